@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds with optimisation and runs every benchmark; each prints "name: value" lines.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVIK_BUILD_TESTS=OFF >/dev/null
+cmake --build build-bench -j "$(nproc)" >/dev/null
+for bench in build-bench/bin/ravik-bench-*; do
+    [[ -x "$bench" ]] || continue
+    "$bench"
+done

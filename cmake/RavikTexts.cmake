@@ -1,0 +1,38 @@
+# The program's fixed texts are written in UTF-8 in a .texts file and turned into a header of
+# Shift JIS byte strings at build time, so the source stays readable and the bytes stay exact.
+#   ravik_sjis_texts(TARGET target INPUT file.texts HEADER name.h NAMESPACE ns)
+function(ravik_sjis_texts)
+    cmake_parse_arguments(ARG "" "TARGET;INPUT;HEADER;NAMESPACE" "" ${ARGN})
+    set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/generated)
+    set(out ${out_dir}/${ARG_HEADER})
+    add_custom_command(
+        OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+        COMMAND ravik-sjis-texts ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_INPUT} ${out} ${ARG_NAMESPACE}
+        DEPENDS ravik-sjis-texts ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_INPUT}
+        COMMENT "Converting ${ARG_INPUT} to Shift JIS"
+        VERBATIM)
+    target_sources(${ARG_TARGET} PRIVATE ${out})
+    target_include_directories(${ARG_TARGET} PUBLIC ${out_dir})
+endfunction()
+
+# Data files are written in UTF-8 for review and shipped in Shift JIS (CP932).
+#   ravik_sjis_data(TARGET target FILES a.dat b.MON ...)   (relative to the current source dir)
+function(ravik_sjis_data)
+    cmake_parse_arguments(ARG "" "TARGET" "FILES" ${ARGN})
+    set(outputs)
+    foreach(file ${ARG_FILES})
+        get_filename_component(name ${file} NAME)
+        set(out ${RAVIK_DATA_OUTPUT_DIR}/${name})
+        add_custom_command(
+            OUTPUT ${out}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${RAVIK_DATA_OUTPUT_DIR}
+            COMMAND ravik-sjis-convert ${CMAKE_CURRENT_SOURCE_DIR}/${file} ${out}
+            DEPENDS ravik-sjis-convert ${CMAKE_CURRENT_SOURCE_DIR}/${file}
+            COMMENT "Converting ${file} to Shift JIS"
+            VERBATIM)
+        list(APPEND outputs ${out})
+        install(FILES ${out} DESTINATION ${RAVIK_INSTALL_DATADIR})
+    endforeach()
+    target_sources(${ARG_TARGET} PRIVATE ${outputs})
+endfunction()

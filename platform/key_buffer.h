@@ -1,0 +1,35 @@
+#pragma once
+// The keyboard BIOS and the MS-DOS console in one: every key press enters one buffer once, with
+// its PC-9801 key code and character code; readKey and the console functions both take from it.
+
+#include <cstdint>
+
+namespace platform {
+
+/// One entry of the key buffer, as the keyboard BIOS reports it (AH, AL).
+struct KeyPress {
+    std::uint8_t scanCode;
+    std::uint8_t charCode;
+};
+
+/// Shift-status bits, as the keyboard BIOS reports them.
+enum ShiftStatusBit : std::uint8_t {
+    SHIFT_STATUS_SHIFT = 0x01,
+    SHIFT_STATUS_CAPS = 0x02,
+    SHIFT_STATUS_KANA = 0x04,
+    SHIFT_STATUS_GRPH = 0x08,
+    SHIFT_STATUS_CTRL = 0x10,
+};
+
+class KeyBuffer {
+public:
+    virtual ~KeyBuffer() = default;
+    /// Waits (keeping the window alive) until a key is in the buffer, removes and returns it.
+    virtual KeyPress waitKey() = 0;
+    /// True when a key is waiting; returns at once.
+    virtual bool hasKey() = 0;
+    /// The shift keys held and the locks on, now.
+    virtual std::uint8_t shiftStatus() = 0;
+};
+
+}  // namespace platform
