@@ -17,7 +17,8 @@ function(ravik_sjis_texts)
 endfunction()
 
 # Data files are written in UTF-8 for review and shipped in Shift JIS (CP932).
-#   ravik_sjis_data(TARGET target FILES a.dat b.MON ...)   (relative to the current source dir)
+#   ravik_sjis_data(TARGET name FILES a.dat b.MON ...)   (relative to the current source dir)
+# makes the custom target `name`, built by default, and adds it to ravik_data.
 function(ravik_sjis_data)
     cmake_parse_arguments(ARG "" "TARGET" "FILES" ${ARGN})
     set(outputs)
@@ -34,5 +35,6 @@ function(ravik_sjis_data)
         list(APPEND outputs ${out})
         install(FILES ${out} DESTINATION ${RAVIK_INSTALL_DATADIR})
     endforeach()
-    target_sources(${ARG_TARGET} PRIVATE ${outputs})
+    add_custom_target(${ARG_TARGET} ALL DEPENDS ${outputs})
+    add_dependencies(ravik_data ${ARG_TARGET})
 endfunction()
