@@ -1,0 +1,133 @@
+#include "app/level_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "app/panels.h"
+#include "challenge_texts.h"
+#include "platform/dos_text.h"
+
+namespace {
+
+const char* questionFileFormat(ChallengeKind kind) {
+    switch (kind) {
+        case KIND_KANA:
+            return "RAVIKk%02d.MON";
+        case KIND_ALPHABET:
+            return "RAVIKa%02d.MON";
+        case KIND_OTHER:
+            return "RAVIKo%02d.MON";
+    }
+    return "RAVIKo%02d.MON";
+}
+
+bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+/// Writes all bytes to a descriptor, going on after short writes and interruptions.
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+/// Creates a new file beside the target, named after it and this process, so that no two
+/// writers share it. Created with mode 0666, so the umask gives it the same permissions as a
+/// file that fopen would have created.
+int createTemporaryFile(const std::string& target, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) + ".tmp";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+/// After the rename, the directory entry itself must reach the disk for the new level to
+/// survive a power cut; a failure here leaves the file correct, so it is not an error.
+void syncCurrentDirectory() {
+    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+LevelStore::LevelStore() : replaceFile_(renameFile) {}
+
+LevelStore::LevelStore(ReplaceFile replaceFile) : replaceFile_(std::move(replaceFile)) {}
+
+const char* LevelStore::levelFileName(ChallengeKind kind) {
+    switch (kind) {
+        case KIND_KANA:
+            return "ravikk.lvl";
+        case KIND_ALPHABET:
+            return "ravika.lvl";
+        case KIND_OTHER:
+            return "raviko.lvl";
+    }
+    return "raviko.lvl";
+}
+
+const char* LevelStore::questionFileName(std::int16_t level, ChallengeKind kind) {
+    std::snprintf(questionFileNameBuffer_.data(), questionFileNameBuffer_.size(), questionFileFormat(kind),
+                  static_cast<int>(level));
+    return questionFileNameBuffer_.data();
+}
+
+void LevelStore::readLevel(ChallengeKind kind) {
+    const auto text = platform::readDosTextFile(levelFileName(kind));
+    if (!text) {
+        return;
+    }
+    if (const auto number = platform::parseCInteger(*text, 0)) {
+        currentLevel = platform::low16(number->value);
+    }
+}
+
+void LevelStore::writeLevel(ChallengeKind kind) {
+    const std::string target = levelFileName(kind);
+    // A level file that exists but may not be written keeps its level, as opening it for
+    // writing would have been refused; the rename below would otherwise replace it anyway.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
+        return;
+    }
+    std::string temporary;
+    const int fd = createTemporaryFile(target, temporary);
+    if (fd < 0) {
+        return;
+    }
+    const bool written = writeAll(fd, std::to_string(currentLevel)) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || !replaceFile_(temporary, target)) {
+        ::unlink(temporary.c_str());
+        return;
+    }
+    syncCurrentDirectory();
+}
+
+void LevelStore::resetLevels(Panels& panels) {
+    currentLevel = 1;
+    writeLevel(KIND_KANA);
+    writeLevel(KIND_ALPHABET);
+    writeLevel(KIND_OTHER);
+    panels.showMessage(challenge_texts::LEVELS_CLEARED_MESSAGE);
+}

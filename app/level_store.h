@@ -1,0 +1,54 @@
+#pragma once
+// The learner's progress: one level in memory for the whole run, one small level file per
+// challenge kind in the current directory, and the name of the question file for a level.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "app/challenge_kind.h"
+
+class Panels;
+
+/// Bytes of the one buffer that questionFileName fills.
+constexpr std::size_t QUESTION_FILE_NAME_SIZE = 80;
+
+class LevelStore {
+  public:
+    /// Moves a finished temporary file over the level file; true on success. The default is
+    /// rename(2); a test passes one that fails to stop a write half way.
+    using ReplaceFile =
+        std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)>;
+
+    LevelStore();
+    explicit LevelStore(ReplaceFile replaceFile);
+
+    /// The one level of the run: loaded by readLevel, raised by a passed challenge.
+    std::int16_t currentLevel = 1;
+
+    /// "RAVIKk%02d.MON" and the others, formatted into the one buffer that every call
+    /// overwrites; the caller uses the name before the next call.
+    const char* questionFileName(std::int16_t level, ChallengeKind kind);
+
+    /// Sets currentLevel from the kind's level file when it holds an integer (strtol rules,
+    /// sign and 0x / 0 prefixes; the low 16 bits are kept). Otherwise nothing changes.
+    void readLevel(ChallengeKind kind);
+
+    /// Writes currentLevel in decimal, without a line break, to the kind's level file. The
+    /// file is replaced as a whole through a temporary file in the same directory, so it holds
+    /// either the old or the new level whatever happens; when it cannot be written the level
+    /// stays in memory only and nothing is reported.
+    void writeLevel(ChallengeKind kind);
+
+    /// Level 1 in memory and in all three files, then the message saying so.
+    void resetLevels(Panels& panels);
+
+    /// "ravikk.lvl", "ravika.lvl" or "raviko.lvl".
+    static const char* levelFileName(ChallengeKind kind);
+
+  private:
+    ReplaceFile replaceFile_;
+    std::array<char, QUESTION_FILE_NAME_SIZE> questionFileNameBuffer_{};
+};
