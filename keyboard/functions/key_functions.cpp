@@ -1,0 +1,47 @@
+#include "keyboard/functions/key_functions.h"
+
+std::unique_ptr<KeyMessageManager> keyFunctions;
+const char* macroFileName = DEFAULT_MACRO_FILE;
+std::optional<KeyMSG> resultBlock;
+
+void openKeyFunctions(const char* definitionFileName) {
+    keyFunctions = std::make_unique<KeyMessageManager>(definitionFileName);
+}
+
+KeyMSG& nextKeyMessage(platform::KeyBuffer& keys) {
+    if (!keyFunctions) {
+        openKeyFunctions(KEYFUNC_DEFINITION_FILE);
+    }
+    if (!resultBlock) {
+        resultBlock.emplace();
+    }
+    keyFunctions->processKey(keys);
+    *resultBlock = keyFunctions->getBlock();
+    if (resultBlock->contains(MSG_RECORD_START)) {
+        keyFunctions->startRecording(macroFileName);
+        resultBlock->clear();
+    }
+    if (resultBlock->contains(MSG_RECORD_STOP)) {
+        keyFunctions->stopRecording();
+        resultBlock->clear();
+    }
+    if (resultBlock->contains(MSG_PLAYBACK_START)) {
+        keyFunctions->startPlayback(macroFileName);
+        resultBlock->clear();
+    }
+    return *resultBlock;
+}
+
+void setMacroFileName(const char* name) {
+    macroFileName = name;
+}
+
+void closeKeyFunctions() {
+    keyFunctions.reset();
+}
+
+void resetKeyFunctionLibrary() {
+    keyFunctions.reset();
+    macroFileName = DEFAULT_MACRO_FILE;
+    resultBlock.reset();
+}

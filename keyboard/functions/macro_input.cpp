@@ -1,0 +1,22 @@
+#include "keyboard/functions/macro_input.h"
+
+#include <optional>
+
+#include "keyboard/functions/key_text_forms.h"
+
+MacroInput::MacroInput(const std::filesystem::path& path) : reader(text) {
+    std::optional<std::string> content = platform::readDosTextFile(path);
+    if (!content) {
+        failed = true;
+        return;
+    }
+    text = std::move(*content);
+    reader = platform::TextReader(text);
+}
+
+bool MacroInput::readEvent(KeyDataObj& key) {
+    if (failed) {
+        return false;
+    }
+    return readKeyEvent(reader, key);
+}
