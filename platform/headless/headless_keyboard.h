@@ -1,0 +1,72 @@
+#pragma once
+// Scripted keys for the headless machine. A test or script presses keys (a key code with the
+// shift keys held and the locks on); each press enters the buffer once with the codes the
+// keyboard BIOS would report. shiftStatus() answers for the key most recently taken, as if its
+// shift keys were still held when the program asks: a test that wants "pressed with SHIFT, read
+// after SHIFT was released" says so with releaseShiftKeys().
+//
+//     platform::HeadlessKeyboard keys;
+//     keys.pressKey(platform::pc98::KEY_A, platform::SHIFT_STATUS_SHIFT);  // 'A'
+//     keys.typeText("abc");                                                 // three presses
+//     keys.setWaitHook([&](platform::HeadlessKeyboard& k) { ... push or throw ... });
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string_view>
+
+#include "platform/key_buffer.h"
+
+namespace platform {
+
+class HeadlessKeyboard final : public KeyBuffer {
+  public:
+    /// Called when the program waits for a key and the buffer is empty. It may press keys, or
+    /// throw to end the run; if the buffer is still empty after it returns, waitKey throws
+    /// std::logic_error.
+    using WaitHook = std::function<void(HeadlessKeyboard&)>;
+
+    /// Presses a key with these shift keys held and locks on (SHIFT_STATUS_* bits). The key code
+    /// and character code come from the PC-9801 tables. The shift keys themselves, STOP and COPY
+    /// put nothing into the buffer; pressing CAPS or カナ here toggles that lock.
+    void pressKey(std::uint8_t keyCode, std::uint8_t shiftStatus = 0);
+
+    /// Enters exactly this entry, with the shift status to report when it is read.
+    void pressRaw(KeyPress press, std::uint8_t shiftStatus = 0);
+
+    /// Presses the key that types this character with the current locks (SHIFT or CTRL as
+    /// needed); throws std::invalid_argument when no key types it.
+    void typeChar(std::uint8_t charCode);
+    /// typeChar for each byte.
+    void typeText(std::string_view bytes);
+
+    /// The locks that pressKey adds to every press (SHIFT_STATUS_CAPS / SHIFT_STATUS_KANA).
+    void setLocks(bool capsLock, bool kanaLock);
+    std::uint8_t locks() const { return locks_; }
+
+    /// From now on shiftStatus() reports only the locks, as if the held keys were let go.
+    void releaseShiftKeys() { currentStatus_ &= LOCK_BITS; }
+
+    void setWaitHook(WaitHook hook) { waitHook_ = std::move(hook); }
+
+    std::size_t pending() const { return queue_.size(); }
+    void clear() { queue_.clear(); }
+
+    KeyPress waitKey() override;
+    bool hasKey() override { return !queue_.empty(); }
+    std::uint8_t shiftStatus() override { return currentStatus_; }
+
+  private:
+    static constexpr std::uint8_t LOCK_BITS = SHIFT_STATUS_CAPS | SHIFT_STATUS_KANA;
+
+    struct Entry {
+        KeyPress press;
+        std::uint8_t shiftStatus;
+    };
+    std::deque<Entry> queue_;
+    std::uint8_t locks_ = 0;
+    std::uint8_t currentStatus_ = 0;
+    WaitHook waitHook_;
+};
+
+}  // namespace platform

@@ -1,0 +1,234 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/sdl/sdl_hints.h"
+
+namespace platform {
+namespace {
+
+/// Longest sleep between two pumps while waiting: short enough that the window answers at once
+/// and a delay ends on time, long enough that waiting costs nothing.
+constexpr auto PUMP_SLICE = std::chrono::milliseconds(4);
+
+std::runtime_error windowError(const char* what) {
+    return std::runtime_error(std::string("cannot open the RAVIK window: ") + what + ": " + SDL_GetError());
+}
+
+/// The scale the window starts with: 2×, or 1× where a 2× window would not fit the screen.
+int startScale() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return 2;
+    }
+    return usable.w >= 2 * SCREEN_WIDTH && usable.h >= 2 * SCREEN_HEIGHT ? 2 : 1;
+}
+
+}  // namespace
+
+struct SdlWindow::SdlResources {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    /// The framebuffer in colour, 640 × 400.
+    SDL_Texture* frame = nullptr;
+    /// The frame enlarged by a whole factor, for sharp scaling at factors between two integers.
+    SDL_Texture* enlarged = nullptr;
+    int enlargedScale = 0;
+
+    ~SdlResources() {
+        if (enlarged != nullptr) {
+            SDL_DestroyTexture(enlarged);
+        }
+        if (frame != nullptr) {
+            SDL_DestroyTexture(frame);
+        }
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+SdlWindow::SdlWindow() {
+    applySdlProcessHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw windowError("no video");
+    }
+    auto sdl = std::make_unique<SdlResources>();
+    const int scale = startScale();
+    sdl->window = SDL_CreateWindow("RAVIK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+    if (sdl->window == nullptr) {
+        throw windowError("no window");
+    }
+    SDL_SetWindowMinimumSize(sdl->window, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+    // No vsync: presenting must never hold up the answer to a key.
+    sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
+    if (sdl->renderer == nullptr) {
+        throw windowError("no renderer");
+    }
+    sdl->frame = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (sdl->frame == nullptr) {
+        throw windowError("no texture");
+    }
+    SDL_SetTextureScaleMode(sdl->frame, SDL_ScaleModeNearest);
+    // Characters come from the PC-9801 tables, never from the host's layout or input method.
+    SDL_StopTextInput();
+    SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
+    SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
+    sdl_ = std::move(sdl);
+    present();
+}
+
+SdlWindow::~SdlWindow() = default;
+
+const char* SdlWindow::videoDriver() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name != nullptr ? name : "";
+}
+
+void SdlWindow::present() {
+    SdlResources& sdl = *sdl_;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdl.frame, nullptr, &pixels, &pitch) == 0) {
+        const auto source = framebuffer_.pixels();
+        for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+            const auto* indices = source.data() + static_cast<std::size_t>(y) * SCREEN_WIDTH;
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                row[x] = 0xFF000000u | PALETTE_RGB[indices[x] & 7u];
+            }
+        }
+        SDL_UnlockTexture(sdl.frame);
+    }
+    std::ranges::copy(framebuffer_.pixels(), shown_.pixels().begin());
+    needsPresent_ = false;
+
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(sdl.renderer, &outputWidth, &outputHeight);
+    const double scale = std::min(static_cast<double>(outputWidth) / SCREEN_WIDTH,
+                                  static_cast<double>(outputHeight) / SCREEN_HEIGHT);
+    const int width = static_cast<int>(std::lround(SCREEN_WIDTH * scale));
+    const int height = static_cast<int>(std::lround(SCREEN_HEIGHT * scale));
+    const SDL_Rect target{(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
+    const bool wholeScale = std::abs(scale - std::round(scale)) < 1e-9;
+    if (wholeScale || scale < 1.0 || SDL_RenderTargetSupported(sdl.renderer) == SDL_FALSE) {
+        // Whole factors (and shrinking) are exact with nearest-neighbour sampling.
+        SDL_SetTextureScaleMode(sdl.frame, scale < 1.0 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_RenderCopy(sdl.renderer, sdl.frame, nullptr, &target);
+    } else {
+        // Between two whole factors: enlarge by the next whole factor with nearest-neighbour,
+        // then shrink smoothly, so that every pixel keeps the same size and edges stay sharp.
+        const int factor = static_cast<int>(std::ceil(scale));
+        if (sdl.enlarged == nullptr || sdl.enlargedScale != factor) {
+            if (sdl.enlarged != nullptr) {
+                SDL_DestroyTexture(sdl.enlarged);
+            }
+            sdl.enlarged = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                             SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor);
+            sdl.enlargedScale = factor;
+            if (sdl.enlarged != nullptr) {
+                SDL_SetTextureScaleMode(sdl.enlarged, SDL_ScaleModeLinear);
+            }
+        }
+        SDL_SetTextureScaleMode(sdl.frame, SDL_ScaleModeNearest);
+        if (sdl.enlarged != nullptr && SDL_SetRenderTarget(sdl.renderer, sdl.enlarged) == 0) {
+            SDL_RenderCopy(sdl.renderer, sdl.frame, nullptr, nullptr);
+            SDL_SetRenderTarget(sdl.renderer, nullptr);
+            SDL_RenderCopy(sdl.renderer, sdl.enlarged, nullptr, &target);
+        } else {
+            SDL_RenderCopy(sdl.renderer, sdl.frame, nullptr, &target);
+        }
+    }
+    SDL_RenderPresent(sdl.renderer);
+    ++presentCount_;
+}
+
+void SdlWindow::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    closed_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    needsPresent_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (keyboardSink_ != nullptr) {
+                        keyboardSink_->onFocusChanged(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                    }
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            needsPresent_ = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (keyboardSink_ != nullptr) {
+                keyboardSink_->onKeyEvent(event.key);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlWindow::pump() {
+    if (closed_) {
+        throw PowerOff{};
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handle(event);
+    }
+    if (closed_) {
+        throw PowerOff{};
+    }
+    const auto now = framebuffer_.pixels();
+    if (needsPresent_ || std::memcmp(now.data(), shown_.pixels().data(), now.size()) != 0) {
+        present();
+    }
+}
+
+void SdlWindow::waitFor(std::chrono::microseconds duration) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + duration;
+    pump();
+    for (auto now = Clock::now(); now < deadline; now = Clock::now()) {
+        std::this_thread::sleep_for(std::min<Clock::duration>(deadline - now, PUMP_SLICE));
+        pump();
+    }
+}
+
+void SdlWindow::waitForEvent(std::chrono::milliseconds atMost) {
+    pump();
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(atMost.count()));
+    pump();
+}
+
+}  // namespace platform

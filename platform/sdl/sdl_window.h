@@ -1,0 +1,77 @@
+#pragma once
+// The real screen: an SDL2 window titled "RAVIK" that shows the 640 × 400 framebuffer scaled up
+// with its aspect kept (2× at first, resizable, letterboxed), and the event pump that keeps it
+// alive. Single-threaded: whenever the program waits, pump() handles the window's events, hands
+// key events to the keyboard, and presents the framebuffer if it changed since it was last shown.
+//
+// Construction (composition root):
+//     platform::SdlWindow window;                 // throws std::runtime_error without a display
+//     platform::SdlKeyBuffer keys(window);         // registers itself for the window's key events
+//     keys.setKeyPressListener([&](const platform::KeyPress&) { /* cut speech */ });
+//     platform::Machine machine{window, window, keys, ...};
+// The window must outlive the key buffer.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+
+#include "platform/event_pump.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+/// Receives the window's keyboard events while it pumps.
+class SdlKeyboardSink {
+  public:
+    virtual void onKeyEvent(const SDL_KeyboardEvent& event) = 0;
+    /// The window gained or lost the keyboard focus (keys held meanwhile are not seen).
+    virtual void onFocusChanged(bool gained) = 0;
+
+  protected:
+    ~SdlKeyboardSink() = default;
+};
+
+class SdlWindow final : public Screen, public EventPump {
+  public:
+    /// Opens the window. Throws std::runtime_error with a one-line message when it cannot.
+    SdlWindow();
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    Framebuffer& framebuffer() override { return framebuffer_; }
+    /// Shows the framebuffer now, whether or not it changed.
+    void present() override;
+
+    /// Throws PowerOff once the window has been closed, on every call from then on.
+    void pump() override;
+    void waitFor(std::chrono::microseconds duration) override;
+    /// Pumps, then sleeps until an event arrives or the time is up, then pumps again: the
+    /// key buffer waits this way so that a key is seen the moment it is pressed.
+    void waitForEvent(std::chrono::milliseconds atMost);
+
+    /// At most one sink; nullptr removes it.
+    void setKeyboardSink(SdlKeyboardSink* sink) { keyboardSink_ = sink; }
+
+    bool closed() const { return closed_; }
+    /// How many frames have been shown.
+    long presentCount() const { return presentCount_; }
+    /// The SDL video driver in use ("x11", "wayland", "dummy", ...).
+    const char* videoDriver() const;
+
+  private:
+    struct SdlResources;
+
+    void handle(const SDL_Event& event);
+
+    Framebuffer framebuffer_;
+    Framebuffer shown_;  ///< what the window shows now, to see whether the framebuffer changed
+    bool needsPresent_ = true;
+    bool closed_ = false;
+    long presentCount_ = 0;
+    SdlKeyboardSink* keyboardSink_ = nullptr;
+    std::unique_ptr<SdlResources> sdl_;
+};
+
+}  // namespace platform
