@@ -1,0 +1,54 @@
+#include "platform/sdl/sdl_audio_output.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <span>
+
+#include "platform/sdl/sdl_hints.h"
+
+namespace platform {
+
+SdlAudioOutput::SdlAudioOutput() {
+    applySdlProcessHints();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "ravik: no sound: %s\n", SDL_GetError());
+        return;
+    }
+    subsystemStarted_ = true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = AUDIO_SAMPLE_RATE;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = BLOCK_SAMPLES;
+    wanted.callback = &SdlAudioOutput::fill;
+    wanted.userdata = this;
+    // No changes allowed: SDL converts to whatever the hardware wants, so the callback always
+    // sees 48 kHz mono float.
+    SDL_AudioSpec obtained{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ == 0) {
+        std::fprintf(stderr, "ravik: no sound: %s\n", SDL_GetError());
+        return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+    if (device_ != 0) {
+        // Returns only once the callback has finished; no source is touched after this.
+        SDL_CloseAudioDevice(device_);
+    }
+    if (subsystemStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioOutput::fill(void* userdata, std::uint8_t* stream, int length) {
+    auto* self = static_cast<SdlAudioOutput*>(userdata);
+    const std::span<float> out(reinterpret_cast<float*>(stream),
+                               static_cast<std::size_t>(length) / sizeof(float));
+    self->mixer_.mix(out);
+}
+
+}  // namespace platform
