@@ -25,11 +25,17 @@ std::optional<std::string> readDosTextFile(const std::filesystem::path& path) {
     if (!file) {
         return std::nullopt;
     }
-    std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    // A read error (a directory opened by that name, an I/O error) throws from inside the
+    // stream buffer rather than setting badbit; either way the file could not be read.
+    try {
+        std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (file.bad()) {
+            return std::nullopt;
+        }
+        return applyDosTextMode(raw);
+    } catch (const std::ios_base::failure&) {
         return std::nullopt;
     }
-    return applyDosTextMode(raw);
 }
 
 std::string TextReader::readLine(std::size_t maxBytes) {

@@ -1,0 +1,369 @@
+#include "app/challenge.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/console.h"
+#include "app/key_announcer.h"
+#include "app/key_name_table.h"
+#include "app/level_store.h"
+#include "app/panels.h"
+#include "app_fakes.h"
+#include "platform/sjis.h"
+#include "temporary_directory.h"
+
+namespace {
+
+struct NoKeys final : platform::KeyBuffer {
+    platform::KeyPress waitKey() override { return {}; }
+    bool hasKey() override { return false; }
+    std::uint8_t shiftStatus() override { return 0; }
+};
+
+std::string sjis(std::string_view utf8) {
+    return platform::utf8ToSjis(utf8).value();
+}
+
+/// A question file in Shift JIS with LF line ends, the last question ended too.
+std::string questionFile(std::string_view title, std::string_view timeLine, std::string_view errorLine,
+                         const std::vector<std::string>& questions) {
+    std::string text = sjis(title) + "\n" + std::string(timeLine) + "\n" + std::string(errorLine) + "\n";
+    for (const auto& question : questions) {
+        text += sjis(question) + "\n";
+    }
+    return text;
+}
+
+class ChallengeTest : public InTemporaryDirectory {
+  protected:
+    ChallengeTest() { fakes.consoleChars = {27}; }
+
+    std::vector<std::string> asked() const { return fakes.matching("announce:"); }
+    std::string statistics() const {
+        const auto shown = fakes.matching("statistics:");
+        return shown.empty() ? std::string() : shown.back();
+    }
+
+    AppFakes fakes;
+    NoKeys keys;
+    Console console{keys};
+    Panels panels{console};
+    KeyNameTable names;
+    KeyAnnouncer announcer{keys, panels, names};
+    LevelStore levels;
+    Challenge challenge{panels, announcer, levels, console, fakes.clock};
+};
+
+TEST_F(ChallengeTest, RunsTheStepsInOrderAndPassesWithinTheLimits) {
+    writeFile("RAVIKa01.MON", questionFile("中段", "30", "2", {"a", "s"}));
+    fakes.answers = {right(2), right(3)};
+    fakes.consoleChars = {'x', 13, 27};
+    challenge.runChallenge(KIND_ALPHABET);
+
+    const std::vector<std::string> expected = {
+        "title",
+        "message:さあ、挑戦するよ",
+        "message:あなたのレベルは1だよ",
+        "header:中段",
+        "message:さあ頑張ろう",
+        "hideQuestion",
+        "question:a",
+        "announce:a",
+        "effect:19",
+        "hideQuestion",
+        "question:s",
+        "announce:s",
+        "effect:19",
+        "hideQuestion",
+        "message:記録はどうかな",
+        "hideKeyPanels",
+        "hideHeader",
+        "cleardevice",
+        "statistics:出題数      2 誤答数      0 正解率    100 経過時間   5秒誤答制限    2 制限時間  30秒",
+        "verdict:pass",
+        "console:120",
+        "console:13",
+        "console:27",
+        "hideVerdict",
+        "hideStatistics",
+    };
+    EXPECT_EQ(fakes.events, expected);
+    EXPECT_EQ(levels.currentLevel, 2);
+    EXPECT_EQ(readFile("ravika.lvl"), "2");
+    EXPECT_EQ(challenge.elapsedSeconds, 5);
+}
+
+TEST_F(ChallengeTest, LevelIsWrittenBeforeTheWaitForEsc) {
+    writeFile("RAVIKk01.MON", questionFile("t", "60", "0", {"ﾁ"}));
+    fakes.answers = {right()};
+    std::optional<std::string> levelAtWait;
+    fakes.onConsoleRead = [&] { levelAtWait = readFile("ravikk.lvl"); };
+    challenge.runChallenge(KIND_KANA);
+    EXPECT_EQ(levelAtWait, "2");
+}
+
+TEST_F(ChallengeTest, PassRequiresBothLimitsAndHoldsAtExactlyThem) {
+    struct Case {
+        std::int64_t secondsPerAnswer;  // four answers: wrong, wrong, right, right
+        const char* errorLimit;
+        bool passed;
+    };
+    // The time limit is 20 s; two wrong answers are made.
+    for (const Case& c :
+         {Case{5, "2", true}, Case{6, "2", false}, Case{5, "1", false}, Case{1, "-1", false}}) {
+        fakes.events.clear();
+        fakes.consoleChars = {27};
+        writeFile("RAVIKo01.MON", questionFile("t", "20", c.errorLimit, {"ﾘﾀｰﾝ", "ﾀﾌﾞ"}));
+        writeFile("raviko.lvl", "1");
+        fakes.answers = {wrong(c.secondsPerAnswer), wrong(c.secondsPerAnswer), right(c.secondsPerAnswer),
+                         right(c.secondsPerAnswer)};
+        challenge.runChallenge(KIND_OTHER);
+        const std::string where = std::to_string(c.secondsPerAnswer) + "s, limit " + c.errorLimit;
+        EXPECT_EQ(fakes.matching("verdict:"),
+                  std::vector<std::string>{c.passed ? "verdict:pass" : "verdict:fail"})
+            << where;
+        // A failed challenge writes the unchanged level.
+        EXPECT_EQ(readFile("raviko.lvl"), c.passed ? "2" : "1") << where;
+    }
+}
+
+TEST_F(ChallengeTest, WrongAnswerRepeatsTheQuestionWithEffectEight) {
+    writeFile("RAVIKa01.MON", questionFile("t", "60", "5", {"a", "s"}));
+    fakes.answers = {wrong(), wrong(), right(), right()};
+    challenge.runChallenge(KIND_ALPHABET);
+    EXPECT_EQ(asked(), (std::vector<std::string>{"announce:a", "announce:a", "announce:a", "announce:s"}));
+    EXPECT_EQ(fakes.matching("effect:"),
+              (std::vector<std::string>{"effect:8", "effect:8", "effect:19", "effect:19"}));
+    // The question is shown once, however often it is answered.
+    EXPECT_EQ(fakes.matching("question:"), (std::vector<std::string>{"question:a", "question:s"}));
+    EXPECT_EQ(challenge.askedCount, 4);
+    EXPECT_EQ(challenge.wrongCount, 2);
+    EXPECT_EQ(challenge.rightCount, 2);
+}
+
+TEST_F(ChallengeTest, TwoWrongAndThreeRightShowFiveAttemptsAndSixtyPercent) {
+    writeFile("RAVIKa01.MON", questionFile("t", "30", "3", {"a", "s", "d"}));
+    fakes.answers = {wrong(2), right(2), wrong(3), right(3), right(2)};
+    challenge.runChallenge(KIND_ALPHABET);
+    const std::string expected = sjis(
+        "出題数      5 誤答数      2 正解率     60 経過時間  12秒"
+        "誤答制限    3 制限時間  30秒");
+    const std::string shown = statistics();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(sjis(shown.substr(std::string("statistics:").size())), expected);
+    // Six items of 14 columns, one byte a column.
+    EXPECT_EQ(expected.size(), 84u);
+    EXPECT_EQ(formatStatistics(5, 2, 3, 12, 3, 30), expected);
+}
+
+TEST_F(ChallengeTest, StatisticsUseSixteenBitArithmeticAndWidenPastTheirFields) {
+    struct Case {
+        std::int16_t asked, wrong, right, elapsed, errorLimit, timeLimit;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, 0, 0, 0, 0,
+         "出題数      0 誤答数      0 正解率      0 経過時間   0秒誤答制限    0 制限時間   0秒"},
+        {3, 1, 2, 7, -1, 5,
+         "出題数      3 誤答数      1 正解率     66 経過時間   7秒誤答制限   -1 制限時間   5秒"},
+        // 400 × 100 does not fit in 16 bits: it is −25536, and −25536 / 400 is −63.
+        {400, 0, 400, 1000, 100, 1200,
+         "出題数    400 誤答数      0 正解率    -63 経過時間 1000秒誤答制限   100 制限時間 1200秒"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::sjisToUtf8(
+                      formatStatistics(c.asked, c.wrong, c.right, c.elapsed, c.errorLimit, c.timeLimit)),
+                  c.text);
+    }
+}
+
+TEST_F(ChallengeTest, ShiftEscAtAnyQuestionStopsWithoutStatisticsOrLevel) {
+    for (std::size_t stopAt = 0; stopAt < 3; ++stopAt) {
+        fakes.events.clear();
+        // "01" reads as level 1; any write would turn it into "1" or "2".
+        writeFile("ravika.lvl", "01");
+        writeFile("RAVIKa01.MON", questionFile("t", "60", "5", {"a", "s", "d"}));
+        fakes.answers.clear();
+        for (std::size_t i = 0; i < stopAt; ++i) {
+            fakes.answers.push_back(right());
+        }
+        fakes.answers.push_back(wrong());
+        fakes.answers.push_back(abortKey());
+        challenge.runChallenge(KIND_ALPHABET);
+        EXPECT_EQ(fakes.events.back(), "message:挑戦を中止します") << stopAt;
+        EXPECT_TRUE(fakes.matching("statistics:").empty());
+        EXPECT_TRUE(fakes.matching("verdict:").empty());
+        EXPECT_TRUE(fakes.matching("console:").empty());
+        EXPECT_EQ(readFile("ravika.lvl"), "01");
+        EXPECT_EQ(levels.currentLevel, 1);
+    }
+}
+
+TEST_F(ChallengeTest, PassWritesTheNextLevelAndTheNextChallengeOpensItsFile) {
+    writeFile("RAVIKk01.MON", questionFile("一", "60", "1", {"ﾁ"}));
+    writeFile("RAVIKk02.MON", questionFile("二", "60", "1", {"ﾄ"}));
+    fakes.answers = {right(), right()};
+    challenge.runChallenge(KIND_KANA);
+    EXPECT_EQ(readFile("ravikk.lvl"), "2");
+    fakes.events.clear();
+    fakes.consoleChars = {27};
+    challenge.runChallenge(KIND_KANA);
+    EXPECT_EQ(fakes.matching("header:"), std::vector<std::string>{"header:二"});
+    EXPECT_EQ(fakes.matching("message:あなたの"), std::vector<std::string>{"message:あなたのレベルは2だよ"});
+    EXPECT_EQ(asked(), std::vector<std::string>{"announce:ﾄ"});
+    EXPECT_EQ(readFile("ravikk.lvl"), "3");
+}
+
+TEST_F(ChallengeTest, MissingQuestionFileThrowsAfterTheLevelMessageAndWritesNothing) {
+    writeFile("raviko.lvl", "3");
+    EXPECT_THROW(
+        {
+            try {
+                challenge.runChallenge(KIND_OTHER);
+            } catch (int code) {
+                EXPECT_EQ(code, NO_MORE_QUESTIONS);
+                EXPECT_EQ(code, 255);
+                throw;
+            }
+        },
+        int);
+    EXPECT_EQ(fakes.events.back(), "message:あなたのレベルは3だよ");
+    EXPECT_EQ(readFile("raviko.lvl"), "3");
+    EXPECT_EQ(directoryEntries(), std::vector<std::string>{"raviko.lvl"});
+}
+
+TEST_F(ChallengeTest, WithoutLevelFilesTheFirstChallengeStartsAtOneAndCreatesItsFile) {
+    writeFile("RAVIKo01.MON", questionFile("t", "1", "0", {"ﾀﾌﾞ"}));
+    fakes.answers = {right(5)};  // too slow: failed
+    challenge.runChallenge(KIND_OTHER);
+    EXPECT_EQ(fakes.matching("message:あなたの"), std::vector<std::string>{"message:あなたのレベルは1だよ"});
+    EXPECT_EQ(directoryEntries(), (std::vector<std::string>{"RAVIKo01.MON", "raviko.lvl"}));
+    EXPECT_EQ(readFile("raviko.lvl"), "1");
+}
+
+TEST_F(ChallengeTest, LimitsWithoutNumbersCarryOverFromThePreviousChallenge) {
+    writeFile("RAVIKa01.MON", questionFile("t", "40", "4", {"a"}));
+    writeFile("ravika.lvl", "1");
+    fakes.answers = {wrong()};
+    fakes.answers.push_back(right());
+    challenge.runChallenge(KIND_ALPHABET);  // failed? no: 1 wrong ≤ 4, 2 s ≤ 40
+    ASSERT_EQ(readFile("ravika.lvl"), "2");
+
+    // Other kind, limit lines without numbers, then a file that ends after its title.
+    for (const std::string& file : {sjis("t\n秒\nabc\nﾘﾀｰﾝ\n"), sjis("title only")}) {
+        fakes.events.clear();
+        fakes.consoleChars = {27};
+        writeFile("RAVIKo01.MON", file);
+        writeFile("raviko.lvl", "1");
+        fakes.answers = {right()};
+        challenge.runChallenge(KIND_OTHER);
+        EXPECT_EQ(challenge.timeLimit, 40);
+        EXPECT_EQ(challenge.errorLimit, 4);
+        EXPECT_NE(statistics().find("誤答制限    4 制限時間  40秒"), std::string::npos) << statistics();
+    }
+}
+
+TEST_F(ChallengeTest, LimitLinesAreScannedLikePercentD) {
+    struct Case {
+        const char* line;
+        std::int16_t value;
+    };
+    // 7 stands for "left as it was".
+    for (const Case& c : {Case{"  45 seconds", 45}, Case{"+12", 12}, Case{"-3", -3}, Case{"0x10", 0},
+                          Case{"010", 10}, Case{"70000", 4464}, Case{"x5", 7}, Case{"", 7}}) {
+        fakes.events.clear();
+        fakes.consoleChars = {27};
+        challenge.timeLimit = 7;
+        challenge.errorLimit = 7;
+        writeFile("RAVIKa01.MON", std::string("t\n") + c.line + "\n" + c.line + "\n");
+        writeFile("ravika.lvl", "1");
+        challenge.runChallenge(KIND_ALPHABET);
+        EXPECT_EQ(challenge.timeLimit, c.value) << c.line;
+        EXPECT_EQ(challenge.errorLimit, c.value) << c.line;
+    }
+}
+
+TEST_F(ChallengeTest, EmptyLineEndsTheQuestions) {
+    writeFile("RAVIKa01.MON", "t\n60\n3\na\ns\n\nd\nf\n");
+    fakes.answers = {right(), right()};
+    challenge.runChallenge(KIND_ALPHABET);
+    EXPECT_EQ(asked(), (std::vector<std::string>{"announce:a", "announce:s"}));
+    EXPECT_EQ(challenge.askedCount, 2);
+}
+
+TEST_F(ChallengeTest, FileWithoutQuestionsFinishesAtOnceWithZeroAttempts) {
+    for (const std::string& file :
+         {std::string("t\n60\n0\n"), std::string("t\n60\n0"), std::string("t\n60\n0\n\na\n")}) {
+        fakes.events.clear();
+        fakes.consoleChars = {27};
+        writeFile("RAVIKa01.MON", file);
+        writeFile("ravika.lvl", "1");
+        challenge.runChallenge(KIND_ALPHABET);
+        EXPECT_TRUE(asked().empty());
+        EXPECT_EQ(statistics(),
+                  "statistics:出題数      0 誤答数      0 正解率      0 経過時間   0秒誤答制限    0 制限時間 "
+                  " 60秒");
+        EXPECT_EQ(fakes.matching("verdict:"), std::vector<std::string>{"verdict:pass"});
+    }
+}
+
+TEST_F(ChallengeTest, LinesAreReadInTextModeWithTheSeventyEightByteRule) {
+    const std::string long78(78, 'q');
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> asked;
+        std::string header;
+    };
+    const std::vector<Case> cases = {
+        {"CR LF line ends", "T\r\n60\r\n3\r\na\r\ns\r\n", {"a", "s"}, "T"},
+        {"last question without a line feed", "T\n60\n3\na\ns", {"a", "s"}, "T"},
+        {"1Ah ends the file", "T\n60\n3\na\x1As\nd\n", {"a"}, "T"},
+        {"a line of 79 bytes goes on as the next line", "T\n60\n3\n" + long78 + "r\n", {long78, "r"}, "T"},
+        {"a line of exactly 78 bytes is followed by an empty one",
+         "T\n60\n3\n" + long78 + "\nr\n",
+         {long78},
+         "T"},
+        // The title's last two bytes are read as the time-limit line, "60" as the error limit.
+        {"a long title spills into the limit lines",
+         std::string(80, 'T') + "\n60\n3\na\n",
+         {"3", "a"},
+         std::string(78, 'T')},
+        {"a NUL byte ends the line's text", std::string("T\n60\n3\na\0b\n\0c\nd\n", 16), {"a"}, "T"},
+        {"other binary bytes are kept", "T\n60\n3\n\x01\x7F\xFF\n", {"\x01\x7F\xFF"}, "T"},
+    };
+    for (const Case& c : cases) {
+        fakes.events.clear();
+        fakes.consoleChars = {27};
+        writeFile("RAVIKa01.MON", c.file);
+        writeFile("ravika.lvl", "1");
+        fakes.answers.assign(c.asked.size(), right());
+        challenge.runChallenge(KIND_ALPHABET);
+        std::vector<std::string> expected;
+        for (const auto& line : c.asked) {
+            expected.push_back("announce:" + platform::sjisToUtf8(line));
+        }
+        EXPECT_EQ(asked(), expected) << c.what;
+        EXPECT_EQ(fakes.matching("header:"), std::vector<std::string>{"header:" + c.header}) << c.what;
+        EXPECT_TRUE(fakes.answers.empty()) << c.what;
+    }
+}
+
+TEST_F(ChallengeTest, CountersStartAfreshButTheLevelComesFromTheKindsFile) {
+    writeFile("RAVIKa01.MON", questionFile("t", "60", "3", {"a"}));
+    writeFile("RAVIKo05.MON", questionFile("t", "60", "3", {"ﾀﾌﾞ"}));
+    writeFile("raviko.lvl", "5");
+    fakes.answers = {wrong(), right(), right()};
+    challenge.runChallenge(KIND_ALPHABET);
+    fakes.consoleChars = {27};
+    challenge.runChallenge(KIND_OTHER);
+    EXPECT_EQ(challenge.askedCount, 1);
+    EXPECT_EQ(challenge.wrongCount, 0);
+    EXPECT_EQ(readFile("ravika.lvl"), "2");
+    EXPECT_EQ(readFile("raviko.lvl"), "6");
+    EXPECT_TRUE(fakes.matching("announce in practice mode").empty());
+}
+
+}  // namespace
