@@ -7,7 +7,7 @@
 /// Graphics mode for the life of the object: the driver registered, the screen in the
 /// 640 × 400 eight-colour mode; destruction returns to text mode.
 class GRAPHICS {
-public:
+  public:
     GRAPHICS(platform::Screen& screen, std::int16_t registerDriver, std::int16_t startMode);
     ~GRAPHICS();
     GRAPHICS(const GRAPHICS&) = delete;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "display/jb_rect.h"
 #include "display/bgi.h"
+#include "display/jb_rect.h"
 
 /// The result of output that found no cell for its character.
 constexpr std::int16_t BOX_FULL = 255;
@@ -20,7 +20,7 @@ extern std::int16_t lastActiveSerial;
 extern bgi::viewporttype viewportSettings;
 
 class ZoomBox {
-public:
+  public:
     ZoomBox(std::int16_t charSize, std::int16_t font, JBRect rect);
     virtual ~ZoomBox();
     ZoomBox(const ZoomBox&) = delete;
