@@ -282,22 +282,29 @@ std::optional<KeyStroke> keyStrokeFor(std::uint8_t charCode, bool capsLock, bool
     }
     const std::uint8_t locks =
         static_cast<std::uint8_t>((capsLock ? SHIFT_STATUS_CAPS : 0) | (kanaLock ? SHIFT_STATUS_KANA : 0));
-    const auto search = [&](std::uint8_t held) -> std::optional<std::uint8_t> {
+    const auto isKeypad = [](std::uint8_t keyCode) {
+        return keyCode >= KEY_PAD_MINUS && keyCode <= KEY_PAD_PERIOD;
+    };
+    const auto search = [&](std::uint8_t held, bool keypad) -> std::optional<std::uint8_t> {
         const KeyTable table = tableFor(static_cast<std::uint8_t>(locks | held));
         for (const KeyRow& key : KEY_ROWS) {
-            if (entersKeyBuffer(key.keyCode) && charCodeFor(key.keyCode, table) == charCode) {
+            if (entersKeyBuffer(key.keyCode) && isKeypad(key.keyCode) == keypad &&
+                charCodeFor(key.keyCode, table) == charCode) {
                 return key.keyCode;
             }
         }
         return std::nullopt;
     };
-    if (const auto key = search(0)) {
+    if (const auto key = search(0, false)) {
         return KeyStroke{*key, false, false};
     }
-    if (const auto key = search(SHIFT_STATUS_SHIFT)) {
+    if (const auto key = search(SHIFT_STATUS_SHIFT, false)) {
         return KeyStroke{*key, true, false};
     }
-    if (const auto key = search(SHIFT_STATUS_CTRL)) {
+    if (const auto key = search(0, true)) {
+        return KeyStroke{*key, false, false};
+    }
+    if (const auto key = search(SHIFT_STATUS_CTRL, false)) {
         return KeyStroke{*key, false, true};
     }
     return std::nullopt;

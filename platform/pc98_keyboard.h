@@ -174,9 +174,10 @@ struct KeyStroke {
     bool operator==(const KeyStroke&) const = default;
 };
 
-/// The key stroke that types this character with the locks in this state, preferring a key
-/// without SHIFT, then with SHIFT, then with CTRL, and among keys the lowest code (the main
-/// keyboard before the keypad). Nothing for 00 or a character no key gives in this state.
+/// The key stroke that types this character with the locks in this state, as a learner would
+/// type it: a key of the main keyboard without SHIFT, then with SHIFT, then the keypad, then
+/// CTRL with a key; among keys the lowest code. Nothing for 00 or a character no key gives in
+/// this state.
 std::optional<KeyStroke> keyStrokeFor(std::uint8_t charCode, bool capsLock, bool kanaLock);
 
 }  // namespace platform::pc98
