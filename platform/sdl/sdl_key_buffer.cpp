@@ -19,6 +19,9 @@ SdlKeyBuffer::~SdlKeyBuffer() {
 }
 
 KeyPress SdlKeyBuffer::waitKey() {
+    // Pumps even when a key is waiting: the screen is shown before the program reads on, and a
+    // closed window ends the program before it takes another key.
+    window_.pump();
     while (buffer_.empty()) {
         window_.waitForEvent(EVENT_WAIT);
     }

@@ -37,7 +37,8 @@ class SdlKeyBuffer final : public KeyBuffer, private SdlKeyboardSink {
 
     void setKeyPressListener(KeyPressListener listener) { listener_ = std::move(listener); }
 
-    /// Pumps the window until a key is in the buffer; throws PowerOff once the window is closed.
+    /// Pumps the window (at least once) until a key is in the buffer; throws PowerOff once the
+    /// window is closed, also when a key is still waiting.
     KeyPress waitKey() override;
     /// Pumps once, then answers.
     bool hasKey() override;
