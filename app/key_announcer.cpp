@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/c_text.h"
+#include "app/input_observer.h"
 #include "keyboard/read_key.h"
 #include "speech/speak.h"
 
@@ -19,6 +20,9 @@ std::int16_t KeyAnnouncer::announceKey(std::optional<std::string_view> expected)
 
     KeyDataObj key;
     key = readKey(keys_);
+    if (InputObserver* observer = inputObserver()) {
+        observer->keyRead(key);
+    }
     panels_.hideKeyPanels();
 
     std::string text;
