@@ -63,6 +63,11 @@ std::unordered_map<char32_t, HexGlyph> readHexFont(std::istream& in) {
     return glyphs;
 }
 
+/// Byte 5Ch is the yen sign of JIS X 0201 on this machine: its key is marked ¥ and its screen
+/// font shows ¥. iconv decodes it as the backslash of ASCII, so its glyph is taken from U+00A5.
+constexpr int YEN_BYTE = 0x5C;
+constexpr char32_t YEN_SIGN = 0x00A5;
+
 /// Box-drawing and block characters join their neighbours, so a narrow one is stretched to the
 /// full-width cell; any other narrow glyph is centred in it.
 bool joinsNeighbours(char32_t codePoint) {
@@ -122,9 +127,11 @@ int main(int argc, char** argv) {
         if (platform::isSjisLeadByte(static_cast<std::uint8_t>(byte)))
             continue;
         const std::string character(1, static_cast<char>(byte));
-        const auto codePoint = platform::sjisCharToCodePoint(character);
+        auto codePoint = platform::sjisCharToCodePoint(character);
         if (!codePoint)
             continue;
+        if (byte == YEN_BYTE)
+            codePoint = YEN_SIGN;
         const auto found = font.find(*codePoint);
         if (found == font.end() || found->second.widthPixels != 8)
             continue;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "display/bgi.h"
+#include "display/font/glyph_font.h"
 #include "framebuffer_probe.h"
+#include "platform/sjis.h"
 
 using namespace display_test;
 
@@ -72,6 +74,7 @@ TEST_F(TextOutput, CharactersAreDrawnWithTheirUnifontGlyphsDecodedFromShiftJis) 
     const Case cases[] = {
         {"A", U'A', 8},               // ASCII
         {"\xB1", U'\uFF71', 8},       // half-width katakana a stays half-width
+        {"\x5C", U'\u00A5', 8},       // the yen sign, as the key that gives 5Ch is marked
         {"\x83\x41", U'\u30A2', 16},  // katakana a
         {"\x8D\x87", U'\u5408', 16},  // kanji
         {"\x91\x49", U'\u9078', 16},  // kanji whose trail byte is also an ASCII letter
@@ -85,11 +88,51 @@ TEST_F(TextOutput, CharactersAreDrawnWithTheirUnifontGlyphsDecodedFromShiftJis) 
         bgi::setcolor(6);
         bgi::moveto(40, 30);
         bgi::outtext(c.sjis);
-        EXPECT_EQ(drawnCell(fb, 40, 30, c.cellWidth, 16, 6), expected) << "U+" << std::hex << static_cast<unsigned>(c.codePoint);
+        EXPECT_EQ(drawnCell(fb, 40, 30, c.cellWidth, 16, 6), expected)
+            << "U+" << std::hex << static_cast<unsigned>(c.codePoint);
         // Nothing outside the cell.
         EXPECT_EQ(countColour(fb, 6, wholeScreen()), countColour(fb, 6, {40, 30, 39 + 16, 45}));
         EXPECT_EQ(countColour(fb, 6, {static_cast<std::int16_t>(40 + c.cellWidth), 30, 60, 45}), 0);
     }
+}
+
+TEST(BuiltInFont, HoldsAGlyphForEveryShiftJisCharacterOutsideTheUserDefinedArea) {
+    int missing = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!platform::isSjisLeadByte(static_cast<std::uint8_t>(lead)))
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string character{static_cast<char>(lead), static_cast<char>(trail)};
+            const auto codePoint = platform::sjisCharToCodePoint(character);
+            const bool userDefined = codePoint && *codePoint >= 0xE000 && *codePoint <= 0xF8FF;
+            if (!codePoint || userDefined)
+                continue;
+            const auto glyph = glyph_font::findGlyph(character);
+            if (!glyph || glyph->widthPixels != 16) {
+                ADD_FAILURE() << std::hex << lead << " " << trail;
+                if (++missing > 5)
+                    return;
+            }
+        }
+    }
+    for (int byte = 0x20; byte <= 0xDF; ++byte) {
+        const bool printable = byte <= 0x7E || byte >= 0xA1;
+        const auto glyph = glyph_font::findGlyph(std::string(1, static_cast<char>(byte)));
+        EXPECT_EQ(glyph.has_value(), printable) << std::hex << byte;
+        if (glyph) {
+            EXPECT_EQ(glyph->widthPixels, 8);
+        }
+    }
+}
+
+TEST_F(TextOutput, ANarrowGlyphOfATwoByteCharacterIsCentredInItsCell) {
+    bgi::setcolor(7);
+    bgi::moveto(0, 0);
+    bgi::outtext("\x83\xBF");  // Greek alpha, whose Unifont glyph is half-width
+    const auto ink = inkBounds(fb, 7, wholeScreen());
+    ASSERT_TRUE(ink);
+    EXPECT_GE(ink->left, 4);
+    EXPECT_LE(ink->right, 11);
 }
 
 TEST_F(TextOutput, TextSizeMagnifiesEveryGlyphPixelIntoASquare) {
