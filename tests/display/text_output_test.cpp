@@ -164,6 +164,18 @@ TEST_F(TextOutput, TextSizeMagnifiesEveryGlyphPixelIntoASquare) {
     }
 }
 
+TEST_F(TextOutput, TextSizeIsKeptWithinTheBuiltInFontsRange) {
+    struct Case {
+        std::int16_t given, used;
+    };
+    const Case cases[] = {{1, 1}, {10, 10}, {0, 1}, {-4, 1}, {11, 10}, {300, 10}};
+    for (const Case& c : cases) {
+        bgi::settextstyle(0, 0, c.given);
+        EXPECT_EQ(bgi::textwidth(" "), 8 * c.used) << c.given;
+        EXPECT_EQ(bgi::textheight(" "), 16 * c.used) << c.given;
+    }
+}
+
 TEST_F(TextOutput, ABytesSequenceWithoutAGlyphDrawsAHollowBoxOfItsCellSize) {
     struct Case {
         const char* sjis;
