@@ -2,6 +2,7 @@
 // The text forms shared by key events, bindings and blocks: fields end in a tab, a line end is
 // written as CR LF and flushes the stream, and input is split on white space.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ostream>
