@@ -5,7 +5,12 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVIK_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)" >/dev/null
+# Benchmarks of the real window need a display: without one, each runs under a virtual X server.
+display=()
+if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+    display=(xvfb-run -a)
+fi
 for bench in build-bench/bin/ravik-bench-*; do
     [[ -x "$bench" ]] || continue
-    "$bench"
+    "${display[@]}" "$bench"
 done
