@@ -1,0 +1,65 @@
+#include "platform/speech/embedded_speech_engine.h"
+
+#include <thread>
+
+namespace platform {
+
+namespace {
+// How long the worker waits for room when the output has not yet taken enough.
+constexpr std::chrono::milliseconds ROOM_WAIT{2};
+}  // namespace
+
+std::unique_ptr<EmbeddedSpeechEngine> EmbeddedSpeechEngine::create(std::unique_ptr<SampleVoice> voice) {
+    auto renderer = UtteranceRenderer::create(*voice);
+    if (renderer == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<EmbeddedSpeechEngine>(
+        new EmbeddedSpeechEngine(std::move(voice), std::move(renderer)));
+}
+
+EmbeddedSpeechEngine::EmbeddedSpeechEngine(std::unique_ptr<SampleVoice> voice,
+                                           std::unique_ptr<UtteranceRenderer> renderer)
+    : voice_(std::move(voice)), renderer_(std::move(renderer)), queue_(*this) {}
+
+EmbeddedSpeechEngine::~EmbeddedSpeechEngine() {
+    queue_.cancel();
+}
+
+void EmbeddedSpeechEngine::waitUntilHeard() {
+    queue_.waitUntilIdle();
+    while (source_.pendingSamples() > 0) {
+        std::this_thread::sleep_for(ROOM_WAIT);
+    }
+}
+
+void EmbeddedSpeechEngine::utter(const std::string& utf8Text, const std::function<bool()>& stillWanted) {
+    // The source's generation is taken before the last check, so a cancel from here on makes
+    // every write of this utterance fail.
+    const std::uint64_t generation = source_.generation();
+    if (!stillWanted()) {
+        return;
+    }
+    bool first = true;
+    renderer_->render(utf8Text, [&](std::span<const float> samples) {
+        while (!samples.empty()) {
+            const std::size_t written = source_.write(samples, generation);
+            if (written > 0 && first) {
+                first = false;
+                if (firstSampleObserver_) {
+                    firstSampleObserver_();
+                }
+            }
+            samples = samples.subspan(written);
+            if (source_.generation() != generation || !stillWanted()) {
+                return false;
+            }
+            if (!samples.empty()) {
+                std::this_thread::sleep_for(ROOM_WAIT);
+            }
+        }
+        return true;
+    });
+}
+
+}  // namespace platform

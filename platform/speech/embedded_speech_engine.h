@@ -1,0 +1,51 @@
+#pragma once
+// The embedded speech engine: a queue of utterances, a worker that renders each into samples at
+// the output rate, and the audio source the output mixes them from.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/speech/sample_voice.h"
+#include "platform/speech/speech_audio_source.h"
+#include "platform/speech/speech_queue.h"
+#include "platform/speech/utterance_renderer.h"
+
+namespace platform {
+
+class EmbeddedSpeechEngine final : private UtteranceSink {
+  public:
+    /// Nothing when the rate conversion cannot be set up.
+    static std::unique_ptr<EmbeddedSpeechEngine> create(std::unique_ptr<SampleVoice> voice);
+    ~EmbeddedSpeechEngine() override;
+
+    /// Queues one utterance; returns at once.
+    void speak(std::string text, TextEncoding encoding) { queue_.push(std::move(text), encoding); }
+    /// Silences what is sounding and drops what is queued.
+    void cancel() { queue_.cancel(); }
+    /// Waits until everything queued has been rendered and taken by the output.
+    void waitUntilHeard();
+
+    /// The source to attach to the audio output.
+    SpeechAudioSource& audio() { return source_; }
+    /// Called on the worker thread when an utterance's first audible sample is ready to be
+    /// heard (for measurements).
+    void setFirstSampleObserver(std::function<void()> observer) {
+        firstSampleObserver_ = std::move(observer);
+    }
+
+  private:
+    EmbeddedSpeechEngine(std::unique_ptr<SampleVoice> voice, std::unique_ptr<UtteranceRenderer> renderer);
+    void utter(const std::string& utf8Text, const std::function<bool()>& stillWanted) override;
+    void cutOff() override { source_.cut(); }
+
+    std::unique_ptr<SampleVoice> voice_;
+    std::unique_ptr<UtteranceRenderer> renderer_;
+    SpeechAudioSource source_;
+    std::function<void()> firstSampleObserver_;
+    // Last, so that its worker stops before anything it uses goes away.
+    SpeechQueue queue_;
+};
+
+}  // namespace platform

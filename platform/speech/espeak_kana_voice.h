@@ -1,0 +1,35 @@
+#pragma once
+// The embedded voice: the kana reading of a text, spoken by espeak-ng's Japanese voice.
+
+#include <memory>
+
+#include "platform/speech/espeak_synthesizer.h"
+#include "platform/speech/reading_converter.h"
+#include "platform/speech/sample_voice.h"
+
+namespace platform {
+
+class EspeakKanaVoice final : public SampleVoice {
+  public:
+    EspeakKanaVoice(std::unique_ptr<ReadingConverter> converter,
+                    std::unique_ptr<EspeakSynthesizer> synthesizer)
+        : converter_(std::move(converter)), synthesizer_(std::move(synthesizer)) {}
+
+    /// Loads the dictionary, the lexicon (when found) and the voice; nothing when the
+    /// dictionary or the voice is missing.
+    static std::unique_ptr<EspeakKanaVoice> create();
+
+    int sampleRateHz() const override { return synthesizer_->sampleRateHz(); }
+    void render(std::string_view utf8Text, const SampleSink& sink) override;
+    ReadingConverter& converter() { return *converter_; }
+
+  private:
+    std::unique_ptr<ReadingConverter> converter_;
+    std::unique_ptr<EspeakSynthesizer> synthesizer_;
+};
+
+/// The shipped lexicon, or an empty one when it cannot be found or read: speech then still
+/// works, only letters and symbols are read less well.
+ReadingLexicon loadShippedLexicon();
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#include "platform/speech/espeak_synthesizer.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <atomic>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// Milliseconds of audio per callback: small blocks let the first samples out early.
+constexpr int BLOCK_MS = 10;
+
+std::atomic<bool> engineInUse{false};
+
+struct SynthesisCall {
+    const EspeakSynthesizer::SampleSink* sink;
+    bool stopped = false;
+};
+
+// Synchronous synthesis calls back on the thread that asked for it.
+thread_local SynthesisCall* currentCall = nullptr;
+
+int receiveSamples(short* samples, int count, espeak_EVENT*) {
+    SynthesisCall* call = currentCall;
+    if (call == nullptr) {
+        return 0;
+    }
+    if (samples == nullptr || count <= 0 || call->stopped) {
+        return call->stopped ? 1 : 0;
+    }
+    if (!(*call->sink)(std::span<const std::int16_t>(samples, static_cast<std::size_t>(count)))) {
+        call->stopped = true;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<EspeakSynthesizer> EspeakSynthesizer::create(std::string_view voiceName) {
+    if (engineInUse.exchange(true)) {
+        return nullptr;
+    }
+    const int rate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, BLOCK_MS, nullptr, espeakINITIALIZE_DONT_EXIT);
+    const std::string voice(voiceName);
+    if (rate <= 0 || espeak_SetVoiceByName(voice.c_str()) != EE_OK) {
+        if (rate > 0) {
+            espeak_Terminate();
+        }
+        engineInUse = false;
+        return nullptr;
+    }
+    espeak_SetSynthCallback(receiveSamples);
+    return std::unique_ptr<EspeakSynthesizer>(new EspeakSynthesizer(rate));
+}
+
+EspeakSynthesizer::~EspeakSynthesizer() {
+    espeak_Terminate();
+    engineInUse = false;
+}
+
+bool EspeakSynthesizer::synthesize(std::string_view utf8Kana, const SampleSink& sink) {
+    const std::string text(utf8Kana);
+    SynthesisCall call{&sink};
+    currentCall = &call;
+    const espeak_ERROR result =
+        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    currentCall = nullptr;
+    return result == EE_OK;
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// espeak-ng's synthesiser with its Japanese voice, producing samples into memory. espeak-ng
+// keeps its state in the process, so there is at most one of these at a time.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+class EspeakSynthesizer {
+  public:
+    /// Receives each block of samples; returns false to stop the utterance.
+    using SampleSink = std::function<bool(std::span<const std::int16_t>)>;
+
+    /// Initialises espeak-ng and loads the voice; nothing when either fails or another
+    /// synthesiser is alive.
+    static std::unique_ptr<EspeakSynthesizer> create(std::string_view voiceName = "ja");
+    ~EspeakSynthesizer();
+    EspeakSynthesizer(const EspeakSynthesizer&) = delete;
+    EspeakSynthesizer& operator=(const EspeakSynthesizer&) = delete;
+
+    int sampleRateHz() const { return sampleRateHz_; }
+    /// Speaks UTF-8 kana into the sink, blocking until done or stopped. False on an engine error.
+    bool synthesize(std::string_view utf8Kana, const SampleSink& sink);
+
+  private:
+    explicit EspeakSynthesizer(int sampleRateHz) : sampleRateHz_(sampleRateHz) {}
+    int sampleRateHz_;
+};
+
+}  // namespace platform

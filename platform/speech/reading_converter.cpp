@@ -1,0 +1,253 @@
+#include "platform/speech/reading_converter.h"
+
+#include <mecab.h>
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "platform/speech/number_reading.h"
+#include "platform/speech/unicode_text.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view PAUSE = "、";
+// Feature fields of the IPA dictionary: ..., 7 reading, 8 pronunciation.
+constexpr std::size_t READING_FIELD = 7;
+constexpr std::size_t PRONUNCIATION_FIELD = 8;
+
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f';
+}
+bool isAsciiLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+bool isDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+std::string_view field(std::string_view feature, std::size_t index) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        const std::size_t comma = feature.find(',', start);
+        if (comma == std::string_view::npos) {
+            return {};
+        }
+        start = comma + 1;
+    }
+    const std::size_t end = feature.find(',', start);
+    return feature.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+/// Appends a piece, writing one pause for any run of pauses and none at the start.
+void appendPiece(std::string& out, std::string_view piece) {
+    if (piece == PAUSE && (out.empty() || out.ends_with(PAUSE))) {
+        return;
+    }
+    out += piece;
+}
+
+}  // namespace
+
+struct ReadingConverter::Analyser {
+    mecab_model_t* model = nullptr;
+    mecab_t* tagger = nullptr;
+    mecab_lattice_t* lattice = nullptr;
+    ~Analyser() {
+        if (lattice != nullptr) {
+            mecab_lattice_destroy(lattice);
+        }
+        if (tagger != nullptr) {
+            mecab_destroy(tagger);
+        }
+        if (model != nullptr) {
+            mecab_model_destroy(model);
+        }
+    }
+};
+
+std::unique_ptr<ReadingConverter> ReadingConverter::create(const std::filesystem::path& dictionaryDirectory,
+                                                           ReadingLexicon lexicon) {
+    // An empty resource file keeps the system's and the user's mecabrc out of it.
+    const std::string arguments = "-r /dev/null -d " + dictionaryDirectory.string();
+    auto analyser = std::make_unique<Analyser>();
+    analyser->model = mecab_model_new2(arguments.c_str());
+    if (analyser->model == nullptr) {
+        return nullptr;
+    }
+    analyser->tagger = mecab_model_new_tagger(analyser->model);
+    analyser->lattice = mecab_model_new_lattice(analyser->model);
+    if (analyser->tagger == nullptr || analyser->lattice == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<ReadingConverter>(new ReadingConverter(std::move(analyser), std::move(lexicon)));
+}
+
+ReadingConverter::ReadingConverter(std::unique_ptr<Analyser> analyser, ReadingLexicon lexicon)
+    : analyser_(std::move(analyser)), lexicon_(std::move(lexicon)) {}
+
+ReadingConverter::~ReadingConverter() = default;
+
+std::string ReadingConverter::toKana(std::string_view utf8Text) {
+    const std::u32string text = foldForReading(
+        decodeUtf8(utf8Text), [this](char32_t c) { return lexicon_.characterName(c, true).has_value(); });
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (isSpace(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !isSpace(text[end])) {
+            ++end;
+        }
+        const std::string word = readWord(std::u32string_view(text).substr(i, end - i));
+        i = end;
+        if (word.empty()) {
+            continue;
+        }
+        if (!out.empty() && !out.ends_with(PAUSE) && !word.starts_with(PAUSE)) {
+            out += ' ';
+        }
+        appendPiece(out, word);
+    }
+    while (out.ends_with(PAUSE)) {
+        out.resize(out.size() - PAUSE.size());
+    }
+    while (out.ends_with(' ')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+// A word is what lies between spaces. A single character standing alone is a key's name (the
+// fallback of an unnamed key, or a question asking for one) and is read by its name.
+std::string ReadingConverter::readWord(std::u32string_view word) {
+    if (word.size() == 1) {
+        if (const auto name = lexicon_.characterName(word[0], true)) {
+            return std::string(*name);
+        }
+    }
+    std::string out;
+    std::size_t i = 0;
+    while (i < word.size()) {
+        const char32_t c = word[i];
+        std::size_t end = i + 1;
+        if (isJapaneseWordCharacter(c)) {
+            while (end < word.size() && isJapaneseWordCharacter(word[end])) {
+                ++end;
+            }
+            appendPiece(out, readJapanese(word.substr(i, end - i)));
+        } else if (isAsciiLetter(c)) {
+            while (end < word.size() && isAsciiLetter(word[end])) {
+                ++end;
+            }
+            appendPiece(out, readLatin(word.substr(i, end - i)));
+        } else if (isDigit(c)) {
+            while (end < word.size() && isDigit(word[end])) {
+                ++end;
+            }
+            std::size_t fractionEnd = end;
+            if (end + 1 < word.size() && word[end] == U'.' && isDigit(word[end + 1])) {
+                fractionEnd = end + 1;
+                while (fractionEnd < word.size() && isDigit(word[fractionEnd])) {
+                    ++fractionEnd;
+                }
+            }
+            const std::string digits = encodeUtf8(word.substr(i, end - i));
+            const std::string fraction =
+                fractionEnd > end ? encodeUtf8(word.substr(end + 1, fractionEnd - end - 1)) : "";
+            appendPiece(out, readNumber(digits, fraction, lexicon_));
+            end = fractionEnd;
+        } else if (const auto name = lexicon_.characterName(c, false)) {
+            appendPiece(out, *name);
+        } else if (lexicon_.isPunctuation(c)) {
+            appendPiece(out, PAUSE);
+        }
+        // Anything else (a character no one can say) is left out.
+        i = end;
+    }
+    return out;
+}
+
+std::string ReadingConverter::readLatin(std::u32string_view run) {
+    const std::string word = encodeUtf8(run);
+    if (const auto reading = lexicon_.latinWord(word)) {
+        return std::string(*reading);
+    }
+    // An unknown Latin word is spelt: the Japanese voice would otherwise switch to English.
+    std::string out;
+    for (const char32_t letter : run) {
+        if (const auto name = lexicon_.characterName(letter, true)) {
+            out += *name;
+        }
+    }
+    return out;
+}
+
+std::string ReadingConverter::readJapanese(std::u32string_view run) {
+    const std::string sentence = encodeUtf8(run);
+    mecab_lattice_t* lattice = analyser_->lattice;
+    mecab_lattice_clear(lattice);
+    mecab_lattice_set_sentence2(lattice, sentence.data(), sentence.size());
+
+    // Words of the lexicon are forced to be single tokens carrying the lexicon's reading, so the
+    // dictionary still sees the words around them in context.
+    // The lattice keeps pointers to the feature texts until parsing ends; a deque never moves them.
+    std::deque<std::string> features;
+    std::size_t bytePosition = 0;
+    for (std::size_t i = 0; i < run.size();) {
+        const auto& words = lexicon_.japaneseWords();
+        const auto match = std::find_if(
+            words.begin(), words.end(),
+            [&](const ReadingLexicon::JapaneseWord& w) { return run.substr(i).starts_with(w.text); });
+        if (match == words.end()) {
+            bytePosition += encodeUtf8(run.substr(i, 1)).size();
+            ++i;
+            continue;
+        }
+        const std::size_t length = encodeUtf8(match->text).size();
+        // The base form is the word itself: a feature that an unknown-word node could match (one
+        // with * there) would let the analyser keep that node, and its reading, instead.
+        features.push_back("名詞,一般,*,*,*,*," + encodeUtf8(match->text) + "," + match->reading + "," +
+                           match->reading);
+        mecab_lattice_set_feature_constraint(lattice, bytePosition, bytePosition + length,
+                                             features.back().c_str());
+        bytePosition += length;
+        i += match->text.size();
+    }
+    if (mecab_parse_lattice(analyser_->tagger, lattice) == 0) {
+        return toKatakana(run);
+    }
+
+    std::string out;
+    for (const mecab_node_t* node = mecab_lattice_get_bos_node(lattice); node != nullptr; node = node->next) {
+        if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) {
+            continue;
+        }
+        const std::string_view surface(node->surface, node->length);
+        const std::u32string surfaceText = decodeUtf8(surface);
+        // Katakana is already written as it sounds; the dictionary would only read particles
+        // into it (a spelt-out ﾊ is ハ, not ワ).
+        if (std::all_of(surfaceText.begin(), surfaceText.end(), isKatakana)) {
+            out += surface;
+            continue;
+        }
+        const std::string_view feature = node->feature != nullptr ? node->feature : "";
+        std::string_view reading = field(feature, PRONUNCIATION_FIELD);
+        if (reading.empty() || reading == "*") {
+            reading = field(feature, READING_FIELD);
+        }
+        if (reading.empty() || reading == "*") {
+            out += toKatakana(surfaceText);
+        } else {
+            out += reading;
+        }
+    }
+    return out;
+}
+
+}  // namespace platform

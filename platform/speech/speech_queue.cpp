@@ -1,0 +1,72 @@
+#include "platform/speech/speech_queue.h"
+
+#include "platform/sjis.h"
+
+namespace platform {
+
+SpeechQueue::SpeechQueue(UtteranceSink& sink) : sink_(sink), worker_([this] { run(); }) {}
+
+SpeechQueue::~SpeechQueue() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        pending_.clear();
+        ++generation_;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void SpeechQueue::push(std::string text, TextEncoding encoding) {
+    {
+        const std::lock_guard lock(mutex_);
+        pending_.push_back(Utterance{std::move(text), encoding, generation_});
+    }
+    wake_.notify_one();
+}
+
+void SpeechQueue::cancel() {
+    {
+        const std::lock_guard lock(mutex_);
+        pending_.clear();
+        ++generation_;
+    }
+    sink_.cutOff();
+    idle_.notify_all();
+}
+
+void SpeechQueue::waitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+}
+
+void SpeechQueue::run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+        if (stopping_) {
+            return;
+        }
+        Utterance utterance = std::move(pending_.front());
+        pending_.pop_front();
+        busy_ = true;
+        lock.unlock();
+
+        // The conversion happens here rather than in push, which must return at once.
+        const std::string utf8 = utterance.encoding == TextEncoding::ShiftJis ? sjisToUtf8(utterance.text)
+                                                                              : std::move(utterance.text);
+        const std::uint64_t generation = utterance.generation;
+        sink_.utter(utf8, [this, generation] {
+            const std::lock_guard check(mutex_);
+            return generation == generation_ && !stopping_;
+        });
+
+        lock.lock();
+        busy_ = false;
+        if (pending_.empty()) {
+            idle_.notify_all();
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// Chooses the speech driver: the user's running speech-dispatcher, else the embedded engine into
+// the given audio output, else none (the program then runs silently).
+
+#include <memory>
+
+#include "platform/audio_output.h"
+#include "platform/speech/cancellable_speech_driver.h"
+
+namespace platform {
+
+/// What the composition root holds: the driver for the machine, and cancel() for a key.
+using SpeechService = CancellableSpeechDriver;
+
+/// The output must outlive the service.
+std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output);
+
+/// The embedded engine alone, or nothing when its dictionary, voice or output is missing.
+std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(AudioOutput& output);
+
+}  // namespace platform

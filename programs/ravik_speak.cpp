@@ -1,0 +1,178 @@
+// ravik-speak: hear how a text will sound before a learner does, and check its reading.
+//   ravik-speak TEXT...               speak each text with the embedded engine, wait until heard
+//   ravik-speak --reading TEXT...     print the kana reading of each text, one line each
+//   ravik-speak --wav FILE TEXT...    write the speech of the texts to a WAV file
+//   --sjis (before the texts)         the texts are Shift JIS rather than UTF-8
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/audio_output.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/sjis.h"
+#include "platform/speech/embedded_speech_engine.h"
+#include "platform/speech/espeak_kana_voice.h"
+#include "platform/speech/reading_converter.h"
+#include "platform/speech/utterance_renderer.h"
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+// What the device still holds after the engine's last sample has been taken.
+constexpr std::chrono::milliseconds DEVICE_TAIL{150};
+
+int usage() {
+    std::fputs(
+        "usage: ravik-speak [--sjis] TEXT...\n"
+        "       ravik-speak [--sjis] --reading TEXT...\n"
+        "       ravik-speak [--sjis] --wav FILE TEXT...\n",
+        stderr);
+    return EXIT_USAGE;
+}
+
+void putLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.put(static_cast<char>((value >> (8 * i)) & 0xFFu));
+    }
+}
+
+bool writeWav(const std::string& path, std::span<const float> samples) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        return false;
+    }
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    putLittleEndian(out, 36 + dataBytes, 4);
+    out.write("WAVEfmt ", 8);
+    putLittleEndian(out, 16, 4);  // format block size
+    putLittleEndian(out, 1, 2);   // PCM
+    putLittleEndian(out, 1, 2);   // mono
+    putLittleEndian(out, platform::AUDIO_SAMPLE_RATE, 4);
+    putLittleEndian(out, platform::AUDIO_SAMPLE_RATE * 2, 4);
+    putLittleEndian(out, 2, 2);
+    putLittleEndian(out, 16, 2);
+    out.write("data", 4);
+    putLittleEndian(out, dataBytes, 4);
+    for (const float sample : samples) {
+        const float clamped = sample > 1.0f ? 1.0f : sample < -1.0f ? -1.0f : sample;
+        putLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(clamped * 32767.0f)), 2);
+    }
+    return static_cast<bool>(out);
+}
+
+int printReadings(const std::vector<std::string>& texts) {
+    auto converter =
+        platform::ReadingConverter::create(platform::IPADIC_UTF8_DIRECTORY, platform::loadShippedLexicon());
+    if (converter == nullptr) {
+        std::fprintf(stderr, "ravik-speak: cannot load the dictionary %s\n",
+                     platform::IPADIC_UTF8_DIRECTORY.c_str());
+        return 1;
+    }
+    for (const auto& text : texts) {
+        std::printf("%s\n", converter->toKana(text).c_str());
+    }
+    return 0;
+}
+
+std::unique_ptr<platform::EspeakKanaVoice> loadVoice() {
+    auto voice = platform::EspeakKanaVoice::create();
+    if (voice == nullptr) {
+        std::fputs("ravik-speak: the Japanese voice or the dictionary cannot be loaded\n", stderr);
+    }
+    return voice;
+}
+
+int writeSpeech(const std::string& path, const std::vector<std::string>& texts) {
+    auto voice = loadVoice();
+    if (voice == nullptr) {
+        return 1;
+    }
+    auto renderer = platform::UtteranceRenderer::create(*voice);
+    if (renderer == nullptr) {
+        return 1;
+    }
+    std::vector<float> samples;
+    for (const auto& text : texts) {
+        const std::vector<float> part = renderer->renderToMemory(text);
+        samples.insert(samples.end(), part.begin(), part.end());
+    }
+    if (!writeWav(path, samples)) {
+        std::fprintf(stderr, "ravik-speak: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int speakAloud(const std::vector<std::string>& texts) {
+    platform::SdlAudioOutput output;
+    if (!output.isOpen()) {
+        return 1;
+    }
+    auto voice = loadVoice();
+    if (voice == nullptr) {
+        return 1;
+    }
+    auto engine = platform::EmbeddedSpeechEngine::create(std::move(voice));
+    if (engine == nullptr) {
+        return 1;
+    }
+    output.addSource(engine->audio());
+    for (const auto& text : texts) {
+        engine->speak(text, platform::TextEncoding::Utf8);
+    }
+    engine->waitUntilHeard();
+    std::this_thread::sleep_for(DEVICE_TAIL);
+    output.removeSource(engine->audio());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    enum class Action { Speak, Reading, Wav } action = Action::Speak;
+    bool sjis = false;
+    std::string wavPath;
+    std::vector<std::string> texts;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--sjis") {
+            sjis = true;
+        } else if (argument == "--reading") {
+            action = Action::Reading;
+        } else if (argument == "--wav" && i + 1 < argc) {
+            action = Action::Wav;
+            wavPath = argv[++i];
+        } else if (argument == "--") {
+            ++i;
+            break;
+        } else if (argument.starts_with("--")) {
+            return usage();
+        } else {
+            break;
+        }
+    }
+    for (; i < argc; ++i) {
+        texts.emplace_back(sjis ? platform::sjisToUtf8(argv[i]) : std::string(argv[i]));
+    }
+    if (texts.empty()) {
+        return usage();
+    }
+    switch (action) {
+        case Action::Reading:
+            return printReadings(texts);
+        case Action::Wav:
+            return writeSpeech(wavPath, texts);
+        case Action::Speak:
+            return speakAloud(texts);
+    }
+    return 0;
+}

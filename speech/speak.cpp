@@ -1,0 +1,9 @@
+#include "speech/speak.h"
+
+#include "speech/vdm.h"
+
+void speak(std::string_view text) {
+    if (voice != nullptr) {
+        voice->speak(text);
+    }
+}
