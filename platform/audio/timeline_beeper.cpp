@@ -11,6 +11,9 @@ constexpr std::uint32_t SAMPLES_PER_MS = AUDIO_SAMPLE_RATE / 1000;
 constexpr std::chrono::microseconds WAIT_SLICE{1000};
 /// Time for the program thread to wake and queue the next segment before the device needs it.
 constexpr std::uint64_t WAKE_MARGIN_SAMPLES = 2 * SAMPLES_PER_MS;
+/// Until the device has asked for its first block, assume a generous block size, so that a
+/// tune started at once still has its next segments queued when the first block is taken.
+constexpr std::uint32_t UNKNOWN_BLOCK_SAMPLES = 4096;
 /// A device that has taken nothing for this long past a segment's end has stopped; from then
 /// on waits take wall time and nothing is queued, until it has caught up again.
 constexpr std::chrono::milliseconds STALL_ALLOWANCE{500};
@@ -39,7 +42,8 @@ void TimelineBeeper::toneOff() {
 }
 
 std::uint64_t TimelineBeeper::leadSamples() const {
-    return timeline_.largestBlockSamples() + WAKE_MARGIN_SAMPLES;
+    const std::uint32_t block = timeline_.largestBlockSamples();
+    return (block == 0 ? UNKNOWN_BLOCK_SAMPLES : block) + WAKE_MARGIN_SAMPLES;
 }
 
 void TimelineBeeper::delayMs(std::uint16_t milliseconds) {

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/beeper_pitch.h"
+#include "platform/audio/offline_audio_output.h"
+#include "platform/audio/square_wave_generator.h"
+#include "platform/audio/square_wave_measurement.h"
+#include "platform/audio/timeline_beeper.h"
+#include "sound/beep_base.h"
+
+namespace {
+
+constexpr std::size_t SAMPLES_PER_MS = 48;
+
+struct ExpectedTone {
+    std::uint16_t frequencyHz;  // 0: a rest
+    std::size_t durationMs;
+};
+
+/// Plays a tune on the real beeper device into memory and lets the device take what is left.
+std::vector<float> render(std::string_view tune, std::size_t blockSamples = 512) {
+    platform::OfflineAudioOutput output(blockSamples);
+    platform::TimelineBeeper device(output, output);
+    {
+        beep_base player(device, 100);
+        player.play(tune);
+    }
+    while (device.timeline().renderedSamples() < device.timeline().appendedSamples()) {
+        output.renderBlock();
+    }
+    output.renderBlock();  // and some silence after it
+    const auto samples = output.samples();
+    return {samples.begin(), samples.end()};
+}
+
+/// The tones laid end to end; back-to-back tones form one run of sound.
+std::vector<platform::SoundRun> expectedRuns(const std::vector<ExpectedTone>& tones) {
+    std::vector<platform::SoundRun> runs;
+    std::size_t position = 0;
+    bool previousSounded = false;
+    for (const auto& t : tones) {
+        const std::size_t length = t.durationMs * SAMPLES_PER_MS;
+        if (t.frequencyHz != 0) {
+            if (previousSounded) {
+                runs.back().length += length;
+            } else {
+                runs.push_back({position, length});
+            }
+        }
+        previousSounded = t.frequencyHz != 0;
+        position += length;
+    }
+    return runs;
+}
+
+struct RenderCase {
+    std::string_view tune;
+    std::vector<ExpectedTone> tones;
+};
+
+void PrintTo(const RenderCase& c, std::ostream* out) {
+    *out << '"' << c.tune << '"';
+}
+
+class RenderedTune : public ::testing::TestWithParam<RenderCase> {};
+
+TEST_P(RenderedTune, HasExactLengthsAndTheTimersPitch) {
+    const auto& [tune, tones] = GetParam();
+    for (const std::size_t block : {std::size_t{512}, std::size_t{333}}) {
+        const std::vector<float> samples = render(tune, block);
+        EXPECT_EQ(platform::soundRuns(samples), expectedRuns(tones)) << tune << " in blocks of " << block;
+
+        std::size_t position = 0;
+        for (const auto& t : tones) {
+            const std::size_t length = t.durationMs * SAMPLES_PER_MS;
+            if (t.frequencyHz != 0) {
+                const auto pitch =
+                    platform::squareWavePitchHz(std::span(samples).subspan(position, length), 48000.0);
+                ASSERT_TRUE(pitch.has_value()) << t.frequencyHz << " Hz in " << tune;
+                EXPECT_LT(std::fabs(platform::centsBetween(*pitch, platform::beeperPitchHz(t.frequencyHz))),
+                          0.5)
+                    << t.frequencyHz << " Hz measured as " << *pitch << " in " << tune;
+            }
+            position += length;
+        }
+        const float peak = std::abs(*std::max_element(
+            samples.begin(), samples.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
+        EXPECT_NEAR(peak, 0.25f, 1e-6f) << "peak −12 dBFS";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tunes, RenderedTune,
+                         ::testing::Values(RenderCase{"T(10)C3(4)E3(4)G3(4)",
+                                                      {{560, 40}, {705, 40}, {839, 40}}},
+                                           RenderCase{"T(10)G2(2)R(2)G2(4)", {{419, 20}, {0, 20}, {419, 40}}},
+                                           // Too low for a 16-bit divisor, b0 still sounds at its own 35 Hz.
+                                           RenderCase{"b0(4)C5(1)", {{35, 400}, {2240, 100}}}));
+
+TEST(BeeperPitch, IsTheTimerClockOverTheRoundedDivisor) {
+    EXPECT_DOUBLE_EQ(platform::beeperPitchHz(2000), 2457600.0 / 1229);  // 1228.8 rounds up
+    EXPECT_DOUBLE_EQ(platform::beeperPitchHz(70), 2457600.0 / 35109);
+    EXPECT_DOUBLE_EQ(platform::beeperPitchHz(35), 2457600.0 / 70217);  // beyond 16 bits, kept whole
+    EXPECT_DOUBLE_EQ(platform::beeperPitchHz(0), 0.0);
+}
+
+TEST(SquareWave, CarriesItsPhaseAcrossSegmentJoins) {
+    std::vector<float> whole(1000, 0.0f);
+    std::vector<float> pieces(1000, 0.0f);
+    platform::SquareWaveGenerator one;
+    one.renderTone(747.0, whole, false);
+    platform::SquareWaveGenerator split;
+    split.renderTone(747.0, std::span(pieces).first(337), true);
+    split.renderTone(747.0, std::span(pieces).subspan(337, 1), true);
+    split.renderTone(747.0, std::span(pieces).subspan(338), false);
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        ASSERT_NEAR(whole[i], pieces[i], 1e-6f) << "sample " << i;
+    }
+}
+
+TEST(SquareWave, StartsEachToneAfterSilenceAtFullLevelAndAddsNothingForSilence) {
+    std::vector<float> out(200, 0.0f);
+    platform::SquareWaveGenerator generator;
+    generator.renderTone(1000.0, std::span(out).first(100), false);
+    generator.renderSilence();
+    generator.renderTone(1000.0, std::span(out).subspan(150), false);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    EXPECT_FLOAT_EQ(out[150], 0.25f);
+    EXPECT_TRUE(std::all_of(out.begin() + 100, out.begin() + 150, [](float s) { return s == 0.0f; }));
+    // Inaudible pitches render as silence.
+    std::vector<float> high(50, 0.0f);
+    generator.renderTone(30000.0, high, false);
+    EXPECT_TRUE(std::all_of(high.begin(), high.end(), [](float s) { return s == 0.0f; }));
+}
+
+/// An output without a device, and a pump that only adds up how long it was asked to wait.
+struct NoDevice final : platform::AudioOutput {
+    bool isOpen() const override { return false; }
+    void addSource(platform::AudioSource&) override {
+        ADD_FAILURE() << "nothing attaches to a closed output";
+    }
+    void removeSource(platform::AudioSource&) override {}
+};
+struct CountingPump final : platform::EventPump {
+    void pump() override {}
+    void waitFor(std::chrono::microseconds duration) override { waited += duration; }
+    std::chrono::microseconds waited{0};
+};
+
+TEST(TimelineBeeper, WithoutADeviceTakesTheSameWallTimeSilently) {
+    NoDevice output;
+    CountingPump pump;
+    platform::TimelineBeeper device(pump, output);
+    beep_base player(device, 100);
+    player.play("T(200)E0(2)F0(1)R(1)C1(4)");
+    EXPECT_EQ(pump.waited, std::chrono::milliseconds(1600));
+    EXPECT_FALSE(device.isPlaying());
+}
+
+/// Renders like a device, but the window is closed after a few waits.
+struct ClosingWindow final : platform::EventPump {
+    explicit ClosingWindow(platform::OfflineAudioOutput& output) : output(output) {}
+    void pump() override {}
+    void waitFor(std::chrono::microseconds) override {
+        if (++waits > 3) {
+            throw platform::PowerOff{};
+        }
+        output.renderBlock();
+    }
+    platform::OfflineAudioOutput& output;
+    int waits = 0;
+};
+
+TEST(TimelineBeeper, ClosingTheWindowMidToneEndsTheWaitAndSilencesTheBeeper) {
+    platform::OfflineAudioOutput output;
+    ClosingWindow window(output);
+    platform::TimelineBeeper device(window, output);
+    device.toneOn(440);
+    EXPECT_THROW(device.delayMs(1000), platform::PowerOff);
+    output.clear();
+    output.renderBlock();
+    const auto after = output.samples();
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](float s) { return s == 0.0f; }));
+}
+
+struct ConstantSource final : platform::AudioSource {
+    explicit ConstantSource(float level) : level(level) {}
+    void mixInto(std::span<float> out) noexcept override {
+        for (float& s : out) {
+            s += level;
+        }
+    }
+    float level;
+};
+
+TEST(AudioMixer, SumsItsSourcesThroughASoftLimiter) {
+    platform::AudioMixer mixer;
+    ConstantSource beeperLevel(0.25f);
+    ConstantSource speechLevel(0.2f);
+    mixer.addSource(beeperLevel);
+    mixer.addSource(speechLevel);
+    std::vector<float> out(4, 9.0f);
+    mixer.mix(out);
+    EXPECT_FLOAT_EQ(out[0], 0.45f) << "levels below the knee pass untouched";
+
+    ConstantSource loud(1.5f);
+    mixer.addSource(loud);
+    mixer.mix(out);
+    EXPECT_GT(out[0], 0.9f);
+    EXPECT_LT(out[0], 1.0f) << "the sum never clips";
+
+    mixer.removeSource(loud);
+    mixer.removeSource(speechLevel);
+    mixer.mix(out);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    EXPECT_FLOAT_EQ(platform::softLimit(-3.0f), -platform::softLimit(3.0f));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/beeper_pitch.h"
+#include "platform/audio/square_wave_measurement.h"
+#include "platform/audio/timeline_beeper.h"
+#include "platform/sdl/sdl_audio_output.h"
+
+namespace {
+
+/// Waits for real, as the window's pump does, without a window.
+struct SleepingPump final : platform::EventPump {
+    void pump() override {}
+    void waitFor(std::chrono::microseconds duration) override { std::this_thread::sleep_for(duration); }
+};
+
+std::vector<float> readFloats(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<float> samples;
+    float sample = 0.0f;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
+        samples.push_back(sample);
+    }
+    return samples;
+}
+
+TEST(SdlAudioOutput, PlaysABeeperToneIntoSdlsDiskDriverWithItsExactLengthAndPitch) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ravik-sound-test-" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "2", 1);
+    {
+        platform::SdlAudioOutput output;
+        if (!output.isOpen()) {
+            GTEST_SKIP() << "SDL's disk audio driver could not be opened here";
+        }
+        SleepingPump pump;
+        platform::TimelineBeeper device(pump, output);
+        ASSERT_TRUE(device.isPlaying());
+        device.delayMs(20);  // silence first: the device is running before the tone
+        device.toneOn(880);
+        device.delayMs(100);
+        device.toneOff();
+        device.delayMs(50);  // and long enough after it for the tone to be written out
+    }
+    const std::vector<float> samples = readFloats(file);
+    std::filesystem::remove(file);
+
+    const auto runs = platform::soundRuns(samples);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].length, 100u * 48u);
+    const auto pitch =
+        platform::squareWavePitchHz(std::span(samples).subspan(runs[0].start, runs[0].length), 48000.0);
+    ASSERT_TRUE(pitch.has_value());
+    EXPECT_LT(std::fabs(platform::centsBetween(*pitch, platform::beeperPitchHz(880))), 0.5);
+}
+
+TEST(SdlAudioOutput, WithoutADeviceStaysClosedAndTheBeeperRunsSilently) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    platform::SdlAudioOutput output;
+    EXPECT_FALSE(output.isOpen());
+    SleepingPump pump;
+    platform::TimelineBeeper device(pump, output);
+    EXPECT_FALSE(device.isPlaying());
+    const auto start = std::chrono::steady_clock::now();
+    device.toneOn(1000);
+    device.delayMs(30);
+    device.toneOff();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+}
+
+}  // namespace
