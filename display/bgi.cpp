@@ -1,5 +1,7 @@
 #include "display/bgi.h"
 
+#include "display/display_observer.h"
+
 #include "display/graphics_device.h"
 
 namespace bgi {
@@ -39,6 +41,10 @@ void closegraph() {
 
 void cleardevice() {
     device().clearDevice();
+    // Only the program's own clears are reported, not the one that starting graphics makes.
+    if (DisplayObserver* observer = displayObserver()) {
+        observer->screenCleared();
+    }
 }
 
 void setviewport(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,

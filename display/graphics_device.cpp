@@ -68,8 +68,6 @@ void GraphicsDevice::clearDevice() {
     if (framebuffer_ == nullptr)
         return;
     framebuffer_->fill(0);
-    if (DisplayObserver* observer = displayObserver())
-        observer->screenCleared();
 }
 
 void GraphicsDevice::setViewport(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,

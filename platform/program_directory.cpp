@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 std::array<char, PROGRAM_DIRECTORY_SIZE> programDirectoryBuffer{};
@@ -25,4 +27,13 @@ const char* programDirectory() {
         throw NO_PROGRAM_DIRECTORY;
     }
     return programDirectoryBuffer.data();
+}
+
+std::string executablePath(const char* argv0) {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        return self.string();
+    }
+    return argv0 != nullptr ? argv0 : "";
 }

@@ -3,6 +3,7 @@
 // key-definition table is read from there.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 /// The integer thrown when no program directory was recorded.
@@ -14,6 +15,11 @@ constexpr std::size_t PROGRAM_DIRECTORY_SIZE = 80;
 /// directory (with its trailing separator). On Linux the drive is always empty; a path without a
 /// directory part, or one whose directory does not fit the buffer, records nothing.
 void recordProgramDirectory(std::string_view startPath);
+
+/// The path of the running executable (what the program records as its start path, so that its
+/// directory is right however it was started: through PATH, a link or the launcher); argv0 when
+/// the system cannot tell.
+std::string executablePath(const char* argv0);
 
 /// The recorded directory text; throws NO_PROGRAM_DIRECTORY (320) when nothing was recorded.
 const char* programDirectory();

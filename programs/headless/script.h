@@ -1,0 +1,65 @@
+#pragma once
+// The key scripts of the headless runner: one command a line.
+//
+//     key NAME [SHIFT] [CTRL] [GRPH]   one press of a PC-9801 key (or a code 0x00–0x7F)
+//     type TEXT                         the presses that type TEXT in the current lock state
+//     caps on|off, kana on|off          the locks
+//     clock +N                          the calendar clock moves N seconds on
+//     snap FILE                         the screen as a 640 × 400 PNG
+//
+// Blank lines and lines starting with # are skipped. Everything is checked before the run: a
+// character that no key types in the lock state of its line is an error of that line.
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace runner {
+
+struct KeyCommand {
+    std::uint8_t keyCode;
+    std::uint8_t heldKeys;  ///< SHIFT_STATUS_SHIFT / _CTRL / _GRPH bits
+};
+struct TypeCommand {
+    std::uint8_t charCode;  ///< one Shift JIS byte
+};
+struct LockCommand {
+    bool kana;  ///< false: CAPS
+    bool on;
+};
+struct ClockCommand {
+    std::int64_t seconds;
+};
+struct SnapCommand {
+    std::string file;
+};
+
+using Command = std::variant<KeyCommand, TypeCommand, LockCommand, ClockCommand, SnapCommand>;
+
+/// One step of the script with the line it came from.
+struct ScriptStep {
+    Command command;
+    int line;
+};
+
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& message)
+        : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+/// Reads a whole script (UTF-8); throws ScriptError naming the first bad line.
+std::vector<ScriptStep> parseScript(std::istream& input);
+
+/// The key code of a key name of the script language, or nothing.
+std::optional<std::uint8_t> keyCodeByName(std::string_view name);
+
+}  // namespace runner

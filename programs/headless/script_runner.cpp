@@ -1,0 +1,62 @@
+#include "programs/headless/script_runner.h"
+
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include "platform/event_pump.h"
+#include "programs/headless/png_snapshot.h"
+
+namespace runner {
+
+ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, platform::HeadlessMachine& machine)
+    : steps_(std::move(steps)), machine_(machine) {}
+
+void ScriptRunner::apply(const ScriptStep& step) {
+    std::visit(
+        [&](const auto& command) {
+            using T = std::decay_t<decltype(command)>;
+            if constexpr (std::is_same_v<T, LockCommand>) {
+                (command.kana ? kana_ : caps_) = command.on;
+                machine_.keys.setLocks(caps_, kana_);
+            } else if constexpr (std::is_same_v<T, ClockCommand>) {
+                machine_.clock.advanceSeconds(command.seconds);
+            } else if constexpr (std::is_same_v<T, SnapCommand>) {
+                if (!writePng(machine_.screen.framebuffer(), command.file)) {
+                    throw std::runtime_error("line " + std::to_string(step.line) + ": cannot write " + command.file);
+                }
+            }
+        },
+        step.command);
+}
+
+void ScriptRunner::deliverNextKey() {
+    while (next_ < steps_.size()) {
+        const ScriptStep& step = steps_[next_++];
+        if (const auto* key = std::get_if<KeyCommand>(&step.command)) {
+            machine_.keys.pressKey(key->keyCode, key->heldKeys);
+        } else if (const auto* typed = std::get_if<TypeCommand>(&step.command)) {
+            machine_.keys.typeChar(typed->charCode);
+        } else {
+            apply(step);
+            continue;
+        }
+        // The shift keys alone put nothing into the buffer: go on to the next line then.
+        if (machine_.keys.pending() > 0) {
+            return;
+        }
+    }
+    usedUp_ = true;
+    throw platform::PowerOff{};
+}
+
+void ScriptRunner::finish() {
+    for (; next_ < steps_.size(); ++next_) {
+        const ScriptStep& step = steps_[next_];
+        if (!std::holds_alternative<KeyCommand>(step.command) && !std::holds_alternative<TypeCommand>(step.command)) {
+            apply(step);
+        }
+    }
+}
+
+}  // namespace runner

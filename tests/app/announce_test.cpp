@@ -1,0 +1,106 @@
+#include "app/key_announcer.h"
+
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+#include "platform/pc98_keyboard.h"
+
+namespace pc98 = platform::pc98;
+using platform::SHIFT_STATUS_CAPS;
+using platform::SHIFT_STATUS_CTRL;
+using platform::SHIFT_STATUS_KANA;
+using platform::SHIFT_STATUS_SHIFT;
+
+class AnnounceTest : public AppTest {
+protected:
+    AnnounceTest() : services(machine), console(hardware.keys), panels(console) {
+        directory.copyShipped("ravik.dat");
+        names.loadKeyNames();
+    }
+
+    std::int16_t announce(std::uint8_t key, std::uint8_t status, std::optional<std::string_view> expected) {
+        hardware.keys.pressKey(key, status);
+        hardware.log.clear();
+        return announcer.announceKey(expected);
+    }
+
+    platform::Machine machine = hardware.machine();
+    ServiceObjects services;
+    Console console;
+    Panels panels;
+    KeyNameTable names;
+    KeyAnnouncer announcer{hardware.keys, panels, names};
+};
+
+TEST_F(AnnounceTest, ResultFollowsNameExpectationAndShiftEsc) {
+    const std::string esc(ESCAPE_KEY_NAME);
+    struct Case {
+        const char* what;
+        std::uint8_t key;
+        std::uint8_t status;
+        std::optional<std::string> expected;
+        std::int16_t result;
+        std::vector<std::string> speech;
+    };
+    const Case cases[] = {
+        {"named key, nothing expected", pc98::KEY_RETURN, 0, std::nullopt, ANNOUNCE_WRONG, {sjis("ﾘﾀｰﾝ")}},
+        {"named key as expected", pc98::KEY_RETURN, 0, sjis("ﾘﾀｰﾝ"), ANNOUNCE_RIGHT, {sjis("ﾘﾀｰﾝ")}},
+        {"plain ESC answers an escape question", pc98::KEY_ESC, 0, esc, ANNOUNCE_RIGHT, {esc}},
+        {"Shift+ESC aborts even when escape is expected", pc98::KEY_ESC, SHIFT_STATUS_SHIFT, esc, ANNOUNCE_ABORT,
+         {sjis("ｼﾌﾄ"), esc}},
+        {"Shift+ESC aborts practice", pc98::KEY_ESC, SHIFT_STATUS_SHIFT, std::nullopt, ANNOUNCE_ABORT,
+         {sjis("ｼﾌﾄ"), esc}},
+        {"unnamed printable key is its character", pc98::KEY_A, 0, std::string("a"), ANNOUNCE_RIGHT, {"a"}},
+        {"the character counts, not the key", pc98::KEY_A, SHIFT_STATUS_SHIFT, std::string("a"), ANNOUNCE_WRONG,
+         {sjis("ｼﾌﾄ"), "A"}},
+        {"control character is ^", pc98::KEY_A, SHIFT_STATUS_CTRL, std::string("^"), ANNOUNCE_RIGHT,
+         {sjis("ｺﾝﾄﾛｰﾙ"), "^"}},
+        {"caps lock shows silently", pc98::KEY_A, SHIFT_STATUS_CAPS, std::string("A"), ANNOUNCE_RIGHT, {"A"}},
+        {"kana lock gives the kana", pc98::KEY_3, SHIFT_STATUS_KANA, sjis("ｱ"), ANNOUNCE_RIGHT, {sjis("ｱ")}},
+    };
+    for (const auto& c : cases) {
+        const auto expected = c.expected ? std::optional<std::string_view>(*c.expected) : std::nullopt;
+        EXPECT_EQ(announce(c.key, c.status, expected), c.result) << c.what;
+        EXPECT_EQ(spoken(), c.speech) << c.what;
+    }
+}
+
+TEST_F(AnnounceTest, AbortNeedsTheEscapeNameNotTheEscapeKey) {
+    ScratchDirectory other;
+    other.write("ravik.dat", "0x1D a b c d " + std::string(ESCAPE_KEY_NAME) + "\n");
+    KeyNameTable renamed;
+    renamed.loadKeyNames();
+    KeyAnnouncer withRenamed(hardware.keys, panels, renamed);
+    hardware.keys.pressKey(pc98::KEY_A, SHIFT_STATUS_SHIFT);
+    EXPECT_EQ(withRenamed.announceKey(std::nullopt), ANNOUNCE_ABORT);
+    hardware.keys.pressKey(pc98::KEY_ESC, SHIFT_STATUS_SHIFT);  // shown as "^": no way out here
+    EXPECT_EQ(withRenamed.announceKey(std::nullopt), ANNOUNCE_WRONG);
+}
+
+TEST_F(AnnounceTest, WithoutAnEscapeNameShiftEscStillLeaves) {
+    ScratchDirectory other;  // no ravik.dat at all
+    KeyNameTable empty;
+    EXPECT_EQ(empty.loadKeyNames(), -1);
+    KeyAnnouncer withoutTable(hardware.keys, panels, empty);
+    hardware.keys.pressKey(pc98::KEY_ESC, SHIFT_STATUS_SHIFT);
+    EXPECT_EQ(withoutTable.announceKey(std::nullopt), ANNOUNCE_ABORT);
+    hardware.keys.pressKey(pc98::KEY_ESC, 0);
+    EXPECT_EQ(withoutTable.announceKey(std::string_view("^")), ANNOUNCE_RIGHT);
+}
+
+TEST_F(AnnounceTest, KeyPanelSitsFurtherLeftInPractice) {
+    const auto& fb = hardware.screen.framebuffer();
+    announcer.announceMode = AnnounceMode::MODE_PRACTICE;
+    announce(pc98::KEY_RETURN, SHIFT_STATUS_SHIFT, std::nullopt);
+    EXPECT_EQ(fb.at(220, 40), 3) << "named key panel's frame at 320 - 100";
+    EXPECT_EQ(fb.at(220, 250), 3) << "Shift panel's frame";
+    EXPECT_EQ(fb.at(538, 239), 1) << "inside the panel, beside its grid";
+
+    announcer.announceMode = AnnounceMode::MODE_CHALLENGE;
+    announce(pc98::KEY_A, 0, std::nullopt);
+    EXPECT_EQ(fb.at(220, 40), 0) << "the practice panels are gone";
+    EXPECT_EQ(fb.at(220, 250), 0);
+    EXPECT_EQ(fb.at(320, 40), 3) << "narrow key panel at the right half";
+    EXPECT_EQ(fb.at(450, 240), 3);
+    EXPECT_EQ(fb.at(451, 240), 0);
+}

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app_fixture.h"
+#include "panels_texts.h"
+#include "platform/dos_text.h"
+#include "platform/pc98_keyboard.h"
+
+namespace pc98 = platform::pc98;
+using platform::SHIFT_STATUS_SHIFT;
+using platform::ToneEvent;
+
+namespace {
+
+/// Keys the test hands over one at a time, each when the program waits for one.
+class KeysOnDemand {
+public:
+    struct Press {
+        std::uint8_t key;
+        std::uint8_t status = 0;
+    };
+    explicit KeysOnDemand(std::vector<Press> presses) : presses_(std::move(presses)) {}
+
+    /// Presses the next key; throws KeysUsedUp when there is none. onWait sees each wait first.
+    void attach(platform::HeadlessKeyboard& keys, std::function<void()> onWait = {}) {
+        keys.setWaitHook([this, onWait](platform::HeadlessKeyboard& k) {
+            if (onWait) onWait();
+            if (next_ == presses_.size()) throw KeysUsedUp{};
+            k.pressKey(presses_[next_].key, presses_[next_].status);
+            ++next_;
+        });
+    }
+
+private:
+    std::vector<Press> presses_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+TEST_F(AppTest, StartsWithTheTitleAndTheMenuAndRepeatsTheMenuOnAnyOtherKey) {
+    directory.copyShipped("ravik.dat");
+    KeysOnDemand keys({{pc98::KEY_X}, {pc98::KEY_SPACE}});
+    keys.attach(hardware.keys);
+    EXPECT_FALSE(runProgram());
+    const std::string menu(texts::MENU_TEXT);
+    EXPECT_EQ(spoken(), (std::vector<std::string>{std::string(texts::TITLE_SPOKEN), menu, menu, menu}));
+}
+
+TEST_F(AppTest, FarewellEndsOnTheFirstKeyTypedAfterItAppeared) {
+    // '5' and a key typed straight after it are already waiting: that key must not end the
+    // farewell, which then waits for one more.
+    hardware.keys.pressKey(pc98::KEY_5);
+    hardware.keys.pressKey(pc98::KEY_A);
+    EXPECT_FALSE(runProgram());
+
+    KeysOnDemand keys({{pc98::KEY_5}, {pc98::KEY_B}});
+    hardware.log.clear();
+    keys.attach(hardware.keys);
+    EXPECT_TRUE(runProgram());
+    const auto speech = spoken();
+    ASSERT_FALSE(speech.empty());
+    EXPECT_EQ(speech.back(), std::string(texts::FAREWELL_SPOKEN));
+    // The farewell tune at tempo 200, and the beeper left at 2000 Hz when the program ends.
+    EXPECT_EQ(hardware.log.only<ToneEvent>(),
+              (std::vector<ToneEvent>{{88, 400}, {93, 200}, {104, 200}, {117, 200}, {132, 200}, {140, 800},
+                                      {2000, 0}}));
+    for (const char* name : {"ravikk.lvl", "ravika.lvl", "raviko.lvl"}) {
+        EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    }
+}
+
+TEST_F(AppTest, PracticeIgnoresShiftEscAsItsFirstKeyAndClearsTheScreenAfter) {
+    directory.copyShipped("ravik.dat");
+    bool titleBarSeenAtMenuAfterPractice = true;
+    int menusShown = 0;
+    KeysOnDemand keys({{pc98::KEY_1}, {pc98::KEY_ESC, SHIFT_STATUS_SHIFT}, {pc98::KEY_A},
+                       {pc98::KEY_ESC, SHIFT_STATUS_SHIFT}});
+    const std::string menu(texts::MENU_TEXT);
+    keys.attach(hardware.keys, [&] {
+        const auto speech = spoken();
+        if (!speech.empty() && speech.back() == menu && ++menusShown == 2) {
+            // The title bar's frame (colour 15, shown as 7) is gone: the screen was cleared.
+            titleBarSeenAtMenuAfterPractice = hardware.screen.framebuffer().at(1, 1) != 0;
+        }
+    });
+    EXPECT_FALSE(runProgram());
+    EXPECT_EQ(menusShown, 2);
+    EXPECT_FALSE(titleBarSeenAtMenuAfterPractice);
+    const auto speech = spoken();
+    const std::string esc(ESCAPE_KEY_NAME);
+    const std::vector<std::string> expected{
+        std::string(texts::TITLE_SPOKEN), menu, std::string(texts::TITLE_SPOKEN),
+        sjis("自由にキーボードを押してみてね。"), sjis("ｼﾌﾄ"), esc, sjis("終わりたいときは、Shift+ESCだよ"), "a",
+        sjis("ｼﾌﾄ"), esc, menu};
+    EXPECT_EQ(speech, expected);
+}
+
+TEST_F(AppTest, ChallengeWithoutQuestionFileEndsWithTheClosingPanelOnEscOnly) {
+    directory.copyShipped("ravik.dat");
+    bool titleBarKept = false;
+    const std::string closing(texts::CLOSING_TEXT);
+    KeysOnDemand keys({{pc98::KEY_2}, {pc98::KEY_A}, {pc98::KEY_RETURN}, {pc98::KEY_ESC}});
+    keys.attach(hardware.keys, [&] {
+        const auto speech = spoken();
+        if (!speech.empty() && speech.back() == closing) {
+            titleBarKept = hardware.screen.framebuffer().at(1, 1) == 7;
+        }
+    });
+    EXPECT_TRUE(runProgram());
+    EXPECT_TRUE(titleBarKept);
+    EXPECT_EQ(spoken().back(), closing);
+    EXPECT_FALSE(std::filesystem::exists("ravika.lvl"));
+}
+
+TEST_F(AppTest, LevelResetWritesOneToEveryLevelFile) {
+    directory.write("ravika.lvl", "7");
+    KeysOnDemand keys({{pc98::KEY_SLASH, SHIFT_STATUS_SHIFT}});  // '?'
+    keys.attach(hardware.keys);
+    EXPECT_FALSE(runProgram());
+    for (const char* name : {"ravikk.lvl", "ravika.lvl", "raviko.lvl"}) {
+        EXPECT_EQ(platform::readDosTextFile(name), "1") << name;
+    }
+}
