@@ -24,6 +24,8 @@ class EmbeddedSpeechEngine final : private UtteranceSink {
     void speak(std::string text, TextEncoding encoding) { queue_.push(std::move(text), encoding); }
     /// Silences what is sounding and drops what is queued.
     void cancel() { queue_.cancel(); }
+    /// Waits until everything queued has been rendered into the audio source.
+    void waitUntilRendered() { queue_.waitUntilIdle(); }
     /// Waits until everything queued has been rendered and taken by the output.
     void waitUntilHeard();
 

@@ -1,0 +1,167 @@
+// The embedded engine's queue, cut and silence trimming, with a scripted voice in place of
+// espeak-ng: each text is a level and a length, so what reaches the audio source shows which
+// utterance it came from.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio_output.h"
+#include "platform/speech/embedded_speech_driver.h"
+#include "platform/speech/embedded_speech_engine.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t BLOCK = 480;  // 10 ms at the output rate
+
+/// Texts are "<level> <samples>", optionally with a leading silence: "<level> <samples> <silence>".
+/// The level "endless" speaks level 1000 until told to stop.
+class ScriptedVoice final : public platform::SampleVoice {
+  public:
+    explicit ScriptedVoice(std::atomic<int>& endlessBlocks) : endlessBlocks_(endlessBlocks) {}
+    int sampleRateHz() const override { return platform::AUDIO_SAMPLE_RATE; }
+    void render(std::string_view text, const SampleSink& sink) override {
+        if (text == "endless") {
+            const std::vector<std::int16_t> block(BLOCK, 1000);
+            while (sink(block)) {
+                ++endlessBlocks_;
+                std::this_thread::sleep_for(1ms);
+            }
+            return;
+        }
+        int level = 0;
+        std::size_t count = 0;
+        std::size_t silence = 0;
+        std::sscanf(std::string(text).c_str(), "%d %zu %zu", &level, &count, &silence);
+        std::vector<std::int16_t> samples(silence, 0);
+        samples.insert(samples.end(), count, static_cast<std::int16_t>(level));
+        for (std::size_t at = 0; at < samples.size(); at += BLOCK) {
+            const std::size_t n = std::min(BLOCK, samples.size() - at);
+            if (!sink(std::span<const std::int16_t>(samples).subspan(at, n))) {
+                return;
+            }
+        }
+    }
+
+  private:
+    std::atomic<int>& endlessBlocks_;
+};
+
+class EngineQueue : public testing::Test {
+  protected:
+    void SetUp() override {
+        engine = platform::EmbeddedSpeechEngine::create(std::make_unique<ScriptedVoice>(endlessBlocks));
+        ASSERT_NE(engine, nullptr);
+    }
+    /// Everything in the audio source now, as 16-bit levels.
+    std::vector<int> drain() {
+        std::vector<int> levels;
+        std::vector<float> block(BLOCK);
+        while (engine->audio().pendingSamples() > 0) {
+            std::fill(block.begin(), block.end(), 0.0f);
+            const std::size_t n = std::min(BLOCK, engine->audio().pendingSamples());
+            engine->audio().mixInto(std::span<float>(block).first(n));
+            for (std::size_t i = 0; i < n; ++i) {
+                levels.push_back(static_cast<int>(std::lround(block[i] * 32768.0f)));
+            }
+        }
+        return levels;
+    }
+    /// The levels in order of appearance with the number of samples of each.
+    static std::vector<std::pair<int, std::size_t>> runs(const std::vector<int>& levels) {
+        std::vector<std::pair<int, std::size_t>> result;
+        for (const int level : levels) {
+            if (result.empty() || result.back().first != level) {
+                result.emplace_back(level, 0);
+            }
+            ++result.back().second;
+        }
+        return result;
+    }
+
+    std::atomic<int> endlessBlocks{0};
+    std::unique_ptr<platform::EmbeddedSpeechEngine> engine;
+};
+
+TEST_F(EngineQueue, SpeaksUtterancesInTheOrderGiven) {
+    engine->speak("1000 960", platform::TextEncoding::Utf8);
+    engine->speak("2000 480", platform::TextEncoding::Utf8);
+    engine->speak("3000 1440", platform::TextEncoding::Utf8);
+    engine->waitUntilRendered();
+    const std::vector<std::pair<int, std::size_t>> expected{{1000, 960}, {2000, 480}, {3000, 1440}};
+    EXPECT_EQ(runs(drain()), expected);
+}
+
+TEST_F(EngineQueue, CutsLeadingSilenceSoSpeechStartsAtItsFirstAudibleSample) {
+    engine->speak("5000 480 2000", platform::TextEncoding::Utf8);
+    engine->speak("0 480", platform::TextEncoding::Utf8);  // silent throughout: nothing at all
+    engine->waitUntilRendered();
+    const std::vector<std::pair<int, std::size_t>> expected{{5000, 480}};
+    EXPECT_EQ(runs(drain()), expected);
+}
+
+TEST_F(EngineQueue, CancelCutsWhatIsSoundingAndDropsWhatIsQueued) {
+    engine->speak("endless", platform::TextEncoding::Utf8);
+    engine->speak("2000 480", platform::TextEncoding::Utf8);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (endlessBlocks < 3 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_GE(endlessBlocks, 3) << "the first utterance never started";
+    engine->cancel();
+    engine->speak("3000 960", platform::TextEncoding::Utf8);
+    engine->waitUntilRendered();
+    const std::vector<std::pair<int, std::size_t>> expected{{3000, 960}};
+    EXPECT_EQ(runs(drain()), expected) << "only the utterance after the cut is heard";
+}
+
+TEST_F(EngineQueue, SpeakReturnsWhileTheUtteranceIsStillSounding) {
+    // An utterance that never ends on its own: a speak that waited for it would never return.
+    engine->speak("endless", platform::TextEncoding::Utf8);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (endlessBlocks < 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_GE(endlessBlocks, 1) << "the worker never started the utterance";
+    engine->cancel();
+}
+
+class RecordingOutput final : public platform::AudioOutput {
+  public:
+    bool isOpen() const override { return true; }
+    void addSource(platform::AudioSource& source) override { attached.push_back(&source); }
+    void removeSource(platform::AudioSource& source) override { std::erase(attached, &source); }
+    std::vector<platform::AudioSource*> attached;
+};
+
+TEST(EmbeddedSpeechDriver, AttachesItsSamplesWhileAliveAndKeepsModesAsState) {
+    std::atomic<int> blocks{0};
+    RecordingOutput output;
+    {
+        platform::EmbeddedSpeechDriver driver(
+            output, platform::EmbeddedSpeechEngine::create(std::make_unique<ScriptedVoice>(blocks)));
+        ASSERT_EQ(output.attached.size(), 1u);
+        EXPECT_EQ(output.attached[0], &driver.engine().audio());
+        EXPECT_TRUE(driver.detect());
+        EXPECT_EQ(driver.queryMode(1), 0);
+        EXPECT_EQ(driver.queryMode(2), 0);
+        driver.setMode(1, 1);
+        driver.setMode(2, 0x80);
+        EXPECT_EQ(driver.queryMode(1), 1);
+        EXPECT_EQ(driver.queryMode(2), 0x80);
+        // Shift JIS in: "1000 480" is ASCII, the same in both encodings.
+        driver.speak("1000 480");
+        driver.engine().waitUntilRendered();
+        EXPECT_EQ(driver.engine().audio().pendingSamples(), 480u);
+    }
+    EXPECT_TRUE(output.attached.empty());
+}
+
+}  // namespace

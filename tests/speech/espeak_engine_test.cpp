@@ -1,0 +1,49 @@
+// The real embedded voice (MeCab readings and espeak-ng's Japanese voice) rendering into memory.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/audio_output.h"
+#include "platform/speech/espeak_kana_voice.h"
+#include "platform/speech/utterance_renderer.h"
+
+namespace {
+
+double rms(const std::vector<float>& samples) {
+    double sum = 0;
+    for (const float s : samples) {
+        sum += static_cast<double>(s) * s;
+    }
+    return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+TEST(EspeakEngine, SpeaksJapaneseTextAsAudibleSpeechOfPlausibleLength) {
+    auto voice = platform::EspeakKanaVoice::create();
+    if (voice == nullptr) {
+        GTEST_SKIP() << "espeak-ng's Japanese voice or the MeCab IPA dictionary is not installed here";
+    }
+    auto renderer = platform::UtteranceRenderer::create(*voice);
+    ASSERT_NE(renderer, nullptr);
+
+    const std::vector<float> key = renderer->renderToMemory("ｴｽｹｰﾌﾟ");
+    const double keySeconds = static_cast<double>(key.size()) / platform::AUDIO_SAMPLE_RATE;
+    EXPECT_GT(keySeconds, 0.2);
+    EXPECT_LT(keySeconds, 2.0);
+    EXPECT_GT(rms(key), 0.02);
+    ASSERT_FALSE(key.empty());
+    // The leading silence is gone: the very first milliseconds already carry sound.
+    const std::vector<float> opening(key.begin(), key.begin() + platform::AUDIO_SAMPLE_RATE / 200);
+    EXPECT_GT(rms(opening), 0.005);
+
+    // Kanji are read too (through the dictionary), and a longer text lasts longer.
+    const std::vector<float> sentence =
+        renderer->renderToMemory("私があなたに教えることはもう何もありません。");
+    EXPECT_GT(sentence.size(), 3 * key.size());
+    EXPECT_GT(rms(sentence), 0.02);
+
+    EXPECT_TRUE(renderer->renderToMemory("").empty());
+}
+
+}  // namespace

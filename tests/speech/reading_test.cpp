@@ -1,0 +1,178 @@
+// The kana readings sent to the synthesiser for the program's own texts and key names.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/speech/number_reading.h"
+#include "platform/speech/reading_converter.h"
+#include "platform/speech/reading_lexicon.h"
+#include "platform/speech/unicode_text.h"
+
+namespace {
+
+using platform::ReadingConverter;
+using platform::ReadingLexicon;
+
+struct Reading {
+    const char* text;
+    const char* kana;
+};
+void PrintTo(const Reading& reading, std::ostream* out) {
+    *out << '"' << reading.text << '"';
+}
+
+class ProgramTextReading : public testing::TestWithParam<Reading> {
+  protected:
+    static void SetUpTestSuite() {
+        const auto file = platform::findReadingLexicon();
+        if (!file) {
+            return;
+        }
+        auto lexicon = ReadingLexicon::load(*file);
+        if (lexicon) {
+            converter =
+                ReadingConverter::create(platform::IPADIC_UTF8_DIRECTORY, std::move(*lexicon)).release();
+        }
+    }
+    static void TearDownTestSuite() {
+        delete converter;
+        converter = nullptr;
+    }
+    void SetUp() override {
+        if (!platform::findReadingLexicon()) {
+            FAIL() << "the shipped reading lexicon is not beside the test executable";
+        }
+        if (converter == nullptr) {
+            GTEST_SKIP() << "the MeCab IPA dictionary is not installed at "
+                         << platform::IPADIC_UTF8_DIRECTORY;
+        }
+    }
+    static inline ReadingConverter* converter = nullptr;
+};
+
+TEST_P(ProgramTextReading, ReadsAsKana) {
+    EXPECT_EQ(converter->toKana(GetParam().text), GetParam().kana);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FixedTexts, ProgramTextReading,
+    testing::Values(
+        Reading{"ﾗﾋﾞｯｸ 1.11 ｻﾞﾇﾋﾟ", "ラビック イッテンイチイチ ザヌピ"},
+        Reading{"視力障害者用 KEYBOARD 練習ソフト ＲＡＶＩＫ Version 1.21 ザヌピ ポルカナ",
+                "シリョクショーガイシャヨー キーボード レンシューソフト ラビック バージョン イッテンニイチ "
+                "ザヌピ ポルカナ"},
+        Reading{
+            "   数字で選んでね      １　練習　              ２　ｱﾙﾌｧﾍﾞｯﾄ挑戦        ３　ｶﾅ挑戦　            "
+            "４　その他挑戦　        ５ やめる  ？ ﾚﾍﾞﾙ ｸﾘｱ",
+            "スージデエランデネ イチ レンシュー ニ アルファベットチョーセン サン カナチョーセン ヨン "
+            "ソノタチョーセン ゴ ヤメル ハテナ レベル クリア"},
+        Reading{"私があなたに教えることはもう何もありません。    それではさようなら。   お元気で・・",
+                "ワタシガアナタニオシエルコトワモーナニモアリマセン、ソレデワサヨーナラ、オゲンキデ"},
+        Reading{"楽しかったね!  　また遊ぼうね。　 バイバイ!", "タノシカッタネ、マタアソボウネ、バイバイ"},
+        Reading{"ﾀﾉｼｶｯﾀﾈ ﾏﾀ ｱｿﾎﾞｳﾈ ﾊﾞｲﾊﾞｲ", "タノシカッタネ マタ アソボウネ バイバイ"},
+        Reading{"ｺﾞｳｶｸ", "ゴウカク"}, Reading{"ｻﾞﾝﾈﾝﾃﾞｼﾀ", "ザンネンデシタ"}, Reading{"合格!", "ゴーカク"},
+        Reading{"ｼﾌﾄ", "シフト"}, Reading{"ｺﾝﾄﾛｰﾙ", "コントロール"}, Reading{"ｸﾞﾗﾌ", "グラフ"},
+        Reading{"自由にキーボードを押してみてね。", "ジユーニキーボードヲオシテミテネ"},
+        Reading{"終わりたいときは、Shift+ESCだよ", "オワリタイトキワ、シフトプラスエスケープダヨ"},
+        Reading{"さあ、挑戦するよ", "サー、チョーセンスルヨ"},
+        Reading{"あなたのレベルは12だよ", "アナタノレベルワジューニダヨ"},
+        Reading{"挑戦を中止します", "チョーセンヲチューシシマス"},
+        Reading{"記録はどうかな", "キロクワドーカナ"},
+        Reading{"全てのレベルをクリアしました", "スベテノレベルヲクリアシマシタ"},
+        Reading{"出題数      5 誤答数      2 正解率     60 経過時間  12秒誤答制限    3 制限時間  60秒",
+                "シュツダイスー ゴ ゴトースー ニ セイカイリツ ロクジュー ケイカジカン "
+                "ジューニビョーゴトーセイゲン "
+                "サン セイゲンジカン ロクジュービョー"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyNames, ProgramTextReading,
+    testing::Values(Reading{"ｴｽｹｰﾌﾟ", "エスケープ"}, Reading{"ﾊﾞｯｸｽﾍﾟｰｽ", "バックスペース"},
+                    Reading{"ｳｴﾔｼﾞﾙｼ", "ウエヤジルシ"}, Reading{"ﾌﾞｲｴﾌ1", "ブイエフイチ"},
+                    Reading{"ｴﾌ10", "エフジュー"}, Reading{"ﾍﾙﾌﾟ", "ヘルプ"},
+                    // A key named by its one character (the fallback, or a question asking for it).
+                    Reading{"a", "エー"}, Reading{"A", "エー"}, Reading{"ｱ", "ア"}, Reading{"ﾊ", "ハ"},
+                    Reading{";", "セミコロン"}, Reading{"^", "キャレット"}, Reading{"@", "アットマーク"},
+                    Reading{"\\", "エン"}, Reading{"_", "アンダーバー"}, Reading{"!", "ビックリマーク"},
+                    Reading{"?", "ハテナ"}, Reading{".", "ピリオド"}, Reading{"ｰ", "チョーオン"},
+                    Reading{"ﾞ", "ダクテン"}, Reading{"ｧ", "チーサイア"}, Reading{"ｦ", "ワオンノオ"},
+                    Reading{"､", "トーテン"}, Reading{"0", "ゼロ"}, Reading{"７", "ナナ"},
+                    Reading{"＼", "バックスラッシュ"}, Reading{"＠", "アットマーク"}));
+
+INSTANTIATE_TEST_SUITE_P(RunningText, ProgramTextReading,
+                         testing::Values(Reading{"ｳﾞｧ ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ ﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞ", "ヴァ パピプペポ ダヂヅデド"},
+                                         Reading{"vf1 xyz", "ブイエフイチ エックスワイゼット"},
+                                         Reading{"-5 2.5 8.25", "マイナスゴ ニテンゴ ハッテンニゴ"},
+                                         Reading{"a+b=c", "エープラスビーイコールシー"}, Reading{"", ""},
+                                         Reading{"  ・・  ", ""}));
+
+TEST(ReadingLexicon, SkipsMalformedLinesAndMatchesLatinWordsInAnyCase) {
+    const ReadingLexicon lexicon = ReadingLexicon::parse(
+        "# comment\n"
+        "name\ta\tエー\r\n"
+        "key\t!\tビックリマーク\n"
+        "word\tShift\tシフト\n"
+        "name\tab\tトーロクサレナイ\n"
+        "oops\tq\tキュー\n"
+        "name\tz\n"
+        "word\t誤答\tゴトー\n"
+        "word\t誤答数\tゴトースー\n");
+    EXPECT_EQ(lexicon.characterName(U'A', false), "エー");
+    EXPECT_EQ(lexicon.characterName(U'!', true), "ビックリマーク");
+    EXPECT_EQ(lexicon.characterName(U'!', false), std::nullopt) << "punctuation is a pause in running text";
+    EXPECT_TRUE(lexicon.isPunctuation(U'!'));
+    EXPECT_EQ(lexicon.characterName(U'q', true), std::nullopt);
+    EXPECT_EQ(lexicon.characterName(U'z', true), std::nullopt);
+    EXPECT_EQ(lexicon.latinWord("SHIFT"), "シフト");
+    EXPECT_EQ(lexicon.latinWord("ab"), std::nullopt);
+    ASSERT_EQ(lexicon.japaneseWords().size(), 2u);
+    EXPECT_EQ(lexicon.japaneseWords()[0].reading, "ゴトースー") << "longest word first";
+}
+
+TEST(NumberReading, ReadsNumbersTheJapaneseWay) {
+    const ReadingLexicon digits =
+        ReadingLexicon::parse("name\t0\tゼロ\nname\t1\tイチ\nname\t2\tニ\nname\t5\tゴ\nname\t7\tナナ\n");
+    const struct {
+        const char* whole;
+        const char* fraction;
+        const char* kana;
+    } cases[] = {
+        {"0", "", "ゼロ"},
+        {"10", "", "ジュー"},
+        {"60", "", "ロクジュー"},
+        {"100", "", "ヒャク"},
+        {"300", "", "サンビャク"},
+        {"600", "", "ロッピャク"},
+        {"800", "", "ハッピャク"},
+        {"1000", "", "セン"},
+        {"3000", "", "サンゼン"},
+        {"8000", "", "ハッセン"},
+        {"10000", "", "イチマン"},
+        {"20005", "", "ニマンゴ"},
+        {"100000000", "", "イチオク"},
+        {"1000000000000", "", "イッチョー"},
+        {"007", "", "ゼロゼロナナ"},
+        {"1", "21", "イッテンニイチ"},
+        {"10", "5", "ジュッテンゴ"},
+        {"2", "05", "ニテンゼロゴ"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::readNumber(c.whole, c.fraction, digits), c.kana) << c.whole << "." << c.fraction;
+    }
+}
+
+TEST(FoldForReading, MakesHalfWidthKanaFullWidthAndFullWidthAsciiHalfWidth) {
+    const auto fold = [](std::string_view utf8) {
+        return platform::encodeUtf8(
+            platform::foldForReading(platform::decodeUtf8(utf8), [](char32_t c) { return c == U'＼'; }));
+    };
+    EXPECT_EQ(fold("ｶﾞｷﾞﾊﾟﾎﾟｳﾞ"), "ガギパポヴ");
+    EXPECT_EQ(fold("ｱﾞﾏﾟｯｰ"), "ア゛マ゜ッー") << "a mark that cannot combine stays a mark";
+    EXPECT_EQ(fold("ＡＢＣ１２３！　￥＼"), "ABC123! ¥＼");
+    EXPECT_EQ(fold("\xFF\xE3\x81"), "\uFFFD\uFFFD\uFFFD")
+        << "malformed UTF-8 is replaced, not dropped silently";
+}
+
+}  // namespace
