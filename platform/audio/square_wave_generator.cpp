@@ -1,5 +1,7 @@
 #include "platform/audio/square_wave_generator.h"
 
+#include <algorithm>
+
 #include "platform/audio_output.h"
 
 namespace platform {
@@ -19,6 +21,27 @@ double stepBefore(double x) {
 
 }  // namespace
 
+double SquareWaveGenerator::sampleNearStep(double phase, double dt, bool mayAnticipate) {
+    double value = phase < 0.5 ? 1.0 : -1.0;
+    // The rising step at phase 0 (none before the first sample of a tone after silence).
+    if (phase < dt) {
+        if (!fresh_) {
+            value += stepAfter(phase / dt);
+        }
+    } else if (phase > 1.0 - dt && mayAnticipate) {
+        value += stepBefore((phase - 1.0) / dt);
+    }
+    // The falling step at phase 0.5.
+    const double shifted = phase < 0.5 ? phase + 0.5 : phase - 0.5;
+    if (shifted < dt) {
+        value -= stepAfter(shifted / dt);
+    } else if (shifted > 1.0 - dt && mayAnticipate) {
+        value -= stepBefore((shifted - 1.0) / dt);
+    }
+    fresh_ = false;
+    return value;
+}
+
 void SquareWaveGenerator::renderTone(double pitchHz, std::span<float> out, bool toneContinues) {
     if (out.empty()) {
         return;
@@ -30,27 +53,31 @@ void SquareWaveGenerator::renderTone(double pitchHz, std::span<float> out, bool 
     const double dt = pitchHz / AUDIO_SAMPLE_RATE;
     const std::size_t count = out.size();
     double phase = phase_;
-    for (std::size_t i = 0; i < count; ++i) {
-        const bool mayAnticipate = toneContinues || i + 1 < count;
-        double value = phase < 0.5 ? 1.0 : -1.0;
-        // The rising step at phase 0.
-        if (phase < dt) {
-            if (!fresh_) {
-                value += stepAfter(phase / dt);
+    std::size_t i = 0;
+    while (i < count) {
+        // Between the steps the wave is flat: whole stretches are added at once.
+        double flatUntil = -1.0;
+        float level = 0.0f;
+        if (phase >= dt && phase <= 0.5 - dt) {
+            flatUntil = 0.5 - dt;
+            level = AMPLITUDE;
+        } else if (phase >= 0.5 + dt && phase <= 1.0 - dt) {
+            flatUntil = 1.0 - dt;
+            level = -AMPLITUDE;
+        }
+        if (flatUntil >= 0.0) {
+            const auto flat = std::min(count - i, static_cast<std::size_t>((flatUntil - phase) / dt) + 1);
+            for (std::size_t end = i + flat; i < end; ++i) {
+                out[i] += level;
             }
-        } else if (phase > 1.0 - dt && mayAnticipate) {
-            value += stepBefore((phase - 1.0) / dt);
+            phase += static_cast<double>(flat) * dt;
+            fresh_ = false;
+        } else {
+            out[i] +=
+                AMPLITUDE * static_cast<float>(sampleNearStep(phase, dt, toneContinues || i + 1 < count));
+            phase += dt;
+            ++i;
         }
-        // The falling step at phase 0.5.
-        const double shifted = phase < 0.5 ? phase + 0.5 : phase - 0.5;
-        if (shifted < dt) {
-            value -= stepAfter(shifted / dt);
-        } else if (shifted > 1.0 - dt && mayAnticipate) {
-            value -= stepBefore((shifted - 1.0) / dt);
-        }
-        fresh_ = false;
-        out[i] += AMPLITUDE * static_cast<float>(value);
-        phase += dt;
         if (phase >= 1.0) {
             phase -= 1.0;
         }

@@ -23,6 +23,9 @@ class SquareWaveGenerator {
     void renderSilence();
 
   private:
+    /// One sample where a step is near: the ideal wave plus the band-limiting corrections.
+    double sampleNearStep(double phase, double dt, bool mayAnticipate);
+
     double phase_ = 0.0;  // 0 to 1: high for the first half of the period, low for the second
     bool fresh_ = true;   // the next sample begins a tone after silence: no edge before it
 };
