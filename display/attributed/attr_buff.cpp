@@ -1,7 +1,7 @@
 #include "display/attributed/attr_buff.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 #include "display/attributed/character_type.h"
 
@@ -11,6 +11,20 @@ AttrBuff::AttrBuff(std::int16_t size)
           std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(std::max<std::int16_t>(size, 0)) + 1)),
       size(std::max<std::int16_t>(size, 0)) {
     clear();
+}
+
+AttrBuff::AttrBuff(AttrBuff&& other) noexcept
+    : textBytes(std::move(other.textBytes)),
+      attributeBytes(std::move(other.attributeBytes)),
+      size(std::exchange(other.size, std::int16_t{0})),
+      position(std::exchange(other.position, std::int16_t{0})) {}
+
+AttrBuff& AttrBuff::operator=(AttrBuff&& other) noexcept {
+    textBytes = std::move(other.textBytes);
+    attributeBytes = std::move(other.attributeBytes);
+    size = std::exchange(other.size, std::int16_t{0});
+    position = std::exchange(other.position, std::int16_t{0});
+    return *this;
 }
 
 void AttrBuff::clear() {

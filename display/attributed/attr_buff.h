@@ -19,8 +19,9 @@ class AttrBuff {
     explicit AttrBuff(std::int16_t size);
     AttrBuff(const AttrBuff&) = delete;
     AttrBuff& operator=(const AttrBuff&) = delete;
-    AttrBuff(AttrBuff&&) noexcept = default;
-    AttrBuff& operator=(AttrBuff&&) noexcept = default;
+    /// The buffer moved from is left without arrays, like a default one.
+    AttrBuff(AttrBuff&& other) noexcept;
+    AttrBuff& operator=(AttrBuff&& other) noexcept;
     ~AttrBuff() = default;
 
     /// Position 0, empty text, the first size attributes plain (the one at index size is kept).
