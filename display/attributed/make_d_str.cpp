@@ -29,6 +29,9 @@ std::int16_t MakeDStr::tabFill(std::int16_t index) const {
 }
 
 std::int16_t MakeDStr::buildLine(std::int16_t caret) {
+    if (source == nullptr || target == nullptr) {
+        return 0;
+    }
     consumed = 0;
     int s = start;  // always start + consumed: the next source byte
     int o = 0;      // the next cell of the target
