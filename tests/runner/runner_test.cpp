@@ -1,0 +1,187 @@
+// End-to-end runs of the whole program through ravik-headless, checked against its transcript.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sjis.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Transcript {
+    int status;
+    std::vector<std::string> lines;
+    std::string errors;
+
+    bool has(const std::string& line) const {
+        for (const auto& l : lines) {
+            if (l == line) return true;
+        }
+        return false;
+    }
+    std::vector<std::string> starting(const std::string& prefix) const {
+        std::vector<std::string> found;
+        for (const auto& l : lines) {
+            if (l.rfind(prefix, 0) == 0) found.push_back(l);
+        }
+        return found;
+    }
+};
+
+class RunnerTest : public ::testing::Test {
+protected:
+    RunnerTest() {
+        directory_ = fs::temp_directory_path() / ("ravik-runner-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        const char* data = std::getenv("RAVIK_DATA_DIR");
+        if (data != nullptr) {
+            fs::copy_file(fs::path(data) / "ravik.dat", directory_ / "ravik.dat");
+        }
+    }
+    ~RunnerTest() override { fs::remove_all(directory_); }
+
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(directory_ / name, std::ios::binary) << bytes;
+    }
+    std::string read(const std::string& name) {
+        std::ifstream file(directory_ / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
+
+    /// Runs ravik-headless with the script in the test's directory.
+    Transcript run(const std::string& script, const std::string& options = "") {
+        write("script.txt", script);
+        const std::string command = "cd '" + directory_.string() + "' && '" RAVIK_HEADLESS_PATH "' " + options +
+                                    " script.txt 2>errors.txt";
+        Transcript result{};
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::array<char, 4096> buffer{};
+        std::string output;
+        while (pipe != nullptr && std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+            output += buffer.data();
+        }
+        const int status = pipe != nullptr ? ::pclose(pipe) : -1;
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            result.lines.push_back(line);
+        }
+        result.errors = read("errors.txt");
+        return result;
+    }
+
+    fs::path directory_;
+};
+
+const std::string MENU_DRAW_PREFIX = "draw\t1 50 639 399\t   数字で選んでね";
+
+}  // namespace
+
+TEST_F(RunnerTest, AnyOtherKeyRedrawsTheMenuAndTheRunEndsWaitingForInput) {
+    const Transcript r = run("key X\nkey SPACE\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.starting(MENU_DRAW_PREFIX).size(), 3u);
+    EXPECT_EQ(r.lines.front(), "draw\t1 1 639 30\t視力障害者用 KEYBOARD 練習ソフト ＲＡＶＩＫ Version 1.21 ザヌピ ポルカナ");
+    EXPECT_TRUE(r.has("char\t78"));
+    EXPECT_TRUE(r.has("char\t20"));
+    EXPECT_EQ(r.lines.back(), "end\tinput");
+}
+
+TEST_F(RunnerTest, PracticeAnnouncesKeysUntilShiftEsc) {
+    const Transcript r = run("key 1\nkey ESC SHIFT\nkey A\ncaps on\nkey A\nkey ESC SHIFT\nkey 5\nkey RETURN\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    const std::vector<std::string> expected{
+        "key\t00\t1B\t03", "draw\t220 40 539 240\tｴｽｹｰﾌﾟ", "draw\t220 250 310 290\tShift", "speak\tｼﾌﾄ",
+        "speak\tｴｽｹｰﾌﾟ", "draw\t2 350 639 399\t終わりたいときは、Shift+ESCだよ"};
+    auto at = std::search(r.lines.begin(), r.lines.end(), expected.begin(), expected.end());
+    EXPECT_NE(at, r.lines.end()) << "the first Shift+ESC is announced and does not end practice";
+    EXPECT_TRUE(r.has("key\t1D\t41\t10")) << "A with caps lock on";
+    EXPECT_TRUE(r.has("draw\t220 300 310 340\tCaps"));
+    EXPECT_EQ(r.lines.back(), "end\texit");
+}
+
+TEST_F(RunnerTest, AlphabetChallengeCountsTimesGradesAndStoresTheLevel) {
+    write("RAVIKa01.MON", *platform::utf8ToSjis("ホームポジション\n20\n1\na\ns\n"));
+    write("RAVIKa02.MON", *platform::utf8ToSjis("つぎのレベル\n20\n1\nd\n"));
+    const Transcript r = run(
+        "key 2\n"
+        "key Q\nkey A\nclock +3\nkey S\n"  // a wrong key, then both right
+        "key A\nkey ESC\n"                  // the verdict waits for ESC only
+        "key 2\nkey ESC SHIFT\n"            // the next challenge opens level 2, abandoned
+        "key 5\nkey SPACE\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(r.has("speak\tあなたのレベルは1だよ"));
+    EXPECT_TRUE(r.has("draw\t1 250 300 340\tホームポジション"));
+    EXPECT_TRUE(r.has("tone\t70\t240")) << "effect 8 after the wrong key";
+    EXPECT_TRUE(r.has("tone\t176\t1")) << "effect 19 after a right key";
+    const auto statistics = r.starting("draw\t1 1 380 399\t");
+    ASSERT_EQ(statistics.size(), 1u);
+    EXPECT_EQ(statistics[0],
+              "draw\t1 1 380 399\t出題数      3 誤答数      1 正解率     66 経過時間   3秒誤答制限    1 制限時間  20秒");
+    EXPECT_TRUE(r.has("draw\t450 1 600 399\t合格!"));
+    EXPECT_TRUE(r.has("speak\tｺﾞｳｶｸ"));
+    EXPECT_TRUE(r.has("speak\tあなたのレベルは2だよ"));
+    EXPECT_TRUE(r.has("speak\t挑戦を中止します"));
+    EXPECT_EQ(read("ravika.lvl"), "2");
+}
+
+TEST_F(RunnerTest, ChallengePastTheLastLevelEndsWithTheClosingPanel) {
+    write("raviko.lvl", "9");
+    const Transcript r = run("key 4\nkey A\nkey ESC\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(r.has("speak\tあなたのレベルは9だよ"));
+    EXPECT_TRUE(r.has("draw\t1 50 639 399\t私があなたに教えることはもう何もありません。    それではさようなら。   お元気で・・"));
+    EXPECT_TRUE(r.has("char\t61")) << "ignored by the closing panel";
+    EXPECT_EQ(r.lines.back(), "end\texit");
+    EXPECT_EQ(read("raviko.lvl"), "9");
+}
+
+TEST_F(RunnerTest, LevelResetWritesOneToAllThreeFiles) {
+    write("ravika.lvl", "5");
+    const Transcript r = run("key / SHIFT\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(r.has("speak\t全てのレベルをクリアしました"));
+    for (const char* name : {"ravikk.lvl", "ravika.lvl", "raviko.lvl"}) {
+        EXPECT_EQ(read(name), "1") << name;
+    }
+}
+
+TEST_F(RunnerTest, FarewellPlaysItsTuneInOrder) {
+    const Transcript r = run("key 5\nkey SPACE\nsnap end.png\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    const std::vector<std::string> tune{"tone\t88\t400", "tone\t93\t200", "tone\t104\t200", "tone\t117\t200",
+                                        "tone\t132\t200", "tone\t140\t800", "speak\tﾀﾉｼｶｯﾀﾈ ﾏﾀ ｱｿﾎﾞｳﾈ ﾊﾞｲﾊﾞｲ"};
+    EXPECT_NE(std::search(r.lines.begin(), r.lines.end(), tune.begin(), tune.end()), r.lines.end());
+    // The snapshot after the last key is taken at the end of the run.
+    const std::string png = read("end.png");
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST_F(RunnerTest, WithoutSpeechNothingIsSpoken) {
+    const Transcript r = run("key 5\nkey SPACE\n", "--no-speech");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(r.starting("speak\t").empty());
+    EXPECT_FALSE(r.starting("tone\t").empty());
+}
+
+TEST_F(RunnerTest, ScriptErrorNamesTheLineAndRunsNothing) {
+    const Transcript r = run("key 1\nkey WHAT\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.lines.empty());
+    EXPECT_NE(r.errors.find("line 2"), std::string::npos) << r.errors;
+}
