@@ -126,3 +126,10 @@ void playEffect(std::int16_t number) {
 void bgi::cleardevice() {
     record("cleardevice");
 }
+
+// No box is ever made here, but the panel slots name the class: its virtual members give the
+// vtable and type information that the sanitizers' checks on the slots refer to.
+ZoomBox::~ZoomBox() = default;
+std::int16_t ZoomBox::putChar(std::string_view) {
+    return BOX_FULL;
+}
