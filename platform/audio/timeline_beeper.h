@@ -16,7 +16,8 @@ namespace platform {
 
 class TimelineBeeper final : public BeeperDevice {
   public:
-    /// Attaches the beeper's timeline to output when output is open.
+    /// Attaches the beeper's timeline to output when output is open; output and events must
+    /// outlive the beeper, which detaches itself on destruction.
     TimelineBeeper(EventPump& events, AudioOutput& output);
     ~TimelineBeeper() override;
     TimelineBeeper(const TimelineBeeper&) = delete;

@@ -169,3 +169,24 @@ TEST_F(TunePlayer, ConstructorSetsTempoSilentlyAndDestructorLeavesTheBeeperAt200
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessBeeper, RecordsEachToneOnceAndRestsOnlyWhileOff) {
+    platform::HeadlessLog log;
+    platform::VirtualClock clock;
+    platform::HeadlessBeeper device(log, clock);
+    device.toneOff();  // nothing was sounding
+    device.delayMs(5);
+    device.toneOn(440);
+    device.delayMs(3);
+    device.delayMs(4);
+    device.toneOn(880);  // a new pitch ends the tone before it
+    device.delayMs(2);
+    device.toneOff();
+    device.toneOff();
+    EXPECT_EQ(log.events(), (Events{rest(5), tone(440, 7), tone(880, 2)}));
+    EXPECT_EQ(clock.elapsedMs(), 14u);
+}
+
+}  // namespace
