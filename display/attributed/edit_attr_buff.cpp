@@ -51,7 +51,9 @@ std::int16_t EditAttrBuff::insert(std::string_view s) {
 }
 
 std::int16_t EditAttrBuff::deleteBefore() {
-    if (position == 0) {
+    // Beyond the text's end the byte before the position is the terminator or a stale byte
+    // after it; moving the bytes down would bring deleted text back.
+    if (position == 0 || position > length()) {
         return EDIT_REFUSED;
     }
     const int n =

@@ -26,7 +26,7 @@ class EditAttrBuff : public AttrBuff {
     std::int16_t insert(std::string_view s);
     std::int16_t insertChar(char c) { return insert(std::string_view(&c, 1)); }
     /// Deletes the character before the position (both bytes of a two-byte character); refused
-    /// at position 0.
+    /// at position 0 and beyond the text's end.
     std::int16_t deleteBefore();
     /// Deletes the character at the position (both bytes of a two-byte character); at or after
     /// the terminator nothing is deleted, and the terminator itself never is.

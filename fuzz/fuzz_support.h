@@ -1,0 +1,97 @@
+#pragma once
+// What every fuzz target shares: a private working directory (entered once, removed at exit),
+// writing the input where the real loader looks for it, and checks that stop the run with a
+// message naming the property that failed.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace fuzz {
+
+/// A property that must hold for every input; a failure aborts so libFuzzer keeps the input.
+#define FUZZ_CHECK(condition)                                                                     \
+    do {                                                                                          \
+        if (!(condition)) {                                                                       \
+            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                                         \
+        }                                                                                         \
+    } while (false)
+
+/// Enters a fresh temporary directory the first time it is called and stays there; the
+/// directory is removed when the process ends normally.
+inline const std::filesystem::path& privateDirectory() {
+    struct Directory {
+        std::filesystem::path path;
+        Directory() {
+            // Memory-backed when there is one: the level store syncs every file it writes.
+            std::error_code error;
+            const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                                   ? "/dev/shm"
+                                                   : std::filesystem::temp_directory_path();
+            std::string pattern = (base / "ravik-fuzz-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr) {
+                std::perror("mkdtemp");
+                std::abort();
+            }
+            path = pattern;
+            std::filesystem::current_path(path);
+        }
+        ~Directory() {
+            std::error_code ignored;
+            std::filesystem::current_path("/", ignored);
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Directory directory;
+    return directory.path;
+}
+
+inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+/// Writes the bytes as a file in the private directory (which it enters first).
+inline void writeFile(const std::string& name, std::string_view bytes) {
+    privateDirectory();
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    FUZZ_CHECK(out.good());
+}
+
+/// Takes bytes off the front of the input, one field after another; zero once used up.
+class InputCursor {
+  public:
+    InputCursor(const std::uint8_t* data, std::size_t size) : bytes_(data, size) {}
+    std::uint8_t byte() { return position_ < bytes_.size() ? bytes_[position_++] : 0; }
+    std::uint16_t word() {
+        const std::uint16_t low = byte();
+        return static_cast<std::uint16_t>(low | (byte() << 8));
+    }
+    bool empty() const { return position_ >= bytes_.size(); }
+    std::string_view rest() const {
+        return {reinterpret_cast<const char*>(bytes_.data()) + position_, bytes_.size() - position_};
+    }
+    /// The bytes up to the first occurrence of the separator (consumed), or all that is left.
+    std::string_view until(std::string_view separator) {
+        const std::string_view left = rest();
+        const auto at = left.find(separator);
+        const std::size_t taken = at == std::string_view::npos ? left.size() : at;
+        position_ += at == std::string_view::npos ? taken : taken + separator.size();
+        return left.substr(0, taken);
+    }
+
+  private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t position_ = 0;
+};
+
+}  // namespace fuzz
