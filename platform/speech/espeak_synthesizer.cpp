@@ -37,28 +37,37 @@ int receiveSamples(short* samples, int count, espeak_EVENT*) {
     return 0;
 }
 
+// espeak-ng is initialised once per process and never terminated: a second initialisation
+// after espeak_Terminate hangs in espeak-ng's own thread shutdown. The operating system takes
+// its memory back at exit.
+int initialisedRateHz() {
+    static const int rate = [] {
+        const int result =
+            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, BLOCK_MS, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (result > 0) {
+            espeak_SetSynthCallback(receiveSamples);
+        }
+        return result;
+    }();
+    return rate;
+}
+
 }  // namespace
 
 std::unique_ptr<EspeakSynthesizer> EspeakSynthesizer::create(std::string_view voiceName) {
     if (engineInUse.exchange(true)) {
         return nullptr;
     }
-    const int rate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, BLOCK_MS, nullptr, espeakINITIALIZE_DONT_EXIT);
+    const int rate = initialisedRateHz();
     const std::string voice(voiceName);
     if (rate <= 0 || espeak_SetVoiceByName(voice.c_str()) != EE_OK) {
-        if (rate > 0) {
-            espeak_Terminate();
-        }
         engineInUse = false;
         return nullptr;
     }
-    espeak_SetSynthCallback(receiveSamples);
     return std::unique_ptr<EspeakSynthesizer>(new EspeakSynthesizer(rate));
 }
 
 EspeakSynthesizer::~EspeakSynthesizer() {
-    espeak_Terminate();
     engineInUse = false;
 }
 
