@@ -3,6 +3,7 @@
 // one is already running. One connection for the whole run; the text goes as its kana reading.
 
 #include <memory>
+#include <mutex>
 
 #include "platform/speech/cancellable_speech_driver.h"
 #include "platform/speech/reading_converter.h"
@@ -33,6 +34,9 @@ class SpeechDispatcherDriver final : public CancellableSpeechDriver, private Utt
     void cutOff() override;
 
     std::unique_ptr<Connection> connection_;
+    // Held around the last check and the send, and around the cancel, so that an utterance
+    // cancelled while it was being converted is never sent after the cancel.
+    std::mutex sendMutex_;
     std::unique_ptr<ReadingConverter> converter_;
     DriverModes modes_;
     SpeechQueue queue_;

@@ -7,6 +7,7 @@
 
 #include "platform/audio_output.h"
 #include "platform/speech/espeak_kana_voice.h"
+#include "platform/speech/speech_service.h"
 #include "platform/speech/utterance_renderer.h"
 
 namespace {
@@ -44,6 +45,37 @@ TEST(EspeakEngine, SpeaksJapaneseTextAsAudibleSpeechOfPlausibleLength) {
     EXPECT_GT(rms(sentence), 0.02);
 
     EXPECT_TRUE(renderer->renderToMemory("").empty());
+}
+
+}  // namespace
+
+namespace {
+
+class FixedOutput final : public platform::AudioOutput {
+  public:
+    explicit FixedOutput(bool open) : open_(open) {}
+    bool isOpen() const override { return open_; }
+    void addSource(platform::AudioSource&) override { ++attached; }
+    void removeSource(platform::AudioSource&) override { --attached; }
+    int attached = 0;
+
+  private:
+    bool open_;
+};
+
+TEST(EmbeddedSpeechDriverChoice, NoAudioDeviceMeansNoDriverAndAWorkingOneIsDetected) {
+    FixedOutput closed(false);
+    EXPECT_EQ(platform::makeEmbeddedSpeechDriver(closed), nullptr);
+
+    FixedOutput open(true);
+    auto driver = platform::makeEmbeddedSpeechDriver(open);
+    if (driver == nullptr) {
+        GTEST_SKIP() << "espeak-ng's Japanese voice or the MeCab IPA dictionary is not installed here";
+    }
+    EXPECT_TRUE(driver->detect());
+    EXPECT_EQ(open.attached, 1);
+    driver.reset();
+    EXPECT_EQ(open.attached, 0);
 }
 
 }  // namespace
