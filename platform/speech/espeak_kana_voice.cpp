@@ -12,7 +12,10 @@ ReadingLexicon loadShippedLexicon() {
 }
 
 std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create() {
-    auto converter = ReadingConverter::create(IPADIC_UTF8_DIRECTORY, loadShippedLexicon());
+    return create(ReadingConverter::create(IPADIC_UTF8_DIRECTORY, loadShippedLexicon()));
+}
+
+std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create(std::unique_ptr<ReadingConverter> converter) {
     if (converter == nullptr) {
         return nullptr;
     }

@@ -18,6 +18,8 @@ class EspeakKanaVoice final : public SampleVoice {
     /// Loads the dictionary, the lexicon (when found) and the voice; nothing when the
     /// dictionary or the voice is missing.
     static std::unique_ptr<EspeakKanaVoice> create();
+    /// The same with a converter already loaded; nothing when it is null or the voice is missing.
+    static std::unique_ptr<EspeakKanaVoice> create(std::unique_ptr<ReadingConverter> converter);
 
     int sampleRateHz() const override { return synthesizer_->sampleRateHz(); }
     void render(std::string_view utf8Text, const SampleSink& sink) override;

@@ -16,7 +16,7 @@ struct SpeechDispatcherDriver::Connection {
 };
 
 std::unique_ptr<SpeechDispatcherDriver> SpeechDispatcherDriver::connect(
-    std::unique_ptr<ReadingConverter> converter) {
+    std::unique_ptr<ReadingConverter>& converter) {
     char* error = nullptr;
     // No address: the user's default socket. No autospawn: a server is used only when the user
     // already runs one.

@@ -13,9 +13,9 @@ namespace platform {
 
 class SpeechDispatcherDriver final : public CancellableSpeechDriver, private UtteranceSink {
   public:
-    /// Connects to a running server without starting one; nothing when none answers. Without a
-    /// converter the texts go as they are.
-    static std::unique_ptr<SpeechDispatcherDriver> connect(std::unique_ptr<ReadingConverter> converter);
+    /// Connects to a running server without starting one; nothing when none answers. The
+    /// converter is taken only when a server answers; without one the texts go as they are.
+    static std::unique_ptr<SpeechDispatcherDriver> connect(std::unique_ptr<ReadingConverter>& converter);
     ~SpeechDispatcherDriver() override;
 
     bool detect() override { return true; }

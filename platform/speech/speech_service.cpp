@@ -6,11 +6,14 @@
 
 namespace platform {
 
-std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(AudioOutput& output) {
+namespace {
+
+std::unique_ptr<CancellableSpeechDriver> embeddedDriver(AudioOutput& output,
+                                                        std::unique_ptr<ReadingConverter> converter) {
     if (!output.isOpen()) {
         return nullptr;
     }
-    auto voice = EspeakKanaVoice::create();
+    auto voice = EspeakKanaVoice::create(std::move(converter));
     if (voice == nullptr) {
         return nullptr;
     }
@@ -21,12 +24,23 @@ std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(AudioOutput& o
     return std::make_unique<EmbeddedSpeechDriver>(output, std::move(engine));
 }
 
+std::unique_ptr<ReadingConverter> loadConverter() {
+    return ReadingConverter::create(IPADIC_UTF8_DIRECTORY, loadShippedLexicon());
+}
+
+}  // namespace
+
+std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(AudioOutput& output) {
+    return embeddedDriver(output, loadConverter());
+}
+
 std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output) {
-    if (auto dispatcher = SpeechDispatcherDriver::connect(
-            ReadingConverter::create(IPADIC_UTF8_DIRECTORY, loadShippedLexicon()))) {
+    // The dictionary loads once, for whichever driver is chosen.
+    auto converter = loadConverter();
+    if (auto dispatcher = SpeechDispatcherDriver::connect(converter)) {
         return dispatcher;
     }
-    if (auto embedded = makeEmbeddedSpeechDriver(output)) {
+    if (auto embedded = embeddedDriver(output, std::move(converter))) {
         return embedded;
     }
     return std::make_unique<NoSpeechDriver>();
