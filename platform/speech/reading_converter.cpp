@@ -158,6 +158,13 @@ std::string ReadingConverter::readWord(std::u32string_view word) {
                 }
             }
             const std::string digits = encodeUtf8(word.substr(i, end - i));
+            if (fractionEnd == end && end < word.size()) {
+                if (const auto counted = readCounted(digits, word[end], lexicon_)) {
+                    appendPiece(out, *counted);
+                    i = end + 1;
+                    continue;
+                }
+            }
             const std::string fraction =
                 fractionEnd > end ? encodeUtf8(word.substr(end + 1, fractionEnd - end - 1)) : "";
             appendPiece(out, readNumber(digits, fraction, lexicon_));

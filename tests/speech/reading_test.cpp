@@ -101,6 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Reading{"､", "トーテン"}, Reading{"0", "ゼロ"}, Reading{"７", "ナナ"},
                     Reading{"＼", "バックスラッシュ"}, Reading{"＠", "アットマーク"}));
 
+INSTANTIATE_TEST_SUITE_P(QuestionFileTitles, ProgramTextReading,
+                         testing::Values(Reading{"3つの段 全部     ｶﾅﾛｯｸをｵﾝにしてね",
+                                                 "ミッツノダン ゼンブ カナロックヲオンニシテネ"},
+                                         Reading{"ホームポジション ｶﾅとCAPSはｵﾌだよ",
+                                                 "ホームポジション カナトキャップスワオフダヨ"},
+                                         Reading{"ﾍﾝｶﾝ ﾑﾍﾝｶﾝ ｴﾌ1からｴﾌ5",
+                                                 "ヘンカン ムヘンカン エフイチカラエフゴ"}));
+
 INSTANTIATE_TEST_SUITE_P(RunningText, ProgramTextReading,
                          testing::Values(Reading{"ｳﾞｧ ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ ﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞ", "ヴァ パピプペポ ダヂヅデド"},
                                          Reading{"vf1 xyz", "ブイエフイチ エックスワイゼット"},
@@ -160,6 +168,23 @@ TEST(NumberReading, ReadsNumbersTheJapaneseWay) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::readNumber(c.whole, c.fraction, digits), c.kana) << c.whole << "." << c.fraction;
+    }
+}
+
+TEST(NumberReading, ReadsANumberWithItsCounterWhereTheyChangeEachOther) {
+    const ReadingLexicon none;
+    const struct {
+        const char* number;
+        char32_t counter;
+        std::optional<std::string> kana;
+    } cases[] = {
+        {"3", U'つ', "ミッツ"},      {"9", U'つ', "ココノツ"},   {"10", U'つ', std::nullopt},
+        {"1", U'分', "イップン"},    {"3", U'分', "サンプン"},   {"5", U'分', "ゴフン"},
+        {"10", U'分', "ジュップン"}, {"6", U'個', "ロッコ"},     {"100", U'回', "ヒャッカイ"},
+        {"2", U'回', "ニカイ"},      {"5", U'秒', std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::readCounted(c.number, c.counter, none), c.kana) << c.number;
     }
 }
 
