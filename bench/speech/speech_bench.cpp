@@ -48,7 +48,7 @@ double median(std::vector<double> values) {
 }
 
 void printMedian(const char* name, const std::vector<double>& values) {
-    std::printf("%s: %.4f\n", name, median(values));
+    std::printf("%s: %.5f\n", name, median(values));
 }
 
 /// An output that is open but never pulls: the samples stay in the source, where their arrival
