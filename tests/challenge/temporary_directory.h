@@ -7,43 +7,25 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_directory.h"
 
 class InTemporaryDirectory : public ::testing::Test {
   protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "ravik-challenge-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-        std::filesystem::current_path(directory_);
+        scratch_.emplace("ravik-challenge");
+        directory_ = scratch_->path();
     }
 
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        std::filesystem::permissions(directory_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(directory_, ignored);
-    }
+    void TearDown() override { scratch_.reset(); }
 
     /// Writes bytes exactly as given (no text-mode translation).
-    static void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
+    static void writeFile(const std::string& name, const std::string& bytes) { test_support::writeFile(name, bytes); }
 
-    static std::optional<std::string> readFile(const std::string& name) {
-        std::ifstream file(name, std::ios::binary);
-        if (!file) {
-            return std::nullopt;
-        }
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        return bytes.str();
-    }
+    static std::optional<std::string> readFile(const std::string& name) { return test_support::readFile(name); }
 
     /// The names of the files in the test's directory.
     std::vector<std::string> directoryEntries() const {
@@ -60,5 +42,5 @@ class InTemporaryDirectory : public ::testing::Test {
     std::filesystem::path directory_;
 
   private:
-    std::filesystem::path previous_;
+    std::optional<test_support::ScratchDirectory> scratch_;
 };

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,18 +19,13 @@
 #include "keyboard/functions/key_functions.h"
 #include "platform/key_buffer.h"
 #include "platform/program_directory.h"
+#include "tests/support/scratch_directory.h"
 
 namespace keyfunc_test {
 
-inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::writeFile;
 
-inline std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+inline std::string readFile(const std::filesystem::path& path) { return test_support::readFile(path).value_or(""); }
 
 /// Each test runs in a directory of its own, recorded as the program directory, with the
 /// key-definition table and the library state as they are at program start. Everything is put
@@ -37,11 +33,8 @@ inline std::string readFile(const std::filesystem::path& path) {
 class FreshDirectoryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        previousDirectory = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "ravik-keyfunc-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        std::filesystem::current_path(directory);
+        scratch.emplace("ravik-keyfunc");
+        directory = scratch->path();
         recordProgramDirectory((directory / "ravik").string());
         resetKeyDefinitions();
         resetKeyFunctionLibrary();
@@ -51,8 +44,7 @@ class FreshDirectoryTest : public ::testing::Test {
         resetKeyFunctionLibrary();  // closes any macro file before the directory goes
         resetKeyDefinitions();
         recordProgramDirectory("");
-        std::filesystem::current_path(previousDirectory);
-        std::filesystem::remove_all(directory);
+        scratch.reset();
     }
 
     void writeKeyDefinitions(std::string_view text) const { writeFile(directory / "keydef98.def", text); }
@@ -60,7 +52,7 @@ class FreshDirectoryTest : public ::testing::Test {
     std::filesystem::path directory;
 
   private:
-    std::filesystem::path previousDirectory;
+    std::optional<test_support::ScratchDirectory> scratch;
 };
 
 /// Keys pressed in advance, each with the shift status the keyboard reports while it is read.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/sjis.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -42,25 +43,10 @@ struct Transcript {
 
 class RunnerTest : public ::testing::Test {
 protected:
-    RunnerTest() {
-        directory_ = fs::temp_directory_path() / ("ravik-runner-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-        const char* data = std::getenv("RAVIK_DATA_DIR");
-        if (data != nullptr) {
-            fs::copy_file(fs::path(data) / "ravik.dat", directory_ / "ravik.dat");
-        }
-    }
-    ~RunnerTest() override { fs::remove_all(directory_); }
+    RunnerTest() : scratch_("ravik-runner"), directory_(scratch_.path()) { scratch_.copyShipped("ravik.dat"); }
 
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(directory_ / name, std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) {
-        std::ifstream file(directory_ / name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    }
+    void write(const std::string& name, const std::string& bytes) { scratch_.write(name, bytes); }
+    std::string read(const std::string& name) { return scratch_.read(name).value_or(""); }
 
     /// Runs ravik-headless with the script in the test's directory.
     Transcript run(const std::string& script, const std::string& options = "") {
@@ -84,6 +70,7 @@ protected:
         return result;
     }
 
+    test_support::ScratchDirectory scratch_;
     fs::path directory_;
 };
 
