@@ -7,3 +7,16 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The whole suite once more under AddressSanitizer (LeakSanitizer included) and
+# UndefinedBehaviorSanitizer; any report fails its test. The soak is shorter there.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVIK_SANITIZE=ON -DRAVIK_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 RAVIK_SOAK_KEYS=20000 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Every fuzz target over its seed corpus for a few seconds (clang, libFuzzer).
+./scripts/configure-fuzz.sh build-fuzz >/dev/null
+cmake --build build-fuzz -j "$jobs"
+ctest --test-dir build-fuzz/fuzz --output-on-failure -j "$jobs"

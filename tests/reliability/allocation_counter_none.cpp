@@ -1,0 +1,7 @@
+// Under AddressSanitizer nothing is counted.
+
+#include "allocation_counter.h"
+
+std::size_t allocatedBytes() {
+    return 0;
+}

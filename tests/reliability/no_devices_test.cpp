@@ -1,0 +1,131 @@
+// The real program where the machine lacks a device: without a display it stops at once with
+// one line on standard error and a failure status; without a sound device (and so without the
+// embedded speech engine, which speaks through it) and without a speech server it starts and
+// keeps running in silence.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scratch_directory.h"
+
+namespace {
+
+struct Started {
+    pid_t pid;
+    int stderrPipe;
+};
+
+/// Starts the program in the current directory with these variables set (and DISPLAY unset).
+Started start(const std::vector<std::pair<std::string, std::string>>& variables) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        return {-1, -1};
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeEnds[1], STDERR_FILENO);
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        ::close(pipeEnds[0]);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        for (const auto& [name, value] : variables) {
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+        ::execl(RAVIK_BINARY, RAVIK_BINARY, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    return {pid, pipeEnds[0]};
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+/// Waits up to the limit; the exit status, or nothing while it still runs.
+std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (std::chrono::steady_clock::now() >= end) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::size_t lineCount(const std::string& text) {
+    std::size_t lines = 0;
+    for (const char c : text) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    return lines;
+}
+
+class NoDevicesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (ScratchDirectory::dataDirectory().empty()) {
+            GTEST_SKIP() << "RAVIK_DATA_DIR is not set (ctest sets it to the built data folder)";
+        }
+        directory_.emplace();
+        ASSERT_GT(directory_->copyShippedData(), 0);
+    }
+    std::optional<ScratchDirectory> directory_;
+};
+
+TEST_F(NoDevicesTest, WithoutADisplayItStopsWithOneLineAndAFailureStatus) {
+    const Started program =
+        start({{"SDL_VIDEODRIVER", "no-such-video-driver"}, {"SDL_AUDIODRIVER", "dummy"}});
+    ASSERT_GT(program.pid, 0);
+    const auto status = waitFor(program.pid, std::chrono::seconds(20));
+    if (!status) {
+        ::kill(program.pid, SIGKILL);
+        ::waitpid(program.pid, nullptr, 0);
+    }
+    const std::string message = readAll(program.stderrPipe);
+    ASSERT_TRUE(status.has_value()) << "still running without a display";
+    EXPECT_NE(*status, 0);
+    EXPECT_LT(*status, 128) << "it died of a signal";
+    EXPECT_EQ(lineCount(message), 1u) << message;
+    EXPECT_TRUE(message.starts_with("ravik: ")) << message;
+}
+
+TEST_F(NoDevicesTest, WithoutSoundOrSpeechItRunsOnSilently) {
+    const Started program = start({{"SDL_VIDEODRIVER", "dummy"},
+                                   {"SDL_AUDIODRIVER", "no-such-audio-driver"},
+                                   {"SPEECHD_ADDRESS", "unix_socket:/nonexistent/ravik-speechd.sock"}});
+    ASSERT_GT(program.pid, 0);
+    const auto early = waitFor(program.pid, std::chrono::milliseconds(1500));
+    if (!early) {
+        ::kill(program.pid, SIGTERM);
+        ::waitpid(program.pid, nullptr, 0);
+    }
+    const std::string message = readAll(program.stderrPipe);
+    ASSERT_FALSE(early.has_value()) << "it ended with status " << *early << ": " << message;
+    // A missing device may be named once, on one line of its own.
+    EXPECT_LE(lineCount(message), 1u) << message;
+}
+
+}  // namespace
