@@ -228,6 +228,8 @@ int main() {
 
     std::vector<double> returnMs;
     for (int i = 0; i < RETURN_RUNS; ++i) {
+        // As in the program, the worker is asleep waiting for work when speak is called.
+        std::this_thread::sleep_for(500us);
         const Clock::time_point start = Clock::now();
         driver.speak(sjisNames[i % sjisNames.size()]);
         returnMs.push_back(milliseconds(Clock::now() - start));

@@ -12,9 +12,12 @@ std::size_t SpeechAudioSource::write(std::span<const float> samples, std::uint64
         return 0;
     }
     const std::uint64_t write = writePosition_.load();
-    // Room is counted from where the audio thread really is, not from the cut: samples it is
-    // reading at this moment must not be overwritten.
-    const std::uint64_t read = readPosition_.load();
+    // Room is counted from where the audio thread really is, or from the last cut when the
+    // audio thread is not reading: samples it is reading at this moment must not be overwritten,
+    // and an output that is not pulling must not keep a cut from freeing the ring.
+    const std::uint64_t read = mixCount_.load() % 2 == 0
+                                   ? std::max(readPosition_.load(), discardBefore_.load())
+                                   : readPosition_.load();
     const std::size_t room = ring_.size() - static_cast<std::size_t>(write - read);
     const std::size_t count = std::min(room, samples.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -37,6 +40,7 @@ std::size_t SpeechAudioSource::pendingSamples() const {
 }
 
 void SpeechAudioSource::mixInto(std::span<float> out) noexcept {
+    mixCount_.fetch_add(1);
     std::uint64_t read = std::max(readPosition_.load(), discardBefore_.load());
     const std::uint64_t write = writePosition_.load();
     const std::size_t count =
@@ -46,6 +50,7 @@ void SpeechAudioSource::mixInto(std::span<float> out) noexcept {
     }
     read += count;
     readPosition_.store(read);
+    mixCount_.fetch_add(1);
 }
 
 }  // namespace platform

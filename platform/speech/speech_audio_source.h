@@ -41,6 +41,9 @@ class SpeechAudioSource final : public AudioSource {
     std::atomic<std::uint64_t> writePosition_{0};
     std::atomic<std::uint64_t> readPosition_{0};
     std::atomic<std::uint64_t> discardBefore_{0};
+    // Odd while the audio thread is inside mixInto. A writer may reuse the room a cut freed only
+    // while it is even: the audio thread then reads the cut's position before it reads samples.
+    std::atomic<std::uint64_t> mixCount_{0};
 };
 
 }  // namespace platform

@@ -165,3 +165,28 @@ TEST(EmbeddedSpeechDriver, AttachesItsSamplesWhileAliveAndKeepsModesAsState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpeechAudioSource, ACutFreesTheWholeRingEvenWhenTheOutputIsNotPulling) {
+    platform::SpeechAudioSource source;
+    const std::size_t capacity = platform::SpeechAudioSource::CAPACITY_SECONDS * platform::AUDIO_SAMPLE_RATE;
+    const std::vector<float> full(capacity, 0.25f);
+    EXPECT_EQ(source.write(full, source.generation()), capacity);
+    EXPECT_EQ(source.write(full, source.generation()), 0u) << "a full ring takes nothing more";
+
+    const std::uint64_t before = source.generation();
+    source.cut();
+    EXPECT_EQ(source.pendingSamples(), 0u);
+    EXPECT_EQ(source.write(full, before), 0u) << "writes for an utterance from before the cut are refused";
+    const std::vector<float> next(BLOCK, 0.5f);
+    EXPECT_EQ(source.write(next, source.generation()), BLOCK);
+
+    std::vector<float> out(2 * BLOCK, 0.0f);
+    source.mixInto(out);
+    EXPECT_EQ(out[0], 0.5f);
+    EXPECT_EQ(out[BLOCK - 1], 0.5f);
+    EXPECT_EQ(out[BLOCK], 0.0f) << "after the last sample the source adds nothing";
+}
+
+}  // namespace
