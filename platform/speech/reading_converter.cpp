@@ -41,6 +41,25 @@ std::string_view field(std::string_view feature, std::size_t index) {
     return feature.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
+/// Kana of the o-row, after which ウ is heard as a long o.
+bool isORowKana(char32_t c) {
+    static constexpr std::u32string_view O_ROW = U"オォコゴソゾトドノホボポモヨョロヲ";
+    return O_ROW.find(c) != std::u32string_view::npos;
+}
+
+/// Katakana written the way kana are spelt (ｺﾞｳｶｸ, ｱｿﾎﾞｳﾈ) say ウ after an o-row kana as a long
+/// vowel, which the dictionary's pronunciations write ー; the synthesiser otherwise says a
+/// separate u.
+std::string lengthenVowels(std::u32string_view katakana) {
+    std::u32string out(katakana);
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        if (out[i] == U'ウ' && isORowKana(out[i - 1])) {
+            out[i] = U'ー';
+        }
+    }
+    return encodeUtf8(out);
+}
+
 /// Appends a piece, writing one pause for any run of pauses and none at the start.
 void appendPiece(std::string& out, std::string_view piece) {
     if (piece == PAUSE && (out.empty() || out.ends_with(PAUSE))) {
@@ -240,7 +259,7 @@ std::string ReadingConverter::readJapanese(std::u32string_view run) {
         // Katakana is already written as it sounds; the dictionary would only read particles
         // into it (a spelt-out ﾊ is ハ, not ワ).
         if (std::all_of(surfaceText.begin(), surfaceText.end(), isKatakana)) {
-            out += surface;
+            out += lengthenVowels(surfaceText);
             continue;
         }
         const std::string_view feature = node->feature != nullptr ? node->feature : "";
