@@ -18,5 +18,5 @@ ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
 
 # Every fuzz target over its seed corpus for a few seconds (clang, libFuzzer).
 ./scripts/configure-fuzz.sh build-fuzz >/dev/null
-cmake --build build-fuzz -j "$jobs"
+cmake --build build-fuzz -j "$jobs" --target ravik_fuzz
 ctest --test-dir build-fuzz/fuzz --output-on-failure -j "$jobs"

@@ -109,8 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         FUZZ_CHECK(levels.currentLevel == 1);
     }
-    for (const std::uint8_t pixel : hardware.screen.framebuffer().pixels()) {
-        FUZZ_CHECK(pixel <= 7);
-    }
+    FUZZ_CHECK(fuzz::allColourNumbers(hardware.screen.framebuffer().pixels()));
     return 0;
 }

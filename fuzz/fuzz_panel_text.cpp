@@ -2,6 +2,7 @@
 // inside the grid unless the box reports it full, and nothing is drawn outside the panel.
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "display/graphics_mode.h"
@@ -69,23 +70,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(box.cursorColumn >= 1 && box.cursorColumn <= box.columns);
             FUZZ_CHECK(box.cursorRow >= 1 && box.cursorRow <= box.rows);
         }
-        // Row by row: whole rows above and below the panel, the parts left and right of it.
+        // Row by row: whole rows above and below the panel, the parts left and right of it,
+        // compared as blocks; inside, every pixel one of the eight colours.
         const auto was = before.pixels();
         const auto now = screen.framebuffer().pixels();
+        FUZZ_CHECK(fuzz::allColourNumbers(now));
+        const int left = std::clamp(static_cast<int>(panel.rect.left), 0, platform::SCREEN_WIDTH);
+        const int right = std::clamp(static_cast<int>(panel.rect.right) + 1, left, platform::SCREEN_WIDTH);
         for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
             const auto row = static_cast<std::size_t>(y) * platform::SCREEN_WIDTH;
             const bool panelRow = y >= panel.rect.top && y <= panel.rect.bottom;
-            const int left =
-                panelRow ? std::max(0, static_cast<int>(panel.rect.left)) : platform::SCREEN_WIDTH;
-            const int right =
-                panelRow ? std::min(platform::SCREEN_WIDTH - 1, static_cast<int>(panel.rect.right)) : -1;
-            for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
-                const auto i = row + static_cast<std::size_t>(x);
-                if (x < left || x > right) {
-                    FUZZ_CHECK(now[i] == was[i]);
-                } else {
-                    FUZZ_CHECK(now[i] <= 7);
-                }
+            const auto same = [&](int from, int to) {
+                return std::memcmp(now.data() + row + static_cast<std::size_t>(from),
+                                   was.data() + row + static_cast<std::size_t>(from),
+                                   static_cast<std::size_t>(to - from)) == 0;
+            };
+            if (!panelRow) {
+                FUZZ_CHECK(same(0, platform::SCREEN_WIDTH));
+            } else {
+                FUZZ_CHECK(same(0, left));
+                FUZZ_CHECK(same(right, platform::SCREEN_WIDTH));
             }
         }
     }

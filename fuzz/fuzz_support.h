@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -65,6 +66,25 @@ inline void writeFile(const std::string& name, std::string_view bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     FUZZ_CHECK(out.good());
+}
+
+/// Whether every pixel holds one of the eight colour numbers, eight pixels at a time (a pixel
+/// loop would cost more than the run it checks).
+inline bool allColourNumbers(std::span<const std::uint8_t> pixels) {
+    std::size_t i = 0;
+    for (; i + 8 <= pixels.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, pixels.data() + i, sizeof word);
+        if ((word & 0xF8F8F8F8F8F8F8F8u) != 0) {
+            return false;
+        }
+    }
+    for (; i < pixels.size(); ++i) {
+        if (pixels[i] > 7) {
+            return false;
+        }
+    }
+    return true;
 }
 
 /// Takes bytes off the front of the input, one field after another; zero once used up.

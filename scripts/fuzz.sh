@@ -4,7 +4,7 @@
 # machine's cores are shared out, the slow targets (whole challenges, large panels) getting more.
 # The corpus grows in build-fuzz/fuzz-corpus/<target> (seeded from tests/fuzz_corpus/<target>);
 # crashing inputs land in build-fuzz/fuzz-crashes/.
-#     scripts/fuzz.sh SECONDS
+#     scripts/fuzz.sh SECONDS [TARGET...]     (all targets when none is named)
 # Exits non-zero when any target found a crash. A fixed crash goes into the target's seed folder
 # in tests/fuzz_corpus/, so that ./test.sh runs it from then on.
 set -euo pipefail
@@ -12,15 +12,18 @@ seconds=${1:?usage: scripts/fuzz.sh SECONDS}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 "$root/scripts/configure-fuzz.sh" "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target ravik_fuzz >/dev/null
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export RAVIK_DATA_DIR="$build/bin"
-targets=()
-for target in "$build"/bin/fuzz_*; do
-    targets+=("$(basename "$target")")
-done
+shift
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+    for target in "$build"/bin/fuzz_*; do
+        targets+=("$(basename "$target")")
+    done
+fi
 cores=$(nproc)
 weight() {
     case $1 in
