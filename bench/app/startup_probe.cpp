@@ -10,13 +10,8 @@
 
 #include "app/ravik.h"
 #include "app/service_objects.h"
-#include "platform/audio/timeline_beeper.h"
-#include "platform/calendar_clock.h"
 #include "platform/program_directory.h"
-#include "platform/sdl/sdl_audio_output.h"
-#include "platform/sdl/sdl_key_buffer.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/speech/speech_service.h"
+#include "programs/ravik/real_machine.h"
 
 namespace {
 
@@ -47,14 +42,9 @@ int main(int /*argc*/, char** argv) {
         return 2;
     }
     try {
-        platform::SdlWindow window;
-        platform::SdlKeyBuffer keys(window);
-        platform::SdlAudioOutput audio;
-        platform::TimelineBeeper beeperDevice(window, audio);
-        auto speech = platform::makeSpeechService(audio);
-        ProbeDriver probe(speech->driver(), std::atoi(fdText));
-        platform::SystemCalendarClock clock;
-        platform::Machine machine{window, window, keys, beeperDevice, probe, clock};
+        RealMachine hardware;
+        ProbeDriver probe(hardware.speech->driver(), std::atoi(fdText));
+        platform::Machine machine = hardware.machine(probe);
         ServiceObjects services(machine);
         Ravik program(machine);
         program.run(executablePath(argv[0]));

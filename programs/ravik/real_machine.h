@@ -1,0 +1,38 @@
+#pragma once
+// The real machine: the SDL window and keyboard, one SDL audio device for the beeper and speech,
+// the chosen speech driver, the system clock. A key cuts speech that is still sounding or
+// queued, the way a screen reader stops talking when a key is pressed.
+
+#include <memory>
+
+#include "platform/audio/timeline_beeper.h"
+#include "platform/calendar_clock.h"
+#include "platform/machine.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_key_buffer.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/speech/speech_service.h"
+
+class RealMachine {
+public:
+    /// Throws std::runtime_error with a one-line message when the window cannot open.
+    RealMachine() : keys(window), beeperDevice(window, audio), speech(platform::makeSpeechService(audio)) {
+        keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
+    }
+    RealMachine(const RealMachine&) = delete;
+    RealMachine& operator=(const RealMachine&) = delete;
+
+    platform::Machine machine() { return machine(speech->driver()); }
+    /// The machine with another speech driver in front of the real one.
+    platform::Machine machine(platform::SpeechDriver& speechDriver) {
+        return platform::Machine{window, window, keys, beeperDevice, speechDriver, clock};
+    }
+
+    // Declared in the order they must be built; the window outlives everything that uses it.
+    platform::SdlWindow window;
+    platform::SdlKeyBuffer keys;
+    platform::SdlAudioOutput audio;
+    platform::TimelineBeeper beeperDevice;
+    std::unique_ptr<platform::SpeechService> speech;
+    platform::SystemCalendarClock clock;
+};
