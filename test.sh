@@ -10,7 +10,9 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 # The whole suite once more under AddressSanitizer (LeakSanitizer included) and
 # UndefinedBehaviorSanitizer; any report fails its test. The soak is shorter there.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVIK_SANITIZE=ON -DRAVIK_BUILD_BENCH=OFF >/dev/null
+# -O1 with line tables only: it builds twice as fast as -O2 -g and still reports file and line.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" -DRAVIK_SANITIZE=ON -DRAVIK_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 RAVIK_SOAK_KEYS=20000 \
