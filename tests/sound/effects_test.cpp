@@ -11,26 +11,13 @@
 
 namespace {
 
-using Events = std::vector<platform::HeadlessEvent>;
+using Events = HeadlessPlayerTest::Events;
 
-class Effects : public ::testing::Test {
+class Effects : public HeadlessPlayerTest {
   protected:
-    void SetUp() override {
-        player.emplace(device, 100);
-        beeper = &*player;
-    }
-    void TearDown() override { beeper = nullptr; }
-
     Events playing(std::int16_t number) {
-        log.clear();
-        playEffect(number);
-        return log.events();
+        return recording([&] { playEffect(number); });
     }
-
-    platform::HeadlessLog log;
-    platform::VirtualClock clock;
-    platform::HeadlessBeeper device{log, clock};
-    std::optional<beep_base> player;
 };
 
 // What each effect sounds as: frequency / milliseconds of each tone, and the rests, in order.

@@ -11,26 +11,13 @@
 
 namespace {
 
-using Events = std::vector<platform::HeadlessEvent>;
+using Events = HeadlessPlayerTest::Events;
 
-class TunePlayer : public ::testing::Test {
+class TunePlayer : public HeadlessPlayerTest {
   protected:
-    void SetUp() override {
-        player.emplace(device, 100);
-        beeper = &*player;
-    }
-    void TearDown() override { beeper = nullptr; }
-
     Events playing(std::string_view text) {
-        log.clear();
-        playTune(text);
-        return log.events();
+        return recording([&] { playTune(text); });
     }
-
-    platform::HeadlessLog log;
-    platform::VirtualClock clock;
-    platform::HeadlessBeeper device{log, clock};
-    std::optional<beep_base> player;
 };
 
 struct TuneCase {
