@@ -8,7 +8,6 @@
 #include "fuzz_support.h"
 #include "keyboard/functions/key_definitions.h"
 #include "keyboard/functions/key_message.h"
-#include "platform/program_directory.h"
 #include "shipped_data.h"
 
 namespace {
@@ -21,12 +20,7 @@ void readList(std::string_view text, KeyMessageArray& list) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool tableLoaded = [] {
-        recordProgramDirectory((fuzz::shippedDataDirectory() / "ravik").string());
-        loadKeyDefinitions();
-        return true;
-    }();
-    FUZZ_CHECK(tableLoaded);
+    FUZZ_CHECK(fuzz::loadShippedKeyDefinitions());
 
     const std::string_view text = fuzz::asText(data, size);
     KeyMessageArray list;

@@ -6,16 +6,10 @@
 #include "fuzz_support.h"
 #include "keyboard/functions/key_definitions.h"
 #include "keyboard/functions/macro_input.h"
-#include "platform/program_directory.h"
 #include "shipped_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool tableLoaded = [] {
-        recordProgramDirectory((fuzz::shippedDataDirectory() / "ravik").string());
-        loadKeyDefinitions();
-        return true;
-    }();
-    FUZZ_CHECK(tableLoaded);
+    FUZZ_CHECK(fuzz::loadShippedKeyDefinitions());
     fuzz::writeFile("macro.mac", fuzz::asText(data, size));
 
     MacroInput macro("macro.mac");

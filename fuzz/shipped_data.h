@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
+
+#include "keyboard/functions/key_definitions.h"
+#include "platform/program_directory.h"
 
 namespace fuzz {
 
@@ -12,9 +14,19 @@ inline std::filesystem::path shippedDataDirectory() {
     if (const char* dir = std::getenv("RAVIK_DATA_DIR")) {
         return dir;
     }
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::current_path() : self.parent_path();
+    const std::filesystem::path self = executablePath(nullptr);
+    return self.empty() ? std::filesystem::current_path() : self.parent_path();
+}
+
+/// The shipped key-definition table, loaded once for the whole fuzzing run: the key-event text
+/// forms name keys by it.
+inline bool loadShippedKeyDefinitions() {
+    static const bool loaded = [] {
+        recordProgramDirectory((shippedDataDirectory() / "ravik").string());
+        loadKeyDefinitions();
+        return true;
+    }();
+    return loaded;
 }
 
 }  // namespace fuzz

@@ -49,9 +49,7 @@ std::string dataDirectory(int argc, char** argv) {
         }
         return directory;
     }
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(argv[0]) : self.string();
+    return executablePath(argv[0]);
 }
 
 std::string fileText(const std::filesystem::path& path) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/program_directory.h"
 #include "platform/speech/unicode_text.h"
 
 namespace platform {
@@ -127,8 +128,8 @@ std::optional<std::string_view> ReadingLexicon::latinWord(std::string_view word)
 
 std::optional<std::filesystem::path> findReadingLexicon() {
     std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
+    const std::filesystem::path executable = executablePath(nullptr);
+    if (!executable.empty()) {
         const auto beside = executable.parent_path() / READING_LEXICON_FILE_NAME;
         if (std::filesystem::is_regular_file(beside, error)) {
             return beside;
