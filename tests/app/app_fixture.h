@@ -12,6 +12,7 @@
 #include "platform/event_pump.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/sjis.h"
+#include "tests/support/headless_program.h"
 #include "tests/support/scratch_directory.h"
 
 /// Shift JIS of a UTF-8 literal, for readable expectations.
@@ -19,8 +20,7 @@ inline std::string sjis(std::string_view utf8) { return platform::utf8ToSjis(utf
 
 using test_support::ScratchDirectory;
 
-/// Thrown by the wait hook when the test's keys are used up, to end the run.
-struct KeysUsedUp {};
+using test_support::KeysUsedUp;
 
 class AppTest : public ::testing::Test {
 protected:
@@ -30,17 +30,7 @@ protected:
 
     /// Runs the program from start until it ends by itself (true) or waits for a key after the
     /// test's keys are used up (false).
-    bool runProgram() {
-        platform::Machine machine = hardware.machine();
-        ServiceObjects services(machine);
-        Ravik program(machine);
-        try {
-            program.run("/opt/ravik/ravik");
-        } catch (const KeysUsedUp&) {
-            return false;
-        }
-        return true;
-    }
+    bool runProgram() { return test_support::runHeadlessProgram(hardware); }
 
     std::vector<std::string> spoken() const {
         std::vector<std::string> texts;

@@ -15,6 +15,7 @@
 #include "app/service_objects.h"
 #include "platform/dos_text.h"
 #include "platform/headless/headless_machine.h"
+#include "tests/support/headless_program.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
 #include "temporary_directory.h"
@@ -28,8 +29,7 @@ struct Press {
     std::uint8_t status = 0;
 };
 
-/// Thrown by the keyboard when the program waits for a key the test did not plan.
-struct KeysUsedUp {};
+using test_support::KeysUsedUp;
 
 class ProgramChallengeTest : public InTemporaryDirectory {
   protected:
@@ -92,17 +92,7 @@ class ProgramChallengeTest : public InTemporaryDirectory {
             keys.pressKey(pending.front().key, pending.front().status);
             pending.pop_front();
         });
-        bool ended = true;
-        {
-            platform::Machine machine = hardware.machine();
-            ServiceObjects services(machine);
-            Ravik program(machine);
-            try {
-                program.run("/opt/ravik/ravik");
-            } catch (const KeysUsedUp&) {
-                ended = false;
-            }
-        }
+        const bool ended = test_support::runHeadlessProgram(hardware);
         spoken_.clear();
         for (const auto& event : hardware.log.only<platform::SpeakEvent>()) {
             spoken_.push_back(platform::sjisToUtf8(event.sjisText));
