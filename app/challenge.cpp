@@ -42,19 +42,28 @@ std::int16_t increment(std::int16_t value) {
 
 }  // namespace
 
+std::int16_t correctRate(std::int16_t askedCount, std::int16_t rightCount) {
+    if (askedCount == 0) {
+        return 0;
+    }
+    const std::int16_t hundredTimesRight = platform::low16(static_cast<std::int64_t>(rightCount) * 100);
+    return platform::low16(static_cast<std::int64_t>(hundredTimesRight) / askedCount);
+}
+
 std::string formatStatistics(std::int16_t askedCount, std::int16_t wrongCount, std::int16_t rightCount,
                              std::int16_t elapsedSeconds, std::int16_t errorLimit, std::int16_t timeLimit) {
-    std::int16_t rate = 0;
-    if (askedCount != 0) {
-        const std::int16_t hundredTimesRight = platform::low16(static_cast<std::int64_t>(rightCount) * 100);
-        rate = platform::low16(static_cast<std::int64_t>(hundredTimesRight) / askedCount);
-    }
+    const std::int16_t rate = correctRate(askedCount, rightCount);
     std::array<char, 128> buffer{};
     const int length = std::snprintf(buffer.data(), buffer.size(), challenge_texts::STATISTICS_FORMAT.data(),
                                      static_cast<int>(askedCount), static_cast<int>(wrongCount),
                                      static_cast<int>(rate), static_cast<int>(elapsedSeconds),
                                      static_cast<int>(errorLimit), static_cast<int>(timeLimit));
     return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+ChallengeTotals Challenge::totals(std::int16_t elapsed) const {
+    return ChallengeTotals{askedCount, wrongCount, correctRate(askedCount, rightCount),
+                           elapsed,    timeLimit,  errorLimit};
 }
 
 void Challenge::runChallenge(ChallengeKind kind) {
@@ -72,7 +81,8 @@ void Challenge::runChallenge(ChallengeKind kind) {
                       static_cast<int>(levels_.currentLevel));
     panels_.showMessage(std::string_view(lineBuffer.data(), static_cast<std::size_t>(messageLength)));
 
-    const auto fileText = platform::readDosTextFile(levels_.questionFileName(levels_.currentLevel, kind));
+    const std::string questionFile = levels_.questionFileName(levels_.currentLevel, kind);
+    const auto fileText = platform::readDosTextFile(questionFile);
     if (!fileText) {
         throw NO_MORE_QUESTIONS;
     }
@@ -82,6 +92,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
     scanLimit(readQuestionLine(reader), timeLimit);
     scanLimit(readQuestionLine(reader), errorLimit);
     panels_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
+    if (observer_ != nullptr) {
+        observer_->challengeStarted(kind, levels_.currentLevel, questionFile, timeLimit, errorLimit);
+    }
 
     const std::int64_t startSeconds = clock_.nowSeconds();
     for (;;) {
@@ -91,12 +104,21 @@ void Challenge::runChallenge(ChallengeKind kind) {
             break;
         }
         panels_.showQuestion(expected);
+        if (observer_ != nullptr) {
+            observer_->questionShown(expected);
+        }
         for (;;) {
             askedCount = increment(askedCount);
             const std::int16_t result = announcer_.announceKey(std::string_view(expected));
             if (result == ANNOUNCE_ABORT) {
+                if (observer_ != nullptr) {
+                    observer_->challengeAborted(totals(platform::low16(clock_.nowSeconds() - startSeconds)));
+                }
                 panels_.showMessage(challenge_texts::CHALLENGE_ABORTED_MESSAGE);
                 return;
+            }
+            if (observer_ != nullptr) {
+                observer_->keyAnswered(announcer_.lastKeyText(), announcer_.lastKeyCode());
             }
             if (result == ANNOUNCE_RIGHT) {
                 playEffect(RIGHT_ANSWER_EFFECT);
@@ -127,6 +149,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
     }
     panels_.showVerdict(passed);
     levels_.writeLevel(kind);
+    if (observer_ != nullptr) {
+        observer_->challengeFinished(totals(elapsedSeconds), passed);
+    }
 
     while (console_.getConsoleChar() != ESC_CHAR) {
     }

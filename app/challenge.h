@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/challenge_kind.h"
+#include "app/challenge_observer.h"
 #include "platform/calendar_clock.h"
 
 class Panels;
@@ -21,6 +22,9 @@ constexpr int NO_MORE_QUESTIONS = 255;
 constexpr std::size_t CHALLENGE_LINE_SIZE = 80;
 /// Bytes that one read of a question file line takes at most; the rest is the next line.
 constexpr std::size_t QUESTION_LINE_MAX_BYTES = CHALLENGE_LINE_SIZE - 2;
+
+/// rightCount × 100 / askedCount in 16-bit arithmetic, 0 when nothing was asked.
+std::int16_t correctRate(std::int16_t askedCount, std::int16_t rightCount);
 
 /// The statistics text in Shift JIS: six items of 14 columns each, one row of the panel per
 /// item. The correct rate is rightCount × 100 / askedCount in 16-bit arithmetic, 0 when
@@ -48,10 +52,16 @@ class Challenge {
     /// NO_MORE_QUESTIONS, after the level message, when there is no question file for the level.
     void runChallenge(ChallengeKind kind);
 
+    /// Told of the challenge's course, for the learner's history; none by default.
+    void setObserver(ChallengeObserver* observer) { observer_ = observer; }
+
   private:
+    ChallengeTotals totals(std::int16_t elapsed) const;
+
     Panels& panels_;
     KeyAnnouncer& announcer_;
     LevelStore& levels_;
     Console& console_;
     platform::CalendarClock& clock_;
+    ChallengeObserver* observer_ = nullptr;
 };

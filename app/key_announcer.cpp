@@ -50,6 +50,8 @@ std::int16_t KeyAnnouncer::announceKey(std::optional<std::string_view> expected)
         panels_.showKanaPanel();
     }
     speak(text);
+    lastKeyText_ = text;
+    lastKeyCode_ = key.scanCode;
 
     const bool shift2 = (key.modifiers & MOD_SHIFT_2) != 0;
     if (shift2 && text == ESCAPE_KEY_NAME) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/key_name_table.h"
@@ -26,8 +27,14 @@ public:
     /// expected: the name that counts as right, or none.
     std::int16_t announceKey(std::optional<std::string_view> expected);
 
-private:
+    /// The text spoken for the last key announced and the key code it was read with.
+    const std::string& lastKeyText() const { return lastKeyText_; }
+    std::uint8_t lastKeyCode() const { return lastKeyCode_; }
+
+  private:
     platform::KeyBuffer& keys_;
     Panels& panels_;
     const KeyNameTable& names_;
+    std::string lastKeyText_;
+    std::uint8_t lastKeyCode_ = 0;
 };

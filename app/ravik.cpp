@@ -1,15 +1,26 @@
 #include "app/ravik.h"
 
 #include "app/free_practice.h"
+#include "app/progress_summary.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
 #include "sound/tune.h"
+#include "speech/speak.h"
 
-Ravik::Ravik(platform::Machine& machine)
+Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings)
     : console_(machine.keys),
       panels_(console_),
       announcer_(machine.keys, panels_, keyNames_),
-      challenge_(panels_, announcer_, levels_, console_, machine.clock) {}
+      recorder_(machine.clock, saveFailures_),
+      learner_(settings.learner),
+      challenge_(panels_, announcer_, levels_, console_, machine.clock) {
+    levels_.reportFailuresTo(saveFailures_);
+    challenge_.setObserver(&recorder_);
+}
+
+void Ravik::speakProgressSummary() {
+    speak(progressSummary(levels_, recorder_.lastRecord(), learner_.name()));
+}
 
 void Ravik::run(std::string_view startPath) {
     recordProgramDirectory(startPath);
@@ -17,6 +28,7 @@ void Ravik::run(std::string_view startPath) {
     panels_.showTitle();
     // Without a table every key is announced by its fallback text.
     keyNames_.loadKeyNames();
+    learner_.begin(console_, levels_, recorder_);
 
     for (;;) {
         const std::uint8_t choice = panels_.runMenu();
@@ -40,6 +52,9 @@ void Ravik::run(std::string_view startPath) {
             case '?':
                 levels_.resetLevels(panels_);
                 continue;
+            case PROGRESS_SUMMARY_KEY:
+                speakProgressSummary();
+                continue;
             default:
                 // Any other key: the loop shows and speaks the menu again.
                 continue;
@@ -48,6 +63,7 @@ void Ravik::run(std::string_view startPath) {
             challenge_.runChallenge(kind);
         } catch (const platform::PowerOff&) {
             // The machine is being switched off: that is not the end of the questions.
+            recorder_.abandonIfRunning();
             throw;
         } catch (...) {
             // In practice the 255 of a level without a question file: the learner has passed

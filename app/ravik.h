@@ -4,26 +4,39 @@
 #include <string_view>
 
 #include "app/challenge.h"
+#include "app/challenge_recorder.h"
 #include "app/console.h"
 #include "app/key_announcer.h"
 #include "app/key_name_table.h"
+#include "app/learner_session.h"
 #include "app/level_store.h"
 #include "app/panels.h"
+#include "app/save_failure_report.h"
 #include "platform/machine.h"
+#include "settings/settings.h"
+
+/// The menu key that speaks the learner's own progress (levels per kind, the last result).
+constexpr std::uint8_t PROGRESS_SUMMARY_KEY = '6';
 
 class Ravik {
 public:
-    explicit Ravik(platform::Machine& machine);
+  /// settings: the learner (settings::Settings::learner) is the one this program uses.
+  explicit Ravik(platform::Machine& machine, const settings::Settings& settings = {});
 
-    /// The entry function: start-up, then the main menu until the farewell or the closing
-    /// panel. The service objects must exist while it runs.
-    void run(std::string_view startPath);
+  /// The entry function: start-up, then the main menu until the farewell or the closing
+  /// panel. The service objects must exist while it runs.
+  void run(std::string_view startPath);
 
 private:
-    Console console_;
-    Panels panels_;
-    KeyNameTable keyNames_;
-    KeyAnnouncer announcer_;
-    LevelStore levels_;
-    Challenge challenge_;
+  void speakProgressSummary();
+
+  SaveFailureReport saveFailures_;
+  Console console_;
+  Panels panels_;
+  KeyNameTable keyNames_;
+  KeyAnnouncer announcer_;
+  LevelStore levels_;
+  ChallengeRecorder recorder_;
+  LearnerSession learner_;
+  Challenge challenge_;
 };

@@ -7,6 +7,7 @@
 #include "display/bgi.h"
 #include "platform/sjis.h"
 #include "sound/effects.h"
+#include "speech/speak.h"
 
 namespace {
 
@@ -132,4 +133,11 @@ void bgi::cleardevice() {
 ZoomBox::~ZoomBox() = default;
 std::int16_t ZoomBox::putChar(std::string_view) {
     return BOX_FULL;
+}
+
+// The level store speaks when a level cannot be saved; tests without fakes do not listen.
+void speak(std::string_view text) {
+    if (active != nullptr) {
+        record("speak", text);
+    }
 }

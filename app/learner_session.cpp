@@ -1,0 +1,90 @@
+#include "app/learner_session.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "app/challenge_recorder.h"
+#include "app/console.h"
+#include "app/level_store.h"
+#include "display/zoom_box.h"
+#include "learners/learner_folders.h"
+#include "learners/learner_name.h"
+#include "learners/stale_temporaries.h"
+#include "learners_texts.h"
+#include "platform/sjis.h"
+#include "speech/speak.h"
+
+namespace {
+
+/// A learner's name in the program's own encoding; the names were checked to convert.
+std::string sjisName(const std::string& utf8) {
+    return platform::utf8ToSjis(utf8).value_or("?");
+}
+
+char digitFor(std::size_t index) {
+    return index == 9 ? '0' : static_cast<char>('1' + index);
+}
+
+}  // namespace
+
+std::size_t chooseLearner(Console& console, const std::vector<std::string>& names) {
+    const std::size_t count = std::min(names.size(), CHOOSABLE_LEARNERS);
+    for (;;) {
+        // Size 2 leaves room for ten names of up to two rows each below the question.
+        ZoomBox panel(2, 0, JBRect{1, 50, 639, 399});
+        const auto rowBytes = static_cast<std::size_t>(panel.columns > 0 ? panel.columns : 1);
+        // Each item starts a row of its own: spaces fill the row before it.
+        const auto toRowEnd = [&](std::string& text) {
+            text.append((rowBytes - text.size() % rowBytes) % rowBytes, ' ');
+        };
+        std::string shown(learner_texts::CHOOSE_LEARNER_TEXT);
+        std::string spoken = shown;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string name = sjisName(names[i]);
+            toRowEnd(shown);
+            shown += std::string(" ") + digitFor(i) + " " + name;
+            spoken += std::string("\x81\x41") + digitFor(i) + " " + name;  // 、 between the items
+        }
+        panel.centre();
+        panel.putString(shown);
+        speak(spoken);
+        const std::uint8_t character = console.getConsoleChar();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (character == static_cast<std::uint8_t>(digitFor(i))) {
+                return i;
+            }
+        }
+    }
+}
+
+void LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecorder& recorder) {
+    const std::filesystem::path dataFolder = ".";
+    learners::removeStaleLevelTemporaries(dataFolder);
+    name_ = requested_;
+    if (name_.empty()) {
+        const auto names = learners::listLearners(dataFolder);
+        if (names.size() == 1) {
+            name_ = names.front();
+        } else if (names.size() > 1) {
+            name_ = names[chooseLearner(console, names)];
+        }
+    }
+    if (name_.empty()) {
+        return;
+    }
+    if (const auto problem = learners::checkLearnerName(name_); problem != learners::NameProblem::NONE) {
+        throw std::runtime_error("learner \"" + name_ + "\": " + learners::describeNameProblem(problem));
+    }
+    const auto opened = learners::openLearner(dataFolder, name_);
+    learners::removeStaleLevelTemporaries(opened.folder);
+    levels.setFolder(opened.folder);
+    recorder.setFolder(opened.folder);
+
+    std::array<char, 96> greeting{};
+    std::snprintf(greeting.data(), greeting.size(), learner_texts::LEARNER_CHOSEN_FORMAT.data(),
+                  sjisName(name_).c_str());
+    speak(greeting.data());
+}
