@@ -55,9 +55,10 @@ class Challenge {
     /// Told of the challenge's course, for the learner's history; none by default.
     void setObserver(ChallengeObserver* observer) { observer_ = observer; }
 
-  private:
+    /// The counters so far, with these seconds.
     ChallengeTotals totals(std::int16_t elapsed) const;
 
+  private:
     Panels& panels_;
     KeyAnnouncer& announcer_;
     LevelStore& levels_;

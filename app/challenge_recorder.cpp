@@ -40,13 +40,8 @@ void ChallengeRecorder::challengeFinished(const ChallengeTotals& totals, bool pa
     end(totals, passed ? learners::Outcome::PASS : learners::Outcome::FAIL);
 }
 
-void ChallengeRecorder::abandonIfRunning() {
-    if (running_) {
-        ChallengeTotals totals;
-        totals.timeLimit = static_cast<std::int16_t>(running_->timeLimit);
-        totals.errorLimit = static_cast<std::int16_t>(running_->errorLimit);
-        end(totals, learners::Outcome::ABORT);
-    }
+void ChallengeRecorder::abandonIfRunning(const ChallengeTotals& totals) {
+    end(totals, learners::Outcome::ABORT);
 }
 
 void ChallengeRecorder::end(const ChallengeTotals& totals, learners::Outcome outcome) {

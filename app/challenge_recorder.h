@@ -27,8 +27,9 @@ class ChallengeRecorder final : public ChallengeObserver {
     void challengeAborted(const ChallengeTotals& totals) override;
     void challengeFinished(const ChallengeTotals& totals, bool passed) override;
 
-    /// The program is being switched off during a challenge: it is recorded as abandoned.
-    void abandonIfRunning();
+    /// The program is being switched off during a challenge: it is recorded as abandoned with
+    /// the counters it had.
+    void abandonIfRunning(const ChallengeTotals& totals);
 
     /// The last record of this learner: the history's, or this run's when it could not be saved.
     std::optional<learners::ChallengeRecord> lastRecord() const;

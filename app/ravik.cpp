@@ -63,7 +63,7 @@ void Ravik::run(std::string_view startPath) {
             challenge_.runChallenge(kind);
         } catch (const platform::PowerOff&) {
             // The machine is being switched off: that is not the end of the questions.
-            recorder_.abandonIfRunning();
+            recorder_.abandonIfRunning(challenge_.totals(0));
             throw;
         } catch (...) {
             // In practice the 255 of a level without a question file: the learner has passed

@@ -1,7 +1,7 @@
 // ravik-headless: the whole program on the headless machine, driven by a key script, with a
 // transcript of what it showed, said and sounded on standard output.
 //
-//     ravik-headless [--no-speech] SCRIPT      (SCRIPT may be - for standard input)
+//     ravik-headless [--no-speech] [--learner NAME] SCRIPT      (SCRIPT may be - for standard input)
 //
 // Exit status: 0 when the program ended by itself, 3 when it waited for a key after the script
 // was used up, 2 for a script error, 1 for anything else.
@@ -17,6 +17,7 @@
 #include "app/ravik.h"
 #include "app/service_objects.h"
 #include "display/display_observer.h"
+#include "learners/learner_name.h"
 #include "platform/event_pump.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/program_directory.h"
@@ -32,7 +33,9 @@ constexpr int EXIT_SCRIPT_ERROR = 2;
 constexpr int EXIT_WAITING_FOR_INPUT = 3;
 
 int usage() {
-    std::fprintf(stderr, "usage: ravik-headless [--no-speech] SCRIPT   (SCRIPT may be - for standard input)\n");
+    std::fprintf(stderr,
+                 "usage: ravik-headless [--no-speech] [--learner NAME] SCRIPT   (SCRIPT may be - for "
+                 "standard input)\n");
     return EXIT_SCRIPT_ERROR;
 }
 
@@ -54,10 +57,19 @@ private:
 int main(int argc, char** argv) {
     bool speechPresent = true;
     std::string scriptName;
+    settings::Settings settings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--no-speech") {
             speechPresent = false;
+        } else if (arg == "--learner" && i + 1 < argc) {
+            settings.learner = argv[++i];
+            if (const auto problem = learners::checkLearnerName(settings.learner);
+                problem != learners::NameProblem::NONE) {
+                std::fprintf(stderr, "ravik-headless: --learner %s: %s\n", settings.learner.c_str(),
+                             learners::describeNameProblem(problem));
+                return EXIT_SCRIPT_ERROR;
+            }
         } else if (scriptName.empty()) {
             scriptName = arg;
         } else {
@@ -95,7 +107,7 @@ int main(int argc, char** argv) {
     try {
         {
             ServiceObjects services(machine);
-            Ravik program(machine);
+            Ravik program(machine, settings);
             program.run(executablePath(argv[0]));
         }
         script.finish();
