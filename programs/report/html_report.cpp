@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "cli/translation.h"
 #include "platform/pc98_keyboard.h"
@@ -222,12 +223,28 @@ std::string keyboardHeatMap(const std::vector<MissedKey>& missed, std::string_vi
                std::to_string(count) + "\"><title>" + escapeXml(label) + ": " +
                escapeXml(format(tr("%d wrong answers"), count)) + "</title><rect " + geometry +
                " rx=\"4\" fill=\"" + heatColour(count, most) + "\" stroke=\"#555\"/>";
+        // The key top: one word a line ("ROLL" over "UP"); the keypad's keys by their sign alone,
+        // their place in the keypad says the rest.
+        std::vector<std::string> words;
+        for (std::size_t start = 0; start <= label.size();) {
+            const std::size_t end = std::min(label.find(' ', start), label.size());
+            if (end > start) {
+                words.push_back(label.substr(start, end - start));
+            }
+            start = end + 1;
+        }
+        if (words.size() > 1 && words.front() == "テンキー") {
+            words.erase(words.begin());
+        }
         char at[96];
-        std::snprintf(at, sizeof at, "x=\"%.1f\" y=\"%.1f\"", x + w / 2, y + 13);
-        svg += "<text " + std::string(at) + " font-size=\"9\" text-anchor=\"middle\" fill=\"" +
-               (dark ? "#fff" : "#111") + "\">" + escapeXml(label) + "</text>";
+        for (std::size_t line = 0; line < words.size() && line < 2; ++line) {
+            std::snprintf(at, sizeof at, "x=\"%.1f\" y=\"%.1f\"", x + w / 2,
+                          y + 11 + 9 * static_cast<double>(line));
+            svg += "<text " + std::string(at) + " font-size=\"9\" text-anchor=\"middle\" fill=\"" +
+                   (dark ? "#fff" : "#111") + "\">" + escapeXml(words[line]) + "</text>";
+        }
         if (count > 0) {
-            std::snprintf(at, sizeof at, "x=\"%.1f\" y=\"%.1f\"", x + w / 2, y + 29);
+            std::snprintf(at, sizeof at, "x=\"%.1f\" y=\"%.1f\"", x + w / 2, y + 31);
             svg += "<text class=\"count\" " + std::string(at) +
                    " font-size=\"12\" font-weight=\"bold\" "
                    "text-anchor=\"middle\" fill=\"" +
