@@ -9,6 +9,7 @@
 #include "app/challenge_recorder.h"
 #include "app/console.h"
 #include "app/level_store.h"
+#include "app/save_failure_report.h"
 #include "display/zoom_box.h"
 #include "learners/learner_folders.h"
 #include "learners/learner_name.h"
@@ -60,7 +61,8 @@ std::size_t chooseLearner(Console& console, const std::vector<std::string>& name
     }
 }
 
-void LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecorder& recorder) {
+void LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecorder& recorder,
+                           SaveFailureReport& failures) {
     const std::filesystem::path dataFolder = ".";
     learners::removeStaleLevelTemporaries(dataFolder);
     name_ = requested_;
@@ -78,10 +80,15 @@ void LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
     if (const auto problem = learners::checkLearnerName(name_); problem != learners::NameProblem::NONE) {
         throw std::runtime_error("learner \"" + name_ + "\": " + learners::describeNameProblem(problem));
     }
-    const auto opened = learners::openLearner(dataFolder, name_);
-    learners::removeStaleLevelTemporaries(opened.folder);
-    levels.setFolder(opened.folder);
-    recorder.setFolder(opened.folder);
+    std::filesystem::path folder = learners::learnersRoot(dataFolder) / name_;
+    try {
+        folder = learners::openLearner(dataFolder, name_).folder;
+        learners::removeStaleLevelTemporaries(folder);
+    } catch (const std::filesystem::filesystem_error& error) {
+        failures.report(std::string("cannot make the learner's folder: ") + error.what());
+    }
+    levels.setFolder(folder);
+    recorder.setFolder(folder);
 
     std::array<char, 96> greeting{};
     std::snprintf(greeting.data(), greeting.size(), learner_texts::LEARNER_CHOSEN_FORMAT.data(),

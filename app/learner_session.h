@@ -10,6 +10,7 @@
 class Console;
 class LevelStore;
 class ChallengeRecorder;
+class SaveFailureReport;
 
 /// The learners a digit can pick at start-up: 1 … 9, then 0 for the tenth.
 constexpr std::size_t CHOOSABLE_LEARNERS = 10;
@@ -26,8 +27,10 @@ class LearnerSession {
     /// Settles the learner (asking when needed), makes their folder and moves the data folder's
     /// progress into it for the first learner, removes stale temporaries and points the level
     /// store and the recorder at the folder. Throws std::runtime_error for a name that is not
-    /// valid or a folder that cannot be made.
-    void begin(Console& console, LevelStore& levels, ChallengeRecorder& recorder);
+    /// valid. A folder that cannot be made (a read-only data folder) is reported like a level
+    /// that cannot be saved, and the run goes on from level 1 with nothing saved.
+    void begin(Console& console, LevelStore& levels, ChallengeRecorder& recorder,
+               SaveFailureReport& failures);
 
     /// The learner's name (UTF-8); empty without learners.
     const std::string& name() const { return name_; }

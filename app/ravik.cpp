@@ -28,7 +28,7 @@ void Ravik::run(std::string_view startPath) {
     panels_.showTitle();
     // Without a table every key is announced by its fallback text.
     keyNames_.loadKeyNames();
-    learner_.begin(console_, levels_, recorder_);
+    learner_.begin(console_, levels_, recorder_, saveFailures_);
 
     for (;;) {
         const std::uint8_t choice = panels_.runMenu();

@@ -227,4 +227,19 @@ TEST_F(LearnersProgram, LevelThatCannotBeSavedIsSaidOnceAndTheRunGoesOn) {
     EXPECT_NE(result.errors.find("ravika.lvl"), std::string::npos) << result.errors;
 }
 
+TEST_F(LearnersProgram, LearnersFolderThatCannotBeMadeIsSaidOnceAndTheLearnerPlaysFromLevelOne) {
+    // A file where the learners' folder should be: no folder can be made there, as in a
+    // read-only data folder.
+    directory.write("learners", "");
+    directory.write("ravika.lvl", "4");
+    const ProgramRun result = run(PASS_ALPHABET_1 + GOODBYE, "--learner taro");
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(
+        std::count(result.spoken.begin(), result.spoken.end(), "記録を保存できなかったよ。先生に知らせてね"),
+        1);
+    EXPECT_TRUE(result.said("あなたのレベルは1だよ"));
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    EXPECT_EQ(directory.read("ravika.lvl"), "4");
+}
+
 }  // namespace
