@@ -16,20 +16,7 @@ bool keyDefinitionsLoaded = false;
 namespace {
 
 /// The longest name that fits the field without splitting a two-byte character.
-std::string_view fitName(std::string_view name) {
-    constexpr std::size_t maxBytes = KEYDEF_NAME_SIZE - 1;
-    std::size_t length = 0;
-    while (length < name.size()) {
-        const bool twoBytes =
-            platform::isSjisLeadByte(static_cast<std::uint8_t>(name[length])) && length + 1 < name.size();
-        const std::size_t next = length + (twoBytes ? 2 : 1);
-        if (next > maxBytes) {
-            break;
-        }
-        length = next;
-    }
-    return name.substr(0, length);
-}
+std::string_view fitName(std::string_view name) { return platform::sjisPrefixWithin(name, KEYDEF_NAME_SIZE - 1); }
 
 struct ParsedDefinition {
     std::uint8_t code;
