@@ -1,5 +1,7 @@
 #include "keyboard/functions/key_definitions.h"
 
+#include "platform/run_state.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -9,9 +11,22 @@
 #include "platform/program_directory.h"
 #include "platform/sjis.h"
 
-std::array<KeyDefEntry, KEYDEF_CAPACITY> keyDefinitions{};
-std::int16_t keyDefinitionCount = 0;
-bool keyDefinitionsLoaded = false;
+namespace {
+
+/// The table, for one run of the program.
+struct KeyDefinitionTable {
+    std::array<KeyDefEntry, KEYDEF_CAPACITY> keyDefinitions{};
+    std::int16_t keyDefinitionCount = 0;
+    bool keyDefinitionsLoaded = false;
+};
+
+KeyDefinitionTable& table() { return platform::perRun<KeyDefinitionTable>(); }
+
+}  // namespace
+
+std::array<KeyDefEntry, KEYDEF_CAPACITY>& keyDefinitions() { return table().keyDefinitions; }
+std::int16_t& keyDefinitionCount() { return table().keyDefinitionCount; }
+bool& keyDefinitionsLoaded() { return table().keyDefinitionsLoaded; }
 
 namespace {
 
@@ -45,7 +60,7 @@ std::string_view entryName(const KeyDefEntry& entry) {
 }
 
 void ensureLoaded() {
-    if (!keyDefinitionsLoaded) {
+    if (!keyDefinitionsLoaded()) {
         loadKeyDefinitions();
     }
 }
@@ -66,7 +81,7 @@ void loadKeyDefinitions() {
     }
     platform::TextReader reader(*text);
     while (!reader.eof()) {
-        if (keyDefinitionCount >= static_cast<std::int16_t>(KEYDEF_CAPACITY)) {
+        if (keyDefinitionCount() >= static_cast<std::int16_t>(KEYDEF_CAPACITY)) {
             throw KEYDEF_TABLE_FULL;
         }
         const std::string line = reader.readLine(KEYDEF_LINE_LIMIT);
@@ -77,20 +92,20 @@ void loadKeyDefinitions() {
         if (!definition) {
             continue;
         }
-        KeyDefEntry& entry = keyDefinitions[static_cast<std::size_t>(keyDefinitionCount)];
+        KeyDefEntry& entry = keyDefinitions()[static_cast<std::size_t>(keyDefinitionCount())];
         const std::string_view name = fitName(definition->name);
         entry.code = definition->code;
         entry.name.fill(0);
         std::copy(name.begin(), name.end(), entry.name.begin());
-        ++keyDefinitionCount;
+        ++keyDefinitionCount();
     }
-    keyDefinitionsLoaded = true;
+    keyDefinitionsLoaded() = true;
 }
 
 const char* keyNameOf(std::uint8_t code) {
     ensureLoaded();
-    for (std::int16_t i = 0; i < keyDefinitionCount; ++i) {
-        const KeyDefEntry& entry = keyDefinitions[static_cast<std::size_t>(i)];
+    for (std::int16_t i = 0; i < keyDefinitionCount(); ++i) {
+        const KeyDefEntry& entry = keyDefinitions()[static_cast<std::size_t>(i)];
         if (entry.code == code) {
             return entry.name.data();
         }
@@ -100,8 +115,8 @@ const char* keyNameOf(std::uint8_t code) {
 
 std::uint8_t keyCodeOf(std::string_view name) {
     ensureLoaded();
-    for (std::int16_t i = 0; i < keyDefinitionCount; ++i) {
-        const KeyDefEntry& entry = keyDefinitions[static_cast<std::size_t>(i)];
+    for (std::int16_t i = 0; i < keyDefinitionCount(); ++i) {
+        const KeyDefEntry& entry = keyDefinitions()[static_cast<std::size_t>(i)];
         if (entryName(entry) == name) {
             return entry.code;
         }
@@ -110,7 +125,7 @@ std::uint8_t keyCodeOf(std::string_view name) {
 }
 
 void resetKeyDefinitions() {
-    keyDefinitions = {};
-    keyDefinitionCount = 0;
-    keyDefinitionsLoaded = false;
+    keyDefinitions() = {};
+    keyDefinitionCount() = 0;
+    keyDefinitionsLoaded() = false;
 }
