@@ -10,6 +10,7 @@
 #include "learners/learner_name.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
+#include "platform/run_state.h"
 #include "programs/ravik/real_machine.h"
 
 int main(int argc, char** argv) {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         }
     }
     try {
+        const platform::RunState run;
         RealMachine hardware;
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);
