@@ -25,11 +25,38 @@ std::string sjisName(const std::string& utf8) {
     return platform::utf8ToSjis(utf8).value_or("?");
 }
 
+/// U+3041 … U+3096 (ぁ … ゖ) to U+30A1 … U+30F6 (ァ … ヶ): the same three-byte UTF-8 form with
+/// 0x60 added to the code point.
+std::string hiraganaToKatakana(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (i + 2 < utf8.size() && utf8[i] == '\xE3') {
+            const auto b1 = static_cast<std::uint8_t>(utf8[i + 1]);
+            const auto b2 = static_cast<std::uint8_t>(utf8[i + 2]);
+            const char32_t c = 0x3000 | (static_cast<char32_t>(b1 & 0x3F) << 6) | (b2 & 0x3F);
+            if (c >= 0x3041 && c <= 0x3096) {
+                const char32_t k = c + 0x60;
+                out += '\xE3';
+                out += static_cast<char>(0x80 | ((k >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (k & 0x3F));
+                i += 2;
+                continue;
+            }
+        }
+        out += utf8[i];
+    }
+    return out;
+}
+
 char digitFor(std::size_t index) {
     return index == 9 ? '0' : static_cast<char>('1' + index);
 }
 
 }  // namespace
+
+std::string spokenLearnerName(const std::string& utf8) {
+    return sjisName(hiraganaToKatakana(utf8));
+}
 
 std::size_t chooseLearner(Console& console, const std::vector<std::string>& names) {
     const std::size_t count = std::min(names.size(), CHOOSABLE_LEARNERS);
@@ -44,10 +71,10 @@ std::size_t chooseLearner(Console& console, const std::vector<std::string>& name
         std::string shown(learner_texts::CHOOSE_LEARNER_TEXT);
         std::string spoken = shown;
         for (std::size_t i = 0; i < count; ++i) {
-            const std::string name = sjisName(names[i]);
             toRowEnd(shown);
-            shown += std::string(" ") + digitFor(i) + " " + name;
-            spoken += std::string("\x81\x41") + digitFor(i) + " " + name;  // 、 between the items
+            shown += std::string(" ") + digitFor(i) + " " + sjisName(names[i]);
+            spoken +=
+                std::string("\x81\x41") + digitFor(i) + " " + spokenLearnerName(names[i]);  // 、 between
         }
         panel.centre();
         panel.putString(shown);
@@ -92,6 +119,6 @@ void LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
 
     std::array<char, 96> greeting{};
     std::snprintf(greeting.data(), greeting.size(), learner_texts::LEARNER_CHOSEN_FORMAT.data(),
-                  sjisName(name_).c_str());
+                  spokenLearnerName(name_).c_str());
     speak(greeting.data());
 }

@@ -12,6 +12,10 @@ class LevelStore;
 class ChallengeRecorder;
 class SaveFailureReport;
 
+/// A learner's name (UTF-8) as it is spoken, in Shift JIS: hiragana become katakana, so that a
+/// name is read as a name and not as words (はなこ alone would be read ワナコ, は as a particle).
+std::string spokenLearnerName(const std::string& utf8);
+
 /// The learners a digit can pick at start-up: 1 … 9, then 0 for the tenth.
 constexpr std::size_t CHOOSABLE_LEARNERS = 10;
 

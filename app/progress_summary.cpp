@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "app/learner_session.h"
 #include "app/level_store.h"
 #include "learners_texts.h"
 #include "platform/sjis.h"
@@ -30,7 +31,7 @@ std::string progressSummary(const LevelStore& levels, const std::optional<learne
     if (!learnerName.empty()) {
         std::array<char, 96> named{};
         std::snprintf(named.data(), named.size(), learner_texts::SUMMARY_NAMED_FORMAT.data(),
-                      platform::utf8ToSjis(learnerName).value_or("").c_str());
+                      spokenLearnerName(learnerName).c_str());
         who = named.data();
     }
     std::array<char, 256> text{};

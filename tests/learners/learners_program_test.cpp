@@ -202,6 +202,13 @@ TEST_F(LearnersProgram, SummaryKeySpeaksTheLevelsAndTheLastResult) {
     ProgramRun nextDay = run("key 2\nkey ESC SHIFT\nkey 6\n", "--learner taro");
     EXPECT_TRUE(
         nextDay.said(prefix + "2、カナ1、その他1だよ。この前はアルファベットのレベル2を途中でやめたよ。"));
+    // Hiragana in a name are spoken as katakana, so the name is read as a name (はなこ alone
+    // would be read ワナコ); shown as written.
+    ProgramRun hanako = run("key 6\n", "--learner はなこ");
+    EXPECT_TRUE(hanako.said("ハナコさん、こんにちは"));
+    EXPECT_TRUE(
+        hanako.said("ハナコさんのレベルは、アルファベット1、カナ1、その他1だよ。まだ挑戦の記録はないよ。"));
+    EXPECT_TRUE(fs::is_directory("learners/はなこ"));
     // Without learners it speaks of あなた.
     fs::remove_all("learners");
     ProgramRun plain = run("key 6\n");
