@@ -30,10 +30,12 @@ std::filesystem::path catalogueFolder(const char* argv0) {
 void initTranslations(const char* domain, const char* argv0) {
     std::setlocale(LC_ALL, "");
     const auto folder = catalogueFolder(argv0);
-    if (!folder.empty()) {
-        bindtextdomain(domain, folder.c_str());
+    for (const char* bound : {domain, SHARED_TEXT_DOMAIN}) {
+        if (!folder.empty()) {
+            bindtextdomain(bound, folder.c_str());
+        }
+        bind_textdomain_codeset(bound, "UTF-8");
     }
-    bind_textdomain_codeset(domain, "UTF-8");
     textdomain(domain);
 }
 

@@ -7,7 +7,11 @@
 
 namespace cli {
 
-/// Sets the locale from the environment and binds the program's text domain. Call first in main.
+/// The text domain of the messages every program shares (cli/standard_options.h, settings).
+inline constexpr const char* SHARED_TEXT_DOMAIN = "ravik-cli";
+
+/// Sets the locale from the environment and binds the program's text domain (and the shared one). Call first
+/// in main.
 void initTranslations(const char* domain, const char* argv0);
 
 }  // namespace cli
