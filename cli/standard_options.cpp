@@ -15,7 +15,7 @@ std::string withHelpHint(const Program& program, std::string_view message) {
     line += message;
     line += " (";
     line += program.name;
-    line += dgettext(SHARED_TEXT_DOMAIN, " --help lists the options)");
+    line += trShared(" --help lists the options)");
     line += '\n';
     return line;
 }
@@ -47,7 +47,7 @@ std::optional<int> answerHelpOrVersion(const Program& program, int argc, const c
 }
 
 int unknownOption(const Program& program, std::string_view option) {
-    std::string message = dgettext(SHARED_TEXT_DOMAIN, "unknown option");
+    std::string message = trShared("unknown option");
     message += ' ';
     message += option;
     std::fputs(withHelpHint(program, message).c_str(), stderr);

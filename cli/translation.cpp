@@ -39,4 +39,18 @@ void initTranslations(const char* domain, const char* argv0) {
     textdomain(domain);
 }
 
+std::string fillIn(std::string_view message, std::initializer_list<std::string_view> values) {
+    std::string text;
+    auto value = values.begin();
+    for (std::size_t at = 0; at < message.size();) {
+        if (message.substr(at, 2) == "%s" && value != values.end()) {
+            text += *value++;
+            at += 2;
+        } else {
+            text += message[at++];
+        }
+    }
+    return text;
+}
+
 }  // namespace cli
