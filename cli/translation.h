@@ -33,3 +33,9 @@ inline const char* tr(const char* message) {
 inline const char* trShared(const char* message) {
     return dgettext(cli::SHARED_TEXT_DOMAIN, message);
 }
+
+/// Marks a message for translation where it stands in a table; tr() or trShared() looks it up
+/// where it is shown.
+constexpr const char* trLater(const char* message) {
+    return message;
+}

@@ -90,64 +90,67 @@ const Settings DEFAULTS{};
 
 const std::array<SettingEntry, 11> ENTRIES{{
     {"speech", "voice", "--voice", "auto|builtin|speechd|none",
-     "who speaks: speech-dispatcher when it runs, else the built-in voice (auto)",
-     "auto, builtin, speechd or none",
+     trLater("who speaks: speech-dispatcher when it runs, else the built-in voice (auto)"),
+     trLater("auto, builtin, speechd or none"),
      [](Settings& s, std::string_view t) { return assignNamed(s.voice, t, VOICES); },
      [](Settings& s) { s.voice = DEFAULTS.voice; }},
     {"speech", "rate", "--speech-rate", "-100..100|default",
-     "speaking rate, 0 normal (default: the voice's own)", "a whole number from -100 to 100, or default",
+     trLater("speaking rate, 0 normal (default: the voice's own)"),
+     trLater("a whole number from -100 to 100, or default"),
      [](Settings& s, std::string_view t) { return assignOptionalNumber(s.speechRate, t, -100, 100); },
      [](Settings& s) { s.speechRate = DEFAULTS.speechRate; }},
     {"speech", "volume", "--speech-volume", "0..100|default",
-     "speech volume in percent (default: the voice's own)", "a whole number from 0 to 100, or default",
+     trLater("speech volume in percent (default: the voice's own)"),
+     trLater("a whole number from 0 to 100, or default"),
      [](Settings& s, std::string_view t) { return assignOptionalNumber(s.speechVolume, t, 0, 100); },
      [](Settings& s) { s.speechVolume = DEFAULTS.speechVolume; }},
-    {"sound", "volume", "--sound-volume", "0..100", "volume of the tunes and effects in percent (100)",
-     "a whole number from 0 to 100",
+    {"sound", "volume", "--sound-volume", "0..100",
+     trLater("volume of the tunes and effects in percent (100)"), trLater("a whole number from 0 to 100"),
      [](Settings& s, std::string_view t) {
          const auto value = wholeNumber(t, 0, 100);
          s.soundVolume = value.value_or(s.soundVolume);
          return value.has_value();
      },
      [](Settings& s) { s.soundVolume = DEFAULTS.soundVolume; }},
-    {"sound", "device", "--audio-device", "NAME", "the audio device to play on (the system's default)",
-     "a device name",
+    {"sound", "device", "--audio-device", "NAME",
+     trLater("the audio device to play on (the system's default)"), trLater("a device name"),
      [](Settings& s, std::string_view t) {
          s.audioDevice = t;
          return true;
      },
      [](Settings& s) { s.audioDevice = DEFAULTS.audioDevice; }},
-    {"window", "mode", "--window", "windowed|fullscreen", "a window or the whole screen (windowed)",
-     "windowed or fullscreen",
+    {"window", "mode", "--window", "windowed|fullscreen", trLater("a window or the whole screen (windowed)"),
+     trLater("windowed or fullscreen"),
      [](Settings& s, std::string_view t) { return assignNamed(s.window, t, WINDOW_MODES); },
      [](Settings& s) { s.window = DEFAULTS.window; }},
     {"window", "integer-scaling", "--integer-scaling", "on|off",
-     "enlarge the picture by whole multiples only (off)", "on or off",
+     trLater("enlarge the picture by whole multiples only (off)"), trLater("on or off"),
      [](Settings& s, std::string_view t) {
          const auto value = onOff(t);
          s.integerScaling = value.value_or(s.integerScaling);
          return value.has_value();
      },
      [](Settings& s) { s.integerScaling = DEFAULTS.integerScaling; }},
-    {"window", "colours", "--colours", "classic|high-contrast", "the colour set (classic)",
-     "classic or high-contrast",
+    {"window", "colours", "--colours", "classic|high-contrast", trLater("the colour set (classic)"),
+     trLater("classic or high-contrast"),
      [](Settings& s, std::string_view t) { return assignNamed(s.colours, t, COLOUR_SETS); },
      [](Settings& s) { s.colours = DEFAULTS.colours; }},
     {"data", "folder", "--data-folder", "FOLDER",
-     "the folder with the key names, questions and levels (~/.local/share/ravik)", "a folder",
+     trLater("the folder of the key names, questions and levels (~/.local/share/ravik)"), trLater("a folder"),
      [](Settings& s, std::string_view t) {
          s.dataFolder = t;
          return true;
      },
      [](Settings& s) { s.dataFolder = DEFAULTS.dataFolder; }},
-    {"data", "learner", "--learner", "NAME", "the learner whose levels are kept", "a learner's name",
+    {"data", "learner", "--learner", "NAME", trLater("the learner whose levels are kept"),
+     trLater("a learner's name"),
      [](Settings& s, std::string_view t) {
          s.learner = t;
          return true;
      },
      [](Settings& s) { s.learner = DEFAULTS.learner; }},
-    {"braille", "enabled", "--braille", "on|off", "show the texts on a braille display through BrlAPI (on)",
-     "on or off",
+    {"braille", "enabled", "--braille", "on|off",
+     trLater("show the texts on a braille display through BrlAPI (on)"), trLater("on or off"),
      [](Settings& s, std::string_view t) {
          const auto value = onOff(t);
          s.braille = value.value_or(s.braille);
@@ -182,16 +185,13 @@ bool isSettingsSection(std::string_view section) {
 }
 
 std::string settingOptionsHelp() {
-    constexpr std::size_t COLUMN = 38;
     std::string help;
     for (const SettingEntry& entry : ENTRIES) {
-        std::string left = "  ";
-        left += entry.option;
-        left += ' ';
-        left += entry.values;
-        help += left;
-        help += left.size() + 1 < COLUMN ? std::string(COLUMN - left.size(), ' ')
-                                         : std::string("\n") + std::string(COLUMN, ' ');
+        help += "  ";
+        help += entry.option;
+        help += ' ';
+        help += entry.values;
+        help += "\n        ";
         help += trShared(entry.help);
         help += '\n';
     }
