@@ -16,8 +16,8 @@ fs::path dataFolderPath(const std::string& setting, const char* xdgDataHome, con
             if (!haveHome) {
                 return {};
             }
-            return (fs::path(home) / setting.substr(std::min<std::size_t>(2, setting.size())))
-                .lexically_normal();
+            return setting == "~" ? fs::path(home).lexically_normal()
+                                  : (fs::path(home) / setting.substr(2)).lexically_normal();
         }
         std::error_code error;
         return fs::absolute(setting, error).lexically_normal();
