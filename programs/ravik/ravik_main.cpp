@@ -12,6 +12,7 @@
 #include "cli/translation.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
+#include "platform/run_state.h"
 #include "programs/ravik/real_machine.h"
 #include "settings/command_line.h"
 #include "settings/setting_entries.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ravik: %s\n", problem.c_str());
     }
     try {
+        const platform::RunState run;
         RealMachine hardware(loaded.settings);
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);
