@@ -64,8 +64,16 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
     }
     auto sdl = std::make_unique<SdlResources>();
     const int scale = startScale();
-    sdl->window = SDL_CreateWindow("RAVIK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale,
+    int width = SCREEN_WIDTH * scale;
+    int height = SCREEN_HEIGHT * scale;
+    SDL_DisplayMode desktop{};
+    if (options_.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        // Already the desktop's size, so that the whole screen is covered also where no window
+        // manager carries out the fullscreen request (a kiosk session).
+        width = desktop.w;
+        height = desktop.h;
+    }
+    sdl->window = SDL_CreateWindow("RAVIK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | (options_.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
     if (sdl->window == nullptr) {
         throw windowError("no window");
