@@ -29,8 +29,8 @@ SdlAudioOutput::SdlAudioOutput(const std::string& deviceName) {
     if (!deviceName.empty()) {
         device_ = SDL_OpenAudioDevice(deviceName.c_str(), 0, &wanted, &obtained, 0);
         if (device_ == 0) {
-            std::fprintf(stderr, "ravik: audio device %s: %s; playing on the default one\n", deviceName.c_str(),
-                         SDL_GetError());
+            std::fprintf(stderr, "ravik: audio device %s: %s; playing on the default one\n",
+                         deviceName.c_str(), SDL_GetError());
         }
     }
     if (device_ == 0) {

@@ -73,8 +73,9 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
         width = desktop.w;
         height = desktop.h;
     }
-    sdl->window = SDL_CreateWindow("RAVIK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | (options_.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
+    sdl->window = SDL_CreateWindow(
+        "RAVIK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | (options_.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
     if (sdl->window == nullptr) {
         throw windowError("no window");
     }
