@@ -19,7 +19,8 @@ class RealMachine {
     /// Built as the user set it. Throws std::runtime_error with a one-line message when the
     /// window cannot open.
     explicit RealMachine(const settings::Settings& chosen = {})
-        : window(windowOptions(chosen)),
+        : userSettings(chosen),
+          window(windowOptions(chosen)),
           keys(window),
           audio(chosen.audioDevice),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
@@ -41,6 +42,8 @@ class RealMachine {
     }
 
     // Declared in the order they must be built; the window outlives everything that uses it.
+    /// What the user set, for whoever builds on this machine.
+    const settings::Settings userSettings;
     platform::SdlWindow window;
     platform::SdlKeyBuffer keys;
     platform::SdlAudioOutput audio;
