@@ -128,6 +128,9 @@ std::vector<std::string> readSettingsFile(const std::filesystem::path& file, Set
         return {};
     }
     std::ifstream input(file);
+    if (std::filesystem::is_directory(file, error)) {
+        return {file.string() + ": " + trShared("cannot read the settings file") + ": " + std::strerror(EISDIR)};
+    }
     if (!input) {
         return {file.string() + ": " + trShared("cannot read the settings file") + ": " +
                 std::strerror(errno)};

@@ -236,6 +236,11 @@ TEST_F(LoadSettings, ConfigReadsAnotherFileInsteadAndAMissingOneIsReported) {
     ASSERT_EQ(without.fileProblems.size(), 1u);
     EXPECT_TRUE(without.fileProblems[0].starts_with(missing + ": ")) << without.fileProblems[0];
     EXPECT_EQ(without.settings.soundVolume, 100);
+
+    const std::string folder = directory.path().string();
+    const auto notAFile = load({"--config", folder.c_str()});
+    ASSERT_EQ(notAFile.fileProblems.size(), 1u);
+    EXPECT_TRUE(notAFile.fileProblems[0].starts_with(folder + ": ")) << notAFile.fileProblems[0];
 }
 
 TEST_F(LoadSettings, AWrongCommandLineValueIsAnErrorAndAWrongFileValueIsNot) {
