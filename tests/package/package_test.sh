@@ -10,7 +10,7 @@ for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstrea
     command -v $tool >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh)"; exit 77; }
 done
 root=$(mktemp -d "${TMPDIR:-/tmp}/ravik-package-root.XXXXXX")
-trap 'rm -rf "$root"' EXIT
+trap 'rm -rf "$root" "$root.deb"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
@@ -94,10 +94,15 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
     [[ -z $warnings ]] || fail "man -l $(basename "$page"): $warnings"
 done
 echo "lintian:"
+# Not as root (lintian advises against it): as nobody, on a copy that nobody can read.
 lintian_user=()
-[[ $(id -u) -eq 0 ]] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1 && lintian_user=(runuser -u nobody --)
-chmod a+r "$deb"
-"${lintian_user[@]}" lintian "$deb"
+lintian_deb=$deb
+if [[ $(id -u) -eq 0 ]] && command -v runuser >/dev/null && id nobody >/dev/null 2>&1; then
+    lintian_user=(runuser -u nobody --)
+    lintian_deb="$root.deb/$(basename "$deb")"
+    mkdir -p "$root.deb" && cp "$deb" "$lintian_deb" && chmod 755 "$root.deb" && chmod 644 "$lintian_deb"
+fi
+(cd /tmp && "${lintian_user[@]}" lintian "$lintian_deb")
 status=$?
 ((status == 0)) || fail "lintian reported errors (exit status $status)"
 
