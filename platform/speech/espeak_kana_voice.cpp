@@ -2,20 +2,12 @@
 
 namespace platform {
 
-ReadingLexicon loadShippedLexicon() {
-    if (const auto file = findReadingLexicon()) {
-        if (auto lexicon = ReadingLexicon::load(*file)) {
-            return std::move(*lexicon);
-        }
-    }
-    return ReadingLexicon{};
-}
-
 std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create() {
-    return create(ReadingConverter::create(IPADIC_UTF8_DIRECTORY, loadShippedLexicon()));
+    return create(reading::loadShippedConverter());
 }
 
-std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create(std::unique_ptr<ReadingConverter> converter) {
+std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create(
+    std::unique_ptr<reading::ReadingConverter> converter) {
     if (converter == nullptr) {
         return nullptr;
     }

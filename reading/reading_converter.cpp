@@ -1,4 +1,4 @@
-#include "platform/speech/reading_converter.h"
+#include "reading/reading_converter.h"
 
 #include <mecab.h>
 
@@ -6,14 +6,15 @@
 #include <deque>
 #include <vector>
 
-#include "platform/speech/number_reading.h"
-#include "platform/speech/unicode_text.h"
+#include "platform/sjis.h"
+#include "reading/number_reading.h"
+#include "reading/unicode_text.h"
 
-namespace platform {
+namespace reading {
 
 namespace {
 
-constexpr std::string_view PAUSE = "、";
+constexpr std::string_view PAUSE = PAUSE_MARK;
 // Feature fields of the IPA dictionary: ..., 7 reading, 8 pronunciation.
 constexpr std::size_t READING_FIELD = 7;
 constexpr std::size_t PRONUNCIATION_FIELD = 8;
@@ -108,6 +109,14 @@ ReadingConverter::ReadingConverter(std::unique_ptr<Analyser> analyser, ReadingLe
     : analyser_(std::move(analyser)), lexicon_(std::move(lexicon)) {}
 
 ReadingConverter::~ReadingConverter() = default;
+
+std::unique_ptr<ReadingConverter> loadShippedConverter() {
+    return ReadingConverter::create(IPADIC_UTF8_DIRECTORY, loadShippedLexicon());
+}
+
+std::string ReadingConverter::toKana(std::string_view text, Encoding encoding) {
+    return encoding == Encoding::ShiftJis ? toKana(platform::sjisToUtf8(text)) : toKana(text);
+}
 
 std::string ReadingConverter::toKana(std::string_view utf8Text) {
     const std::u32string text = foldForReading(
@@ -276,4 +285,4 @@ std::string ReadingConverter::readJapanese(std::u32string_view run) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace reading

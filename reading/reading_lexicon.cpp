@@ -1,6 +1,4 @@
-#include "platform/speech/reading_lexicon.h"
-
-#include <unistd.h>
+#include "reading/reading_lexicon.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +8,9 @@
 #include <system_error>
 
 #include "platform/program_directory.h"
-#include "platform/speech/unicode_text.h"
+#include "reading/unicode_text.h"
 
-namespace platform {
+namespace reading {
 
 namespace {
 
@@ -126,20 +124,34 @@ std::optional<std::string_view> ReadingLexicon::latinWord(std::string_view word)
     return found->second;
 }
 
-std::optional<std::filesystem::path> findReadingLexicon() {
+std::optional<std::filesystem::path> findReadingLexicon(const std::filesystem::path& executableFolder) {
     std::error_code error;
-    const std::filesystem::path executable = executablePath(nullptr);
-    if (!executable.empty()) {
-        const auto beside = executable.parent_path() / READING_LEXICON_FILE_NAME;
-        if (std::filesystem::is_regular_file(beside, error)) {
-            return beside;
+    const std::filesystem::path share = std::filesystem::path("share") / "ravik";
+    for (const auto& folder :
+         {executableFolder, executableFolder / ".." / share, executableFolder / ".." / ".." / share}) {
+        const auto candidate = folder / READING_LEXICON_FILE_NAME;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate.lexically_normal();
         }
-    }
-    const auto installed = std::filesystem::path(RAVIK_INSTALLED_DATA_DIR) / READING_LEXICON_FILE_NAME;
-    if (std::filesystem::is_regular_file(installed, error)) {
-        return installed;
     }
     return std::nullopt;
 }
 
-}  // namespace platform
+std::optional<std::filesystem::path> findReadingLexicon() {
+    const std::filesystem::path executable = executablePath(nullptr);
+    if (executable.empty()) {
+        return std::nullopt;
+    }
+    return findReadingLexicon(executable.parent_path());
+}
+
+ReadingLexicon loadShippedLexicon() {
+    if (const auto file = findReadingLexicon()) {
+        if (auto lexicon = ReadingLexicon::load(*file)) {
+            return std::move(*lexicon);
+        }
+    }
+    return ReadingLexicon{};
+}
+
+}  // namespace reading

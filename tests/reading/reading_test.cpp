@@ -6,15 +6,15 @@
 #include <ostream>
 #include <string>
 
-#include "platform/speech/number_reading.h"
-#include "platform/speech/reading_converter.h"
-#include "platform/speech/reading_lexicon.h"
-#include "platform/speech/unicode_text.h"
+#include "reading/number_reading.h"
+#include "reading/reading_converter.h"
+#include "reading/reading_lexicon.h"
+#include "reading/unicode_text.h"
 
 namespace {
 
-using platform::ReadingConverter;
-using platform::ReadingLexicon;
+using reading::ReadingConverter;
+using reading::ReadingLexicon;
 
 struct Reading {
     const char* text;
@@ -27,14 +27,14 @@ void PrintTo(const Reading& reading, std::ostream* out) {
 class ProgramTextReading : public testing::TestWithParam<Reading> {
   protected:
     static void SetUpTestSuite() {
-        const auto file = platform::findReadingLexicon();
+        const auto file = reading::findReadingLexicon();
         if (!file) {
             return;
         }
         auto lexicon = ReadingLexicon::load(*file);
         if (lexicon) {
             converter =
-                ReadingConverter::create(platform::IPADIC_UTF8_DIRECTORY, std::move(*lexicon)).release();
+                ReadingConverter::create(reading::IPADIC_UTF8_DIRECTORY, std::move(*lexicon)).release();
         }
     }
     static void TearDownTestSuite() {
@@ -42,12 +42,11 @@ class ProgramTextReading : public testing::TestWithParam<Reading> {
         converter = nullptr;
     }
     void SetUp() override {
-        if (!platform::findReadingLexicon()) {
+        if (!reading::findReadingLexicon()) {
             FAIL() << "the shipped reading lexicon is not beside the test executable";
         }
         if (converter == nullptr) {
-            GTEST_SKIP() << "the MeCab IPA dictionary is not installed at "
-                         << platform::IPADIC_UTF8_DIRECTORY;
+            GTEST_SKIP() << "the MeCab IPA dictionary is not installed at " << reading::IPADIC_UTF8_DIRECTORY;
         }
     }
     static inline ReadingConverter* converter = nullptr;
@@ -167,7 +166,7 @@ TEST(NumberReading, ReadsNumbersTheJapaneseWay) {
         {"2", "05", "ニテンゼロゴ"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::readNumber(c.whole, c.fraction, digits), c.kana) << c.whole << "." << c.fraction;
+        EXPECT_EQ(reading::readNumber(c.whole, c.fraction, digits), c.kana) << c.whole << "." << c.fraction;
     }
 }
 
@@ -184,14 +183,14 @@ TEST(NumberReading, ReadsANumberWithItsCounterWhereTheyChangeEachOther) {
         {"2", U'回', "ニカイ"},      {"5", U'秒', std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::readCounted(c.number, c.counter, none), c.kana) << c.number;
+        EXPECT_EQ(reading::readCounted(c.number, c.counter, none), c.kana) << c.number;
     }
 }
 
 TEST(FoldForReading, MakesHalfWidthKanaFullWidthAndFullWidthAsciiHalfWidth) {
     const auto fold = [](std::string_view utf8) {
-        return platform::encodeUtf8(
-            platform::foldForReading(platform::decodeUtf8(utf8), [](char32_t c) { return c == U'＼'; }));
+        return reading::encodeUtf8(
+            reading::foldForReading(reading::decodeUtf8(utf8), [](char32_t c) { return c == U'＼'; }));
     };
     EXPECT_EQ(fold("ｶﾞｷﾞﾊﾟﾎﾟｳﾞ"), "ガギパポヴ");
     EXPECT_EQ(fold("ｱﾞﾏﾟｯｰ"), "ア゛マ゜ッー") << "a mark that cannot combine stays a mark";

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace reading {
 
 class ReadingLexicon {
   public:
@@ -47,8 +47,16 @@ class ReadingLexicon {
 /// The file name of the shipped lexicon.
 constexpr std::string_view READING_LEXICON_FILE_NAME = "reading_lexicon.txt";
 
-/// Where the shipped lexicon is: beside the running executable, else in the installed data
-/// folder; nothing when it is in neither.
+/// Where the shipped lexicon is for an executable in executableFolder: beside it (a build tree),
+/// else in ../share/ravik (an install's bin/) or ../../share/ravik (an install's libexec/ravik/);
+/// nothing when it is in none of them. Found relative to the executable, an install works
+/// wherever its prefix is.
+std::optional<std::filesystem::path> findReadingLexicon(const std::filesystem::path& executableFolder);
+/// The same for the running executable.
 std::optional<std::filesystem::path> findReadingLexicon();
 
-}  // namespace platform
+/// The shipped lexicon, or an empty one when it cannot be found or read: speech then still
+/// works, only letters and symbols are read less well.
+ReadingLexicon loadShippedLexicon();
+
+}  // namespace reading
