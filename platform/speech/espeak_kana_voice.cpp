@@ -18,12 +18,16 @@ std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create(
     return std::make_unique<EspeakKanaVoice>(std::move(converter), std::move(synthesizer));
 }
 
+std::string EspeakKanaVoice::synthesisInput(std::string_view utf8Text) {
+    return converter_->toKana(utf8Text);
+}
+
 void EspeakKanaVoice::render(std::string_view utf8Text, const SampleSink& sink) {
-    const std::string kana = converter_->toKana(utf8Text);
-    if (kana.empty()) {
+    const std::string input = synthesisInput(utf8Text);
+    if (input.empty()) {
         return;
     }
-    synthesizer_->synthesize(kana, sink);
+    synthesizer_->synthesize(input, sink);
 }
 
 }  // namespace platform

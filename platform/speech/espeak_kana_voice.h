@@ -2,6 +2,8 @@
 // The embedded voice: the kana reading of a text, spoken by espeak-ng's Japanese voice.
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/speech/espeak_synthesizer.h"
 #include "platform/speech/sample_voice.h"
@@ -23,7 +25,10 @@ class EspeakKanaVoice final : public SampleVoice {
 
     int sampleRateHz() const override { return synthesizer_->sampleRateHz(); }
     void render(std::string_view utf8Text, const SampleSink& sink) override;
+    /// What espeak-ng is given for a text; empty when there is nothing to say.
+    std::string synthesisInput(std::string_view utf8Text);
     reading::ReadingConverter& converter() { return *converter_; }
+    EspeakSynthesizer& synthesizer() { return *synthesizer_; }
 
   private:
     std::unique_ptr<reading::ReadingConverter> converter_;
