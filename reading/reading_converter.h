@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,7 @@ class ReadingConverter {
     struct Analyser;
     ReadingConverter(std::unique_ptr<Analyser> analyser, ReadingLexicon lexicon);
 
+    std::optional<std::string> keyReading(char32_t key) const;
     std::string readWord(std::u32string_view word);
     std::string readJapanese(std::u32string_view run);
     std::string readLatin(std::u32string_view run);

@@ -77,6 +77,11 @@ ReadingLexicon ReadingLexicon::parse(std::string_view utf8Text) {
             }
             lexicon.characters_[asciiLower(characters[0])] =
                 CharacterEntry{std::string(reading), kind == "name"};
+        } else if (kind == "keyname") {
+            if (characters.size() != 1) {
+                continue;
+            }
+            lexicon.keyNames_[characters[0]] = std::string(reading);
         } else if (kind == "word") {
             if (isAsciiWord(characters)) {
                 lexicon.latinWords_[asciiLower(text)] = std::string(reading);
@@ -109,6 +114,14 @@ std::optional<std::string_view> ReadingLexicon::characterName(char32_t character
         return std::nullopt;
     }
     return found->second.reading;
+}
+
+std::optional<std::string_view> ReadingLexicon::keyName(char32_t character) const {
+    const auto found = keyNames_.find(character);
+    if (found != keyNames_.end()) {
+        return found->second;
+    }
+    return characterName(character, true);
 }
 
 bool ReadingLexicon::isPunctuation(char32_t character) const {

@@ -22,6 +22,9 @@ class ReadingLexicon {
     /// The name of one character. Standing alone (the whole text, or a word of its own) every
     /// entry counts; inside running text only the characters that are always named.
     std::optional<std::string_view> characterName(char32_t character, bool standingAlone) const;
+    /// The name of a character that is the whole text (a key's name, or a question asking for
+    /// one): its key name where it has one (so that no two keys sound alike), else its name.
+    std::optional<std::string_view> keyName(char32_t character) const;
     /// True for punctuation that is named only when it stands alone: a pause in running text.
     bool isPunctuation(char32_t character) const;
     /// A Latin word's reading, matched in any letter case.
@@ -40,6 +43,7 @@ class ReadingLexicon {
         bool alwaysNamed;
     };
     std::map<char32_t, CharacterEntry> characters_;
+    std::map<char32_t, std::string> keyNames_;
     std::map<std::string, std::string, std::less<>> latinWords_;
     std::vector<JapaneseWord> japaneseWords_;
 };

@@ -1,5 +1,7 @@
 #include "platform/speech/espeak_kana_voice.h"
 
+#include "platform/speech/kana_phonemes.h"
+
 namespace platform {
 
 std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create() {
@@ -19,7 +21,7 @@ std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create(
 }
 
 std::string EspeakKanaVoice::synthesisInput(std::string_view utf8Text) {
-    return converter_->toKana(utf8Text);
+    return kanaToEspeakInput(converter_->toKana(utf8Text));
 }
 
 void EspeakKanaVoice::render(std::string_view utf8Text, const SampleSink& sink) {
