@@ -97,8 +97,9 @@ Mora joined(const KanaSound& base, char32_t small) {
     } else if (isGlide(small) || (base.vowel == 'i' && small == U'ェ')) {
         // The i-row (キャ, シェ, イェ), and テュ, デュ, フュ, ヴュ.
         joinedConsonant = palatal(joinedConsonant);
-    } else if (consonant.empty() && base.vowel == 'u') {
-        joinedConsonant.push_back('w');  // ウィ, ウェ, ウォ
+    } else if (base.vowel == 'u' && small != U'ゥ' &&
+               (consonant.empty() || consonant == "k" || consonant == "g")) {
+        joinedConsonant.push_back('w');  // ウィ, ウェ, ウォ, クァ, グァ
     }
     return Mora{Mora::Kind::Syllable, std::move(joinedConsonant), smallVowel(small)};
 }
