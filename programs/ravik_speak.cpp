@@ -21,8 +21,8 @@
 #include "platform/sjis.h"
 #include "platform/speech/embedded_speech_engine.h"
 #include "platform/speech/espeak_kana_voice.h"
-#include "platform/speech/reading_converter.h"
 #include "platform/speech/utterance_renderer.h"
+#include "reading/reading_converter.h"
 
 namespace {
 
@@ -76,11 +76,10 @@ bool writeWav(const std::string& path, std::span<const float> samples) {
 }
 
 int printReadings(const std::vector<std::string>& texts) {
-    auto converter =
-        platform::ReadingConverter::create(platform::IPADIC_UTF8_DIRECTORY, platform::loadShippedLexicon());
+    auto converter = reading::loadShippedConverter();
     if (converter == nullptr) {
         std::fprintf(stderr, tr("ravik-speak: cannot load the dictionary %s\n"),
-                     platform::IPADIC_UTF8_DIRECTORY.c_str());
+                     reading::IPADIC_UTF8_DIRECTORY.c_str());
         return 1;
     }
     for (const auto& text : texts) {
