@@ -27,7 +27,8 @@ public:
     /// expected: the name that counts as right, or none.
     std::int16_t announceKey(std::optional<std::string_view> expected);
 
-    /// The text spoken for the last key announced and the key code it was read with.
+    /// The name of the last key announced, as shown and compared with the question, and the key
+    /// code it was read with.
     const std::string& lastKeyText() const { return lastKeyText_; }
     std::uint8_t lastKeyCode() const { return lastKeyCode_; }
 
