@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace learners {
@@ -286,11 +284,30 @@ std::optional<ChallengeRecord> parseJsonLine(std::string_view line) {
 
 History readHistory(const std::filesystem::path& file) {
     History history;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // Without blocking, so that a FIFO in its place cannot stop the program; regular files only.
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
         return history;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > HISTORY_MAX_BYTES) {
+        history.unreadable = true;
+        return history;
+    }
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    // A file that shrank while it was read: what was read is the history.
+    text.resize(got);
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);

@@ -17,6 +17,9 @@
 namespace learners {
 
 constexpr const char* HISTORY_FILE_NAME = "history.jsonl";
+/// A history larger than this is not read (about a million challenges; a learner's history of
+/// 10,000 challenges is some 11 MB).
+constexpr std::uintmax_t HISTORY_MAX_BYTES = std::uintmax_t{1} << 30;
 /// The format's version, written into every record.
 constexpr int HISTORY_FORMAT_VERSION = 1;
 
@@ -88,6 +91,8 @@ struct History {
     int skippedLines = 0;
     /// The file ended in a line without its line break: a record cut short.
     bool tornTail = false;
+    /// Something that is not a regular file, or larger than HISTORY_MAX_BYTES, stands there.
+    bool unreadable = false;
 };
 
 /// Every record of a history file, in file order; an empty history when there is no file.

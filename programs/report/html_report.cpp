@@ -275,6 +275,11 @@ std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t mad
         html += "<h3>" + escapeXml(tr("Keys most often missed")) + "</h3>\n" +
                 keyboardHeatMap(learner.missed, id + "-keyboard") + missedList(learner.missed);
         html += recentTable(learner.history.records);
+        if (learner.history.unreadable) {
+            html += "<p class=\"warning\">" +
+                    escapeXml(tr("The history could not be read: it is not a regular file, or too large.")) +
+                    "</p>\n";
+        }
         if (learner.history.skippedLines > 0 || learner.history.tornTail) {
             html += "<p class=\"warning\">" +
                     escapeXml(format(tr("%d lines of the history could not be read."),

@@ -2,6 +2,9 @@
 // and lines that are not records passed over without losing the others.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -70,6 +73,20 @@ TEST(HistoryFormat, LinesThatAreNotRecordsArePassedOver) {
     EXPECT_EQ(history.skippedLines, 4);
     EXPECT_TRUE(history.tornTail);
     EXPECT_TRUE(learners::readHistory("missing.jsonl").records.empty());
+}
+
+TEST(HistoryFormat, WhatIsNotARegularFileIsNotReadAndNeverWaitedFor) {
+    test_support::ScratchDirectory directory;
+    ASSERT_EQ(::mkfifo("history.jsonl", 0600), 0);
+    const learners::History fifo = learners::readHistory("history.jsonl");
+    EXPECT_TRUE(fifo.unreadable);
+    EXPECT_TRUE(fifo.records.empty());
+    std::string error;
+    EXPECT_FALSE(learners::appendRecord("history.jsonl", sample(), error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    std::filesystem::create_directory("folder.jsonl");
+    EXPECT_TRUE(learners::readHistory("folder.jsonl").unreadable);
+    EXPECT_FALSE(learners::readHistory("missing.jsonl").unreadable);
 }
 
 }  // namespace

@@ -104,6 +104,13 @@ TEST_F(LearnersProgram, AfterPassingAlphabetLevelOneEveryOtherKindStillStartsAtL
                   (std::vector<std::string>{"さあ、挑戦するよ", "あなたのレベルは1だよ", kind.title}))
             << kind.menuKey;
         EXPECT_EQ(directory.read("ravika.lvl"), "2");
+        // The challenge cut short when the machine was switched off is recorded as stopped.
+        const auto history = learners::readHistory("history.jsonl").records;
+        ASSERT_FALSE(history.empty());
+        EXPECT_EQ(history.back().outcome, learners::Outcome::ABORT);
+        EXPECT_EQ(history.back().level, 1);
+        EXPECT_NE(history.back().kind, KIND_ALPHABET);
+        fs::remove("history.jsonl");
     }
 }
 
