@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "programs/report/text_report.h"
+
 namespace report {
 
 namespace {
@@ -142,7 +144,7 @@ std::string lineChart(const ChartAxes& axes, const std::vector<ChartSeries>& ser
         svg += "<g class=\"legend\"><rect x=\"" + number(legendX) + "\" y=\"" + number(TOP) +
                "\" width=\"12\" height=\"12\" fill=\"" + s.colour + "\"/><text x=\"" + number(legendX + 16) +
                "\" y=\"" + number(TOP + 11) + "\" font-size=\"12\">" + escapeXml(s.name) + "</text></g>\n";
-        legendX += 24 + 8 * static_cast<double>(s.name.size());
+        legendX += 28 + 7 * static_cast<double>(displayWidth(s.name));
     }
     return svg + "</svg>\n";
 }
