@@ -70,9 +70,5 @@ std::optional<learners::ChallengeRecord> ChallengeRecorder::lastRecord() const {
     if (lastOfRun_) {
         return lastOfRun_;
     }
-    auto history = learners::readHistory(historyFile());
-    if (history.records.empty()) {
-        return std::nullopt;
-    }
-    return std::move(history.records.back());
+    return learners::readLastRecord(historyFile());
 }

@@ -328,6 +328,40 @@ History readHistory(const std::filesystem::path& file) {
     return history;
 }
 
+std::optional<ChallengeRecord> readLastRecord(const std::filesystem::path& file) {
+    constexpr off_t TAIL_BYTES = 1 << 20;
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    const off_t start = info.st_size > TAIL_BYTES ? info.st_size - TAIL_BYTES : 0;
+    std::string tail(static_cast<std::size_t>(info.st_size - start), '\0');
+    const ssize_t got = ::pread(fd.get(), tail.data(), tail.size(), start);
+    tail.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    // Complete lines only, from the last one back; the first line of a partial tail may be cut.
+    std::size_t end = tail.rfind('\n');
+    while (end != std::string::npos && end > 0) {
+        const std::size_t before = tail.rfind('\n', end - 1);
+        if (before == std::string::npos && start > 0) {
+            break;
+        }
+        const std::size_t lineStart = before == std::string::npos ? 0 : before + 1;
+        if (auto record = parseJsonLine(std::string_view(tail).substr(lineStart, end - lineStart))) {
+            return record;
+        }
+        end = before;
+    }
+    if (start == 0) {
+        return std::nullopt;
+    }
+    auto history = readHistory(file);
+    if (history.records.empty()) {
+        return std::nullopt;
+    }
+    return std::move(history.records.back());
+}
+
 bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& record, std::string& error) {
     const std::string line = toJsonLine(record);
     FileDescriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666));

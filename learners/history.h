@@ -98,6 +98,10 @@ struct History {
 /// Every record of a history file, in file order; an empty history when there is no file.
 History readHistory(const std::filesystem::path& file);
 
+/// The last record of a history file, read from its end: as readHistory(file).records.back()
+/// would be, without reading a long history whole.
+std::optional<ChallengeRecord> readLastRecord(const std::filesystem::path& file);
+
 /// Appends one record and forces it to the disk (fsync, and the folder's entry for a new file).
 /// A torn last line is cut off first. On failure the file is left as it was before the call (or
 /// with only the torn line cut off) and error says why.

@@ -89,4 +89,26 @@ TEST(HistoryFormat, WhatIsNotARegularFileIsNotReadAndNeverWaitedFor) {
     EXPECT_FALSE(learners::readHistory("missing.jsonl").unreadable);
 }
 
+TEST(HistoryFormat, LastRecordIsFoundFromTheEndPastTornAndForeignLines) {
+    test_support::ScratchDirectory directory;
+    EXPECT_FALSE(learners::readLastRecord("history.jsonl"));
+    learners::ChallengeRecord first = sample();
+    first.level = 1;
+    learners::ChallengeRecord last = sample();
+    last.level = 9;
+    const std::string torn = learners::toJsonLine(sample()).substr(0, 30);
+    directory.write("history.jsonl",
+                    learners::toJsonLine(first) + learners::toJsonLine(last) + "not json\n" + torn);
+    EXPECT_EQ(learners::readLastRecord("history.jsonl"), last);
+    // A history longer than the tail that is read at once, ending in a megabyte of foreign lines.
+    std::string big = learners::toJsonLine(first);
+    while (big.size() < (3u << 20)) {
+        big += std::string(1000, 'x') + "\n";
+    }
+    directory.write("history.jsonl", big);
+    EXPECT_EQ(learners::readLastRecord("history.jsonl"), first);
+    directory.write("history.jsonl", big + learners::toJsonLine(last));
+    EXPECT_EQ(learners::readLastRecord("history.jsonl"), last);
+}
+
 }  // namespace
