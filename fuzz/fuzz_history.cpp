@@ -1,6 +1,7 @@
 // A learner's history file of any bytes: reading it never takes more records than complete
-// lines, a record read back from its own line is the same record, and the next append cuts off a
-// torn last line and adds exactly one record without losing any before it.
+// lines, a record read back from its own line is the same record, reading from the end finds the
+// same last record, and the next append cuts off a torn last line and adds exactly one record
+// without losing any before it.
 
 #include <algorithm>
 #include <string>
@@ -23,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto again = learners::parseJsonLine(std::string_view(line).substr(0, line.size() - 1));
         FUZZ_CHECK(again && *again == record);
     }
+
+    // Read from the end, the last record is the one the whole reading ends with.
+    const auto last = learners::readLastRecord(learners::HISTORY_FILE_NAME);
+    FUZZ_CHECK(last.has_value() == !history.records.empty());
+    FUZZ_CHECK(!last || *last == history.records.back());
 
     learners::ChallengeRecord added;
     added.time = 1'797'750'605;
