@@ -256,4 +256,16 @@ TEST_F(LearnersProgram, LearnersFolderThatCannotBeMadeIsSaidOnceAndTheLearnerPla
     EXPECT_EQ(directory.read("ravika.lvl"), "4");
 }
 
+TEST_F(LearnersProgram, TenLearnersAreChosenByOneToNineAndZero) {
+    for (const char* name : {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "b10", "c11"}) {
+        fs::create_directories(fs::path("learners") / name);
+    }
+    const ProgramRun result = run("key 0\n");
+    ASSERT_FALSE(result.spoken.empty());
+    const std::string& choice = result.spoken[1];
+    EXPECT_NE(choice.find("、9 a9、0 b10"), std::string::npos) << choice;
+    EXPECT_EQ(choice.find("c11"), std::string::npos) << "only ten can be picked by a digit";
+    EXPECT_TRUE(result.said("b10さん、こんにちは"));
+}
+
 }  // namespace
