@@ -96,6 +96,9 @@ void LevelStore::readLevel(ChallengeKind kind) {
 }
 
 std::int16_t LevelStore::storedLevel(ChallengeKind kind) const {
+    if (const auto unsaved = unsaved_[static_cast<std::size_t>(kind)]) {
+        return *unsaved;
+    }
     const learners::StoredLevel stored = learners::readLevelFile(path(kind));
     if (stored.missing) {
         return 1;
@@ -105,7 +108,9 @@ std::int16_t LevelStore::storedLevel(ChallengeKind kind) const {
 
 bool LevelStore::writeLevel(ChallengeKind kind) {
     const std::string target = path(kind).string();
+    auto& unsaved = unsaved_[static_cast<std::size_t>(kind)];
     const auto fail = [&](const char* reason) {
+        unsaved = currentLevel;
         report_->report("cannot save the level in " + target + ": " + reason);
         return false;
     };
@@ -132,6 +137,7 @@ bool LevelStore::writeLevel(ChallengeKind kind) {
         return fail(renameError != 0 ? std::strerror(renameError) : "the file could not be replaced");
     }
     syncDirectory(folder_);
+    unsaved.reset();
     return true;
 }
 

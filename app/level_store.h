@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/challenge_kind.h"
 #include "app/save_failure_report.h"
@@ -42,7 +43,8 @@ class LevelStore {
 
     /// Sets currentLevel from the kind's level file when it holds an integer (strtol rules,
     /// sign and 0x / 0 prefixes; the low 16 bits are kept). A missing level file means a learner
-    /// new to this kind: level 1. A file that exists but holds no integer changes nothing.
+    /// new to this kind: level 1. A file that exists but holds no integer changes nothing. A
+    /// level of this kind that could not be saved in this run counts before the file.
     void readLevel(ChallengeKind kind);
 
     /// The level the next challenge of this kind starts at, as readLevel would set it, without
@@ -67,6 +69,8 @@ class LevelStore {
 
     ReplaceFile replaceFile_;
     std::filesystem::path folder_ = ".";
+    /// Per kind, the level this run could not save, until a save succeeds.
+    std::array<std::optional<std::int16_t>, 3> unsaved_{};
     SaveFailureReport ownReport_;
     SaveFailureReport* report_ = &ownReport_;
     std::array<char, QUESTION_FILE_NAME_SIZE> questionFileNameBuffer_{};

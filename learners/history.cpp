@@ -364,7 +364,14 @@ std::optional<ChallengeRecord> readLastRecord(const std::filesystem::path& file)
 
 bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& record, std::string& error) {
     const std::string line = toJsonLine(record);
-    FileDescriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    // A file this call makes is taken away again when nothing could be written into it.
+    bool created = false;
+    int descriptor = ::open(file.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+    if (descriptor < 0 && errno == ENOENT) {
+        descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+        created = descriptor >= 0;
+    }
+    FileDescriptor fd(descriptor);
     if (fd.get() < 0) {
         error = errnoText("cannot open " + file.string());
         return false;
@@ -400,7 +407,9 @@ bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& reco
     if (!writeAll(fd.get(), line) || ::fsync(fd.get()) != 0) {
         error = errnoText("cannot write " + file.string());
         // Take back what part of the line did reach the file, so no torn line is left behind.
-        if (::ftruncate(fd.get(), size) == 0) {
+        if (created) {
+            ::unlink(file.c_str());
+        } else if (::ftruncate(fd.get(), size) == 0) {
             ::fsync(fd.get());
         }
         return false;

@@ -198,6 +198,12 @@ TEST_F(LevelStoreTest, UnwritableDirectoryKeepsTheLevelInMemoryOnly) {
     EXPECT_FALSE(store.writeLevel(KIND_OTHER));
     EXPECT_FALSE(store.writeLevel(KIND_KANA));
     EXPECT_EQ(store.currentLevel, 8);
+    // The levels not saved stay this run's, for the next challenge of their kind.
+    store.currentLevel = 1;
+    store.readLevel(KIND_OTHER);
+    EXPECT_EQ(store.currentLevel, 8);
+    EXPECT_EQ(store.storedLevel(KIND_KANA), 8);
+    EXPECT_EQ(store.storedLevel(KIND_ALPHABET), 1);
     // Said once in the run, not after every level.
     EXPECT_EQ(fakes.events, std::vector<std::string>{"speak:記録を保存できなかったよ。先生に知らせてね"});
     std::filesystem::current_path(directory_);
