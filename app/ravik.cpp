@@ -18,6 +18,27 @@ Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings)
     challenge_.setObserver(&recorder_);
 }
 
+namespace {
+
+/// Records, on the way out of a challenge, one that has not ended (nothing when it has).
+struct RecordIfLeft {
+    RecordIfLeft(ChallengeRecorder& recorderToTell, const Challenge& challengeToWatch)
+        : recorder(recorderToTell), challenge(challengeToWatch) {}
+    RecordIfLeft(const RecordIfLeft&) = delete;
+    RecordIfLeft& operator=(const RecordIfLeft&) = delete;
+    ~RecordIfLeft() {
+        try {
+            recorder.abandonIfRunning(challenge.totals(0));
+        } catch (...) {
+            // Unwinding already: a record that cannot even be made is not worth ending for.
+        }
+    }
+    ChallengeRecorder& recorder;
+    const Challenge& challenge;
+};
+
+}  // namespace
+
 void Ravik::speakProgressSummary() {
     speak(progressSummary(levels_, recorder_.lastRecord(), learner_.name()));
 }
@@ -59,11 +80,12 @@ void Ravik::run(std::string_view startPath) {
                 // Any other key: the loop shows and speaks the menu again.
                 continue;
         }
+        // A challenge left by an exception (the window closed) is recorded as stopped.
+        const RecordIfLeft recordIfLeft(recorder_, challenge_);
         try {
             challenge_.runChallenge(kind);
         } catch (const platform::PowerOff&) {
             // The machine is being switched off: that is not the end of the questions.
-            recorder_.abandonIfRunning(challenge_.totals(0));
             throw;
         } catch (...) {
             // In practice the 255 of a level without a question file: the learner has passed
