@@ -118,7 +118,7 @@ void Challenge::runChallenge(ChallengeKind kind) {
                 return;
             }
             if (observer_ != nullptr) {
-                observer_->keyAnswered(announcer_.lastKeyText(), announcer_.lastKeyCode());
+                observer_->keyAnswered();
             }
             if (result == ANNOUNCE_RIGHT) {
                 playEffect(RIGHT_ANSWER_EFFECT);

@@ -25,9 +25,9 @@ class ChallengeObserver {
                                   std::int16_t timeLimit, std::int16_t errorLimit) = 0;
     /// text: the expected key's name (Shift JIS).
     virtual void questionShown(std::string_view text) = 0;
-    /// A key pressed for the current question, right or wrong: its spoken name (Shift JIS) and
-    /// key code.
-    virtual void keyAnswered(std::string_view name, std::uint8_t keyCode) = 0;
+    /// A key was pressed for the current question, right or wrong (not Shift+ESC): the key
+    /// announcement that read it knows which.
+    virtual void keyAnswered() = 0;
     /// Shift+ESC during the questions.
     virtual void challengeAborted(const ChallengeTotals& totals) = 0;
     /// The verdict is given and the level written.

@@ -23,12 +23,12 @@ void ChallengeRecorder::questionShown(std::string_view text) {
     running_->questions = static_cast<int>(running_->items.size());
 }
 
-void ChallengeRecorder::keyAnswered(std::string_view name, std::uint8_t keyCode) {
+void ChallengeRecorder::keyAnswered() {
     if (!running_ || running_->items.empty()) {
         return;
     }
     auto& question = running_->items.back();
-    question.keys.push_back({platform::sjisToUtf8(name), keyCode});
+    question.keys.push_back({platform::sjisToUtf8(announcer_.lastKeyText()), announcer_.lastKeyCode()});
     question.seconds = clock_.nowSeconds() - questionStart_;
 }
 

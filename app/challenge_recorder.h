@@ -7,14 +7,17 @@
 #include <string>
 
 #include "app/challenge_observer.h"
+#include "app/key_announcer.h"
 #include "app/save_failure_report.h"
 #include "learners/history.h"
 #include "platform/calendar_clock.h"
 
 class ChallengeRecorder final : public ChallengeObserver {
   public:
-    ChallengeRecorder(platform::CalendarClock& clock, SaveFailureReport& failures)
-        : clock_(clock), failures_(failures) {}
+    /// announcer: the key announcement whose keys a challenge reads, for their names and codes.
+    ChallengeRecorder(platform::CalendarClock& clock, const KeyAnnouncer& announcer,
+                      SaveFailureReport& failures)
+        : clock_(clock), announcer_(announcer), failures_(failures) {}
 
     /// The folder of the history file: the learner's own, or "." (the data folder).
     void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
@@ -23,7 +26,7 @@ class ChallengeRecorder final : public ChallengeObserver {
     void challengeStarted(ChallengeKind kind, std::int16_t level, std::string_view questionFile,
                           std::int16_t timeLimit, std::int16_t errorLimit) override;
     void questionShown(std::string_view text) override;
-    void keyAnswered(std::string_view name, std::uint8_t keyCode) override;
+    void keyAnswered() override;
     void challengeAborted(const ChallengeTotals& totals) override;
     void challengeFinished(const ChallengeTotals& totals, bool passed) override;
 
@@ -38,6 +41,7 @@ class ChallengeRecorder final : public ChallengeObserver {
     void end(const ChallengeTotals& totals, learners::Outcome outcome);
 
     platform::CalendarClock& clock_;
+    const KeyAnnouncer& announcer_;
     SaveFailureReport& failures_;
     std::filesystem::path folder_ = ".";
     std::optional<learners::ChallengeRecord> running_;

@@ -11,7 +11,7 @@ Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings)
     : console_(machine.keys),
       panels_(console_),
       announcer_(machine.keys, panels_, keyNames_),
-      recorder_(machine.clock, saveFailures_),
+      recorder_(machine.clock, announcer_, saveFailures_),
       learner_(settings.learner),
       challenge_(panels_, announcer_, levels_, console_, machine.clock) {
     levels_.reportFailuresTo(saveFailures_);
