@@ -1,7 +1,10 @@
 // ravik-headless: the whole program on the headless machine, driven by a key script, with a
 // transcript of what it showed, said and sounded on standard output.
 //
-//     ravik-headless [--no-speech] SCRIPT      (SCRIPT may be - for standard input)
+//     ravik-headless [--no-speech] [--braille] SCRIPT      (SCRIPT may be - for standard input)
+//
+// With --braille, what is said is also written to the display of the BrlAPI server that
+// $BRLAPI_HOST names (by default the local brltty), as the real program does.
 //
 // Exit status: 0 when the program ended by itself, 3 when it waited for a key after the script
 // was used up, 2 for a script error, 1 for anything else.
@@ -10,6 +13,8 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +22,9 @@
 #include "app/ravik.h"
 #include "app/service_objects.h"
 #include "display/display_observer.h"
+#include "platform/braille/braille_key_buffer.h"
+#include "platform/braille/braille_service.h"
+#include "platform/braille/braille_speech_driver.h"
 #include "platform/event_pump.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/program_directory.h"
@@ -32,7 +40,9 @@ constexpr int EXIT_SCRIPT_ERROR = 2;
 constexpr int EXIT_WAITING_FOR_INPUT = 3;
 
 int usage() {
-    std::fprintf(stderr, "usage: ravik-headless [--no-speech] SCRIPT   (SCRIPT may be - for standard input)\n");
+    std::fprintf(
+        stderr,
+        "usage: ravik-headless [--no-speech] [--braille] SCRIPT   (SCRIPT may be - for standard input)\n");
     return EXIT_SCRIPT_ERROR;
 }
 
@@ -53,11 +63,14 @@ private:
 
 int main(int argc, char** argv) {
     bool speechPresent = true;
+    bool braille = false;
     std::string scriptName;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--no-speech") {
             speechPresent = false;
+        } else if (arg == "--braille") {
+            braille = true;
         } else if (scriptName.empty()) {
             scriptName = arg;
         } else {
@@ -91,7 +104,18 @@ int main(int argc, char** argv) {
     runner::ScriptRunner script(std::move(steps), hardware);
     hardware.keys.setWaitHook([&script](platform::HeadlessKeyboard&) { script.deliverNextKey(); });
 
-    platform::Machine machine = hardware.machine();
+    const platform::Machine plain = hardware.machine();
+    // Built before the program's objects, so the line is written out after they are gone.
+    const std::unique_ptr<platform::BrlapiBrailleOutput> brailleOutput = platform::makeBrailleOutput(braille);
+    std::optional<platform::BrailleSpeechDriver> brailleSpeech;
+    std::optional<platform::BrailleKeyBuffer> brailleKeys;
+    if (brailleOutput) {
+        brailleSpeech.emplace(plain.speech, *brailleOutput);
+        brailleKeys.emplace(plain.keys, *brailleOutput);
+    }
+    platform::Machine machine = brailleOutput ? platform::Machine{plain.screen, plain.events,   *brailleKeys,
+                                                                  plain.beeper, *brailleSpeech, plain.clock}
+                                              : plain;
     try {
         {
             ServiceObjects services(machine);

@@ -5,7 +5,12 @@
 
 #include <memory>
 
+#include <optional>
+
 #include "platform/audio/timeline_beeper.h"
+#include "platform/braille/braille_key_buffer.h"
+#include "platform/braille/braille_service.h"
+#include "platform/braille/braille_speech_driver.h"
 #include "platform/calendar_clock.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -15,17 +20,27 @@
 
 class RealMachine {
 public:
-    /// Throws std::runtime_error with a one-line message when the window cannot open.
-    RealMachine() : keys(window), beeperDevice(window, audio), speech(platform::makeSpeechService(audio)) {
-        keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
-    }
+  /// Throws std::runtime_error with a one-line message when the window cannot open.
+  /// With brailleOn, what is spoken is also written to a running BrlAPI server's display.
+  explicit RealMachine(bool brailleOn = true)
+      : keys(window),
+        beeperDevice(window, audio),
+        speech(platform::makeSpeechService(audio)),
+        braille(platform::makeBrailleOutput(brailleOn)) {
+      keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
+  }
     RealMachine(const RealMachine&) = delete;
     RealMachine& operator=(const RealMachine&) = delete;
 
     platform::Machine machine() { return machine(speech->driver()); }
     /// The machine with another speech driver in front of the real one.
     platform::Machine machine(platform::SpeechDriver& speechDriver) {
-        return platform::Machine{window, window, keys, beeperDevice, speechDriver, clock};
+        if (!braille) {
+            return platform::Machine{window, window, keys, beeperDevice, speechDriver, clock};
+        }
+        brailleSpeech.emplace(speechDriver, *braille);
+        brailleKeys.emplace(keys, *braille);
+        return platform::Machine{window, window, *brailleKeys, beeperDevice, *brailleSpeech, clock};
     }
 
     // Declared in the order they must be built; the window outlives everything that uses it.
@@ -35,4 +50,8 @@ public:
     platform::TimelineBeeper beeperDevice;
     std::unique_ptr<platform::SpeechService> speech;
     platform::SystemCalendarClock clock;
+    /// Null when braille is off; the two decorators feed it what is said and the keys taken.
+    std::unique_ptr<platform::BrlapiBrailleOutput> braille;
+    std::optional<platform::BrailleSpeechDriver> brailleSpeech;
+    std::optional<platform::BrailleKeyBuffer> brailleKeys;
 };
