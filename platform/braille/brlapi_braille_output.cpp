@@ -114,7 +114,9 @@ class Worker {
         bool stopping = false;
         while (!stopping) {
             if (fd_ < 0 && std::chrono::steady_clock::now() >= nextAttempt) {
-                if (!connect()) {
+                if (connect()) {
+                    show();  // the message so far, at once
+                } else {
                     nextAttempt = std::chrono::steady_clock::now() + shared_->options.retryInterval;
                 }
             }

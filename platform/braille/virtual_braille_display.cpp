@@ -79,7 +79,8 @@ std::string logTail(const std::string& folder) {
 }  // namespace
 
 std::unique_ptr<VirtualBrailleDisplay> VirtualBrailleDisplay::start(std::size_t cells, std::string& whyNot,
-                                                                    int port) {
+                                                                    int port,
+                                                                    const std::string& givenKeyFile) {
     std::unique_ptr<VirtualBrailleDisplay> display(new VirtualBrailleDisplay());
     display->cells_ = cells;
     std::string pattern = (std::filesystem::temp_directory_path() / "ravik-brltty-XXXXXX").string();
@@ -90,12 +91,13 @@ std::unique_ptr<VirtualBrailleDisplay> VirtualBrailleDisplay::start(std::size_t 
     display->folder_ = pattern;
     const std::string folder = display->folder_;
 
-    const std::string keyFile = folder + "/brlapi.key";
-    {
+    const std::string keyFile = givenKeyFile.empty() ? folder + "/brlapi.key" : givenKeyFile;
+    if (givenKeyFile.empty()) {
         std::ofstream key(keyFile);
         key << randomKey();
+        key.close();
+        ::chmod(keyFile.c_str(), 0600);
     }
-    ::chmod(keyFile.c_str(), 0600);
     // BrlAPI's local sockets live in one fixed system folder; a loopback port of its own keeps
     // parallel runs apart without writing there. BrlAPI numbers its ports from 4101.
     if (port == 0) {
@@ -194,14 +196,12 @@ std::vector<std::string> VirtualBrailleDisplay::clientEnvironment() const {
 }
 
 void VirtualBrailleDisplay::press(std::string_view command) {
-    // The virtual driver acts on a command line when its next read of the socket comes: an
-    // empty line sent a moment later lets it act at once.
     std::string line(command);
     line += '\n';
-    [[maybe_unused]] auto written = ::send(socket_, line.data(), line.size(), MSG_NOSIGNAL);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    written = ::send(socket_, "\n", 1, MSG_NOSIGNAL);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    [[maybe_unused]] const auto written = ::send(socket_, line.data(), line.size(), MSG_NOSIGNAL);
+    // The virtual driver takes one command each time its socket turns readable: a second one in
+    // the same read waits for the next. One command at a time, as a finger presses them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
 }
 
 bool VirtualBrailleDisplay::readMore(std::chrono::milliseconds timeout) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -224,7 +225,7 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
                 }
                 message.insert(message.end(), cells.begin(), cells.end());
             }
-            ASSERT_GT(message.size(), DISPLAY_CELLS) << "the statistics fill more than one display";
+            ASSERT_GT(message.size(), 2 * DISPLAY_CELLS) << "the statistics fill more than two displays";
             const auto windowAt = [&](std::size_t start) {
                 BrailleCells window(DISPLAY_CELLS, 0);
                 std::copy_n(message.begin() + static_cast<std::ptrdiff_t>(start),
@@ -233,9 +234,21 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
             };
             EXPECT_TRUE(display_->waitForLine(windowAt(0), 3s)) << dotsText(windowAt(0)) << "\nlines seen:\n"
                                                                 << linesSeen();
-            // The display's keys go to the braille line, never into the program's key buffer.
-            display_->press("ROUTE 3");
-            display_->press("FWINRT");
+            // The panning keys move through the message a display's width at a time, a routing
+            // key does nothing; none of them reaches the program's key buffer.
+            for (std::size_t start = DISPLAY_CELLS; start < message.size(); start += DISPLAY_CELLS) {
+                display_->press("ROUTE 3");
+                display_->press("FWINRT");
+                EXPECT_TRUE(display_->waitForLine(windowAt(start), 3s))
+                    << "window at " << start << ": " << dotsText(windowAt(start)) << "\nlines seen:\n"
+                    << linesSeen();
+            }
+            const std::size_t lastStart = (message.size() - 1) / DISPLAY_CELLS * DISPLAY_CELLS;
+            display_->press("FWINRT");  // at the end already: nothing to show
+            display_->press("FWINLT");
+            EXPECT_TRUE(display_->waitForLine(windowAt(lastStart - DISPLAY_CELLS), 3s)) << "panned back";
+            display_->press("TOP_LEFT");
+            EXPECT_TRUE(display_->waitForLine(windowAt(0), 3s)) << "back to the start";
             std::this_thread::sleep_for(50ms);
             keysStayedOut = k.pending() == 0;
             checked = true;
@@ -258,6 +271,63 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
     }
     EXPECT_TRUE(checked);
     EXPECT_TRUE(keysStayedOut) << "a display key reached the program's key buffer";
+}
+
+TEST_F(BrailleDisplay, AServerThatGoesAwayIsSurvivedAndOneThatComesBackGetsTheMessageSoFar) {
+    // The server comes back with the same key at the same address: the key lives in the test's
+    // folder, not in the first server's.
+    const std::string keyFile = (scratch_.path() / "brlapi.key").string();
+    test_support::writeFile(keyFile, "5ca1ab1e5ca1ab1e5ca1ab1e5ca1ab1e");
+    ::chmod(keyFile.c_str(), 0600);
+    std::string whyNot;
+    display_.reset();
+    display_ = platform::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, 0, keyFile);
+    ASSERT_TRUE(display_) << whyNot;
+    const int port = display_->port();
+    platform::BrlapiConnectionOptions options;
+    options.host = display_->brlapiHost();
+    options.auth = display_->brlapiAuth();
+    options.retryInterval = 100ms;
+    const auto output = platform::makeBrailleOutput(true, options);
+    output->say(*platform::utf8ToSjis("ｼﾌﾄ"));
+    EXPECT_TRUE(display_->waitForLine(onDisplay("1256|1346|2345"), 3s)) << linesSeen();
+
+    display_.reset();
+    // The program goes on without waiting for the server.
+    const auto before = std::chrono::steady_clock::now();
+    output->keyTaken();
+    output->say(*platform::utf8ToSjis("ﾘﾀｰﾝ"));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 10ms);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(output->connected());
+
+    display_ = platform::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, port, keyFile);
+    ASSERT_TRUE(display_) << whyNot;
+    EXPECT_TRUE(display_->waitForLine(onDisplay("125|135|25|356"), 3s)) << linesSeen();
+}
+
+TEST(BrailleOutput, WithoutAServerNothingWaitsAndNothingIsLoaded) {
+    platform::BrlapiConnectionOptions options;
+    options.host = "127.0.0.1:" + std::to_string(65535 - 4101);  // nothing listens there
+    options.auth = "none";
+    bool translatorMade = false;
+    options.makeTranslator = [&translatorMade] {
+        translatorMade = true;
+        return std::unique_ptr<platform::KanaBrailleTranslator>();
+    };
+    const auto before = std::chrono::steady_clock::now();
+    {
+        const auto output = platform::makeBrailleOutput(true, options);
+        for (int i = 0; i < 1000; ++i) {
+            output->keyTaken();
+            output->say("abc");
+        }
+        std::this_thread::sleep_for(50ms);
+        EXPECT_FALSE(output->connected());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    EXPECT_FALSE(translatorMade);
+    EXPECT_EQ(platform::makeBrailleOutput(false, options), nullptr) << "braille switched off";
 }
 
 }  // namespace
