@@ -4,23 +4,49 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/audio/offline_audio_output.h"
 #include "platform/speech/embedded_speech_driver.h"
 #include "platform/speech/speech_service.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
 using settings::Voice;
 
-/// Points speech-dispatcher's clients at a socket nobody listens on, for the test's lifetime.
+/// Points speech-dispatcher's clients at a runtime folder without its socket, for the test's
+/// lifetime, so that a speech-dispatcher the developer runs is not found either.
 class NoSpeechDispatcher : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/ravik-test-speechd.sock", 1);
+        save("SPEECHD_ADDRESS", savedAddress_);
+        save("XDG_RUNTIME_DIR", savedRuntime_);
+        ::unsetenv("SPEECHD_ADDRESS");
+        ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
     }
-    void TearDown() override { ::unsetenv("SPEECHD_ADDRESS"); }
+    void TearDown() override {
+        restore("SPEECHD_ADDRESS", savedAddress_);
+        restore("XDG_RUNTIME_DIR", savedRuntime_);
+    }
+    static void save(const char* name, std::optional<std::string>& value) {
+        if (const char* set = std::getenv(name)) {
+            value = set;
+        }
+    }
+    static void restore(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            ::setenv(name, value->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    test_support::ScratchDirectory runtime_{"ravik-runtime"};
+    std::optional<std::string> savedAddress_;
+    std::optional<std::string> savedRuntime_;
     platform::OfflineAudioOutput output;
 };
 
