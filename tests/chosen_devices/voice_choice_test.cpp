@@ -50,18 +50,24 @@ class NoSpeechDispatcher : public ::testing::Test {
     platform::OfflineAudioOutput output;
 };
 
+settings::Settings chosen(Voice voice) {
+    settings::Settings settings;
+    settings.voice = voice;
+    return settings;
+}
+
 template <typename Driver>
 bool is(const std::unique_ptr<platform::SpeechService>& service) {
     return dynamic_cast<Driver*>(service.get()) != nullptr;
 }
 
 TEST_F(NoSpeechDispatcher, NoneIsSilent) {
-    EXPECT_TRUE(is<platform::NoSpeechDriver>(platform::makeSpeechService(output, Voice::None)));
+    EXPECT_TRUE(is<platform::NoSpeechDriver>(platform::makeSpeechService(output, chosen(Voice::None))));
 }
 
 TEST_F(NoSpeechDispatcher, SpeechdWithoutADispatcherIsSilentAndSaysSo) {
     ::testing::internal::CaptureStderr();
-    const auto service = platform::makeSpeechService(output, Voice::Speechd);
+    const auto service = platform::makeSpeechService(output, chosen(Voice::Speechd));
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(is<platform::NoSpeechDriver>(service));
     EXPECT_NE(told.find("speech-dispatcher is not running"), std::string::npos) << told;
@@ -69,7 +75,7 @@ TEST_F(NoSpeechDispatcher, SpeechdWithoutADispatcherIsSilentAndSaysSo) {
 
 TEST_F(NoSpeechDispatcher, BuiltinAndAutoSpeakWithTheBuiltInVoice) {
     for (const Voice voice : {Voice::Builtin, Voice::Auto}) {
-        const auto service = platform::makeSpeechService(output, voice);
+        const auto service = platform::makeSpeechService(output, chosen(voice));
         if (is<platform::NoSpeechDriver>(service)) {
             GTEST_SKIP()
                 << "the built-in voice cannot load here (MeCab's dictionary or espeak-ng's voice missing)";
