@@ -1,13 +1,12 @@
 #include "platform/braille/braille_service.h"
 
-#include "platform/speech/espeak_kana_voice.h"
-#include "platform/speech/reading_converter.h"
+#include "reading/reading_converter.h"
 
 namespace platform {
 
 std::unique_ptr<KanaBrailleTranslator> makeKanaBrailleTranslator() {
-    std::shared_ptr<ReadingConverter> converter =
-        ReadingConverter::create(IPADIC_UTF8_DIRECTORY, loadShippedLexicon());
+    // A converter of its own: the speech's one belongs to the speech thread.
+    std::shared_ptr<reading::ReadingConverter> converter = reading::loadShippedConverter();
     KanjiReader reader;
     if (converter) {
         reader = [converter](std::string_view utf8Run) { return converter->toKana(utf8Run); };

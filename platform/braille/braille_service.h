@@ -8,8 +8,8 @@
 
 namespace platform {
 
-/// The kana braille translator with the reading converter of the speech (MeCab's dictionary and
-/// the shipped reading lexicon); kanji stay unread when the dictionary is missing. Nothing
+/// The kana braille translator with the readings the speech uses (MeCab's dictionary and the
+/// shipped reading lexicon); kanji stay unread when the dictionary is missing. Nothing
 /// when liblouis' Japanese table is missing.
 std::unique_ptr<KanaBrailleTranslator> makeKanaBrailleTranslator();
 

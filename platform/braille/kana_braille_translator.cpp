@@ -7,9 +7,16 @@
 #include <vector>
 
 #include "platform/sjis.h"
-#include "platform/speech/unicode_text.h"
+#include "reading/unicode_text.h"
 
 namespace platform {
+
+using reading::decodeUtf8;
+using reading::encodeUtf8;
+using reading::foldForReading;
+using reading::isJapaneseWordCharacter;
+using reading::isKatakana;
+using reading::toKatakana;
 
 namespace {
 

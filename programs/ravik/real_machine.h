@@ -4,7 +4,6 @@
 // queued, the way a screen reader stops talking when a key is pressed.
 
 #include <memory>
-
 #include <optional>
 
 #include "platform/audio/timeline_beeper.h"
@@ -17,18 +16,22 @@
 #include "platform/sdl/sdl_key_buffer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/speech/speech_service.h"
+#include "settings/settings.h"
 
 class RealMachine {
-public:
-  /// Throws std::runtime_error with a one-line message when the window cannot open.
-  /// With brailleOn, what is spoken is also written to a running BrlAPI server's display.
-  explicit RealMachine(bool brailleOn = true)
-      : keys(window),
-        beeperDevice(window, audio),
-        speech(platform::makeSpeechService(audio)),
-        braille(platform::makeBrailleOutput(brailleOn)) {
-      keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
-  }
+  public:
+    /// Built as the user set it. Throws std::runtime_error with a one-line message when the
+    /// window cannot open.
+    explicit RealMachine(const settings::Settings& chosen = {})
+        : userSettings(chosen),
+          window(windowOptions(chosen)),
+          keys(window),
+          audio(chosen.audioDevice),
+          beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
+          speech(platform::makeSpeechService(audio, chosen)),
+          braille(platform::makeBrailleOutput(chosen.braille)) {
+        keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
+    }
     RealMachine(const RealMachine&) = delete;
     RealMachine& operator=(const RealMachine&) = delete;
 
@@ -43,7 +46,14 @@ public:
         return platform::Machine{window, window, *brailleKeys, beeperDevice, *brailleSpeech, clock};
     }
 
+    static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {
+        return {.fullscreen = chosen.window == settings::WindowMode::Fullscreen,
+                .integerScaling = chosen.integerScaling};
+    }
+
     // Declared in the order they must be built; the window outlives everything that uses it.
+    /// What the user set, for whoever builds on this machine.
+    const settings::Settings userSettings;
     platform::SdlWindow window;
     platform::SdlKeyBuffer keys;
     platform::SdlAudioOutput audio;
