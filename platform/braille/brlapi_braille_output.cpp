@@ -14,6 +14,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -53,6 +54,29 @@ class KeptMessage {
     std::deque<std::string> texts_;
     bool newPending_ = false;
 };
+
+/// The ttys from the root to the session's own: WINDOWPATH ("1:7"), else XDG_VTNR; empty when
+/// the session names none.
+std::vector<int> sessionTtyPath() {
+    std::vector<int> path;
+    const char* windowPath = std::getenv("WINDOWPATH");
+    const char* vt = std::getenv("XDG_VTNR");
+    const std::string text = windowPath != nullptr && *windowPath != '\0' ? windowPath
+                             : vt != nullptr                              ? vt
+                                                                          : "";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(':', start), text.size());
+        const std::string number = text.substr(start, end - start);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
+            number.size() > 4) {
+            return {};
+        }
+        path.push_back(std::stoi(number));
+        start = end + 1;
+    }
+    return path;
+}
 
 /// An exception from the server (a request it refused) ends nothing here: the connection is
 /// dropped and made again. BrlAPI's default handler would abort the program.
@@ -161,8 +185,12 @@ class Worker {
             return false;
         }
         brlapi__setExceptionHandler(handle_, noteException);
-        // The tty of the window's session when BrlAPI can tell it; otherwise the display itself.
-        if (brlapi__enterTtyMode(handle_, BRLAPI_TTY_DEFAULT, nullptr) < 0 &&
+        // The tty of the window's session when the session names it; otherwise the display
+        // itself. BrlAPI's own default would also follow WINDOWID, which is the window of the
+        // terminal RAVIK was started from, not RAVIK's, and nothing would show.
+        const std::vector<int> path = sessionTtyPath();
+        if ((path.empty() || brlapi__enterTtyModeWithPath(handle_, path.data(), static_cast<int>(path.size()),
+                                                          nullptr) < 0) &&
             brlapi__enterTtyModeWithPath(handle_, nullptr, 0, nullptr) < 0) {
             brlapi__closeConnection(handle_);
             return false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <vector>
 
 #include "platform/sjis.h"
@@ -31,6 +32,13 @@ constexpr std::uint8_t TABLE_KATAKANA_CLOSING = 0b0100'0100;
 /// Dots 3 6: written between a number and a following kana of the ア or ラ row, which would
 /// otherwise read as digits.
 constexpr std::uint8_t CONNECTING_SIGN = cellOfDots("36");
+
+/// liblouis keeps its compiled tables in one process-wide cache that it does not guard; every
+/// call into it goes through this lock, whichever translator makes it.
+std::mutex& liblouisLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 std::uint8_t standardCell(std::uint8_t tableCell) {
     std::uint8_t cell = 0;
@@ -60,6 +68,7 @@ bool readsAsDigitAfterNumber(char32_t c) {
 
 std::unique_ptr<KanaBrailleTranslator> KanaBrailleTranslator::create(std::string tablePath,
                                                                      KanjiReader reader) {
+    const std::lock_guard lock(liblouisLock());
     lou_setLogLevel(LOU_LOG_FATAL);
     if (lou_checkTable(tablePath.c_str()) == 0) {
         return nullptr;
@@ -114,6 +123,7 @@ BrailleCells KanaBrailleTranslator::translate(std::string_view utf8Text) {
         inputPositions.assign(capacity, 0);
         int inputLength = static_cast<int>(input.size());
         int outputLength = static_cast<int>(capacity);
+        const std::lock_guard lock(liblouisLock());
         if (lou_translate(tablePath_.c_str(), input.data(), &inputLength, output.data(), &outputLength,
                           nullptr, nullptr, nullptr, inputPositions.data(), nullptr, dotsIO | ucBrl) == 0) {
             return {};
