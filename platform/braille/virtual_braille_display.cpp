@@ -5,7 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -17,8 +17,6 @@
 #include <fstream>
 #include <random>
 #include <thread>
-
-extern char** environ;
 
 namespace platform {
 
@@ -63,6 +61,22 @@ std::string randomKey() {
         key += "0123456789abcdef"[random() % 16];
     }
     return key;
+}
+
+/// The program's path through PATH, or empty.
+std::string onPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string candidate = folders.substr(start, end - start) + "/" + name;
+        if (end > start && ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        start = end + 1;
+    }
+    return {};
 }
 
 bool childRunning(pid_t pid) {
@@ -122,18 +136,27 @@ std::unique_ptr<VirtualBrailleDisplay> VirtualBrailleDisplay::start(std::size_t 
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string logFile = folder + "/brltty.log";
-    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawnp(&pid, "brltty", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        whyNot = "brltty cannot be started (is the brltty package installed?)";
+    const std::string program = onPath("brltty");
+    if (program.empty()) {
+        whyNot = "brltty is not installed (package brltty)";
         return nullptr;
+    }
+    const std::string logFile = folder + "/brltty.log";
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        whyNot = "cannot start brltty";
+        return nullptr;
+    }
+    if (pid == 0) {
+        // brltty goes with its caller, also with a test that crashed or was killed.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int none = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (log < 0 || none < 0 || ::dup2(none, 0) < 0 || ::dup2(log, 1) < 0 || ::dup2(log, 2) < 0) {
+            ::_exit(127);
+        }
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
     }
     display->pid_ = pid;
 
