@@ -27,6 +27,8 @@ namespace {
 
 /// At most this many utterances of one message are kept for a display that connects later.
 constexpr std::size_t MAX_KEPT_UTTERANCES = 64;
+/// Events waiting for the worker beyond this many lose the oldest.
+constexpr std::size_t MAX_QUEUED_EVENTS = 1024;
 /// How long the destructor waits for the worker to write the last line and let go.
 constexpr std::chrono::milliseconds FAREWELL_WAIT{2000};
 
@@ -96,6 +98,10 @@ struct BrlapiBrailleOutput::Shared {
     void post(Event event) {
         {
             const std::lock_guard lock(mutex);
+            // A worker held up by a stalled server keeps only the newest events.
+            if (events.size() >= MAX_QUEUED_EVENTS) {
+                events.pop_front();
+            }
             events.push_back(std::move(event));
         }
         wake();
