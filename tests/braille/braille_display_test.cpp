@@ -2,9 +2,12 @@
 // test playing the display (40 cells), and the program on the headless machine writing to it
 // through BrlAPI.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -328,6 +331,39 @@ TEST(BrailleOutput, WithoutAServerNothingWaitsAndNothingIsLoaded) {
     EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
     EXPECT_FALSE(translatorMade);
     EXPECT_EQ(platform::makeBrailleOutput(false, options), nullptr) << "braille switched off";
+}
+
+TEST(BrailleOutput, AServerThatNeverAnswersHoldsNothingUp) {
+    // A listener that takes the connection and never says a word, as a stalled server does.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    const int port = ntohs(address.sin_port);
+    ASSERT_GT(port, 4101);
+
+    platform::BrlapiConnectionOptions options;
+    options.host = "127.0.0.1:" + std::to_string(port - 4101);
+    options.auth = "none";
+    const auto started = std::chrono::steady_clock::now();
+    {
+        const auto output = platform::makeBrailleOutput(true, options);
+        std::this_thread::sleep_for(100ms);  // the worker is now waiting for the server's answer
+        const auto before = std::chrono::steady_clock::now();
+        for (int i = 0; i < 10'000; ++i) {
+            output->keyTaken();
+            output->say("abc");
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+        EXPECT_FALSE(output->connected());
+    }
+    // Letting go waits a moment for the worker, then leaves it behind.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    ::close(listener);
 }
 
 }  // namespace
