@@ -50,6 +50,18 @@ std::uint8_t standardCell(std::uint8_t tableCell) {
     return cell;
 }
 
+/// The voiced and semi-voiced marks standing alone (the names of the keys that type them), which
+/// the table does not have: the cells of their prefixes, dots 5 and 6. 0 for any other character.
+std::uint8_t standaloneMarkCell(char32_t c) {
+    if (c == U'\u309B' || c == U'\uFF9E') {
+        return cellOfDots("5");
+    }
+    if (c == U'\u309C' || c == U'\uFF9F') {
+        return cellOfDots("6");
+    }
+    return 0;
+}
+
 bool isKanji(char32_t c) {
     return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
            c == 0x3005;
@@ -170,18 +182,24 @@ BrailleCells KanaBrailleTranslator::translate(std::string_view utf8Text) {
         if (isDigit(previous) && readsAsDigitAfterNumber(c)) {
             cells.push_back(CONNECTING_SIGN);
         }
-        for (std::size_t k = first; k < last; ++k) {
-            if (!(dropOpening && k == opening)) {
-                cells.push_back(standardCell(tableCell(k)));
+        if (const std::uint8_t mark = standaloneMarkCell(c); mark != 0) {
+            cells.push_back(mark);
+        } else {
+            for (std::size_t k = first; k < last; ++k) {
+                if (!(dropOpening && k == opening)) {
+                    cells.push_back(standardCell(tableCell(k)));
+                }
             }
         }
         previous = c;
         j = end;
     }
-    // Some signs bring a blank after them; at the end of an utterance it is nothing to read.
+    // Some signs bring blanks around them; at either end of an utterance they are nothing to read.
     while (!cells.empty() && cells.back() == 0) {
         cells.pop_back();
     }
+    cells.erase(cells.begin(),
+                std::find_if(cells.begin(), cells.end(), [](std::uint8_t cell) { return cell != 0; }));
     return cells;
 }
 

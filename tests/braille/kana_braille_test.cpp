@@ -63,8 +63,13 @@ TEST_F(KanaBraille, WritesKeyNamesKanaDigitsAndLatinLettersInSixDotBraille) {
         {"Shift", "56|6|234|125|24|124|2345"},
         {"ESC", "56|6|6|15|234|14"},
         {"f1", "56|124|3456|1"},
-        // Punctuation.
+        // The voiced and semi-voiced marks alone, as the keys that type them are named.
+        {"ﾞ", "5"},
+        {"ﾟ", "6"},
+        // Punctuation and signs; the blanks the table puts around a sign are not kept at the ends.
         {"ｱ、ｲ。", "1|56||12|256"},
+        {"+", "26"},
+        {"1+1", "3456|1||26||3456|1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dots(c.text), c.dots) << c.text;
