@@ -17,6 +17,9 @@ constexpr std::uint32_t UNKNOWN_BLOCK_SAMPLES = 4096;
 /// A device that has taken nothing for this long past a segment's end has stopped; from then
 /// on waits take wall time and nothing is queued, until it has caught up again.
 constexpr std::chrono::milliseconds STALL_ALLOWANCE{500};
+/// The longest a tone waits for speech before it: longer than the longest text at the slowest
+/// rate, so that only speech that never reports its end is given up on.
+constexpr std::chrono::seconds LONGEST_SPEECH_WAIT{60};
 
 }  // namespace
 
@@ -49,6 +52,9 @@ std::uint64_t TimelineBeeper::leadSamples() const {
 void TimelineBeeper::delayMs(std::uint16_t milliseconds) {
     if (milliseconds == 0) {
         return;
+    }
+    if (pitchHz_ != 0.0) {
+        waitForSpeech();
     }
     const std::chrono::milliseconds duration{milliseconds};
     if (stalled_ && timeline_.renderedSamples() == timeline_.appendedSamples()) {
@@ -88,6 +94,17 @@ void TimelineBeeper::waitUntilTaken(std::uint64_t endSample, std::chrono::steady
             markStalled();
             return;
         }
+        events_.waitFor(WAIT_SLICE);
+    }
+}
+
+void TimelineBeeper::waitForSpeech() {
+    if (!speechHeard_) {
+        return;
+    }
+    // A key pressed meanwhile cuts the speech (the key buffer's listener), which ends the wait.
+    const auto deadline = std::chrono::steady_clock::now() + LONGEST_SPEECH_WAIT;
+    while (!speechHeard_() && std::chrono::steady_clock::now() < deadline) {
         events_.waitFor(WAIT_SLICE);
     }
 }

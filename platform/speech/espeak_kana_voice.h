@@ -24,6 +24,7 @@ class EspeakKanaVoice final : public SampleVoice {
     int sampleRateHz() const override { return synthesizer_->sampleRateHz(); }
     void render(std::string_view utf8Text, const SampleSink& sink) override;
     ReadingConverter& converter() { return *converter_; }
+    EspeakSynthesizer& synthesizer() { return *synthesizer_; }
 
   private:
     std::unique_ptr<ReadingConverter> converter_;

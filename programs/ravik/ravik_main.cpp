@@ -8,10 +8,13 @@
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
 #include "programs/ravik/real_machine.h"
+#include "settings/settings.h"
 
 int main(int /*argc*/, char** argv) {
     try {
-        RealMachine hardware;
+        // The settings file and command line fill this in; until then the defaults hold.
+        const settings::Settings settings;
+        RealMachine hardware(settings);
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);
         Ravik program(machine);

@@ -1,7 +1,8 @@
 #pragma once
 // The real machine: the SDL window and keyboard, one SDL audio device for the beeper and speech,
 // the chosen speech driver, the system clock. A key cuts speech that is still sounding or
-// queued, the way a screen reader stops talking when a key is pressed.
+// queued, the way a screen reader stops talking when a key is pressed, and a tone waits for the
+// speech queued before it, so that what is heard keeps the order of the program's calls.
 
 #include <memory>
 
@@ -12,13 +13,17 @@
 #include "platform/sdl/sdl_key_buffer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/speech/speech_service.h"
+#include "settings/settings.h"
 
 class RealMachine {
 public:
     /// Throws std::runtime_error with a one-line message when the window cannot open.
-    RealMachine() : keys(window), beeperDevice(window, audio), speech(platform::makeSpeechService(audio)) {
-        keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
-    }
+  explicit RealMachine(const settings::Settings& settings = {})
+      : keys(window), beeperDevice(window, audio), speech(platform::makeSpeechService(audio, settings)) {
+      // Both only flag and look: neither waits for a speech server.
+      keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
+      beeperDevice.followSpeech([this] { return speech->allHeard(); });
+  }
     RealMachine(const RealMachine&) = delete;
     RealMachine& operator=(const RealMachine&) = delete;
 
