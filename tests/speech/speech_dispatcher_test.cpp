@@ -15,6 +15,7 @@
 
 #include "platform/sjis.h"
 #include "platform/speech/speech_dispatcher_driver.h"
+#include "platform/speech/speech_service.h"
 #include "tests/support/private_speech_dispatcher.h"
 
 namespace {
@@ -284,5 +285,47 @@ INSTANTIATE_TEST_SUITE_P(Server, FailingSpeechDispatcher, testing::Values(Failur
                              return param.param == Failure::Stops ? std::string("Stops")
                                                                   : std::string("Dies");
                          });
+
+}  // namespace
+
+namespace {
+
+class OpenOutput final : public platform::AudioOutput {
+  public:
+    bool isOpen() const override { return true; }
+    void addSource(platform::AudioSource&) override {}
+    void removeSource(platform::AudioSource&) override {}
+};
+
+TEST(SpeechServiceChoice, TheVoiceSettingChoosesTheUsersServerTheBuiltinVoiceOrNone) {
+    PrivateSpeechDispatcher server(20);
+    if (!server.failure().empty()) {
+        GTEST_SKIP() << "no real speech-dispatcher for this test: " << server.failure();
+    }
+    // The user's server is found where speech-dispatcher's own clients look for it.
+    setenv("SPEECHD_ADDRESS", ("unix_socket:" + server.socketPath()).c_str(), 1);
+    OpenOutput output;
+    settings::Settings chosen;
+    const auto kind = [&](settings::Voice voice) {
+        chosen.voice = voice;
+        const auto service = platform::makeSpeechService(output, chosen);
+        if (dynamic_cast<platform::SpeechDispatcherDriver*>(service.get()) != nullptr) {
+            return std::string("speech-dispatcher");
+        }
+        return std::string(service->detect() ? "built-in" : "none");
+    };
+    EXPECT_EQ(kind(settings::Voice::Auto), "speech-dispatcher");
+    EXPECT_EQ(kind(settings::Voice::Speechd), "speech-dispatcher");
+    EXPECT_EQ(kind(settings::Voice::None), "none");
+    const std::string builtin = kind(settings::Voice::Builtin);
+    server.killServer();
+    const std::string autoWithoutServer = kind(settings::Voice::Auto);
+    unsetenv("SPEECHD_ADDRESS");
+    if (builtin == "none") {
+        GTEST_SKIP() << "espeak-ng's Japanese voice or the MeCab IPA dictionary is not installed here";
+    }
+    EXPECT_EQ(builtin, "built-in");
+    EXPECT_EQ(autoWithoutServer, "built-in");
+}
 
 }  // namespace
