@@ -7,11 +7,13 @@
 #include "app/service_objects.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
+#include "platform/run_state.h"
 #include "programs/ravik/real_machine.h"
 #include "settings/settings.h"
 
 int main(int /*argc*/, char** argv) {
     try {
+        const platform::RunState run;
         // The settings file and command line fill this in; until then the defaults hold.
         const settings::Settings settings;
         RealMachine hardware(settings);
