@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -186,22 +187,22 @@ TEST_F(SpeechDispatcherWithEspeak, ACancelJustAfterTheTextWasSentStillKeepsItFro
     // The cut lands after the last check before the send: the text reaches the server anyway
     // and must be cancelled there before it is heard.
     const std::string stale = "フルイ テキスト ナガイ ナガイ ブンショー デス ヨ";
+    std::atomic<bool> armed{false};
+    driver->setObserver([&](SpeechdReport what, const std::string& text) {
+        if (what == SpeechdReport::Sent && text == stale && armed.exchange(false)) {
+            driver->cancel();
+        }
+        reports.add({what, text});
+    });
     for (int round = 0; round < 5; ++round) {
-        bool cut = false;
-        driver->setObserver([&](SpeechdReport what, const std::string& text) {
-            if (what == SpeechdReport::Sent && text == stale && !cut) {
-                cut = true;
-                driver->cancel();
-            }
-            reports.add({what, text});
-        });
+        armed = true;
         driver->speak(sjis(stale));
         ASSERT_TRUE(reports.waitFor({SpeechdReport::Sent, stale}));
         driver->speak(sjis("アタラシイ"));
         ASSERT_TRUE(reports.waitFor({SpeechdReport::End, "アタラシイ"}));
         EXPECT_TRUE(reports.waitFor({SpeechdReport::Cancelled, stale}, 1s));
-        EXPECT_FALSE(reports.waitFor({SpeechdReport::End, stale}, 0ms))
-            << "the cancelled text was heard whole";
+        EXPECT_FALSE(reports.waitFor({SpeechdReport::End, stale}, 0ms)) << "the cancelled text was heard whole";
+        ASSERT_TRUE(waitUntilAllHeard());
         reports.clear();
     }
 }
