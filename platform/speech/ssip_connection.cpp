@@ -162,7 +162,10 @@ bool SsipConnection::receive() {
         partial_.clear();
     }
     input_.erase(0, start);
-    return open;
+    // Answers are a few short lines: a server that sends a megabyte without a line end is not
+    // speaking this protocol.
+    constexpr std::size_t LONGEST_LINE = 1 << 20;
+    return open && input_.size() < LONGEST_LINE;
 }
 
 std::optional<SsipReply> SsipConnection::request(std::string_view command, Clock::time_point deadline) {
