@@ -57,7 +57,14 @@ SpeechDispatcherDriver::SpeechDispatcherDriver(std::unique_ptr<SsipConnection> c
 SpeechDispatcherDriver::~SpeechDispatcherDriver() {
     // Wakes the worker from any wait on the server; the queue's destructor then stops it,
     // before the members it uses go.
+    closing_ = true;
     queue_.cancel();
+    // A server that stopped answering is not waited for: the connection is cut under the
+    // worker, which the queue's destructor then stops. The worker alone ever resets it.
+    const std::lock_guard lock(fallbackMutex_);
+    if (connection_ != nullptr) {
+        connection_->interrupt();
+    }
 }
 
 SpeechDispatcherDriver::WakeFd::~WakeFd() {
@@ -279,8 +286,17 @@ void SpeechDispatcherDriver::fallBack(const char* reason) {
     if (connection_ == nullptr) {
         return;
     }
-    connection_.reset();
+    {
+        // Under the lock, so that the destructor never interrupts a connection going away.
+        const std::lock_guard lock(fallbackMutex_);
+        connection_.reset();
+    }
     sentTexts_.clear();
+    if (closing_) {
+        const std::lock_guard lock(fallbackMutex_);
+        fallback_ = std::make_unique<NoSpeechDriver>();
+        return;
+    }
     std::unique_ptr<CancellableSpeechDriver> builtin =
         makeFallback_ ? makeFallback_(std::move(converter_)) : nullptr;
     std::fprintf(

@@ -7,6 +7,7 @@
 // Only cancel (a key) cuts. Only the worker talks to the server, every wait is bounded, and a
 // server that stops answering or goes away hands what has not been heard to the built-in voice.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -98,7 +99,9 @@ class SpeechDispatcherDriver final : public CancellableSpeechDriver, private Utt
     Fallback makeFallback_;
     Observer observer_;
     DriverModes modes_;
-    // The worker's alone: the connection, the converter and the texts sent, by message id.
+    // The worker's alone: the connection (which the destructor may only interrupt, under
+    // fallbackMutex_, as the worker resets it only under that lock), the converter and the
+    // texts sent, by message id.
     std::unique_ptr<SsipConnection> connection_;
     std::unique_ptr<ReadingConverter> converter_;
     std::map<std::uint64_t, std::string> sentTexts_;
@@ -108,6 +111,8 @@ class SpeechDispatcherDriver final : public CancellableSpeechDriver, private Utt
         int fd = -1;
         ~WakeFd();
     } wake_;
+    // Set when the driver goes: a server that fails then is only let go, not replaced.
+    std::atomic<bool> closing_{false};
     std::mutex fallbackMutex_;
     std::unique_ptr<CancellableSpeechDriver> fallback_;
     // Last, so that its worker stops before anything it uses goes away.

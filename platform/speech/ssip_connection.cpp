@@ -89,6 +89,10 @@ SsipConnection::~SsipConnection() {
     close(fd_);
 }
 
+void SsipConnection::interrupt() {
+    shutdown(fd_, SHUT_RDWR);
+}
+
 bool SsipConnection::pollFor(short events, Clock::time_point deadline) {
     pollfd entry{fd_, events, 0};
     while (true) {

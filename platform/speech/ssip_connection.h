@@ -58,6 +58,9 @@ class SsipConnection {
     /// deadline passes.
     WaitResult waitForServer(int wakeFd, Clock::time_point deadline);
 
+    /// Ends every wait on the server at once, from any thread; the connection is gone after.
+    void interrupt();
+
   private:
     explicit SsipConnection(int fd) : fd_(fd) {}
     bool sendAll(std::string_view bytes, Clock::time_point deadline);

@@ -201,7 +201,8 @@ TEST_F(SpeechDispatcherWithEspeak, ACancelJustAfterTheTextWasSentStillKeepsItFro
         driver->speak(sjis("アタラシイ"));
         ASSERT_TRUE(reports.waitFor({SpeechdReport::End, "アタラシイ"}));
         EXPECT_TRUE(reports.waitFor({SpeechdReport::Cancelled, stale}, 1s));
-        EXPECT_FALSE(reports.waitFor({SpeechdReport::End, stale}, 0ms)) << "the cancelled text was heard whole";
+        EXPECT_FALSE(reports.waitFor({SpeechdReport::End, stale}, 0ms))
+            << "the cancelled text was heard whole";
         ASSERT_TRUE(waitUntilAllHeard());
         reports.clear();
     }
@@ -279,6 +280,45 @@ TEST_P(FailingSpeechDispatcher, KeysAreTakenAtOnceAndTheirNamesSpokenByTheBuilti
     afterTheKey.erase(afterTheKey.begin(), lastCut.base());
     EXPECT_EQ(afterTheKey, std::vector<std::string>{"エフ"});
     testing::internal::GetCapturedStderr();
+}
+
+TEST(StoppedSpeechDispatcher,
+     AServerThatNeverAnswersGivesTheFirstPromptToTheBuiltinVoiceAndTheProgramExitsAtOnce) {
+    PrivateSpeechDispatcher server(20);
+    if (!server.failure().empty()) {
+        GTEST_SKIP() << "no real speech-dispatcher for this test: " << server.failure();
+    }
+    server.stop();  // it still takes connections, and answers nothing
+    Record<std::string> builtin;
+    std::unique_ptr<platform::ReadingConverter> noConverter;
+    testing::internal::CaptureStderr();
+    auto driver = platform::SpeechDispatcherDriver::connect(
+        server.socketPath(), noConverter, {}, [&](std::unique_ptr<platform::ReadingConverter>) {
+            return std::make_unique<RecordingVoice>(builtin);
+        });
+    ASSERT_NE(driver, nullptr);
+    const auto start = Clock::now();
+    driver->speak(sjis("ラビック"));
+    driver->speak(sjis("メニュー"));
+    ASSERT_TRUE(builtin.waitForCount(2, 3s));
+    EXPECT_LT(Clock::now() - start, 1100ms);
+    EXPECT_EQ(builtin.items(), (std::vector<std::string>{"ラビック", "メニュー"}));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("did not answer"), std::string::npos) << errors;
+
+    // Closing the window while the server is stopped: no wait on it, no voice built for nothing.
+    PrivateSpeechDispatcher second(20);
+    second.stop();
+    auto closing = platform::SpeechDispatcherDriver::connect(second.socketPath(), noConverter, {}, [](auto) {
+        ADD_FAILURE() << "a built-in voice was made while the driver was going";
+        return std::unique_ptr<platform::CancellableSpeechDriver>();
+    });
+    ASSERT_NE(closing, nullptr);
+    closing->speak(sjis("サヨナラ"));
+    std::this_thread::sleep_for(50ms);
+    const auto closedAt = Clock::now();
+    closing.reset();
+    EXPECT_LT(Clock::now() - closedAt, 100ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, FailingSpeechDispatcher, testing::Values(Failure::Stops, Failure::Dies),
