@@ -23,7 +23,8 @@ constexpr std::chrono::seconds LONGEST_SPEECH_WAIT{60};
 
 }  // namespace
 
-TimelineBeeper::TimelineBeeper(EventPump& events, AudioOutput& output) : events_(events), output_(output) {
+TimelineBeeper::TimelineBeeper(EventPump& events, AudioOutput& output, float volume)
+    : events_(events), output_(output), timeline_(volume) {
     if (output_.isOpen()) {
         output_.addSource(timeline_);
         attached_ = true;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -30,8 +31,12 @@ class EspeakSynthesizer {
     void setVolume(int percent);
     /// The words a minute a rate stands for.
     static int wordsPerMinute(int rate);
-    /// Speaks UTF-8 kana into the sink, blocking until done or stopped. False on an engine error.
-    bool synthesize(std::string_view utf8Kana, const SampleSink& sink);
+    /// Speaks UTF-8 text into the sink, blocking until done or stopped; [[ ]] brackets hold
+    /// phonemes in the voice's mnemonics. False on an engine error.
+    bool synthesize(std::string_view utf8Text, const SampleSink& sink);
+    /// The phonemes the voice says for the same input, in its mnemonics, clauses separated by
+    /// spaces.
+    std::string phonemes(std::string_view utf8Text);
 
   private:
     explicit EspeakSynthesizer(int sampleRateHz) : sampleRateHz_(sampleRateHz) {}

@@ -67,22 +67,27 @@ std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(AudioOutput& o
 }
 
 std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const settings::Settings& settings) {
-    if (settings.voice == settings::Voice::None) {
+    const settings::Voice voice = settings.voice;
+    if (voice == settings::Voice::None) {
         return std::make_unique<NoSpeechDriver>();
     }
     const VoiceSettings voiceSettings = voiceSettingsOf(settings);
     // The dictionary loads once, for whichever driver is chosen.
     auto converter = loadConverter();
-    if (settings.voice != settings::Voice::Builtin) {
+    if (voice != settings::Voice::Builtin) {
         if (auto dispatcher = dispatcherDriver(output, converter, voiceSettings)) {
             return dispatcher;
         }
-        if (settings.voice == settings::Voice::Speechd) {
-            std::fprintf(stderr, "ravik: no speech-dispatcher is running; the built-in voice speaks\n");
+        if (voice == settings::Voice::Speechd) {
+            std::fputs("ravik: speech-dispatcher is not running; RAVIK runs without speech\n", stderr);
+            return std::make_unique<NoSpeechDriver>();
         }
     }
     if (auto embedded = embeddedDriver(output, std::move(converter), voiceSettings)) {
         return embedded;
+    }
+    if (voice == settings::Voice::Builtin) {
+        std::fputs("ravik: the built-in voice cannot be loaded; RAVIK runs without speech\n", stderr);
     }
     return std::make_unique<NoSpeechDriver>();
 }
