@@ -95,7 +95,8 @@ Driven connect(const PrivateSpeechDispatcher& server) {
     Driven driven;
     std::unique_ptr<platform::ReadingConverter> noConverter;
     driven.driver = platform::SpeechDispatcherDriver::connect(
-        server.socketPath(), noConverter, {}, [&driven](std::unique_ptr<platform::ReadingConverter>) {
+        platform::SsipAddress::local(server.socketPath()), noConverter, {},
+        [&driven](std::unique_ptr<platform::ReadingConverter>) {
             auto voice = std::make_unique<HandOverClock>();
             driven.builtin = voice.get();
             return voice;

@@ -34,9 +34,9 @@ std::string clientName() {
 }  // namespace
 
 std::unique_ptr<SpeechDispatcherDriver> SpeechDispatcherDriver::connect(
-    const std::string& socketPath, std::unique_ptr<ReadingConverter>& converter,
-    SpeechDispatcherOptions options, Fallback fallback) {
-    auto connection = SsipConnection::open(socketPath);
+    const SsipAddress& address, std::unique_ptr<ReadingConverter>& converter, SpeechDispatcherOptions options,
+    Fallback fallback) {
+    auto connection = SsipConnection::open(address);
     if (connection == nullptr) {
         return nullptr;
     }

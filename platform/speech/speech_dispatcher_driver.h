@@ -49,9 +49,9 @@ class SpeechDispatcherDriver final : public CancellableSpeechDriver, private Utt
     /// Called on the worker thread with the kana text concerned.
     using Observer = std::function<void(SpeechdReport, const std::string& text)>;
 
-    /// Connects to the server listening on socketPath, without starting one and without waiting
-    /// for it; nothing when none listens. The converter is taken only when one does.
-    static std::unique_ptr<SpeechDispatcherDriver> connect(const std::string& socketPath,
+    /// Connects to the server listening there, without starting one and without waiting for
+    /// it; nothing when none listens. The converter is taken only when one does.
+    static std::unique_ptr<SpeechDispatcherDriver> connect(const SsipAddress& address,
                                                            std::unique_ptr<ReadingConverter>& converter,
                                                            SpeechDispatcherOptions options,
                                                            Fallback fallback);

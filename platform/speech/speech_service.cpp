@@ -45,8 +45,8 @@ VoiceSettings voiceSettingsOf(const settings::Settings& settings) {
 std::unique_ptr<SpeechDispatcherDriver> dispatcherDriver(AudioOutput& output,
                                                          std::unique_ptr<ReadingConverter>& converter,
                                                          VoiceSettings voiceSettings) {
-    const auto socket = SsipConnection::defaultSocketPath();
-    if (!socket) {
+    const auto address = SsipConnection::defaultAddress();
+    if (!address) {
         return nullptr;
     }
     SpeechDispatcherOptions options;
@@ -56,7 +56,7 @@ std::unique_ptr<SpeechDispatcherDriver> dispatcherDriver(AudioOutput& output,
     auto fallback = [&output, voiceSettings](std::unique_ptr<ReadingConverter> leftConverter) {
         return embeddedDriver(output, std::move(leftConverter), voiceSettings);
     };
-    return SpeechDispatcherDriver::connect(*socket, converter, options, fallback);
+    return SpeechDispatcherDriver::connect(*address, converter, options, fallback);
 }
 
 }  // namespace

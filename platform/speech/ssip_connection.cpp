@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <libspeechd.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -50,36 +53,76 @@ int lineCode(std::string_view line) {
 
 }  // namespace
 
-std::optional<std::string> SsipConnection::defaultSocketPath() {
+std::optional<SsipAddress> SsipConnection::defaultAddress() {
     char* error = nullptr;
     SPDConnectionAddress* address = spd_get_default_address(&error);
     std::free(error);
     if (address == nullptr) {
         return std::nullopt;
     }
-    std::optional<std::string> path;
+    std::optional<SsipAddress> result;
     if (address->method == SPD_METHOD_UNIX_SOCKET && address->unix_socket_name != nullptr) {
-        path = address->unix_socket_name;
+        result = SsipAddress{address->unix_socket_name, {}, 0};
+    } else if (address->method == SPD_METHOD_INET_SOCKET && address->inet_socket_host != nullptr &&
+               address->inet_socket_port > 0 && address->inet_socket_port <= 65535) {
+        result =
+            SsipAddress{{}, address->inet_socket_host, static_cast<std::uint16_t>(address->inet_socket_port)};
     }
     SPDConnectionAddress__free(address);
-    return path;
+    return result;
 }
 
-std::unique_ptr<SsipConnection> SsipConnection::open(const std::string& socketPath) {
+namespace {
+
+int connectLocal(const std::string& socketPath) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (socketPath.empty() || socketPath.size() >= sizeof address.sun_path) {
-        return nullptr;
+        return -1;
     }
     std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) {
-        return nullptr;
-    }
     // A local connect completes at once or fails at once; a full backlog (EAGAIN) is a server
     // that is not keeping up, treated like none.
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int connectTcp(std::string host, std::uint16_t port) {
+    // Only numbers: a name would have to be looked up, and a lookup can wait without limit.
+    if (host == "localhost") {
+        host = "127.0.0.1";
+    }
+    addrinfo hints{};
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || found == nullptr) {
+        return -1;
+    }
+    int fd = socket(found->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 && connect(fd, found->ai_addr, found->ai_addrlen) != 0 && errno != EINPROGRESS) {
+        close(fd);
+        fd = -1;
+    }
+    freeaddrinfo(found);
+    if (fd >= 0) {
+        // Each text is a few small writes that must not wait for one another.
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<SsipConnection> SsipConnection::open(const SsipAddress& address) {
+    const int fd = address.socketPath.empty() ? connectTcp(address.host, address.port)
+                                              : connectLocal(address.socketPath);
+    if (fd < 0) {
         return nullptr;
     }
     return std::unique_ptr<SsipConnection>(new SsipConnection(fd));

@@ -30,16 +30,30 @@ struct SsipReply {
     bool ok() const { return code >= 200 && code < 300; }
 };
 
+/// Where a server listens: a local socket's path, or else a host (given by number, or
+/// "localhost") and port.
+struct SsipAddress {
+    std::string socketPath;
+    std::string host;
+    std::uint16_t port = 0;
+
+    static SsipAddress local(std::string path) { return SsipAddress{std::move(path), {}, 0}; }
+};
+
 class SsipConnection {
   public:
     using Clock = std::chrono::steady_clock;
 
-    /// Connects to a server listening on the local socket; nothing when none listens there.
-    /// Never waits for the server: a stopped one is found out by the first request.
-    static std::unique_ptr<SsipConnection> open(const std::string& socketPath);
-    /// The socket of the user's own server (SPEECHD_ADDRESS, else speech-dispatcher's default
-    /// place); nothing when the address is not a local socket.
-    static std::optional<std::string> defaultSocketPath();
+    /// Connects to a server listening there; nothing when none listens on a local socket, or
+    /// the host is not a number. Never waits for the server: a connection still being made, or
+    /// a stopped server, is found out by the first request.
+    static std::unique_ptr<SsipConnection> open(const SsipAddress& address);
+    static std::unique_ptr<SsipConnection> open(const std::string& socketPath) {
+        return open(SsipAddress::local(socketPath));
+    }
+    /// The user's own server: SPEECHD_ADDRESS, else speech-dispatcher's default socket; nothing
+    /// when the address cannot be read.
+    static std::optional<SsipAddress> defaultAddress();
     ~SsipConnection();
     SsipConnection(const SsipConnection&) = delete;
     SsipConnection& operator=(const SsipConnection&) = delete;

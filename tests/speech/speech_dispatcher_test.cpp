@@ -101,7 +101,8 @@ class SpeechDispatcher : public testing::Test {
         driver.reset();
         std::unique_ptr<platform::ReadingConverter> noConverter;
         driver = platform::SpeechDispatcherDriver::connect(
-            server->socketPath(), noConverter, options, [this](std::unique_ptr<platform::ReadingConverter>) {
+            platform::SsipAddress::local(server->socketPath()), noConverter, options,
+            [this](std::unique_ptr<platform::ReadingConverter>) {
                 return std::make_unique<RecordingVoice>(builtin);
             });
         ASSERT_NE(driver, nullptr) << "the server's socket takes no connection";
@@ -293,7 +294,8 @@ TEST(StoppedSpeechDispatcher,
     std::unique_ptr<platform::ReadingConverter> noConverter;
     testing::internal::CaptureStderr();
     auto driver = platform::SpeechDispatcherDriver::connect(
-        server.socketPath(), noConverter, {}, [&](std::unique_ptr<platform::ReadingConverter>) {
+        platform::SsipAddress::local(server.socketPath()), noConverter, {},
+        [&](std::unique_ptr<platform::ReadingConverter>) {
             return std::make_unique<RecordingVoice>(builtin);
         });
     ASSERT_NE(driver, nullptr);
@@ -309,10 +311,11 @@ TEST(StoppedSpeechDispatcher,
     // Closing the window while the server is stopped: no wait on it, no voice built for nothing.
     PrivateSpeechDispatcher second(20);
     second.stop();
-    auto closing = platform::SpeechDispatcherDriver::connect(second.socketPath(), noConverter, {}, [](auto) {
-        ADD_FAILURE() << "a built-in voice was made while the driver was going";
-        return std::unique_ptr<platform::CancellableSpeechDriver>();
-    });
+    auto closing = platform::SpeechDispatcherDriver::connect(
+        platform::SsipAddress::local(second.socketPath()), noConverter, {}, [](auto) {
+            ADD_FAILURE() << "a built-in voice was made while the driver was going";
+            return std::unique_ptr<platform::CancellableSpeechDriver>();
+        });
     ASSERT_NE(closing, nullptr);
     closing->speak(sjis("サヨナラ"));
     std::this_thread::sleep_for(50ms);

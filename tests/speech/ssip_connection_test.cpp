@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -135,6 +136,44 @@ TEST(SsipConnection, NoServerMeansNoConnection) {
     EXPECT_EQ(SsipConnection::open((folder.path() / "none.sock").string()), nullptr);
     EXPECT_EQ(SsipConnection::open(""), nullptr);
     EXPECT_EQ(SsipConnection::open(std::string(200, 'x')), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SsipConnection, ReachesAServerOnALocalTcpPortByNumberButLooksNoNameUp) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    socklen_t length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    const auto port = ntohs(address.sin_port);
+
+    auto connection = SsipConnection::open(platform::SsipAddress{{}, "localhost", port});
+    ASSERT_NE(connection, nullptr);
+    const int client = accept(listener, nullptr, nullptr);
+    ASSERT_GE(client, 0);
+    std::thread script([&] {
+        char command[64] = {};
+        EXPECT_GT(read(client, command, sizeof command - 1), 0);
+        EXPECT_STREQ(command, "GET RATE\r\n");
+        const std::string answer = "251-0\r\n251 OK GET RETURNED\r\n";
+        EXPECT_EQ(write(client, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+    });
+    const auto reply = connection->request("GET RATE", SsipConnection::Clock::now() + 2s);
+    script.join();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->code, 251);
+    EXPECT_EQ(reply->lines, std::vector<std::string>{"0"});
+    close(client);
+    close(listener);
+
+    EXPECT_EQ(SsipConnection::open(platform::SsipAddress{{}, "speech.example", port}), nullptr);
 }
 
 }  // namespace
