@@ -9,7 +9,9 @@
 // - speechd-stall-key-call-max-ms: the longest the program's thread spent in any speech call
 //   (the key's cancel, the name's speak) during those runs: how long keys wait.
 
+#include <fcntl.h>
 #include <libspeechd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -222,8 +224,20 @@ void printRecovery(const char* name, const Recovery& recovery) {
 int main() {
     std::printf("speechd-prompts-heard-whole: %s\n", burstThroughTheDriver().c_str());
     std::printf("speechd-prompts-heard-whole-spd-say-text-priority: %s\n", burstAtTextPriority().c_str());
+    // The driver's one line on standard error for each failure it survives is expected here.
+    std::fflush(stderr);
+    const int savedStderr = dup(STDERR_FILENO);
+    if (const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC); devNull >= 0) {
+        dup2(devNull, STDERR_FILENO);
+        close(devNull);
+    }
     const Recovery stalled = recoveries(false);
     const Recovery killed = recoveries(true);
+    std::fflush(stderr);
+    if (savedStderr >= 0) {
+        dup2(savedStderr, STDERR_FILENO);
+        close(savedStderr);
+    }
     printRecovery("speechd-stall-recovery-ms", stalled);
     printRecovery("speechd-death-recovery-ms", killed);
     if (stalled.failure.empty() && killed.failure.empty()) {
