@@ -104,8 +104,20 @@ void TimelineBeeper::waitForSpeech() {
         return;
     }
     // A key pressed meanwhile cuts the speech (the key buffer's listener), which ends the wait.
-    const auto deadline = std::chrono::steady_clock::now() + LONGEST_SPEECH_WAIT;
-    while (!speechHeard_() && std::chrono::steady_clock::now() < deadline) {
+    // Speech into a device that has stopped taking samples is never heard: such a wait ends
+    // once the device has taken nothing for the stall allowance.
+    const auto start = std::chrono::steady_clock::now();
+    auto lastPull = start;
+    std::uint64_t pulls = timeline_.blocksPulled();
+    while (!speechHeard_()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (attached_ && timeline_.blocksPulled() != pulls) {
+            pulls = timeline_.blocksPulled();
+            lastPull = now;
+        }
+        if (now - start > LONGEST_SPEECH_WAIT || (attached_ && now - lastPull > STALL_ALLOWANCE)) {
+            return;
+        }
         events_.waitFor(WAIT_SLICE);
     }
 }
