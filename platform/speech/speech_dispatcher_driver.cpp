@@ -190,7 +190,11 @@ void SpeechDispatcherDriver::utter(const std::string& utf8Text, const std::funct
         return;
     }
     if (!queued->ok() || queued->lines.empty()) {
-        return;  // refused (too long, say): nothing is spoken, and nothing waits for it
+        // A server that refuses what RAVIK says is of no use to the learner, and no prompt may
+        // be lost: the built-in voice says this one and the rest.
+        fallBack("refused a text");
+        handToFallback(utf8Text, stillWanted);
+        return;
     }
     const std::uint64_t id = std::strtoull(queued->lines.front().c_str(), nullptr, 10);
     if (sentTexts_.size() >= REMEMBERED_TEXTS) {
