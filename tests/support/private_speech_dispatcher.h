@@ -1,7 +1,7 @@
 #pragma once
 // A real speech-dispatcher of a test's (or a benchmark's) own: its own folder, socket and
-// configuration, in a process group of its own so that it and its output module are ended
-// together. Its output module is either
+// configuration, in a session of its own so that it, its output module and whatever the module
+// started (in process groups of their own) are ended together. Its output module is either
 // - paced: speech-dispatcher's generic module running a script that "speaks" each text for a
 //   fixed time per character and writes to a log when it starts a text and when it has spoken
 //   it whole, so that the timing is a person's and the log tells what a listener heard; or
@@ -21,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,13 +70,18 @@ class PrivateSpeechDispatcher {
     }
     ~PrivateSpeechDispatcher() {
         if (pid_ > 0) {
-            killpg(pid_, SIGCONT);
-            killpg(pid_, SIGKILL);
+            kill(pid_, SIGCONT);
+            kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        if (!dir_.empty()) {
+        endSession();
+        // A killed script may still finish the write it was in; the folder goes once it has.
+        for (int attempt = 0; attempt < 50 && !dir_.empty() && std::filesystem::exists(dir_); ++attempt) {
             std::error_code ignored;
             std::filesystem::remove_all(dir_, ignored);
+            if (std::filesystem::exists(dir_)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
     }
     PrivateSpeechDispatcher(const PrivateSpeechDispatcher&) = delete;
@@ -86,14 +92,14 @@ class PrivateSpeechDispatcher {
     std::string socketPath() const { return (dir_ / "speechd.sock").string(); }
 
     /// The server stops answering (its output module goes on).
-    void stop() { kill(pid_, SIGSTOP); }
-    void resume() { kill(pid_, SIGCONT); }
+    void stop() { signalServer(SIGSTOP); }
+    void resume() { signalServer(SIGCONT); }
     /// The server dies at once.
     void killServer() {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        killpg(pid_, SIGKILL);
-        pid_ = -1;
+        if (signalServer(SIGKILL)) {
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
     }
 
     /// What the module did, a line each: "start <text>" and "whole <text>".
@@ -165,8 +171,7 @@ class PrivateSpeechDispatcher {
 
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -180,6 +185,7 @@ class PrivateSpeechDispatcher {
             return;
         }
         pid_ = pid;
+        session_ = pid;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!accepts() && std::chrono::steady_clock::now() < deadline) {
             if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
@@ -192,6 +198,38 @@ class PrivateSpeechDispatcher {
         if (!accepts()) {
             failure_ = "speech-dispatcher did not take connections within 5 s";
         }
+    }
+
+    /// Signals the server alone, never anything else (kill with a pid of −1 or 0 would).
+    bool signalServer(int number) const { return pid_ > 0 && kill(pid_, number) == 0; }
+
+    /// Ends every process of the server's session: its module and the module's scripts, which
+    /// would otherwise write into the folder while it is being removed.
+    void endSession() {
+        if (session_ <= 0) {
+            return;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename().string();
+            if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
+                continue;
+            }
+            std::ifstream in(entry.path() / "stat");
+            std::string stat;
+            std::getline(in, stat);
+            // After the command's closing parenthesis: state, parent, process group, session.
+            const auto close = stat.rfind(')');
+            if (close == std::string::npos) {
+                continue;
+            }
+            std::istringstream fields(stat.substr(close + 1));
+            std::string state;
+            long parent = 0, group = 0, session = 0;
+            if (fields >> state >> parent >> group >> session && session == session_) {
+                kill(static_cast<pid_t>(std::stol(name)), SIGKILL);
+            }
+        }
+        session_ = -1;
     }
 
     /// Whether the server takes a connection on its socket yet.
@@ -214,5 +252,6 @@ class PrivateSpeechDispatcher {
 
     std::filesystem::path dir_;
     pid_t pid_ = -1;
+    pid_t session_ = -1;
     std::string failure_;
 };
