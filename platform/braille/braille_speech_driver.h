@@ -35,7 +35,9 @@ class BrailleSpeechDriver final : public SpeechDriver {
   private:
     SpeechDriver& speech_;
     BrailleOutput& braille_;
-    bool speechPresent_ = false;
+    /// What the speech driver behind answered to detection; until it is asked, it is taken as
+    /// there, so that a caller that speaks without detecting is heard.
+    bool speechPresent_ = true;
 };
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
 // The real machine: the SDL window and keyboard, one SDL audio device for the beeper and speech,
 // the chosen speech driver, the system clock. A key cuts speech that is still sounding or
-// queued, the way a screen reader stops talking when a key is pressed.
+// queued, the way a screen reader stops talking when a key is pressed, and a tone waits for the
+// speech queued before it, so that what is heard keeps the order of the program's calls.
 
 #include <memory>
 #include <optional>
@@ -30,7 +31,9 @@ class RealMachine {
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
           speech(platform::makeSpeechService(audio, chosen)),
           braille(platform::makeBrailleOutput(chosen.braille)) {
+        // Both only flag and look: neither waits for a speech server.
         keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
+        beeperDevice.followSpeech([this] { return speech->allHeard(); });
     }
     RealMachine(const RealMachine&) = delete;
     RealMachine& operator=(const RealMachine&) = delete;
