@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dos_text.h"
+#include "platform/teacher_text.h"
 #include "platform/program_directory.h"
 #include "platform/sjis.h"
 
@@ -73,7 +74,7 @@ void loadKeyDefinitions() {
     if (path.size() + 1 > KEYDEF_PATH_SIZE) {
         throw KEYFILE_OPEN_FAILED;
     }
-    const std::optional<std::string> text = platform::readDosTextFile(path);
+    const std::optional<std::string> text = platform::readTeacherTextFile(path);
     if (!text) {
         throw KEYFILE_OPEN_FAILED;
     }

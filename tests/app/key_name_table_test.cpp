@@ -38,6 +38,12 @@ TEST(KeyNameTable, LoadsRecordsByTheirRules) {
         {"long name never keeps half a character", "1 a b c d " + sjis("ああああ") + "x" + sjis("い"),
          {{1, sjis("ああああ") + "x"}}},
         {"long discarded tokens are discarded", "1 " + std::string(60, 'q') + " b c d OK", {{1, "OK"}}},
+        {"a token only partly a number is not one", "5 a b c d A\n08 a b c d B\n", {{5, "A"}}},
+        {"hexadecimal with a tail is not a number", "5 a b c d A\n0x2Dz a b c d B\n", {{5, "A"}}},
+        {"a bare 0x is not a number", "0x a b c d B\n", {}},
+        {"2^64+98 never wraps round to a real key", "18446744073709551714 a b c d F1", {{32767, "F1"}}},
+        {"UTF-8 names are converted", "0x00 ESC - - - ｴｽｹｰﾌﾟ\n", {{0, "\xB4\xBD\xB9\xB0\xCC\xDF"}}},
+        {"UTF-8 with a BOM", "\xEF\xBB\xBF" "0x34 SPACE - - - ｽﾍﾟｰｽ", {{0x34, "\xBD\xCD\xDF\xB0\xBD"}}},
     };
     for (const auto& c : cases) {
         ScratchDirectory directory;
@@ -49,6 +55,36 @@ TEST(KeyNameTable, LoadsRecordsByTheirRules) {
             EXPECT_EQ(table.keyNames[i].scanCode, c.entries[i].first) << c.what;
             EXPECT_EQ(table.keyNames[i].text(), c.entries[i].second) << c.what;
         }
+    }
+}
+
+TEST(KeyNameTable, ReportsWhereAndWhyLoadingStopped) {
+    struct StopCase {
+        const char* what;
+        std::string file;
+        std::optional<KeyNameStopReason> reason;
+        std::size_t line;
+        std::string token;
+    };
+    const StopCase cases[] = {
+        {"whole file loaded", "1 a b c d X\n2 a b c d Y\n\n  \n", {}, 0, ""},
+        {"a comment line at the top", "# key names\n0x00 ESC - - - E\n", KeyNameStopReason::NOT_A_NUMBER, 1, "#"},
+        {"octal 08", "1 a b c d X\n\n08 a b c d Y\n", KeyNameStopReason::NOT_A_NUMBER, 3, "08"},
+        {"record cut short", "1 a b c d X\n2 a b", KeyNameStopReason::INCOMPLETE_RECORD, 2, "2"},
+        {"more than fifty records", records(51), KeyNameStopReason::TABLE_FULL, 51, "50"},
+    };
+    for (const auto& c : cases) {
+        ScratchDirectory directory;
+        directory.write("ravik.dat", c.file);
+        KeyNameTable table;
+        EXPECT_EQ(table.loadKeyNames(), 0) << c.what;
+        ASSERT_EQ(table.loadReport.stop.has_value(), c.reason.has_value()) << c.what;
+        if (c.reason) {
+            EXPECT_EQ(table.loadReport.stop->reason, *c.reason) << c.what;
+            EXPECT_EQ(table.loadReport.stop->line, c.line) << c.what;
+            EXPECT_EQ(table.loadReport.stop->firstToken, c.token) << c.what;
+        }
+        EXPECT_EQ(table.loadReport.records.size(), static_cast<std::size_t>(table.keyNameCount)) << c.what;
     }
 }
 
