@@ -1,0 +1,395 @@
+#include "app/lesson_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "app/c_text.h"
+#include "app/challenge.h"
+#include "app/level_store.h"
+#include "platform/pc98_keyboard.h"
+#include "platform/sjis.h"
+
+namespace lesson_check {
+namespace {
+
+constexpr std::size_t KEY_NAME_MAX_BYTES = KEY_NAME_SIZE - 1;
+
+bool isControlCharacter(std::uint8_t code) { return code <= 0x1F || code == 0x7F; }
+
+/// What the key announcement says for a key press: the table's name, or the character.
+std::string announcedText(const KeyNameTable& table, const platform::KeyPress& press) {
+    if (const auto name = table.find(press.scanCode)) {
+        return std::string(*name);
+    }
+    return isControlCharacter(press.charCode) ? std::string("^") : std::string(1, static_cast<char>(press.charCode));
+}
+
+/// Every shift status a learner can be in: the カナ lock as given, the rest free.
+template <typename Each>
+void forEachPress(std::optional<bool> kanaLock, Each each) {
+    for (const auto& key : platform::pc98::allKeys()) {
+        if (!platform::pc98::entersKeyBuffer(key.keyCode)) {
+            continue;
+        }
+        for (unsigned bits = 0; bits < 32; ++bits) {
+            const auto status = static_cast<std::uint8_t>(bits);
+            const bool kana = (status & platform::SHIFT_STATUS_KANA) != 0;
+            if (kanaLock && kana != *kanaLock) {
+                continue;
+            }
+            each(platform::pc98::keyPressFor(key.keyCode, status), status);
+        }
+    }
+}
+
+Finding finding(Severity severity, Problem problem, const std::filesystem::path& file, std::size_t line = 0) {
+    Finding result;
+    result.severity = severity;
+    result.problem = problem;
+    result.file = file.string();
+    result.line = line;
+    return result;
+}
+
+/// The notes on how a teacher's file was read, and its read failure if any. False when there
+/// is nothing to check further.
+bool reportRead(platform::FileReadStatus status, const platform::TeacherText& text, const std::filesystem::path& file,
+                Severity failureSeverity, Report& report) {
+    switch (status) {
+        case platform::FileReadStatus::READ:
+            break;
+        case platform::FileReadStatus::CANNOT_OPEN:
+            report.findings.push_back(finding(failureSeverity, Problem::CANNOT_OPEN, file));
+            return false;
+        case platform::FileReadStatus::NOT_A_REGULAR_FILE:
+            report.findings.push_back(finding(failureSeverity, Problem::NOT_A_REGULAR_FILE, file));
+            return false;
+        case platform::FileReadStatus::TOO_LARGE: {
+            Finding tooLarge = finding(failureSeverity, Problem::TOO_LARGE, file);
+            tooLarge.number = static_cast<std::int64_t>(platform::DATA_FILE_MAX_BYTES);
+            report.findings.push_back(tooLarge);
+            return false;
+        }
+        case platform::FileReadStatus::READ_ERROR:
+            report.findings.push_back(finding(failureSeverity, Problem::READ_ERROR, file));
+            return false;
+    }
+    switch (text.encoding) {
+        case platform::TeacherEncoding::SHIFT_JIS:
+            report.findings.push_back(finding(Severity::NOTE, Problem::READ_AS_SHIFT_JIS, file));
+            break;
+        case platform::TeacherEncoding::UTF8:
+            report.findings.push_back(finding(Severity::NOTE, Problem::READ_AS_UTF8, file));
+            break;
+        case platform::TeacherEncoding::UTF8_WITH_BOM:
+            report.findings.push_back(finding(Severity::NOTE, Problem::READ_AS_UTF8_WITH_BOM, file));
+            break;
+    }
+    if (text.firstUtf8Line && text.firstNonUtf8Line) {
+        Finding mixed = finding(Severity::WARNING, Problem::MIXED_ENCODINGS, file, *text.firstUtf8Line);
+        mixed.number = static_cast<std::int64_t>(*text.firstUtf8Line);
+        mixed.number2 = static_cast<std::int64_t>(*text.firstNonUtf8Line);
+        report.findings.push_back(mixed);
+    }
+    if (text.firstInvalidSjisLine) {
+        report.findings.push_back(finding(Severity::WARNING, Problem::INVALID_SHIFT_JIS, file, *text.firstInvalidSjisLine));
+    }
+    for (const auto& character : text.unconvertible) {
+        Finding unconvertible = finding(Severity::WARNING, Problem::UNCONVERTIBLE, file, character.line);
+        unconvertible.number = static_cast<std::int64_t>(character.codePoint);
+        report.findings.push_back(unconvertible);
+    }
+    return true;
+}
+
+std::string fittedName(std::string_view name) {
+    std::size_t length = 0;
+    while (length < name.size()) {
+        const std::size_t width =
+            platform::isSjisLeadByte(static_cast<std::uint8_t>(name[length])) && length + 1 < name.size() ? 2 : 1;
+        if (length + width > KEY_NAME_MAX_BYTES) {
+            break;
+        }
+        length += width;
+    }
+    return std::string(name.substr(0, length));
+}
+
+std::optional<bool> kanaLockOf(ChallengeKind kind) { return kind == KIND_KANA; }
+
+/// The key that reports a code (f1 reports 62h, 82h with SHIFT and 92h with CTRL), or nothing.
+std::optional<std::uint8_t> keyReporting(std::int16_t code) {
+    for (const auto& key : platform::pc98::allKeys()) {
+        for (unsigned bits = 0; bits < 32; ++bits) {
+            if (platform::pc98::reportedKeyCode(key.keyCode, static_cast<std::uint8_t>(bits)) == code) {
+                return key.keyCode;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+/// One key's codes with and without SHIFT or CTRL rightly share its name.
+bool sameKey(std::int16_t a, std::int16_t b) {
+    const auto keyA = keyReporting(a);
+    return keyA && keyA == keyReporting(b);
+}
+
+}  // namespace
+
+bool Report::blocked() const { return count(Severity::BLOCKING) > 0; }
+
+std::size_t Report::count(Severity severity) const {
+    return static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(),
+                                                  [severity](const Finding& f) { return f.severity == severity; }));
+}
+
+std::vector<std::string> answerableNames(const KeyNameTable& table, ChallengeKind kind) {
+    std::set<std::string> names;
+    forEachPress(kanaLockOf(kind), [&](const platform::KeyPress& press, std::uint8_t) {
+        names.insert(announcedText(table, press));
+    });
+    return {names.begin(), names.end()};
+}
+
+bool hasWayOut(const KeyNameTable& table) {
+    // The announcement stops on Shift with a key it names ｴｽｹｰﾌﾟ, and on Shift+ESC itself when
+    // no key has that name.
+    if (!table.hasName(ESCAPE_KEY_NAME)) {
+        return true;
+    }
+    bool found = false;
+    forEachPress(std::nullopt, [&](const platform::KeyPress& press, std::uint8_t status) {
+        if ((status & platform::SHIFT_STATUS_SHIFT) != 0 && announcedText(table, press) == ESCAPE_KEY_NAME) {
+            found = true;
+        }
+    });
+    return found;
+}
+
+void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Report& report) {
+    table = KeyNameTable{};
+    table.loadKeyNames(file.c_str());
+    const KeyNameLoadReport& loaded = table.loadReport;
+    if (loaded.status == platform::FileReadStatus::CANNOT_OPEN) {
+        report.findings.push_back(finding(Severity::WARNING, Problem::KEY_NAMES_MISSING, file));
+        return;
+    }
+    if (!reportRead(loaded.status, loaded.file, file, Severity::WARNING, report)) {
+        return;
+    }
+    std::map<std::string, std::size_t> firstNameEntry;
+    std::map<std::int16_t, std::size_t> firstCodeLine;
+    for (std::size_t i = 0; i < loaded.records.size(); ++i) {
+        const auto& record = loaded.records[i];
+        const KeyNameEntry& entry = table.keyNames[i];
+        if (record.fullName.size() > KEY_NAME_MAX_BYTES) {
+            Finding tooLong = finding(Severity::WARNING, Problem::NAME_TOO_LONG, file, record.line);
+            tooLong.text = record.fullName;
+            tooLong.text2 = fittedName(record.fullName);
+            tooLong.number = static_cast<std::int64_t>(record.fullName.size());
+            report.findings.push_back(tooLong);
+        }
+        const std::string name(entry.text());
+        if (const auto first = firstNameEntry.find(name); first != firstNameEntry.end()) {
+            if (!sameKey(table.keyNames[first->second].scanCode, entry.scanCode)) {
+                Finding duplicate = finding(Severity::WARNING, Problem::DUPLICATE_NAME, file, record.line);
+                duplicate.text = name;
+                duplicate.number = static_cast<std::int64_t>(loaded.records[first->second].line);
+                report.findings.push_back(duplicate);
+            }
+        } else {
+            firstNameEntry.emplace(name, i);
+        }
+        if (const auto first = firstCodeLine.find(entry.scanCode); first != firstCodeLine.end()) {
+            Finding duplicate = finding(Severity::WARNING, Problem::DUPLICATE_SCAN_CODE, file, record.line);
+            duplicate.number = entry.scanCode;
+            duplicate.number2 = static_cast<std::int64_t>(first->second);
+            report.findings.push_back(duplicate);
+        } else {
+            firstCodeLine.emplace(entry.scanCode, record.line);
+        }
+    }
+    if (loaded.stop) {
+        const Problem problem = loaded.stop->reason == KeyNameStopReason::NOT_A_NUMBER        ? Problem::STOP_NOT_A_NUMBER
+                                : loaded.stop->reason == KeyNameStopReason::INCOMPLETE_RECORD ? Problem::STOP_INCOMPLETE_RECORD
+                                                                                              : Problem::STOP_TABLE_FULL;
+        Finding stop = finding(Severity::WARNING, problem, file, loaded.stop->line);
+        stop.text = loaded.stop->firstToken;
+        report.findings.push_back(stop);
+    }
+    if (!hasWayOut(table)) {
+        report.findings.push_back(finding(Severity::BLOCKING, Problem::NO_WAY_OUT, file));
+    }
+}
+
+std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
+                                              const KeyNameTable& table, Report& report) {
+    QuestionFile questions = loadQuestionFile(file.c_str());
+    if (!reportRead(questions.status, questions.file, file, Severity::BLOCKING, report)) {
+        return std::nullopt;
+    }
+    for (const auto& longLine : questions.longLines) {
+        if (longLine.bytes == QUESTION_LINE_MAX_BYTES) {
+            report.findings.push_back(finding(Severity::WARNING, Problem::LINE_OF_EXACTLY_LIMIT, file, longLine.line));
+        } else {
+            Finding cut = finding(Severity::WARNING, Problem::LONG_LINE, file, longLine.line);
+            cut.number = static_cast<std::int64_t>(longLine.bytes);
+            report.findings.push_back(cut);
+        }
+    }
+    // Without a number the limit of the challenge before stays; at start-up that is 0, so a
+    // missing time limit cannot be passed by a learner who starts here.
+    if (!questions.timeLimit) {
+        report.findings.push_back(finding(Severity::BLOCKING, Problem::TIME_LIMIT_MISSING, file, questions.timeLimitLine.line));
+    } else if (*questions.timeLimit < 0) {
+        Finding negative = finding(Severity::BLOCKING, Problem::TIME_LIMIT_NEGATIVE, file, questions.timeLimitLine.line);
+        negative.number = *questions.timeLimit;
+        report.findings.push_back(negative);
+    }
+    if (!questions.errorLimit) {
+        report.findings.push_back(finding(Severity::WARNING, Problem::ERROR_LIMIT_MISSING, file, questions.errorLimitLine.line));
+    } else if (*questions.errorLimit < 0) {
+        Finding negative = finding(Severity::BLOCKING, Problem::ERROR_LIMIT_NEGATIVE, file, questions.errorLimitLine.line);
+        negative.number = *questions.errorLimit;
+        report.findings.push_back(negative);
+    }
+    const std::vector<std::string> names = answerableNames(table, kind);
+    for (const auto& question : questions.questions) {
+        // The announcement compares with the text up to a NUL, as the C string it was.
+        if (!std::binary_search(names.begin(), names.end(), std::string(cText(question.text)))) {
+            Finding unanswerable = finding(Severity::BLOCKING, Problem::UNANSWERABLE, file, question.line);
+            unanswerable.kind = kind;
+            unanswerable.text = question.text;
+            report.findings.push_back(unanswerable);
+        }
+    }
+    if (questions.endedEarlyAtLine) {
+        report.findings.push_back(finding(Severity::WARNING, Problem::QUESTIONS_END_EARLY, file, *questions.endedEarlyAtLine));
+    }
+    if (questions.questions.empty()) {
+        report.findings.push_back(finding(Severity::WARNING, Problem::NO_QUESTIONS, file));
+    }
+    return questions;
+}
+
+void checkDefinitionFile(const std::filesystem::path& file, Report& report) {
+    const platform::TeacherFile read = platform::readTeacherFile(file);
+    reportRead(read.status, read.content, file, Severity::WARNING, report);
+}
+
+std::optional<QuestionFileName> parseQuestionFileName(const std::string& name) {
+    // RAVIK + kind letter + level digits + .MON; the program opens the name it formats itself.
+    if (name.size() < 11 || name.compare(0, 5, "RAVIK") != 0 || !name.ends_with(".MON")) {
+        return std::nullopt;
+    }
+    ChallengeKind kind;
+    switch (name[5]) {
+        case 'a':
+            kind = KIND_ALPHABET;
+            break;
+        case 'k':
+            kind = KIND_KANA;
+            break;
+        case 'o':
+            kind = KIND_OTHER;
+            break;
+        default:
+            return std::nullopt;
+    }
+    const std::string digits = name.substr(6, name.size() - 10);
+    if (digits.empty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const long level = std::stol(digits);
+    if (level < 1 || level > 32767) {
+        return std::nullopt;
+    }
+    return QuestionFileName{kind, static_cast<std::int16_t>(level)};
+}
+
+namespace {
+
+bool looksLikeQuestionFileName(std::string name) {
+    for (char& c : name) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name.size() >= 11 && name.compare(0, 5, "RAVIK") == 0 && name.ends_with(".MON") &&
+           (name[5] == 'A' || name[5] == 'K' || name[5] == 'O');
+}
+
+}  // namespace
+
+Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedLine>* spokenLines) {
+    Report report;
+    KeyNameTable table;
+    checkKeyNames(folder / "ravik.dat", table, report);
+
+    std::map<ChallengeKind, std::set<std::int16_t>> levels;
+    std::vector<std::string> strayNames;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        LevelStore names;
+        if (const auto parsed = parseQuestionFileName(name);
+            parsed && names.questionFileName(parsed->level, parsed->kind) == name) {
+            levels[parsed->kind].insert(parsed->level);
+        } else if (looksLikeQuestionFileName(name)) {
+            strayNames.push_back(name);
+        }
+    }
+    std::sort(strayNames.begin(), strayNames.end());
+
+    LevelStore names;
+    for (const ChallengeKind kind : {KIND_ALPHABET, KIND_KANA, KIND_OTHER}) {
+        const std::set<std::int16_t>& present = levels[kind];
+        if (!present.contains(1)) {
+            Finding missing = finding(Severity::BLOCKING, Problem::NO_FIRST_LEVEL, folder / names.questionFileName(1, kind));
+            missing.kind = kind;
+            missing.text = names.questionFileName(1, kind);
+            report.findings.push_back(missing);
+        }
+        std::int16_t expected = 1;
+        for (const std::int16_t level : present) {
+            if (level > expected && expected > 1) {
+                Finding gap = finding(Severity::BLOCKING, Problem::LEVEL_GAP, folder / names.questionFileName(expected, kind));
+                gap.kind = kind;
+                gap.text = names.questionFileName(expected, kind);
+                gap.number = level;
+                gap.number2 = *present.rbegin();
+                report.findings.push_back(gap);
+                break;
+            }
+            expected = static_cast<std::int16_t>(level + 1);
+        }
+        for (const std::int16_t level : present) {
+            const std::filesystem::path file = folder / names.questionFileName(level, kind);
+            const auto questions = checkQuestionFile(file, kind, table, report);
+            if (questions && spokenLines) {
+                spokenLines->push_back({file.string(), questions->title.line, questions->title.text});
+                for (const auto& question : questions->questions) {
+                    spokenLines->push_back({file.string(), question.line, question.text});
+                }
+            }
+        }
+    }
+    for (const auto& name : strayNames) {
+        Finding stray = finding(Severity::WARNING, Problem::NEVER_OPENED, folder / name);
+        if (const auto parsed = parseQuestionFileName(name)) {
+            stray.text2 = names.questionFileName(parsed->level, parsed->kind);
+        }
+        report.findings.push_back(stray);
+    }
+    for (const char* definitionFile : {"keydef98.def", "KEYFUNC.def"}) {
+        if (std::filesystem::exists(folder / definitionFile, error)) {
+            checkDefinitionFile(folder / definitionFile, report);
+        }
+    }
+    return report;
+}
+
+}  // namespace lesson_check

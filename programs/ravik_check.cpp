@@ -1,0 +1,199 @@
+// ravik-check: checks a teacher's data files with the loaders RAVIK itself uses, and prints per
+// file and line what a learner would meet: how each file was read, limits, over-long lines,
+// questions no key answers, key names that are cut or given twice, where ravik.dat stops
+// loading, and gaps in the levels.
+//
+//     ravik-check [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]
+//
+// Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/lesson_check.h"
+#include "app/lesson_check_messages.h"
+#include "cli/translation.h"
+#include "platform/sjis.h"
+#include "platform/speech/reading_converter.h"
+#include "platform/speech/espeak_kana_voice.h"
+#include "platform/speech/reading_lexicon.h"
+
+namespace {
+
+constexpr int EXIT_CLEAN = 0;
+constexpr int EXIT_BLOCKED = 1;
+constexpr int EXIT_USAGE = 2;
+
+void printUsage(std::FILE* to) {
+    std::fprintf(to, "%s\n", tr("usage: ravik-check [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]"));
+}
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "ravik-check: %s\n", message.c_str());
+    printUsage(stderr);
+    return EXIT_USAGE;
+}
+
+/// The folder RAVIK keeps its data in when nothing else is given.
+std::filesystem::path defaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+        return std::filesystem::path(xdg) / "ravik";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / "ravik";
+    }
+    return ".";
+}
+
+std::optional<ChallengeKind> parseKind(std::string_view name) {
+    if (name == "alphabet") {
+        return KIND_ALPHABET;
+    }
+    if (name == "kana") {
+        return KIND_KANA;
+    }
+    if (name == "other") {
+        return KIND_OTHER;
+    }
+    return std::nullopt;
+}
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        const char a = text[text.size() - suffix.size() + i];
+        const char b = suffix[i];
+        if ((a | 0x20) != (b | 0x20)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Checks one named file; false when it is no data file RAVIK reads.
+bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> kind, lesson_check::Report& report,
+               std::vector<lesson_check::CheckedLine>& spokenLines) {
+    const std::string name = file.filename().string();
+    if (name == "ravik.dat") {
+        KeyNameTable table;
+        lesson_check::checkKeyNames(file, table, report);
+        return true;
+    }
+    if (endsWithIgnoringCase(name, ".def")) {
+        lesson_check::checkDefinitionFile(file, report);
+        return true;
+    }
+    if (!endsWithIgnoringCase(name, ".MON")) {
+        return false;
+    }
+    if (!kind) {
+        if (const auto parsed = lesson_check::parseQuestionFileName(name)) {
+            kind = parsed->kind;
+        }
+    }
+    if (!kind) {
+        return false;
+    }
+    // The questions are answered with the key names of the file's own folder, as RAVIK would.
+    KeyNameTable table;
+    table.loadKeyNames((file.parent_path() / "ravik.dat").c_str());
+    if (const auto questions = lesson_check::checkQuestionFile(file, *kind, table, report)) {
+        spokenLines.push_back({file.string(), questions->title.line, questions->title.text});
+        for (const auto& question : questions->questions) {
+            spokenLines.push_back({file.string(), question.line, question.text});
+        }
+    }
+    return true;
+}
+
+void printReadings(const std::vector<lesson_check::CheckedLine>& lines) {
+    auto converter =
+        platform::ReadingConverter::create(platform::IPADIC_UTF8_DIRECTORY, platform::loadShippedLexicon());
+    if (converter == nullptr) {
+        std::fprintf(stderr, "ravik-check: %s %s\n", tr("the readings cannot be given without the dictionary"),
+                     platform::IPADIC_UTF8_DIRECTORY.c_str());
+        return;
+    }
+    for (const auto& line : lines) {
+        const std::string text = platform::sjisToUtf8(line.text);
+        std::printf("%s:%zu: %s: %s\n", line.file.c_str(), line.line, tr("reading"),
+                    converter->toKana(text).c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cli::initTranslations("ravik-check", argv[0]);
+    bool readings = false;
+    std::optional<ChallengeKind> kind;
+    std::vector<std::filesystem::path> paths;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (options && argument == "--help") {
+            printUsage(stdout);
+            std::printf("%s\n", tr("Checks RAVIK's data files as RAVIK reads them. Without FOLDER or FILE, the "
+                                   "data folder ($XDG_DATA_HOME/ravik) is checked."));
+            std::printf("  --readings   %s\n", tr("also print the kana reading each title and question is spoken with"));
+            std::printf("  --kind KIND  %s\n", tr("the challenge of question files whose name does not tell it"));
+            std::printf("  --version    %s\n", tr("print the version"));
+            std::printf("%s\n", tr("Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage "
+                                   "error."));
+            return EXIT_CLEAN;
+        }
+        if (options && argument == "--version") {
+            std::printf("ravik-check (RAVIK) %s\n", RAVIK_VERSION);
+            return EXIT_CLEAN;
+        }
+        if (options && argument == "--readings") {
+            readings = true;
+        } else if (options && argument == "--kind") {
+            if (i + 1 >= argc || !(kind = parseKind(argv[i + 1]))) {
+                return usageError(tr("--kind takes alphabet, kana or other"));
+            }
+            ++i;
+        } else if (options && argument == "--") {
+            options = false;
+        } else if (options && argument.starts_with("-") && argument.size() > 1) {
+            return usageError(std::string(tr("unknown option")) + " " + std::string(argument));
+        } else {
+            paths.emplace_back(argument);
+        }
+    }
+    if (paths.empty()) {
+        paths.push_back(defaultDataFolder());
+    }
+
+    lesson_check::Report report;
+    std::vector<lesson_check::CheckedLine> spokenLines;
+    for (const auto& path : paths) {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) {
+            lesson_check::Report folder = lesson_check::checkDataFolder(path, &spokenLines);
+            report.findings.insert(report.findings.end(), folder.findings.begin(), folder.findings.end());
+        } else if (!std::filesystem::exists(path, error) && !std::filesystem::is_symlink(path, error)) {
+            return usageError(path.string() + ": " + tr("no such file or folder"));
+        } else if (!checkFile(path, kind, report, spokenLines)) {
+            return usageError(path.string() + ": " +
+                              tr("not a file RAVIK reads (ravik.dat, RAVIKa01.MON and the like, *.def); give "
+                                 "--kind for a question file of another name"));
+        }
+    }
+    for (const auto& finding : report.findings) {
+        std::printf("%s\n", lesson_check::formatFinding(finding).c_str());
+    }
+    if (readings) {
+        printReadings(spokenLines);
+    }
+    std::printf("%s\n", lesson_check::formatSummary(report).c_str());
+    return report.blocked() ? EXIT_BLOCKED : EXIT_CLEAN;
+}
