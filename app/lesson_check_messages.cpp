@@ -142,6 +142,10 @@ std::string message(const Finding& f) {
         case Problem::NO_FIRST_LEVEL:
             return format(translate("is missing: %1$s has no first level"), {kindTitle(f.kind)});
         case Problem::LEVEL_GAP:
+            if (f.number == f.number2) {
+                return format(translate("is missing: level %1$s of %2$s is never reached"),
+                              {number(f.number), kindTitle(f.kind)});
+            }
             return format(translate("is missing: levels %1$s to %2$s of %3$s are never reached"),
                           {number(f.number), number(f.number2), kindTitle(f.kind)});
         case Problem::NEVER_OPENED:
@@ -186,7 +190,7 @@ std::string formatSummary(const Report& report) {
     if (blocking == 0 && warnings == 0) {
         return translate("no problems found");
     }
-    return format(translate("%1$s errors that stop a learner, %2$s warnings"),
+    return format(translate("errors that stop a learner: %1$s, warnings: %2$s"),
                   {std::to_string(blocking), std::to_string(warnings)});
 }
 

@@ -10,6 +10,11 @@ namespace cli {
 /// Sets the locale from the environment and binds the program's text domain. Call first in main.
 void initTranslations(const char* domain, const char* argv0);
 
+/// Binds one more text domain (messages that a library shows, such as the lesson check's) to
+/// the catalogues beside the executable, in UTF-8. Messages follow LC_MESSAGES only, so a
+/// program that sets no other part of the locale keeps the C rules everywhere else.
+void bindMessageDomain(const char* domain, const char* argv0);
+
 }  // namespace cli
 
 /// The translation of a message of the current program's text domain.

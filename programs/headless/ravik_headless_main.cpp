@@ -14,8 +14,10 @@
 #include <string_view>
 
 #include "app/input_observer.h"
+#include "app/lesson_check_messages.h"
 #include "app/ravik.h"
 #include "app/service_objects.h"
+#include "cli/translation.h"
 #include "display/display_observer.h"
 #include "platform/event_pump.h"
 #include "platform/headless/headless_machine.h"
@@ -52,6 +54,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The start-up check writes ravik.log in the teacher's language.
+    cli::bindMessageDomain(lesson_check::MESSAGE_DOMAIN, argv[0]);
     bool speechPresent = true;
     std::string scriptName;
     for (int i = 1; i < argc; ++i) {

@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/lesson_check_messages.h"
 #include "app/ravik.h"
 #include "app/service_objects.h"
+#include "cli/translation.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
 #include "programs/ravik/real_machine.h"
 
 int main(int /*argc*/, char** argv) {
+    // The start-up check writes ravik.log in the teacher's language.
+    cli::bindMessageDomain(lesson_check::MESSAGE_DOMAIN, argv[0]);
     try {
         RealMachine hardware;
         platform::Machine machine = hardware.machine();
