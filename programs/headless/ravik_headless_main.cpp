@@ -10,6 +10,8 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -72,28 +74,44 @@ int main(int argc, char** argv) {
         return usage();
     }
 
-    std::vector<runner::ScriptStep> steps;
-    try {
-        std::ifstream file;
-        if (scriptName != "-") {
-            file.open(scriptName);
-            if (!file) {
-                std::fprintf(stderr, "ravik-headless: %s: cannot open\n", scriptName.c_str());
-                return EXIT_SCRIPT_ERROR;
-            }
+    // The whole script is checked before anything runs, then read again step by step as the run
+    // goes, so that no script is ever held in memory whole. Standard input is kept as text for
+    // the second reading.
+    std::ifstream file;
+    std::istringstream standardInput;
+    std::istream* script = &file;
+    if (scriptName == "-") {
+        standardInput.str(std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()));
+        script = &standardInput;
+    } else {
+        file.open(scriptName);
+        if (!file) {
+            std::fprintf(stderr, "ravik-headless: %s: cannot open\n", scriptName.c_str());
+            return EXIT_SCRIPT_ERROR;
         }
-        steps = runner::parseScript(scriptName == "-" ? std::cin : file);
+    }
+    try {
+        runner::ScriptReader check(*script);
+        while (check.next()) {
+        }
     } catch (const runner::ScriptError& error) {
         std::fprintf(stderr, "ravik-headless: %s: %s\n", scriptName.c_str(), error.what());
         return EXIT_SCRIPT_ERROR;
     }
+    script->clear();
+    script->seekg(0);
+    if (!*script) {
+        std::fprintf(stderr, "ravik-headless: %s: cannot read it a second time\n", scriptName.c_str());
+        return EXIT_SCRIPT_ERROR;
+    }
+    runner::ScriptReader steps(*script);
 
     platform::HeadlessMachine hardware(speechPresent);
     runner::Transcript transcript(std::cout, hardware.log);
     const Installed<DisplayObserver> drawing(&setDisplayObserver, &transcript);
     const Installed<InputObserver> input(&setInputObserver, &transcript);
-    runner::ScriptRunner script(std::move(steps), hardware);
-    hardware.keys.setWaitHook([&script](platform::HeadlessKeyboard&) { script.deliverNextKey(); });
+    runner::ScriptRunner player([&steps] { return steps.next(); }, hardware);
+    hardware.keys.setWaitHook([&player](platform::HeadlessKeyboard&) { player.deliverNextKey(); });
 
     platform::Machine machine = hardware.machine();
     try {
@@ -102,11 +120,11 @@ int main(int argc, char** argv) {
             Ravik program(machine);
             program.run(executablePath(argv[0]));
         }
-        script.finish();
+        player.finish();
         transcript.end("exit");
         return EXIT_ENDED;
     } catch (const platform::PowerOff&) {
-        if (script.usedUp()) {
+        if (player.usedUp()) {
             transcript.end("input");
             return EXIT_WAITING_FOR_INPUT;
         }

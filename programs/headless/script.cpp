@@ -104,17 +104,32 @@ std::optional<std::uint8_t> keyCodeByName(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<ScriptStep> parseScript(std::istream& input) {
-    std::vector<ScriptStep> steps;
-    bool caps = false;
-    bool kana = false;
-    std::string raw;
-    int line = 0;
-    while (std::getline(input, raw)) {
+std::optional<ScriptStep> ScriptReader::next() {
+    while (pending_.empty()) {
+        if (!readLine()) {
+            return std::nullopt;
+        }
+    }
+    ScriptStep step = std::move(pending_.front());
+    pending_.pop_front();
+    return step;
+}
+
+bool ScriptReader::readLine() {
+    std::vector<ScriptStep>& steps = lineSteps_;
+    steps.clear();
+    std::string& raw = raw_;
+    bool& caps = caps_;
+    bool& kana = kana_;
+    int& line = line_;
+    if (!std::getline(input_, raw)) {
+        return false;
+    }
+    {
         ++line;
         const std::string_view text = trim(raw);
         if (text.empty() || text.front() == '#') {
-            continue;
+            return true;
         }
         const auto space = text.find_first_of(" \t");
         const std::string_view command = text.substr(0, space);
@@ -158,6 +173,11 @@ std::vector<ScriptStep> parseScript(std::istream& input) {
                 number.empty()) {
                 throw ScriptError(line, "clock takes +N, a whole number of seconds");
             }
+            // Far more than any lesson needs, and far from where the calendar could wrap round.
+            if (seconds > CLOCK_STEP_MAX_SECONDS) {
+                throw ScriptError(line, "clock moves at most +" + std::to_string(CLOCK_STEP_MAX_SECONDS) +
+                                            " seconds (100 years) at a time");
+            }
             steps.push_back({ClockCommand{seconds}, line});
         } else if (command == "snap") {
             if (rest.empty()) throw ScriptError(line, "snap needs a file name");
@@ -165,6 +185,18 @@ std::vector<ScriptStep> parseScript(std::istream& input) {
         } else {
             throw ScriptError(line, "unknown command '" + std::string(command) + "'");
         }
+    }
+    for (auto& step : steps) {
+        pending_.push_back(std::move(step));
+    }
+    return true;
+}
+
+std::vector<ScriptStep> parseScript(std::istream& input) {
+    ScriptReader reader(input);
+    std::vector<ScriptStep> steps;
+    while (auto step = reader.next()) {
+        steps.push_back(std::move(*step));
     }
     return steps;
 }
