@@ -1,6 +1,7 @@
 #include "app/lesson_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <set>
@@ -19,30 +20,69 @@ constexpr std::size_t KEY_NAME_MAX_BYTES = KEY_NAME_SIZE - 1;
 
 bool isControlCharacter(std::uint8_t code) { return code <= 0x1F || code == 0x7F; }
 
-/// What the key announcement says for a key press: the table's name, or the character.
-std::string announcedText(const KeyNameTable& table, const platform::KeyPress& press) {
-    if (const auto name = table.find(press.scanCode)) {
-        return std::string(*name);
-    }
-    return isControlCharacter(press.charCode) ? std::string("^") : std::string(1, static_cast<char>(press.charCode));
-}
-
-/// Every shift status a learner can be in: the カナ lock as given, the rest free.
-template <typename Each>
-void forEachPress(std::optional<bool> kanaLock, Each each) {
-    for (const auto& key : platform::pc98::allKeys()) {
-        if (!platform::pc98::entersKeyBuffer(key.keyCode)) {
-            continue;
+/// What the key announcement says for each key press: the table's name for the scan code (looked
+/// up once for all 256 codes, the last entry winning as in find), or the character.
+class Announcements {
+public:
+    explicit Announcements(const KeyNameTable& table) {
+        for (unsigned code = 0; code < names_.size(); ++code) {
+            names_[code] = table.find(static_cast<std::uint8_t>(code));
         }
-        for (unsigned bits = 0; bits < 32; ++bits) {
-            const auto status = static_cast<std::uint8_t>(bits);
-            const bool kana = (status & platform::SHIFT_STATUS_KANA) != 0;
-            if (kanaLock && kana != *kanaLock) {
+    }
+    std::string textOf(const platform::KeyPress& press) const {
+        if (const auto& name = names_[press.scanCode]) {
+            return std::string(*name);
+        }
+        return isControlCharacter(press.charCode) ? std::string("^")
+                                                  : std::string(1, static_cast<char>(press.charCode));
+    }
+
+private:
+    std::array<std::optional<std::string_view>, 256> names_{};
+};
+
+/// The distinct key-buffer entries a learner can make: with the カナ lock as given (or either way),
+/// the rest of the shift status free, SHIFT held or not (or only held). They depend on the
+/// keyboard alone, so each set is worked out once.
+enum class LockChoice { KANA_OFF, KANA_ON, SHIFT_HELD };
+
+const std::vector<platform::KeyPress>& presses(LockChoice choice) {
+    static const auto compute = [](LockChoice which) {
+        std::set<std::pair<std::uint8_t, std::uint8_t>> distinct;
+        for (const auto& key : platform::pc98::allKeys()) {
+            if (!platform::pc98::entersKeyBuffer(key.keyCode)) {
                 continue;
             }
-            each(platform::pc98::keyPressFor(key.keyCode, status), status);
+            for (unsigned bits = 0; bits < 32; ++bits) {
+                const auto status = static_cast<std::uint8_t>(bits);
+                const bool kana = (status & platform::SHIFT_STATUS_KANA) != 0;
+                const bool shift = (status & platform::SHIFT_STATUS_SHIFT) != 0;
+                if ((which == LockChoice::KANA_OFF && kana) || (which == LockChoice::KANA_ON && !kana) ||
+                    (which == LockChoice::SHIFT_HELD && !shift)) {
+                    continue;
+                }
+                const platform::KeyPress press = platform::pc98::keyPressFor(key.keyCode, status);
+                distinct.emplace(press.scanCode, press.charCode);
+            }
         }
+        std::vector<platform::KeyPress> result;
+        for (const auto& [scanCode, charCode] : distinct) {
+            result.push_back({scanCode, charCode});
+        }
+        return result;
+    };
+    static const std::vector<platform::KeyPress> kanaOff = compute(LockChoice::KANA_OFF);
+    static const std::vector<platform::KeyPress> kanaOn = compute(LockChoice::KANA_ON);
+    static const std::vector<platform::KeyPress> shiftHeld = compute(LockChoice::SHIFT_HELD);
+    switch (choice) {
+        case LockChoice::KANA_OFF:
+            return kanaOff;
+        case LockChoice::KANA_ON:
+            return kanaOn;
+        case LockChoice::SHIFT_HELD:
+            return shiftHeld;
     }
+    return kanaOff;
 }
 
 Finding finding(Severity severity, Problem problem, const std::filesystem::path& file, std::size_t line = 0) {
@@ -118,18 +158,25 @@ std::string fittedName(std::string_view name) {
     return std::string(name.substr(0, length));
 }
 
-std::optional<bool> kanaLockOf(ChallengeKind kind) { return kind == KIND_KANA; }
 
 /// The key that reports a code (f1 reports 62h, 82h with SHIFT and 92h with CTRL), or nothing.
 std::optional<std::uint8_t> keyReporting(std::int16_t code) {
-    for (const auto& key : platform::pc98::allKeys()) {
-        for (unsigned bits = 0; bits < 32; ++bits) {
-            if (platform::pc98::reportedKeyCode(key.keyCode, static_cast<std::uint8_t>(bits)) == code) {
-                return key.keyCode;
+    static const auto reporting = [] {
+        std::array<std::optional<std::uint8_t>, 256> keys{};
+        for (const auto& key : platform::pc98::allKeys()) {
+            for (unsigned bits = 0; bits < 32; ++bits) {
+                const std::uint8_t reported = platform::pc98::reportedKeyCode(key.keyCode, static_cast<std::uint8_t>(bits));
+                if (!keys[reported]) {
+                    keys[reported] = key.keyCode;
+                }
             }
         }
+        return keys;
+    }();
+    if (code < 0 || code > 0xFF) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return reporting[static_cast<std::size_t>(code)];
 }
 
 /// One key's codes with and without SHIFT or CTRL rightly share its name.
@@ -148,10 +195,11 @@ std::size_t Report::count(Severity severity) const {
 }
 
 std::vector<std::string> answerableNames(const KeyNameTable& table, ChallengeKind kind) {
+    const Announcements announcements(table);
     std::set<std::string> names;
-    forEachPress(kanaLockOf(kind), [&](const platform::KeyPress& press, std::uint8_t) {
-        names.insert(announcedText(table, press));
-    });
+    for (const auto& press : presses(kind == KIND_KANA ? LockChoice::KANA_ON : LockChoice::KANA_OFF)) {
+        names.insert(announcements.textOf(press));
+    }
     return {names.begin(), names.end()};
 }
 
@@ -161,13 +209,11 @@ bool hasWayOut(const KeyNameTable& table) {
     if (!table.hasName(ESCAPE_KEY_NAME)) {
         return true;
     }
-    bool found = false;
-    forEachPress(std::nullopt, [&](const platform::KeyPress& press, std::uint8_t status) {
-        if ((status & platform::SHIFT_STATUS_SHIFT) != 0 && announcedText(table, press) == ESCAPE_KEY_NAME) {
-            found = true;
-        }
+    const Announcements announcements(table);
+    const auto& shifted = presses(LockChoice::SHIFT_HELD);
+    return std::any_of(shifted.begin(), shifted.end(), [&](const platform::KeyPress& press) {
+        return announcements.textOf(press) == ESCAPE_KEY_NAME;
     });
-    return found;
 }
 
 void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Report& report) {
@@ -228,6 +274,11 @@ void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Repor
 
 std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
                                               const KeyNameTable& table, Report& report) {
+    return checkQuestionFile(file, kind, answerableNames(table, kind), report);
+}
+
+std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
+                                              const std::vector<std::string>& names, Report& report) {
     QuestionFile questions = loadQuestionFile(file.c_str());
     if (!reportRead(questions.status, questions.file, file, Severity::BLOCKING, report)) {
         return std::nullopt;
@@ -257,7 +308,6 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
         negative.number = *questions.errorLimit;
         report.findings.push_back(negative);
     }
-    const std::vector<std::string> names = answerableNames(table, kind);
     for (const auto& question : questions.questions) {
         // The announcement compares with the text up to a NUL, as the C string it was.
         if (!std::binary_search(names.begin(), names.end(), std::string(cText(question.text)))) {
@@ -366,9 +416,10 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
             }
             expected = static_cast<std::int16_t>(level + 1);
         }
+        const std::vector<std::string> answerable = answerableNames(table, kind);
         for (const std::int16_t level : present) {
             const std::filesystem::path file = folder / names.questionFileName(level, kind);
-            const auto questions = checkQuestionFile(file, kind, table, report);
+            const auto questions = checkQuestionFile(file, kind, answerable, report);
             if (questions && spokenLines) {
                 spokenLines->push_back({file.string(), questions->title.line, questions->title.text});
                 for (const auto& question : questions->questions) {

@@ -94,6 +94,9 @@ void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Repor
 /// or nothing when it could not be.
 std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
                                               const KeyNameTable& table, Report& report);
+/// The same with the names of answerableNames already at hand (sorted).
+std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
+                                              const std::vector<std::string>& answerable, Report& report);
 
 /// Checks how a key-definition or key-function file (keydef98.def, KEYFUNC.def) is read.
 void checkDefinitionFile(const std::filesystem::path& file, Report& report);
