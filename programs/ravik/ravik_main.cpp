@@ -9,12 +9,14 @@
 #include "cli/translation.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
+#include "platform/run_state.h"
 #include "programs/ravik/real_machine.h"
 
 int main(int /*argc*/, char** argv) {
     // The start-up check writes ravik.log in the teacher's language.
     cli::bindMessageDomain(lesson_check::MESSAGE_DOMAIN, argv[0]);
     try {
+        const platform::RunState run;
         RealMachine hardware;
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);
