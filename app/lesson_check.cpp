@@ -145,18 +145,6 @@ bool reportRead(platform::FileReadStatus status, const platform::TeacherText& te
     return true;
 }
 
-std::string fittedName(std::string_view name) {
-    std::size_t length = 0;
-    while (length < name.size()) {
-        const std::size_t width =
-            platform::isSjisLeadByte(static_cast<std::uint8_t>(name[length])) && length + 1 < name.size() ? 2 : 1;
-        if (length + width > KEY_NAME_MAX_BYTES) {
-            break;
-        }
-        length += width;
-    }
-    return std::string(name.substr(0, length));
-}
 
 
 /// The key that reports a code (f1 reports 62h, 82h with SHIFT and 92h with CTRL), or nothing.
@@ -235,7 +223,7 @@ void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Repor
         if (record.fullName.size() > KEY_NAME_MAX_BYTES) {
             Finding tooLong = finding(Severity::WARNING, Problem::NAME_TOO_LONG, file, record.line);
             tooLong.text = record.fullName;
-            tooLong.text2 = fittedName(record.fullName);
+            tooLong.text2 = std::string(platform::sjisPrefixWithin(record.fullName, KEY_NAME_MAX_BYTES));
             tooLong.number = static_cast<std::int64_t>(record.fullName.size());
             report.findings.push_back(tooLong);
         }
