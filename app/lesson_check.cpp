@@ -18,12 +18,14 @@ namespace {
 
 constexpr std::size_t KEY_NAME_MAX_BYTES = KEY_NAME_SIZE - 1;
 
-bool isControlCharacter(std::uint8_t code) { return code <= 0x1F || code == 0x7F; }
+bool isControlCharacter(std::uint8_t code) {
+    return code <= 0x1F || code == 0x7F;
+}
 
 /// What the key announcement says for each key press: the table's name for the scan code (looked
 /// up once for all 256 codes, the last entry winning as in find), or the character.
 class Announcements {
-public:
+  public:
     explicit Announcements(const KeyNameTable& table) {
         for (unsigned code = 0; code < names_.size(); ++code) {
             names_[code] = table.find(static_cast<std::uint8_t>(code));
@@ -37,7 +39,7 @@ public:
                                                   : std::string(1, static_cast<char>(press.charCode));
     }
 
-private:
+  private:
     std::array<std::optional<std::string_view>, 256> names_{};
 };
 
@@ -96,8 +98,8 @@ Finding finding(Severity severity, Problem problem, const std::filesystem::path&
 
 /// The notes on how a teacher's file was read, and its read failure if any. False when there
 /// is nothing to check further.
-bool reportRead(platform::FileReadStatus status, const platform::TeacherText& text, const std::filesystem::path& file,
-                Severity failureSeverity, Report& report) {
+bool reportRead(platform::FileReadStatus status, const platform::TeacherText& text,
+                const std::filesystem::path& file, Severity failureSeverity, Report& report) {
     switch (status) {
         case platform::FileReadStatus::READ:
             break;
@@ -135,7 +137,8 @@ bool reportRead(platform::FileReadStatus status, const platform::TeacherText& te
         report.findings.push_back(mixed);
     }
     if (text.firstInvalidSjisLine) {
-        report.findings.push_back(finding(Severity::WARNING, Problem::INVALID_SHIFT_JIS, file, *text.firstInvalidSjisLine));
+        report.findings.push_back(
+            finding(Severity::WARNING, Problem::INVALID_SHIFT_JIS, file, *text.firstInvalidSjisLine));
     }
     for (const auto& character : text.unconvertible) {
         Finding unconvertible = finding(Severity::WARNING, Problem::UNCONVERTIBLE, file, character.line);
@@ -145,15 +148,14 @@ bool reportRead(platform::FileReadStatus status, const platform::TeacherText& te
     return true;
 }
 
-
-
 /// The key that reports a code (f1 reports 62h, 82h with SHIFT and 92h with CTRL), or nothing.
 std::optional<std::uint8_t> keyReporting(std::int16_t code) {
     static const auto reporting = [] {
         std::array<std::optional<std::uint8_t>, 256> keys{};
         for (const auto& key : platform::pc98::allKeys()) {
             for (unsigned bits = 0; bits < 32; ++bits) {
-                const std::uint8_t reported = platform::pc98::reportedKeyCode(key.keyCode, static_cast<std::uint8_t>(bits));
+                const std::uint8_t reported =
+                    platform::pc98::reportedKeyCode(key.keyCode, static_cast<std::uint8_t>(bits));
                 if (!keys[reported]) {
                     keys[reported] = key.keyCode;
                 }
@@ -175,11 +177,13 @@ bool sameKey(std::int16_t a, std::int16_t b) {
 
 }  // namespace
 
-bool Report::blocked() const { return count(Severity::BLOCKING) > 0; }
+bool Report::blocked() const {
+    return count(Severity::BLOCKING) > 0;
+}
 
 std::size_t Report::count(Severity severity) const {
-    return static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(),
-                                                  [severity](const Finding& f) { return f.severity == severity; }));
+    return static_cast<std::size_t>(std::count_if(
+        findings.begin(), findings.end(), [severity](const Finding& f) { return f.severity == severity; }));
 }
 
 std::vector<std::string> answerableNames(const KeyNameTable& table, ChallengeKind kind) {
@@ -248,9 +252,10 @@ void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Repor
         }
     }
     if (loaded.stop) {
-        const Problem problem = loaded.stop->reason == KeyNameStopReason::NOT_A_NUMBER        ? Problem::STOP_NOT_A_NUMBER
-                                : loaded.stop->reason == KeyNameStopReason::INCOMPLETE_RECORD ? Problem::STOP_INCOMPLETE_RECORD
-                                                                                              : Problem::STOP_TABLE_FULL;
+        const Problem problem =
+            loaded.stop->reason == KeyNameStopReason::NOT_A_NUMBER        ? Problem::STOP_NOT_A_NUMBER
+            : loaded.stop->reason == KeyNameStopReason::INCOMPLETE_RECORD ? Problem::STOP_INCOMPLETE_RECORD
+                                                                          : Problem::STOP_TABLE_FULL;
         Finding stop = finding(Severity::WARNING, problem, file, loaded.stop->line);
         stop.text = loaded.stop->firstToken;
         report.findings.push_back(stop);
@@ -273,7 +278,8 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
     }
     for (const auto& longLine : questions.longLines) {
         if (longLine.bytes == QUESTION_LINE_MAX_BYTES) {
-            report.findings.push_back(finding(Severity::WARNING, Problem::LINE_OF_EXACTLY_LIMIT, file, longLine.line));
+            report.findings.push_back(
+                finding(Severity::WARNING, Problem::LINE_OF_EXACTLY_LIMIT, file, longLine.line));
         } else {
             Finding cut = finding(Severity::WARNING, Problem::LONG_LINE, file, longLine.line);
             cut.number = static_cast<std::int64_t>(longLine.bytes);
@@ -283,16 +289,20 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
     // Without a number the limit of the challenge before stays; at start-up that is 0, so a
     // missing time limit cannot be passed by a learner who starts here.
     if (!questions.timeLimit) {
-        report.findings.push_back(finding(Severity::BLOCKING, Problem::TIME_LIMIT_MISSING, file, questions.timeLimitLine.line));
+        report.findings.push_back(
+            finding(Severity::BLOCKING, Problem::TIME_LIMIT_MISSING, file, questions.timeLimitLine.line));
     } else if (*questions.timeLimit < 0) {
-        Finding negative = finding(Severity::BLOCKING, Problem::TIME_LIMIT_NEGATIVE, file, questions.timeLimitLine.line);
+        Finding negative =
+            finding(Severity::BLOCKING, Problem::TIME_LIMIT_NEGATIVE, file, questions.timeLimitLine.line);
         negative.number = *questions.timeLimit;
         report.findings.push_back(negative);
     }
     if (!questions.errorLimit) {
-        report.findings.push_back(finding(Severity::WARNING, Problem::ERROR_LIMIT_MISSING, file, questions.errorLimitLine.line));
+        report.findings.push_back(
+            finding(Severity::WARNING, Problem::ERROR_LIMIT_MISSING, file, questions.errorLimitLine.line));
     } else if (*questions.errorLimit < 0) {
-        Finding negative = finding(Severity::BLOCKING, Problem::ERROR_LIMIT_NEGATIVE, file, questions.errorLimitLine.line);
+        Finding negative =
+            finding(Severity::BLOCKING, Problem::ERROR_LIMIT_NEGATIVE, file, questions.errorLimitLine.line);
         negative.number = *questions.errorLimit;
         report.findings.push_back(negative);
     }
@@ -306,7 +316,8 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
         }
     }
     if (questions.endedEarlyAtLine) {
-        report.findings.push_back(finding(Severity::WARNING, Problem::QUESTIONS_END_EARLY, file, *questions.endedEarlyAtLine));
+        report.findings.push_back(
+            finding(Severity::WARNING, Problem::QUESTIONS_END_EARLY, file, *questions.endedEarlyAtLine));
     }
     if (questions.questions.empty()) {
         report.findings.push_back(finding(Severity::WARNING, Problem::NO_QUESTIONS, file));
@@ -386,7 +397,8 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
     for (const ChallengeKind kind : {KIND_ALPHABET, KIND_KANA, KIND_OTHER}) {
         const std::set<std::int16_t>& present = levels[kind];
         if (!present.contains(1)) {
-            Finding missing = finding(Severity::BLOCKING, Problem::NO_FIRST_LEVEL, folder / names.questionFileName(1, kind));
+            Finding missing = finding(Severity::BLOCKING, Problem::NO_FIRST_LEVEL,
+                                      folder / names.questionFileName(1, kind));
             missing.kind = kind;
             missing.text = names.questionFileName(1, kind);
             report.findings.push_back(missing);
@@ -394,7 +406,8 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
         std::int16_t expected = 1;
         for (const std::int16_t level : present) {
             if (level > expected && expected > 1) {
-                Finding gap = finding(Severity::BLOCKING, Problem::LEVEL_GAP, folder / names.questionFileName(expected, kind));
+                Finding gap = finding(Severity::BLOCKING, Problem::LEVEL_GAP,
+                                      folder / names.questionFileName(expected, kind));
                 gap.kind = kind;
                 gap.text = names.questionFileName(expected, kind);
                 gap.number = level;

@@ -28,16 +28,16 @@ enum class Problem {
     READ_AS_SHIFT_JIS,
     READ_AS_UTF8,
     READ_AS_UTF8_WITH_BOM,
-    MIXED_ENCODINGS,      ///< number: a UTF-8 line, number2: a line that is not UTF-8
-    INVALID_SHIFT_JIS,    ///< bytes that are no Shift JIS character on this line
-    UNCONVERTIBLE,        ///< number: the code point, read as 〓
+    MIXED_ENCODINGS,    ///< number: a UTF-8 line, number2: a line that is not UTF-8
+    INVALID_SHIFT_JIS,  ///< bytes that are no Shift JIS character on this line
+    UNCONVERTIBLE,      ///< number: the code point, read as 〓
     CANNOT_OPEN,
     NOT_A_REGULAR_FILE,
-    TOO_LARGE,            ///< number: the limit in bytes
+    TOO_LARGE,  ///< number: the limit in bytes
     READ_ERROR,
     // ravik.dat.
     KEY_NAMES_MISSING,
-    STOP_NOT_A_NUMBER,    ///< text: the first token
+    STOP_NOT_A_NUMBER,  ///< text: the first token
     STOP_INCOMPLETE_RECORD,
     STOP_TABLE_FULL,
     NAME_TOO_LONG,        ///< text: the name, text2: what is kept, number: its bytes
@@ -45,29 +45,29 @@ enum class Problem {
     DUPLICATE_SCAN_CODE,  ///< number: the code, number2: the line it was first named
     NO_WAY_OUT,           ///< no key says ｴｽｹｰﾌﾟ with Shift, and some key has that name
     // A question file.
-    LONG_LINE,            ///< number: its bytes
+    LONG_LINE,  ///< number: its bytes
     LINE_OF_EXACTLY_LIMIT,
     TIME_LIMIT_MISSING,
     ERROR_LIMIT_MISSING,
-    TIME_LIMIT_NEGATIVE,  ///< number: the limit
-    ERROR_LIMIT_NEGATIVE, ///< number: the limit
-    UNANSWERABLE,         ///< text: the question
+    TIME_LIMIT_NEGATIVE,   ///< number: the limit
+    ERROR_LIMIT_NEGATIVE,  ///< number: the limit
+    UNANSWERABLE,          ///< text: the question
     QUESTIONS_END_EARLY,
     NO_QUESTIONS,
     // The curriculum of one kind.
-    NO_FIRST_LEVEL,       ///< text: the missing file's name
-    LEVEL_GAP,            ///< text: the missing file's name, number..number2: levels never reached
-    NEVER_OPENED,         ///< a question file's name the program never opens; text2: the name it opens
+    NO_FIRST_LEVEL,  ///< text: the missing file's name
+    LEVEL_GAP,       ///< text: the missing file's name, number..number2: levels never reached
+    NEVER_OPENED,    ///< a question file's name the program never opens; text2: the name it opens
 };
 
 struct Finding {
     Severity severity = Severity::NOTE;
     Problem problem = Problem::READ_AS_SHIFT_JIS;
-    std::string file;     ///< as given (a path or a bare name)
-    std::size_t line = 0; ///< from 1; 0 for the whole file
+    std::string file;                    ///< as given (a path or a bare name)
+    std::size_t line = 0;                ///< from 1; 0 for the whole file
     ChallengeKind kind = KIND_ALPHABET;  ///< for the problems of a question file or curriculum
-    std::string text;     ///< Shift JIS
-    std::string text2;    ///< Shift JIS
+    std::string text;                    ///< Shift JIS
+    std::string text2;                   ///< Shift JIS
     std::int64_t number = 0;
     std::int64_t number2 = 0;
 };

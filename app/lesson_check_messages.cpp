@@ -11,7 +11,9 @@
 namespace lesson_check {
 namespace {
 
-const char* translate(const char* message) { return dgettext(MESSAGE_DOMAIN, message); }
+const char* translate(const char* message) {
+    return dgettext(MESSAGE_DOMAIN, message);
+}
 
 /// printf with positional %1$s … arguments (so that a translation may reorder them), all text.
 std::string format(const char* pattern, const std::vector<std::string>& arguments) {
@@ -34,9 +36,13 @@ std::string format(const char* pattern, const std::vector<std::string>& argument
     return result;
 }
 
-std::string utf8(const std::string& sjis) { return platform::sjisToUtf8(sjis); }
+std::string utf8(const std::string& sjis) {
+    return platform::sjisToUtf8(sjis);
+}
 
-std::string number(std::int64_t value) { return std::to_string(value); }
+std::string number(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string codePoint(std::int64_t value) {
     char buffer[16];
@@ -77,9 +83,10 @@ std::string message(const Finding& f) {
         case Problem::READ_AS_UTF8_WITH_BOM:
             return translate("read as UTF-8 with a byte-order mark and converted to Shift JIS");
         case Problem::MIXED_ENCODINGS:
-            return format(translate("line %1$s is UTF-8 but line %2$s is not, so the whole file is read as Shift JIS "
-                                    "and the UTF-8 lines come out garbled; save the file in one encoding"),
-                          {number(f.number), number(f.number2)});
+            return format(
+                translate("line %1$s is UTF-8 but line %2$s is not, so the whole file is read as Shift JIS "
+                          "and the UTF-8 lines come out garbled; save the file in one encoding"),
+                {number(f.number), number(f.number2)});
         case Problem::INVALID_SHIFT_JIS:
             return translate("holds bytes that are no Shift JIS character");
         case Problem::UNCONVERTIBLE:
@@ -96,17 +103,20 @@ std::string message(const Finding& f) {
         case Problem::KEY_NAMES_MISSING:
             return translate("cannot be opened: every key is announced by the character it types");
         case Problem::STOP_NOT_A_NUMBER:
-            return format(translate("loading stops here: \"%1$s\" is not a number, so this record and every one "
-                                    "after it are not loaded"),
-                          {utf8(f.text)});
+            return format(
+                translate("loading stops here: \"%1$s\" is not a number, so this record and every one "
+                          "after it are not loaded"),
+                {utf8(f.text)});
         case Problem::STOP_INCOMPLETE_RECORD:
             return translate("loading stops here: the file ends within this record, which is not loaded");
         case Problem::STOP_TABLE_FULL:
-            return translate("loading stops here: the table holds 50 names, so this record and every one after "
-                             "it are not loaded");
+            return translate(
+                "loading stops here: the table holds 50 names, so this record and every one after "
+                "it are not loaded");
         case Problem::NAME_TOO_LONG:
-            return format(translate("the name \"%1$s\" is %2$s bytes; only \"%3$s\" (9 bytes at most) is used"),
-                          {utf8(f.text), number(f.number), utf8(f.text2)});
+            return format(
+                translate("the name \"%1$s\" is %2$s bytes; only \"%3$s\" (9 bytes at most) is used"),
+                {utf8(f.text), number(f.number), utf8(f.text2)});
         case Problem::DUPLICATE_NAME:
             return format(translate("the name \"%1$s\" was already given on line %2$s"),
                           {utf8(f.text), number(f.number)});
@@ -114,21 +124,26 @@ std::string message(const Finding& f) {
             return format(translate("scan code %1$s was already named on line %2$s; the last name is used"),
                           {number(f.number), number(f.number2)});
         case Problem::NO_WAY_OUT:
-            return translate("no key is announced as ｴｽｹｰﾌﾟ, so Shift+ESC cannot stop practice or a challenge");
+            return translate(
+                "no key is announced as ｴｽｹｰﾌﾟ, so Shift+ESC cannot stop practice or a challenge");
         case Problem::LONG_LINE:
-            return format(translate("the line is %1$s bytes; only the first 78 are read and the rest is read as "
-                                    "the next line"),
-                          {number(f.number)});
+            return format(
+                translate("the line is %1$s bytes; only the first 78 are read and the rest is read as "
+                          "the next line"),
+                {number(f.number)});
         case Problem::LINE_OF_EXACTLY_LIMIT:
             return translate("the line is 78 bytes, so its line end is read as an empty line after it");
         case Problem::TIME_LIMIT_MISSING:
-            return translate("the time limit is not a number: the limit of the challenge before stays in force, "
-                             "0 seconds after start-up, which no learner can pass");
+            return translate(
+                "the time limit is not a number: the limit of the challenge before stays in force, "
+                "0 seconds after start-up, which no learner can pass");
         case Problem::ERROR_LIMIT_MISSING:
-            return translate("the error limit is not a number: the limit of the challenge before stays in force, "
-                             "0 wrong answers after start-up");
+            return translate(
+                "the error limit is not a number: the limit of the challenge before stays in force, "
+                "0 wrong answers after start-up");
         case Problem::TIME_LIMIT_NEGATIVE:
-            return format(translate("the time limit %1$s is negative, which no learner can pass"), {number(f.number)});
+            return format(translate("the time limit %1$s is negative, which no learner can pass"),
+                          {number(f.number)});
         case Problem::ERROR_LIMIT_NEGATIVE:
             return format(translate("the error limit %1$s is negative, which no learner can pass"),
                           {number(f.number)});
@@ -150,8 +165,9 @@ std::string message(const Finding& f) {
                           {number(f.number), number(f.number2), kindTitle(f.kind)});
         case Problem::NEVER_OPENED:
             if (f.text2.empty()) {
-                return translate("is never opened: question files are named RAVIKa01.MON, RAVIKk01.MON, "
-                                 "RAVIKo01.MON and so on");
+                return translate(
+                    "is never opened: question files are named RAVIKa01.MON, RAVIKk01.MON, "
+                    "RAVIKo01.MON and so on");
             }
             return format(translate("is never opened: the file of that level is named %1$s"), {f.text2});
     }

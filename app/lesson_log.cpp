@@ -24,7 +24,8 @@ void rotateWhenFull(const std::filesystem::path& log, const std::filesystem::pat
 bool appendLessonLog(const std::filesystem::path& folder, std::string_view text) {
     const std::filesystem::path log = folder / LESSON_LOG_FILE_NAME;
     rotateWhenFull(log, folder / LESSON_LOG_OLD_FILE_NAME);
-    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    const int fd = ::open(
+        log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) {
         return false;
     }

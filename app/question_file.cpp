@@ -7,7 +7,7 @@ namespace {
 
 /// Reads lines and knows where each starts in the file.
 class LineSource {
-public:
+  public:
     explicit LineSource(std::string_view text) : text_(text), reader_(text) {}
 
     QuestionLine next() {
@@ -25,7 +25,7 @@ public:
     bool eof() const { return reader_.eof(); }
     std::string_view rest() const { return reader_.rest(); }
 
-private:
+  private:
     std::size_t lineAt(std::size_t position) {
         for (; counted_ < position; ++counted_) {
             if (text_[counted_] == '\n') {

@@ -1,5 +1,7 @@
 #include "app/startup_check.h"
 
+#include <libintl.h>
+
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -38,7 +40,8 @@ lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& cl
     lesson_check::Report report = lesson_check::checkDataFolder(".");
 
     // Files read as Shift JIS, as they were meant to be, are not worth a line at every start.
-    std::string log = "== RAVIK start-up check " + timestamp(clock.nowSeconds()) + " ==\n";
+    std::string log = std::string("== ") + dgettext(lesson_check::MESSAGE_DOMAIN, "RAVIK start-up check") +
+                      " " + timestamp(clock.nowSeconds()) + " ==\n";
     bool stopsLesson = false;
     for (auto& finding : report.findings) {
         if (finding.file.starts_with("./")) {
@@ -58,7 +61,8 @@ lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& cl
     appendLessonLog(".", log);
 
     if (stopsLesson) {
-        std::fprintf(stderr, "ravik: %s (%s)\n", lesson_check::formatSummary(report).c_str(), LESSON_LOG_FILE_NAME);
+        std::fprintf(stderr, "ravik: %s (%s)\n", lesson_check::formatSummary(report).c_str(),
+                     LESSON_LOG_FILE_NAME);
         panels.showMessage(startup_check_texts::LESSON_FAULT_MESSAGE);
     }
     return report;

@@ -45,7 +45,9 @@ std::size_t utf8SequenceLength(std::string_view bytes) {
 }
 
 char32_t utf8CodePoint(std::string_view sequence) {
-    const auto byte = [&sequence](std::size_t i) { return static_cast<char32_t>(static_cast<std::uint8_t>(sequence[i])); };
+    const auto byte = [&sequence](std::size_t i) {
+        return static_cast<char32_t>(static_cast<std::uint8_t>(sequence[i]));
+    };
     switch (sequence.size()) {
         case 1:
             return byte(0);
@@ -54,7 +56,8 @@ char32_t utf8CodePoint(std::string_view sequence) {
         case 3:
             return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
         default:
-            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
+                   (byte(3) & 0x3F);
     }
 }
 

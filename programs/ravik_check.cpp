@@ -20,8 +20,8 @@
 #include "app/lesson_check_messages.h"
 #include "cli/translation.h"
 #include "platform/sjis.h"
-#include "platform/speech/reading_converter.h"
 #include "platform/speech/espeak_kana_voice.h"
+#include "platform/speech/reading_converter.h"
 #include "platform/speech/reading_lexicon.h"
 
 namespace {
@@ -31,7 +31,8 @@ constexpr int EXIT_BLOCKED = 1;
 constexpr int EXIT_USAGE = 2;
 
 void printUsage(std::FILE* to) {
-    std::fprintf(to, "%s\n", tr("usage: ravik-check [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]"));
+    std::fprintf(to, "%s\n",
+                 tr("usage: ravik-check [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]"));
 }
 
 int usageError(const std::string& message) {
@@ -79,8 +80,8 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 }
 
 /// Checks one named file; false when it is no data file RAVIK reads.
-bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> kind, lesson_check::Report& report,
-               std::vector<lesson_check::CheckedLine>& spokenLines) {
+bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> kind,
+               lesson_check::Report& report, std::vector<lesson_check::CheckedLine>& spokenLines) {
     const std::string name = file.filename().string();
     if (name == "ravik.dat") {
         KeyNameTable table;
@@ -118,7 +119,8 @@ void printReadings(const std::vector<lesson_check::CheckedLine>& lines) {
     auto converter =
         platform::ReadingConverter::create(platform::IPADIC_UTF8_DIRECTORY, platform::loadShippedLexicon());
     if (converter == nullptr) {
-        std::fprintf(stderr, "ravik-check: %s %s\n", tr("the readings cannot be given without the dictionary"),
+        std::fprintf(stderr, "ravik-check: %s %s\n",
+                     tr("the readings cannot be given without the dictionary"),
                      platform::IPADIC_UTF8_DIRECTORY.c_str());
         return;
     }
@@ -141,13 +143,17 @@ int main(int argc, char** argv) {
         const std::string_view argument = argv[i];
         if (options && argument == "--help") {
             printUsage(stdout);
-            std::printf("%s\n", tr("Checks RAVIK's data files as RAVIK reads them. Without FOLDER or FILE, the "
-                                   "data folder ($XDG_DATA_HOME/ravik) is checked."));
-            std::printf("  --readings   %s\n", tr("also print the kana reading each title and question is spoken with"));
-            std::printf("  --kind KIND  %s\n", tr("the challenge of question files whose name does not tell it"));
+            std::printf("%s\n",
+                        tr("Checks RAVIK's data files as RAVIK reads them. Without FOLDER or FILE, the "
+                           "data folder ($XDG_DATA_HOME/ravik) is checked."));
+            std::printf("  --readings   %s\n",
+                        tr("also print the kana reading each title and question is spoken with"));
+            std::printf("  --kind KIND  %s\n",
+                        tr("the challenge of question files whose name does not tell it"));
             std::printf("  --version    %s\n", tr("print the version"));
-            std::printf("%s\n", tr("Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage "
-                                   "error."));
+            std::printf("%s\n",
+                        tr("Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage "
+                           "error."));
             return EXIT_CLEAN;
         }
         if (options && argument == "--version") {

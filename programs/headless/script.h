@@ -73,8 +73,6 @@ private:
 
     std::istream& input_;
     std::deque<ScriptStep> pending_;
-    std::vector<ScriptStep> lineSteps_;
-    std::string raw_;
     bool caps_ = false;
     bool kana_ = false;
     int line_ = 0;

@@ -112,20 +112,25 @@ TEST(StartupCheck, ABrokenLessonIsToldOnceAndLoggedLineByLine) {
     EXPECT_EQ(run.count(WARNING_SPOKEN), 1);
     // The warning comes before the menu, so a learner who is stuck hears why.
     const auto warning = std::find(run.lines.begin(), run.lines.end(), WARNING_SPOKEN);
-    const auto menu = std::find_if(run.lines.begin(), run.lines.end(),
-                                   [](const std::string& line) { return line.starts_with("speak\t   数字で選んでね"); });
+    const auto menu = std::find_if(run.lines.begin(), run.lines.end(), [](const std::string& line) {
+        return line.starts_with("speak\t   数字で選んでね");
+    });
     EXPECT_LT(warning, menu);
 
-    const std::string stop = "ravik.dat:40: warning: loading stops here: \"08\" is not a number, so this record and "
-                             "every one after it are not loaded";
-    EXPECT_EQ(run.errors, "ravik: " + stop + "\nravik: errors that stop a learner: 2, warnings: 1 (ravik.log)\n");
+    const std::string stop =
+        "ravik.dat:40: warning: loading stops here: \"08\" is not a number, so this record and "
+        "every one after it are not loaded";
+    EXPECT_EQ(run.errors,
+              "ravik: " + stop + "\nravik: errors that stop a learner: 2, warnings: 1 (ravik.log)\n");
     const auto log = logLines(folder);
     ASSERT_EQ(log.size(), 5u);
     EXPECT_EQ(log[1], stop);
-    EXPECT_EQ(log[2], "RAVIKa02.MON:2: error: the time limit is not a number: the limit of the challenge before "
-                      "stays in force, 0 seconds after start-up, which no learner can pass");
-    EXPECT_EQ(log[3], "RAVIKa02.MON:5: error: \"ZZ\" cannot be answered: no key is announced so in the alphabet "
-                      "challenge (カナ lock off)");
+    EXPECT_EQ(log[2],
+              "RAVIKa02.MON:2: error: the time limit is not a number: the limit of the challenge before "
+              "stays in force, 0 seconds after start-up, which no learner can pass");
+    EXPECT_EQ(log[3],
+              "RAVIKa02.MON:5: error: \"ZZ\" cannot be answered: no key is announced so in the alphabet "
+              "challenge (カナ lock off)");
     EXPECT_EQ(log[4], "errors that stop a learner: 2, warnings: 1");
 
     // Each start adds its own check to the log.

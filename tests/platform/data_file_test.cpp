@@ -58,14 +58,15 @@ TEST(TeacherText, DecidesTheEncodingOfEachFile) {
     const Case cases[] = {
         {"Shift JIS", sjisTitle + "\r\n" + sjisEscape + "\r\n", TeacherEncoding::SHIFT_JIS,
          sjisTitle + "\n" + sjisEscape + "\n"},
-        {"UTF-8", "よく使うキー\n" + utf8Escape + "\n", TeacherEncoding::UTF8, sjisTitle + "\n" + sjisEscape + "\n"},
+        {"UTF-8", "よく使うキー\n" + utf8Escape + "\n", TeacherEncoding::UTF8,
+         sjisTitle + "\n" + sjisEscape + "\n"},
         {"UTF-8 with a BOM", "\xEF\xBB\xBFよく使うキー\r\n" + utf8Escape, TeacherEncoding::UTF8_WITH_BOM,
          sjisTitle + "\n" + sjisEscape},
         {"ASCII only", "abc\n150\n", TeacherEncoding::SHIFT_JIS, "abc\n150\n"},
         {"1Ah ends a UTF-8 file", "ｱ\x1Aゴミ\xFF", TeacherEncoding::UTF8, "\xB1"},
         {"yen sign and wave dash", "¥〜\n", TeacherEncoding::UTF8, "\\\x81\x60\n"},
-        {"mixed: one UTF-8 line among Shift JIS", sjisTitle + "\n" + utf8Escape + "\n", TeacherEncoding::SHIFT_JIS,
-         sjisTitle + "\n" + utf8Escape + "\n"},
+        {"mixed: one UTF-8 line among Shift JIS", sjisTitle + "\n" + utf8Escape + "\n",
+         TeacherEncoding::SHIFT_JIS, sjisTitle + "\n" + utf8Escape + "\n"},
     };
     for (const auto& c : cases) {
         const auto decoded = platform::decodeTeacherText(c.raw);
