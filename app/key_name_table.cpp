@@ -24,7 +24,7 @@ std::int16_t clampToInt16(std::int64_t value) {
 
 /// The line (from 1) of a position in the text, counting on from an earlier position.
 class LineCounter {
-public:
+  public:
     explicit LineCounter(std::string_view text) : text_(text) {}
     std::size_t lineAt(std::size_t position) {
         for (; counted_ < position && counted_ < text_.size(); ++counted_) {
@@ -35,7 +35,7 @@ public:
         return line_;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t counted_ = 0;
     std::size_t line_ = 1;
@@ -87,12 +87,14 @@ std::int16_t KeyNameTable::loadKeyNames(const char* fileName) {
             break;
         }
         if (read < RECORD_TOKENS) {
-            loadReport.stop = KeyNameStop{KeyNameStopReason::INCOMPLETE_RECORD, recordLine, std::string(tokens[0])};
+            loadReport.stop =
+                KeyNameStop{KeyNameStopReason::INCOMPLETE_RECORD, recordLine, std::string(tokens[0])};
             break;
         }
         const auto scanCode = parseScanCode(tokens[0]);
         if (!scanCode) {
-            loadReport.stop = KeyNameStop{KeyNameStopReason::NOT_A_NUMBER, recordLine, std::string(tokens[0])};
+            loadReport.stop =
+                KeyNameStop{KeyNameStopReason::NOT_A_NUMBER, recordLine, std::string(tokens[0])};
             break;
         }
         KeyNameEntry& entry = keyNames[static_cast<std::size_t>(keyNameCount)];

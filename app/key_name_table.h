@@ -33,8 +33,8 @@ enum class KeyNameStopReason {
 
 struct KeyNameStop {
     KeyNameStopReason reason;
-    std::size_t line;       ///< where the record that was not loaded starts (from 1)
-    std::string firstToken; ///< its first token, as written
+    std::size_t line;        ///< where the record that was not loaded starts (from 1)
+    std::string firstToken;  ///< its first token, as written
 };
 
 /// What loading found besides the table itself, for the messages of the start-up check and of
@@ -56,19 +56,19 @@ std::optional<std::int64_t> parseScanCode(std::string_view token);
 
 class KeyNameTable {
 public:
-    /// 0 when the file was read, −1 when it could not be opened (the table stays empty).
-    /// Records past the 50th are left out; a longer name keeps its first 9 bytes (never half
-    /// a two-byte character); a longer discarded token is simply discarded. The file may be
-    /// Shift JIS or UTF-8 (see platform/teacher_text.h). Where loading stopped and why is in
-    /// loadReport.
-    std::int16_t loadKeyNames(const char* fileName = "ravik.dat");
-    /// The name of the last entry with this scan code, or none.
-    std::optional<std::string_view> find(std::uint8_t scanCode) const;
-    /// Whether some entry carries this name.
-    bool hasName(std::string_view name) const;
+  /// 0 when the file was read, −1 when it could not be opened (the table stays empty).
+  /// Records past the 50th are left out; a longer name keeps its first 9 bytes (never half
+  /// a two-byte character); a longer discarded token is simply discarded. The file may be
+  /// Shift JIS or UTF-8 (see platform/teacher_text.h). Where loading stopped and why is in
+  /// loadReport.
+  std::int16_t loadKeyNames(const char* fileName = "ravik.dat");
+  /// The name of the last entry with this scan code, or none.
+  std::optional<std::string_view> find(std::uint8_t scanCode) const;
+  /// Whether some entry carries this name.
+  bool hasName(std::string_view name) const;
 
-    std::array<KeyNameEntry, KEY_NAME_CAPACITY> keyNames{};
-    std::int16_t keyNameCount = 0;
-    /// Filled by loadKeyNames.
-    KeyNameLoadReport loadReport;
+  std::array<KeyNameEntry, KEY_NAME_CAPACITY> keyNames{};
+  std::int16_t keyNameCount = 0;
+  /// Filled by loadKeyNames.
+  KeyNameLoadReport loadReport;
 };

@@ -71,9 +71,9 @@ inline std::string absolutePath(std::string_view path) {
 /// values of the options that name files), so that they still name the same files after a
 /// target has entered its private directory.
 inline std::vector<std::string> absoluteArguments(int argc, char** argv) {
-    static constexpr std::string_view PATH_OPTIONS[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=",
-                                                        "-merge_control_file=", "-features_dir=", "-stop_file=",
-                                                        "-data_flow_trace="};
+    static constexpr std::string_view PATH_OPTIONS[] = {
+        "-artifact_prefix=", "-exact_artifact_path=", "-dict=",           "-merge_control_file=",
+        "-features_dir=",    "-stop_file=",           "-data_flow_trace="};
     constexpr std::string_view SEED_INPUTS = "-seed_inputs=";
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i) {

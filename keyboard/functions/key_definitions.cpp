@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/dos_text.h"
-#include "platform/teacher_text.h"
 #include "platform/program_directory.h"
 #include "platform/sjis.h"
+#include "platform/teacher_text.h"
 
 namespace {
 

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     std::istringstream standardInput;
     std::istream* script = &file;
     if (scriptName == "-") {
-        standardInput.str(std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()));
+        standardInput.str(
+            std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()));
         script = &standardInput;
     } else {
         file.open(scriptName);

@@ -131,24 +131,33 @@ bool ScriptReader::readLine() {
     }
     const auto space = text.find_first_of(" \t");
     const std::string_view command = text.substr(0, space);
-    const std::string_view rest = space == std::string_view::npos ? std::string_view{} : trim(text.substr(space));
+    const std::string_view rest =
+        space == std::string_view::npos ? std::string_view{} : trim(text.substr(space));
     if (command == "key") {
         const auto parts = words(rest);
-        if (parts.empty()) throw ScriptError(line, "key needs a key name");
+        if (parts.empty())
+            throw ScriptError(line, "key needs a key name");
         const auto code = keyCodeByName(parts[0]);
-        if (!code) throw ScriptError(line, "unknown key '" + std::string(parts[0]) + "'");
+        if (!code)
+            throw ScriptError(line, "unknown key '" + std::string(parts[0]) + "'");
         std::uint8_t held = 0;
         for (std::size_t i = 1; i < parts.size(); ++i) {
-            if (parts[i] == "SHIFT") held |= platform::SHIFT_STATUS_SHIFT;
-            else if (parts[i] == "CTRL") held |= platform::SHIFT_STATUS_CTRL;
-            else if (parts[i] == "GRPH") held |= platform::SHIFT_STATUS_GRPH;
-            else throw ScriptError(line, "unknown modifier '" + std::string(parts[i]) + "'");
+            if (parts[i] == "SHIFT")
+                held |= platform::SHIFT_STATUS_SHIFT;
+            else if (parts[i] == "CTRL")
+                held |= platform::SHIFT_STATUS_CTRL;
+            else if (parts[i] == "GRPH")
+                held |= platform::SHIFT_STATUS_GRPH;
+            else
+                throw ScriptError(line, "unknown modifier '" + std::string(parts[i]) + "'");
         }
         pending_.push_back({KeyCommand{*code, held}, line});
     } else if (command == "type") {
-        if (rest.empty()) throw ScriptError(line, "type needs a text");
+        if (rest.empty())
+            throw ScriptError(line, "type needs a text");
         const auto sjis = platform::utf8ToSjis(rest);
-        if (!sjis) throw ScriptError(line, "the text has no Shift JIS form");
+        if (!sjis)
+            throw ScriptError(line, "the text has no Shift JIS form");
         for (const char c : *sjis) {
             const auto code = static_cast<std::uint8_t>(c);
             if (!pc98::keyStrokeFor(code, caps, kana)) {
@@ -160,7 +169,8 @@ bool ScriptReader::readLine() {
         }
     } else if (command == "caps" || command == "kana") {
         const auto state = onOff(rest);
-        if (!state) throw ScriptError(line, std::string(command) + " takes on or off");
+        if (!state)
+            throw ScriptError(line, std::string(command) + " takes on or off");
         (command == "caps" ? caps : kana) = *state;
         pending_.push_back({LockCommand{command == "kana", *state}, line});
     } else if (command == "clock") {
@@ -178,7 +188,8 @@ bool ScriptReader::readLine() {
         }
         pending_.push_back({ClockCommand{seconds}, line});
     } else if (command == "snap") {
-        if (rest.empty()) throw ScriptError(line, "snap needs a file name");
+        if (rest.empty())
+            throw ScriptError(line, "snap needs a file name");
         pending_.push_back({SnapCommand{std::string(rest)}, line});
     } else {
         throw ScriptError(line, "unknown command '" + std::string(command) + "'");

@@ -62,12 +62,12 @@ private:
 /// Reads a script (UTF-8) one step at a time, so that a script of any length is never held in
 /// memory; throws ScriptError naming a bad line when it comes to it.
 class ScriptReader {
-public:
+  public:
     explicit ScriptReader(std::istream& input) : input_(input) {}
     /// The next step, or nothing at the end of the script.
     std::optional<ScriptStep> next();
 
-private:
+  private:
     /// Reads one line into the pending steps; false at the end.
     bool readLine();
 

@@ -47,9 +47,13 @@ Transcript::Transcript(std::ostream& out, platform::HeadlessLog& log) : out_(out
     log_.streamTo([this](const platform::HeadlessEvent& event) { std::visit(EventWriter{out_}, event); });
 }
 
-Transcript::~Transcript() { log_.streamTo(nullptr); }
+Transcript::~Transcript() {
+    log_.streamTo(nullptr);
+}
 
-void Transcript::catchUp() { out_.flush(); }
+void Transcript::catchUp() {
+    out_.flush();
+}
 
 void Transcript::boxText(const JBRect& rect, std::string_view text) {
     out_ << "draw\t" << rect.left << ' ' << rect.top << ' ' << rect.right << ' ' << rect.bottom << '\t'

@@ -193,12 +193,14 @@ long peakKilobytesOfRun(const fs::path& directory, int keys) {
         if (::chdir(directory.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) {
             ::_exit(127);
         }
-        ::execl(RAVIK_HEADLESS_PATH, RAVIK_HEADLESS_PATH, "--no-speech", script.c_str(), static_cast<char*>(nullptr));
+        ::execl(RAVIK_HEADLESS_PATH, RAVIK_HEADLESS_PATH, "--no-speech", script.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
     struct rusage usage {};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
         return -1;
     }
     return usage.ru_maxrss;
@@ -213,5 +215,6 @@ TEST_F(RunnerTest, MemoryStaysFlatOverALongRun) {
     const long long_run = peakKilobytesOfRun(directory_, 120'000);
     ASSERT_GT(short_run, 0);
     ASSERT_GT(long_run, 0);
-    EXPECT_LT(long_run - short_run, 1024) << short_run << " KB after 12,000 keys, " << long_run << " KB after 120,000";
+    EXPECT_LT(long_run - short_run, 1024)
+        << short_run << " KB after 12,000 keys, " << long_run << " KB after 120,000";
 }
