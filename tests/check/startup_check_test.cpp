@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/lesson_log.h"
+#include "malformed_files.h"
 #include "platform/sjis.h"
 #include "tests/support/scratch_directory.h"
 
@@ -136,6 +137,33 @@ TEST(StartupCheck, ABrokenLessonIsToldOnceAndLoggedLineByLine) {
     // Each start adds its own check to the log.
     runProgram(folder, QUIT);
     EXPECT_EQ(logLines(folder).size(), 10u);
+}
+
+TEST(StartupCheck, LogsWhatRavikCheckPrintsAndWarnsExactlyWhenALessonIsBlocked) {
+    // Each malformed question file among the shipped ones: the log holds the lines ravik-check
+    // prints for that file (but the note on a file read plainly as Shift JIS), and the learner
+    // hears the warning exactly when ravik-check would exit 1.
+    for (const auto& c : malformedFiles()) {
+        if (!std::string_view(c.name).ends_with(".MON")) {
+            continue;
+        }
+        const test_support::ScratchDirectory folder("ravik-startup");
+        copyShippedData(folder);
+        folder.write(c.name, c.bytes);
+        const ProgramRun run = runProgram(folder, QUIT);
+        EXPECT_EQ(run.status, 0) << c.what;
+        EXPECT_EQ(run.count(WARNING_SPOKEN), c.status == 1 ? 1 : 0) << c.what;
+        std::vector<std::string> expected;
+        for (const auto& line : c.expected) {
+            if (line.find(": note: read as Shift JIS (CP932)") == std::string::npos) {
+                expected.push_back(line);
+            }
+        }
+        auto log = logLines(folder);
+        ASSERT_FALSE(log.empty()) << c.what;
+        log.erase(log.begin());  // the heading with the time
+        EXPECT_EQ(log, expected) << c.what;
+    }
 }
 
 TEST(StartupCheck, AFifoOrEndlessQuestionFileNeitherHangsNorFillsMemory) {
