@@ -193,6 +193,12 @@ long peakKilobytesOfRun(const fs::path& directory, int keys) {
         if (::chdir(directory.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) {
             ::_exit(127);
         }
+        // Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB, which would
+        // look like growth; without it the sanitizer build measures what the program keeps.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan != nullptr ? asan : "") +
+                                    ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
         ::execl(RAVIK_HEADLESS_PATH, RAVIK_HEADLESS_PATH, "--no-speech", script.c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(127);
