@@ -60,6 +60,7 @@ TEST(RavikCheck, ReportsEachMalformedFileExactly) {
         const Output output = runCheck(c.name);
         EXPECT_EQ(joined(output.lines), joined(c.expected)) << c.what;
         EXPECT_EQ(output.status, c.status) << c.what;
+        EXPECT_EQ(folder.read(c.name), c.bytes) << c.what << ": the teacher's file is never rewritten";
     }
 }
 
