@@ -9,6 +9,7 @@
 
 #include "app/c_text.h"
 #include "app/challenge.h"
+#include "app/kana_folding.h"
 #include "app/level_store.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
@@ -306,12 +307,23 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
         negative.number = *questions.errorLimit;
         report.findings.push_back(negative);
     }
+    std::map<std::u32string, std::string> foldedNames;
     for (const auto& question : questions.questions) {
         // The announcement compares with the text up to a NUL, as the C string it was.
         if (!std::binary_search(names.begin(), names.end(), std::string(cText(question.text)))) {
             Finding unanswerable = finding(Severity::BLOCKING, Problem::UNANSWERABLE, file, question.line);
             unanswerable.kind = kind;
             unanswerable.text = question.text;
+            // The name meant, when only the width or the kind of kana differs.
+            if (foldedNames.empty()) {
+                for (const auto& name : names) {
+                    foldedNames.emplace(foldKanaWidth(name), name);
+                }
+            }
+            if (const auto meant = foldedNames.find(foldKanaWidth(cText(question.text)));
+                meant != foldedNames.end()) {
+                unanswerable.text2 = meant->second;
+            }
             report.findings.push_back(unanswerable);
         }
     }

@@ -148,6 +148,12 @@ std::string message(const Finding& f) {
             return format(translate("the error limit %1$s is negative, which no learner can pass"),
                           {number(f.number)});
         case Problem::UNANSWERABLE:
+            if (!f.text2.empty()) {
+                return format(
+                    translate("\"%1$s\" cannot be answered: no key is announced so in %2$s; the key "
+                              "name is \"%3$s\""),
+                    {utf8(f.text), kindName(f.kind), utf8(f.text2)});
+            }
             return format(translate("\"%1$s\" cannot be answered: no key is announced so in %2$s"),
                           {utf8(f.text), kindName(f.kind)});
         case Problem::QUESTIONS_END_EARLY:

@@ -108,6 +108,20 @@ inline std::vector<FileCase> malformedFiles() {
           "lock off)",
           "errors that stop a learner: 3, warnings: 0"},
          1},
+        {"full-width kana and letters where the key names are half-width",
+         "RAVIKo01.MON",
+         "題\n150\n5\nエスケープ\nすぺーす\nＡ\n",
+         {"RAVIKo01.MON: note: read as UTF-8 and converted to Shift JIS",
+          "RAVIKo01.MON:4: error: \"エスケープ\" cannot be answered: no key is announced so in the other "
+          "keys "
+          "challenge (カナ lock off); the key name is \"ｴｽｹｰﾌﾟ\"",
+          "RAVIKo01.MON:5: error: \"すぺーす\" cannot be answered: no key is announced so in the other keys "
+          "challenge (カナ lock off); the key name is \"ｽﾍﾟｰｽ\"",
+          "RAVIKo01.MON:6: error: \"Ａ\" cannot be answered: no key is announced so in the other keys "
+          "challenge "
+          "(カナ lock off); the key name is \"A\"",
+          "errors that stop a learner: 3, warnings: 0"},
+         1},
         {"a character with no Shift JIS form",
          "RAVIKa01.MON",
          "絵文字😀\n150\n5\na\n",
