@@ -74,6 +74,7 @@ TEST(RavikCheck, FindsGapsAndUnreadableFilesInAFolder) {
     ASSERT_EQ(::mkfifo("RAVIKk02.MON", 0600), 0);
     std::filesystem::create_symlink("/dev/zero", "RAVIKo01.MON");
     folder.write("ravika03.mon", "title\n150\n5\na\n");
+    folder.write("RAVIKa3.MON", "title\n150\n5\na\n");
 
     const Output output = runCheck(".");
     const std::vector<std::string> problems = [&] {
@@ -91,9 +92,10 @@ TEST(RavikCheck, FindsGapsAndUnreadableFilesInAFolder) {
             {"./RAVIKa03.MON: error: is missing: levels 4 to 5 of the alphabet challenge are never reached",
              "./RAVIKk02.MON: error: is not a regular file and is not read",
              "./RAVIKo01.MON: error: is not a regular file and is not read",
+             "./RAVIKa3.MON: warning: is never opened: the file of that level is named RAVIKa03.MON",
              "./ravika03.mon: warning: is never opened: question files are named RAVIKa01.MON, "
              "RAVIKk01.MON, RAVIKo01.MON and so on",
-             "errors that stop a learner: 3, warnings: 1"}));
+             "errors that stop a learner: 3, warnings: 2"}));
     EXPECT_EQ(output.status, 1);
 }
 
