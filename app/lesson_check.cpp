@@ -10,6 +10,7 @@
 #include "app/c_text.h"
 #include "app/challenge.h"
 #include "app/kana_folding.h"
+#include "app/key_announcer.h"
 #include "app/level_store.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
@@ -18,10 +19,6 @@ namespace lesson_check {
 namespace {
 
 constexpr std::size_t KEY_NAME_MAX_BYTES = KEY_NAME_SIZE - 1;
-
-bool isControlCharacter(std::uint8_t code) {
-    return code <= 0x1F || code == 0x7F;
-}
 
 /// What the key announcement says for each key press: the table's name for the scan code (looked
 /// up once for all 256 codes, the last entry winning as in find), or the character.
@@ -36,8 +33,7 @@ class Announcements {
         if (const auto& name = names_[press.scanCode]) {
             return std::string(*name);
         }
-        return isControlCharacter(press.charCode) ? std::string("^")
-                                                  : std::string(1, static_cast<char>(press.charCode));
+        return keyFallbackText(press.charCode);
     }
 
   private:
