@@ -18,27 +18,29 @@
 
 #include "app/lesson_check.h"
 #include "app/lesson_check_messages.h"
+#include "cli/standard_options.h"
 #include "cli/translation.h"
-#include "platform/sjis.h"
-#include "platform/speech/espeak_kana_voice.h"
-#include "platform/speech/reading_converter.h"
-#include "platform/speech/reading_lexicon.h"
+#include "reading/reading_converter.h"
 
 namespace {
 
 constexpr int EXIT_CLEAN = 0;
 constexpr int EXIT_BLOCKED = 1;
-constexpr int EXIT_USAGE = 2;
 
-void printUsage(std::FILE* to) {
-    std::fprintf(to, "%s\n",
-                 tr("usage: ravik-check [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]"));
-}
-
-int usageError(const std::string& message) {
-    std::fprintf(stderr, "ravik-check: %s\n", message.c_str());
-    printUsage(stderr);
-    return EXIT_USAGE;
+cli::Program program() {
+    return {"ravik-check",
+            tr("Usage: ravik-check [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]\n"
+               "Checks RAVIK's data files as RAVIK reads them and prints, per file and line, what a\n"
+               "learner would meet. Without FOLDER or FILE the data folder ($XDG_DATA_HOME/ravik) is\n"
+               "checked. No file is ever changed.\n"
+               "\n"
+               "  --readings   also print the kana reading each title and question is spoken with\n"
+               "  --kind KIND  the challenge of question files whose name does not tell it\n"
+               "  --help       show this help and exit\n"
+               "  --version    show the version and exit\n"
+               "\n"
+               "Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.\n"
+               "See ravik-check(1).\n")};
 }
 
 /// The folder RAVIK keeps its data in when nothing else is given.
@@ -116,18 +118,16 @@ bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> k
 }
 
 void printReadings(const std::vector<lesson_check::CheckedLine>& lines) {
-    auto converter =
-        platform::ReadingConverter::create(platform::IPADIC_UTF8_DIRECTORY, platform::loadShippedLexicon());
+    auto converter = reading::loadShippedConverter();
     if (converter == nullptr) {
         std::fprintf(stderr, "ravik-check: %s %s\n",
                      tr("the readings cannot be given without the dictionary"),
-                     platform::IPADIC_UTF8_DIRECTORY.c_str());
+                     reading::IPADIC_UTF8_DIRECTORY.c_str());
         return;
     }
     for (const auto& line : lines) {
-        const std::string text = platform::sjisToUtf8(line.text);
         std::printf("%s:%zu: %s: %s\n", line.file.c_str(), line.line, tr("reading"),
-                    converter->toKana(text).c_str());
+                    converter->toKana(line.text, reading::Encoding::ShiftJis).c_str());
     }
 }
 
@@ -135,42 +135,26 @@ void printReadings(const std::vector<lesson_check::CheckedLine>& lines) {
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik-check", argv[0]);
+    if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
+        return *done;
+    }
     bool readings = false;
     std::optional<ChallengeKind> kind;
     std::vector<std::filesystem::path> paths;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (options && argument == "--help") {
-            printUsage(stdout);
-            std::printf("%s\n",
-                        tr("Checks RAVIK's data files as RAVIK reads them. Without FOLDER or FILE, the "
-                           "data folder ($XDG_DATA_HOME/ravik) is checked."));
-            std::printf("  --readings   %s\n",
-                        tr("also print the kana reading each title and question is spoken with"));
-            std::printf("  --kind KIND  %s\n",
-                        tr("the challenge of question files whose name does not tell it"));
-            std::printf("  --version    %s\n", tr("print the version"));
-            std::printf("%s\n",
-                        tr("Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage "
-                           "error."));
-            return EXIT_CLEAN;
-        }
-        if (options && argument == "--version") {
-            std::printf("ravik-check (RAVIK) %s\n", RAVIK_VERSION);
-            return EXIT_CLEAN;
-        }
         if (options && argument == "--readings") {
             readings = true;
         } else if (options && argument == "--kind") {
             if (i + 1 >= argc || !(kind = parseKind(argv[i + 1]))) {
-                return usageError(tr("--kind takes alphabet, kana or other"));
+                return cli::usageError(program(), tr("--kind takes alphabet, kana or other"));
             }
             ++i;
         } else if (options && argument == "--") {
             options = false;
         } else if (options && argument.starts_with("-") && argument.size() > 1) {
-            return usageError(std::string(tr("unknown option")) + " " + std::string(argument));
+            return cli::unknownOption(program(), argument);
         } else {
             paths.emplace_back(argument);
         }
@@ -187,11 +171,12 @@ int main(int argc, char** argv) {
             lesson_check::Report folder = lesson_check::checkDataFolder(path, &spokenLines);
             report.findings.insert(report.findings.end(), folder.findings.begin(), folder.findings.end());
         } else if (!std::filesystem::exists(path, error) && !std::filesystem::is_symlink(path, error)) {
-            return usageError(path.string() + ": " + tr("no such file or folder"));
+            return cli::usageError(program(), cli::fillIn(tr("%s: no such file or folder"), {path.string()}));
         } else if (!checkFile(path, kind, report, spokenLines)) {
-            return usageError(path.string() + ": " +
-                              tr("not a file RAVIK reads (ravik.dat, RAVIKa01.MON and the like, *.def); give "
-                                 "--kind for a question file of another name"));
+            return cli::usageError(
+                program(), cli::fillIn(tr("%s: not a file RAVIK reads (ravik.dat, RAVIKa01.MON and the "
+                                          "like, *.def); give --kind for a question file of another name"),
+                                       {path.string()}));
         }
     }
     for (const auto& finding : report.findings) {

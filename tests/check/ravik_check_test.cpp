@@ -123,7 +123,8 @@ TEST(RavikCheck, FollowsTheCommandLineConventions) {
     const Output unknown = runCheck("--frobnicate");
     EXPECT_EQ(unknown.status, 2);
     ASSERT_FALSE(unknown.lines.empty());
-    EXPECT_EQ(unknown.lines.front(), "ravik-check: unknown option --frobnicate");
+    EXPECT_TRUE(unknown.lines.front().starts_with("ravik-check: unknown option --frobnicate")) << unknown.lines.front();
+    EXPECT_EQ(unknown.lines.size(), 1u);
     EXPECT_EQ(runCheck("no-such-file.MON").status, 2);
     folder.write("notes.txt", "x");
     EXPECT_EQ(runCheck("notes.txt").status, 2);
