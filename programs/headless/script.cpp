@@ -177,8 +177,9 @@ bool ScriptReader::readLine() {
         std::int64_t seconds = 0;
         const auto number = rest.substr(rest.empty() || rest[0] != '+' ? 0 : 1);
         const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds);
-        if (rest.empty() || rest[0] != '+' || error != std::errc() || end != number.data() + number.size() ||
-            number.empty()) {
+        // Digits only after the plus: from_chars would take "+-5" as a move backwards.
+        if (rest.empty() || rest[0] != '+' || number.empty() || number[0] < '0' || number[0] > '9' ||
+            error != std::errc() || end != number.data() + number.size()) {
             throw ScriptError(line, "clock takes +N, a whole number of seconds");
         }
         // Far more than any lesson needs, and far from where the calendar could wrap round.
