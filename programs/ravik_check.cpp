@@ -20,7 +20,9 @@
 #include "app/lesson_check_messages.h"
 #include "cli/standard_options.h"
 #include "cli/translation.h"
+#include "programs/ravik/data_folder.h"
 #include "reading/reading_converter.h"
+#include "settings/command_line.h"
 
 namespace {
 
@@ -43,15 +45,15 @@ cli::Program program() {
                "See ravik-check(1).\n")};
 }
 
-/// The folder RAVIK keeps its data in when nothing else is given.
-std::filesystem::path defaultDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
-        return std::filesystem::path(xdg) / "ravik";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return std::filesystem::path(home) / ".local" / "share" / "ravik";
-    }
-    return ".";
+/// The folder RAVIK keeps its data in when nothing else is given: the data-folder setting of the
+/// user's ravik.conf, else $XDG_DATA_HOME/ravik, else ~/.local/share/ravik, as the launcher finds it.
+std::filesystem::path defaultDataFolder(const char* argv0) {
+    const char* const arguments[] = {argv0, nullptr};
+    const settings::LoadedSettings loaded =
+        settings::loadSettings(1, arguments, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const std::filesystem::path folder = ravik_launcher::dataFolderPath(
+        loaded.settings.dataFolder, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 std::optional<ChallengeKind> parseKind(std::string_view name) {
@@ -160,7 +162,7 @@ int main(int argc, char** argv) {
         }
     }
     if (paths.empty()) {
-        paths.push_back(defaultDataFolder());
+        paths.push_back(defaultDataFolder(argv[0]));
     }
 
     lesson_check::Report report;

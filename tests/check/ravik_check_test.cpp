@@ -123,7 +123,8 @@ TEST(RavikCheck, FollowsTheCommandLineConventions) {
     const Output unknown = runCheck("--frobnicate");
     EXPECT_EQ(unknown.status, 2);
     ASSERT_FALSE(unknown.lines.empty());
-    EXPECT_TRUE(unknown.lines.front().starts_with("ravik-check: unknown option --frobnicate")) << unknown.lines.front();
+    EXPECT_TRUE(unknown.lines.front().starts_with("ravik-check: unknown option --frobnicate"))
+        << unknown.lines.front();
     EXPECT_EQ(unknown.lines.size(), 1u);
     EXPECT_EQ(runCheck("no-such-file.MON").status, 2);
     folder.write("notes.txt", "x");
@@ -157,4 +158,19 @@ TEST(RavikCheck, PrintsTheReadingOfEachTitleAndQuestion) {
                                             "RAVIKa01.MON:1: reading: ホームポジション",
                                             "RAVIKa01.MON:4: reading: リターン", "no problems found"}));
     EXPECT_EQ(output.status, 0);
+}
+
+TEST(RavikCheck, WithoutArgumentsChecksTheDataFolderRavikUses) {
+    const test_support::ScratchDirectory folder("ravik-check");
+    std::filesystem::create_directories("config/ravik");
+    std::filesystem::create_directories("lessons");
+    test_support::writeFile("config/ravik/ravik.conf",
+                            "[data]\nfolder = " + (folder.path() / "lessons").string() + "\n");
+    test_support::writeFile("lessons/ravik.dat", "0x00 ESC - - - X\n");
+    const Output output = runCheck(
+        "", "env -u LANGUAGE LC_ALL=C XDG_CONFIG_HOME='" + (folder.path() / "config").string() + "'");
+    ASSERT_FALSE(output.lines.empty());
+    EXPECT_EQ(output.lines.front(),
+              (folder.path() / "lessons" / "ravik.dat").string() + ": note: read as Shift JIS (CP932)");
+    EXPECT_EQ(output.status, 1);  // no question files at all
 }
