@@ -33,8 +33,8 @@ cli::Program program() {
     return {"ravik-check",
             tr("Usage: ravik-check [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]\n"
                "Checks RAVIK's data files as RAVIK reads them and prints, per file and line, what a\n"
-               "learner would meet. Without FOLDER or FILE the data folder ($XDG_DATA_HOME/ravik) is\n"
-               "checked. No file is ever changed.\n"
+               "learner would meet. Without FOLDER or FILE the data folder RAVIK uses is checked (the\n"
+               "folder of ravik.conf's [data] section, else ~/.local/share/ravik). No file is ever changed.\n"
                "\n"
                "  --readings   also print the kana reading each title and question is spoken with\n"
                "  --kind KIND  the challenge of question files whose name does not tell it\n"
