@@ -2,7 +2,9 @@
 
 #include <libintl.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -58,7 +60,13 @@ lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& cl
         stopsLesson = stopsLesson || stopsALesson(finding);
     }
     log += lesson_check::formatSummary(report) + '\n';
-    appendLessonLog(".", log);
+    // A folder that cannot be written (a shared read-only one, a full disk) keeps a clean check
+    // quiet; findings are then at least on standard error.
+    if (!appendLessonLog(".", log) && (report.count(lesson_check::Severity::WARNING) > 0 || stopsLesson)) {
+        const int error = errno;
+        std::fprintf(stderr, "ravik: %s: %s\n", LESSON_LOG_FILE_NAME, std::strerror(error));
+        std::fputs(log.c_str(), stderr);
+    }
 
     if (stopsLesson) {
         std::fprintf(stderr, "ravik: %s (%s)\n", lesson_check::formatSummary(report).c_str(),

@@ -182,6 +182,22 @@ TEST(StartupCheck, AFifoOrEndlessQuestionFileNeitherHangsNorFillsMemory) {
               log.end());
 }
 
+TEST(StartupCheck, FindingsThatCannotBeLoggedGoToStandardError) {
+    const test_support::ScratchDirectory folder("ravik-startup");
+    copyShippedData(folder);
+    folder.write("RAVIKa02.MON", "title\n150\n5\nZZ\n");
+    std::filesystem::create_directory("ravik.log");  // stands for any log that cannot be written
+    const ProgramRun run = runProgram(folder, QUIT);
+    EXPECT_EQ(run.count(WARNING_SPOKEN), 1);
+    EXPECT_NE(run.errors.find("ravik: ravik.log: Is a directory\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("RAVIKa02.MON:4: error: \"ZZ\" cannot be answered"), std::string::npos)
+        << run.errors;
+
+    // A clean check that cannot be logged says nothing.
+    folder.write("RAVIKa02.MON", folder.read("RAVIKa01.MON").value());
+    EXPECT_EQ(runProgram(folder, QUIT).errors, "");
+}
+
 TEST(LessonLog, MovesAFullLogAsideAndNeverFollowsALink) {
     const test_support::ScratchDirectory folder("ravik-log");
     folder.write("ravik.log", std::string(LESSON_LOG_MAX_BYTES - 1, 'x'));
