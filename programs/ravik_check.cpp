@@ -3,7 +3,7 @@
 // questions no key answers, key names that are cut or given twice, where ravik.dat stops
 // loading, and gaps in the levels.
 //
-//     ravik-check [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]
+//     ravik-check [--quiet] [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]
 //
 // Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.
 
@@ -31,11 +31,12 @@ constexpr int EXIT_BLOCKED = 1;
 
 cli::Program program() {
     return {"ravik-check",
-            tr("Usage: ravik-check [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]\n"
+            tr("Usage: ravik-check [--quiet] [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]\n"
                "Checks RAVIK's data files as RAVIK reads them and prints, per file and line, what a\n"
                "learner would meet. Without FOLDER or FILE the data folder RAVIK uses is checked (the\n"
                "folder of ravik.conf's [data] section, else ~/.local/share/ravik). No file is ever changed.\n"
                "\n"
+               "  -q, --quiet  leave out the notes on how each file was read\n"
                "  --readings   also print the kana reading each title and question is spoken with\n"
                "  --kind KIND  the challenge of question files whose name does not tell it\n"
                "  --help       show this help and exit\n"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
         return *done;
     }
     bool readings = false;
+    bool quiet = false;
     std::optional<ChallengeKind> kind;
     std::vector<std::filesystem::path> paths;
     bool options = true;
@@ -148,6 +150,8 @@ int main(int argc, char** argv) {
         const std::string_view argument = argv[i];
         if (options && argument == "--readings") {
             readings = true;
+        } else if (options && (argument == "--quiet" || argument == "-q")) {
+            quiet = true;
         } else if (options && argument == "--kind") {
             if (i + 1 >= argc || !(kind = parseKind(argv[i + 1]))) {
                 return cli::usageError(program(), tr("--kind takes alphabet, kana or other"));
@@ -182,7 +186,9 @@ int main(int argc, char** argv) {
         }
     }
     for (const auto& finding : report.findings) {
-        std::printf("%s\n", lesson_check::formatFinding(finding).c_str());
+        if (!quiet || finding.severity != lesson_check::Severity::NOTE) {
+            std::printf("%s\n", lesson_check::formatFinding(finding).c_str());
+        }
     }
     if (readings) {
         printReadings(spokenLines);

@@ -97,6 +97,10 @@ TEST(RavikCheck, FindsGapsAndUnreadableFilesInAFolder) {
              "RAVIKk01.MON, RAVIKo01.MON and so on",
              "errors that stop a learner: 3, warnings: 2"}));
     EXPECT_EQ(output.status, 1);
+    // --quiet leaves out exactly the notes.
+    const Output quiet = runCheck("--quiet .");
+    EXPECT_EQ(joined(quiet.lines), joined(problems));
+    EXPECT_EQ(quiet.status, 1);
 }
 
 TEST(RavikCheck, SpeaksJapaneseUnderAJapaneseLocale) {
