@@ -2,7 +2,8 @@
 // key-name table and the checks over them) on files of any bytes. Input: one byte choosing the
 // kind, the question file, then optionally the separator "\n#names\n" and a ravik.dat (else the
 // shipped one). The seeds of fuzz_challenge and fuzz_key_names fit this form.
-// What must hold: a file read as Shift JIS is the bytes as they are in text mode; a file read as
+// What must hold: a file read as Shift JIS is the bytes as they are in text mode (a byte-order
+// mark in front dropped); a file read as
 // UTF-8 comes out as valid Shift JIS; every finding names a line of its file; a question is
 // reported unanswerable exactly when no key press is announced by that name; the check gives the
 // same findings twice.
@@ -28,7 +29,12 @@ std::size_t lineCount(std::string_view text) {
 void checkDecoding(std::string_view raw) {
     const platform::TeacherText decoded = platform::decodeTeacherText(raw);
     if (decoded.encoding == platform::TeacherEncoding::SHIFT_JIS) {
-        FUZZ_CHECK(decoded.text == platform::applyDosTextMode(raw));
+        // The bytes as they are, but for a byte-order mark in front.
+        std::string expected = platform::applyDosTextMode(raw);
+        if (expected.starts_with("\xEF\xBB\xBF")) {
+            expected.erase(0, 3);
+        }
+        FUZZ_CHECK(decoded.text == expected);
     } else {
         FUZZ_CHECK(platform::sjisToUtf8(decoded.text).find("\xEF\xBF\xBD") == std::string::npos);
     }

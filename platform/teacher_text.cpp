@@ -142,8 +142,15 @@ TeacherText decodeTeacherText(std::string_view raw) {
         return result;
     }
     result.encoding = TeacherEncoding::SHIFT_JIS;
-    result.text = text;
-    forEachLine(text, [&](std::string_view line, std::size_t lineNumber) {
+    // A byte-order mark says the editor meant UTF-8 even where the rest is not: it is dropped
+    // rather than shown as two stray characters, and the file counts as partly UTF-8.
+    std::string_view body = text;
+    if (body.starts_with(BYTE_ORDER_MARK)) {
+        body.remove_prefix(BYTE_ORDER_MARK.size());
+        result.firstUtf8Line = 1;
+    }
+    result.text = body;
+    forEachLine(body, [&](std::string_view line, std::size_t lineNumber) {
         const bool utf8 = isValidUtf8(line);
         if (utf8 && holdsMultibyte(line) && !result.firstUtf8Line) {
             result.firstUtf8Line = lineNumber;

@@ -82,6 +82,13 @@ TEST(TeacherText, NotesMixedLinesAndCharactersWithoutAShiftJisForm) {
     EXPECT_EQ(mixed.firstNonUtf8Line, 1u);
     EXPECT_EQ(mixed.firstInvalidSjisLine, 3u);  // EF BD … is no Shift JIS character
 
+    // A byte-order mark before Shift JIS lines: dropped, and the file is told to be mixed.
+    const auto marked = platform::decodeTeacherText("\xEF\xBB\xBF" + sjisTitle + "\n");
+    EXPECT_EQ(marked.encoding, TeacherEncoding::SHIFT_JIS);
+    EXPECT_EQ(marked.text, sjisTitle + "\n");
+    EXPECT_EQ(marked.firstUtf8Line, 1u);
+    EXPECT_EQ(marked.firstNonUtf8Line, 1u);
+
     const auto broken = platform::decodeTeacherText("ok\n\x81\x20\n");
     EXPECT_EQ(broken.firstInvalidSjisLine, 2u);
 
