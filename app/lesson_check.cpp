@@ -133,6 +133,10 @@ bool reportRead(platform::FileReadStatus status, const platform::TeacherText& te
         mixed.number2 = static_cast<std::int64_t>(*text.firstNonUtf8Line);
         report.findings.push_back(mixed);
     }
+    if (text.byteOrderMarkDropped) {
+        report.findings.push_back(finding(Severity::WARNING, Problem::MARK_BEFORE_SHIFT_JIS, file,
+                                          text.firstNonUtf8Line.value_or(1)));
+    }
     if (text.firstInvalidSjisLine) {
         report.findings.push_back(
             finding(Severity::WARNING, Problem::INVALID_SHIFT_JIS, file, *text.firstInvalidSjisLine));

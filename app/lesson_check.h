@@ -28,7 +28,9 @@ enum class Problem {
     READ_AS_SHIFT_JIS,
     READ_AS_UTF8,
     READ_AS_UTF8_WITH_BOM,
-    MIXED_ENCODINGS,    ///< number: a UTF-8 line, number2: a line that is not UTF-8
+    MIXED_ENCODINGS,  ///< number: a UTF-8 line, number2: a line that is not UTF-8
+    /// A UTF-8 byte-order mark before text that is not UTF-8 (line: the first such line).
+    MARK_BEFORE_SHIFT_JIS,
     INVALID_SHIFT_JIS,  ///< bytes that are no Shift JIS character on this line
     UNCONVERTIBLE,      ///< number: the code point, read as 〓
     CANNOT_OPEN,

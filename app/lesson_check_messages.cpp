@@ -87,6 +87,10 @@ std::string message(const Finding& f) {
                 translate("line %1$s is UTF-8 but line %2$s is not, so the whole file is read as Shift JIS "
                           "and the UTF-8 lines come out garbled; save the file in one encoding"),
                 {number(f.number), number(f.number2)});
+        case Problem::MARK_BEFORE_SHIFT_JIS:
+            return translate(
+                "the file starts with a UTF-8 byte-order mark but this line is not UTF-8, so the "
+                "file is read as Shift JIS without the mark; save the file in one encoding");
         case Problem::INVALID_SHIFT_JIS:
             return translate("holds bytes that are no Shift JIS character");
         case Problem::UNCONVERTIBLE:

@@ -143,11 +143,11 @@ TeacherText decodeTeacherText(std::string_view raw) {
     }
     result.encoding = TeacherEncoding::SHIFT_JIS;
     // A byte-order mark says the editor meant UTF-8 even where the rest is not: it is dropped
-    // rather than shown as two stray characters, and the file counts as partly UTF-8.
+    // rather than shown as two stray characters.
     std::string_view body = text;
     if (body.starts_with(BYTE_ORDER_MARK)) {
         body.remove_prefix(BYTE_ORDER_MARK.size());
-        result.firstUtf8Line = 1;
+        result.byteOrderMarkDropped = true;
     }
     result.text = body;
     forEachLine(body, [&](std::string_view line, std::size_t lineNumber) {

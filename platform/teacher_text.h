@@ -43,6 +43,8 @@ struct TeacherText {
     /// lines were saved in different encodings.
     std::optional<std::size_t> firstUtf8Line;
     std::optional<std::size_t> firstNonUtf8Line;
+    /// For a file read as Shift JIS: it began with a UTF-8 byte-order mark, which was dropped.
+    bool byteOrderMarkDropped = false;
     /// For a file read as Shift JIS: the first line holding bytes that are no Shift JIS character.
     std::optional<std::size_t> firstInvalidSjisLine;
 };

@@ -50,6 +50,15 @@ inline std::vector<FileCase> malformedFiles() {
               "\" cannot be answered: no key is announced so in the alphabet challenge (カナ lock off)",
           "errors that stop a learner: 1, warnings: 2"},
          1},
+        {"a byte-order mark before Shift JIS",
+         "RAVIKa01.MON",
+         "\xEF\xBB\xBF" + sjisTitle + "\n150\n5\na\n",
+         {"RAVIKa01.MON: note: read as Shift JIS (CP932)",
+          "RAVIKa01.MON:1: warning: the file starts with a UTF-8 byte-order mark but this line is not UTF-8, "
+          "so "
+          "the file is read as Shift JIS without the mark; save the file in one encoding",
+          "errors that stop a learner: 0, warnings: 1"},
+         0},
         {"missing and negative limits",
          "RAVIKa01.MON",
          "title\nabout 150\n-1\na\n",

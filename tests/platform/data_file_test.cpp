@@ -86,7 +86,7 @@ TEST(TeacherText, NotesMixedLinesAndCharactersWithoutAShiftJisForm) {
     const auto marked = platform::decodeTeacherText("\xEF\xBB\xBF" + sjisTitle + "\n");
     EXPECT_EQ(marked.encoding, TeacherEncoding::SHIFT_JIS);
     EXPECT_EQ(marked.text, sjisTitle + "\n");
-    EXPECT_EQ(marked.firstUtf8Line, 1u);
+    EXPECT_TRUE(marked.byteOrderMarkDropped);
     EXPECT_EQ(marked.firstNonUtf8Line, 1u);
 
     const auto broken = platform::decodeTeacherText("ok\n\x81\x20\n");
