@@ -17,6 +17,10 @@ constexpr std::int16_t ANNOUNCE_ABORT = 0;
 constexpr std::int16_t ANNOUNCE_WRONG = 1;
 constexpr std::int16_t ANNOUNCE_RIGHT = 2;
 
+/// What the announcement shows and says for a key the key-name table does not name: the
+/// character it types, or "^" for a control code.
+std::string keyFallbackText(std::uint8_t charCode);
+
 class KeyAnnouncer {
 public:
     KeyAnnouncer(platform::KeyBuffer& keys, Panels& panels, const KeyNameTable& names)

@@ -2,6 +2,7 @@
 
 #include "app/free_practice.h"
 #include "app/progress_summary.h"
+#include "app/startup_check.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
 #include "sound/tune.h"
@@ -13,7 +14,8 @@ Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings)
       announcer_(machine.keys, panels_, keyNames_),
       recorder_(machine.clock, announcer_, saveFailures_),
       learner_(settings.learner),
-      challenge_(panels_, announcer_, levels_, console_, machine.clock) {
+      challenge_(panels_, announcer_, levels_, console_, machine.clock),
+      clock_(machine.clock) {
     levels_.reportFailuresTo(saveFailures_);
     challenge_.setObserver(&recorder_);
 }
@@ -49,6 +51,8 @@ void Ravik::run(std::string_view startPath) {
     panels_.showTitle();
     // Without a table every key is announced by its fallback text.
     keyNames_.loadKeyNames();
+    // What would stop a learner goes to ravik.log for the teacher, and is told in one message.
+    runStartupCheck(panels_, clock_);
     learner_.begin(console_, levels_, recorder_, saveFailures_);
 
     for (;;) {

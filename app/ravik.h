@@ -20,23 +20,24 @@ constexpr std::uint8_t PROGRESS_SUMMARY_KEY = '6';
 
 class Ravik {
 public:
-  /// settings: the learner (settings::Settings::learner) is the one this program uses.
-  explicit Ravik(platform::Machine& machine, const settings::Settings& settings = {});
+    /// settings: the learner (settings::Settings::learner) is the one this program uses.
+    explicit Ravik(platform::Machine& machine, const settings::Settings& settings = {});
 
-  /// The entry function: start-up, then the main menu until the farewell or the closing
-  /// panel. The service objects must exist while it runs.
-  void run(std::string_view startPath);
+    /// The entry function: start-up, then the main menu until the farewell or the closing
+    /// panel. The service objects must exist while it runs.
+    void run(std::string_view startPath);
 
 private:
-  void speakProgressSummary();
+    void speakProgressSummary();
 
-  SaveFailureReport saveFailures_;
-  Console console_;
-  Panels panels_;
-  KeyNameTable keyNames_;
-  KeyAnnouncer announcer_;
-  LevelStore levels_;
-  ChallengeRecorder recorder_;
-  LearnerSession learner_;
-  Challenge challenge_;
+    SaveFailureReport saveFailures_;
+    Console console_;
+    Panels panels_;
+    KeyNameTable keyNames_;
+    KeyAnnouncer announcer_;
+    LevelStore levels_;
+    ChallengeRecorder recorder_;
+    LearnerSession learner_;
+    Challenge challenge_;
+    platform::CalendarClock& clock_;
 };
