@@ -22,14 +22,14 @@ class BreakCheckingRestorer {
 KeyDataObj readKey(platform::KeyBuffer& keys) {
     std::uint8_t modifiers = 0;
     platform::KeyPress press{};
-    std::uint8_t flags = 0;
     {
         const BreakCheckingRestorer restorer;
         platform::setBreakChecking(false);
         press = keys.waitKey();
-        // Read after the key: the bits describe the keyboard when the key is read.
-        flags = keys.shiftStatus();
     }
+    // The status the key went down with, not the keyboard's now: a learner's chord stays that
+    // chord even when the shift key is let go before the program gets round to the key.
+    const std::uint8_t flags = press.shiftStatus;
     if ((flags & platform::SHIFT_STATUS_CAPS) != 0) {
         modifiers |= MOD_CAPS;
     }

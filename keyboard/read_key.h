@@ -3,6 +3,6 @@
 #include "keyboard/key_data_obj.h"
 #include "platform/key_buffer.h"
 
-/// Waits for one keystroke and returns it with the shift state at the moment of reading.
+/// Waits for one keystroke and returns it with the shift state at the moment it was pressed.
 /// Break checking is off while it waits and is put back as it was found.
 KeyDataObj readKey(platform::KeyBuffer& keys);

@@ -273,7 +273,7 @@ std::uint8_t reportedKeyCode(std::uint8_t keyCode, std::uint8_t shiftStatus) {
 }
 
 KeyPress keyPressFor(std::uint8_t keyCode, std::uint8_t shiftStatus) {
-    return {reportedKeyCode(keyCode, shiftStatus), charCodeFor(keyCode, tableFor(shiftStatus))};
+    return {reportedKeyCode(keyCode, shiftStatus), charCodeFor(keyCode, tableFor(shiftStatus)), shiftStatus};
 }
 
 std::optional<KeyStroke> keyStrokeFor(std::uint8_t charCode, bool capsLock, bool kanaLock) {
