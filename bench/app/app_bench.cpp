@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/key_announcer.h"
+#include "app/panels.h"
 #include "app/service_objects.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/pc98_keyboard.h"

@@ -1,0 +1,25 @@
+#pragma once
+// What a key announcement shows, compares and says for one key event.
+//
+// A key the key-name table names is its name; a key that types a printable character is that
+// character. Any other key (a control code, or no character at all, as with Ctrl, Grph or
+// Shift on many keys) is named by its own key with the shift keys held: "^A" for Ctrl+A,
+// "Grph+A", "Shift+ｴﾌ1" for Shift+f1 (the key's name from the table where it has one, else its
+// key-top label), spoken as the key alone (the Shift, Ctrl and Grph panels say theirs). So no
+// two different chords share a text, and no chord answers a question that asks for another key.
+
+#include <string>
+
+#include "app/key_name_table.h"
+#include "keyboard/key_data_obj.h"
+
+struct KeyText {
+    /// Drawn in the key panel and compared with the question, Shift JIS.
+    std::string drawn;
+    /// Spoken after the names of the shift keys held.
+    std::string spoken;
+    /// The large name panel; a single byte goes in the one-character panel.
+    bool wide = false;
+};
+
+KeyText keyTextFor(const KeyDataObj& key, const KeyNameTable& names);
