@@ -20,6 +20,7 @@
 #include "platform/event_pump.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/program_directory.h"
+#include "platform/run_state.h"
 #include "programs/headless/script.h"
 #include "programs/headless/script_runner.h"
 #include "programs/headless/transcript.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         return EXIT_SCRIPT_ERROR;
     }
 
+    const platform::RunState run;
     platform::HeadlessMachine hardware(speechPresent);
     runner::Transcript transcript(std::cout, hardware.log);
     const Installed<DisplayObserver> drawing(&setDisplayObserver, &transcript);

@@ -7,10 +7,12 @@
 #include "app/service_objects.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
+#include "platform/run_state.h"
 #include "programs/ravik/real_machine.h"
 
 int main(int /*argc*/, char** argv) {
     try {
+        const platform::RunState run;
         RealMachine hardware;
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);

@@ -49,13 +49,10 @@ struct Written {
     std::string text;
 };
 
-/// The panels a text was written into, in order, since the last wait for a key.
+/// The panels a text was written into, in order, since the last wait for a key. Installed from
+/// inside the run, whose observers are its own.
 class WrittenPanels final : public DisplayObserver {
   public:
-    WrittenPanels() { setDisplayObserver(this); }
-    ~WrittenPanels() override { setDisplayObserver(nullptr); }
-    WrittenPanels(const WrittenPanels&) = delete;
-    WrittenPanels& operator=(const WrittenPanels&) = delete;
 
     void boxText(const JBRect& rect, std::string_view text) override {
         written.push_back({rect, std::string(text)});
@@ -121,6 +118,7 @@ class ContrastTest : public AppTest {
         WrittenPanels panels;
         std::size_t next = 0;
         hardware.keys.setWaitHook([&](platform::HeadlessKeyboard& k) {
+            setDisplayObserver(&panels);
             measure(hardware.screen.framebuffer(), panels.written, pairs);
             panels.written.clear();
             if (next == keys.size()) {
