@@ -1,7 +1,7 @@
 // ravik-headless: the whole program on the headless machine, driven by a key script, with a
 // transcript of what it showed, said and sounded on standard output.
 //
-//     ravik-headless [--no-speech] SCRIPT      (SCRIPT may be - for standard input)
+//     ravik-headless [--no-speech] [--high-contrast] SCRIPT      (SCRIPT may be - for standard input)
 //
 // Exit status: 0 when the program ended by itself, 3 when it waited for a key after the script
 // was used up, 2 for a script error, 1 for anything else.
@@ -33,7 +33,7 @@ constexpr int EXIT_SCRIPT_ERROR = 2;
 constexpr int EXIT_WAITING_FOR_INPUT = 3;
 
 int usage() {
-    std::fprintf(stderr, "usage: ravik-headless [--no-speech] SCRIPT   (SCRIPT may be - for standard input)\n");
+    std::fprintf(stderr, "usage: ravik-headless [--no-speech] [--high-contrast] SCRIPT   (SCRIPT may be - for standard input)\n");
     return EXIT_SCRIPT_ERROR;
 }
 
@@ -54,11 +54,14 @@ private:
 
 int main(int argc, char** argv) {
     bool speechPresent = true;
+    settings::ColourSet colours = settings::ColourSet::Classic;
     std::string scriptName;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--no-speech") {
             speechPresent = false;
+        } else if (arg == "--high-contrast") {
+            colours = settings::ColourSet::HighContrast;
         } else if (scriptName.empty()) {
             scriptName = arg;
         } else {
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     try {
         {
             ServiceObjects services(machine);
-            Ravik program(machine);
+            Ravik program(machine, colours);
             program.run(executablePath(argv[0]));
         }
         script.finish();
