@@ -65,7 +65,7 @@ const std::vector<Lesson> LESSONS = {
     {"? then ? clears every level",
      {{"ravika.lvl", "5"}, {"ravikk.lvl", "3"}},
      "key / SHIFT\nkey / SHIFT\n",
-     {"draw\t2 350 639 399\t全てのレベルを１に戻すなら、もう一度？", "char\t3F",
+     {"draw\t2 350 639 399\tレベルを１に戻すなら、もう一度？", "char\t3F",
       "speak\t全てのレベルをクリアしました", MENU},
      {},
      3,

@@ -159,7 +159,7 @@ TEST_F(RunnerTest, LevelResetWritesOneToAllThreeFilesOnceConfirmed) {
     write("ravika.lvl", "5");
     const Transcript r = run("key / SHIFT\nkey / SHIFT\n");
     EXPECT_EQ(r.status, 3);
-    EXPECT_TRUE(r.has("draw\t2 350 639 399\t全てのレベルを１に戻すなら、もう一度？"));
+    EXPECT_TRUE(r.has("draw\t2 350 639 399\tレベルを１に戻すなら、もう一度？"));
     EXPECT_TRUE(r.has("speak\tｽﾍﾞﾃﾉ ﾚﾍﾞﾙｦ 1ﾆ ﾓﾄﾞｽﾅﾗ ﾓｳｲﾁﾄﾞ ﾊﾃﾅｦ ｵｼﾃﾈ ﾎｶﾉｷｰﾅﾗ ｿﾉﾏﾏﾀﾞﾖ"));
     EXPECT_TRUE(r.has("speak\t全てのレベルをクリアしました"));
     for (const char* name : {"ravikk.lvl", "ravika.lvl", "raviko.lvl"}) {
