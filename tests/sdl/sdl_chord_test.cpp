@@ -3,10 +3,13 @@
 // plays. The key read must still be the chord that was made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
 
+#include "app/key_announcer.h"
+#include "app/key_name_table.h"
 #include "keyboard/read_key.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sdl/sdl_key_buffer.h"
@@ -98,4 +101,45 @@ TEST_F(SdlChordTest, EachKeyOfABacklogKeepsItsOwnChord) {
     EXPECT_EQ(b.charCode, 'b');
     EXPECT_EQ(b.modifiers, 0);
     EXPECT_EQ(keys->shiftStatus(), SHIFT_STATUS_SHIFT);
+}
+
+namespace {
+
+/// Draws nothing: the announcement's panels are not what these tests look at.
+class NoPanels final : public KeyView {
+  public:
+    void showKeyPanel(std::string_view, bool) override {}
+    void showModifierPanel(ModifierPanel) override {}
+    void hideKeyPanels() override {}
+};
+
+}  // namespace
+
+TEST_F(SdlChordTest, ShiftEscLetGoDuringASoundStillStopsTheChallenge) {
+    KeyNameTable names;
+    names.keyNames[0].scanCode = pc98::KEY_ESC;
+    std::copy(ESCAPE_KEY_NAME.begin(), ESCAPE_KEY_NAME.end(), names.keyNames[0].name.begin());
+    names.keyNameCount = 1;
+    NoPanels panels;
+    KeyAnnouncer announcer(*keys, panels, names);
+    announcer.announceMode = AnnounceMode::MODE_CHALLENGE;
+
+    // Shift+ESC and Ctrl+Alt+Space, each made and let go while the program was busy elsewhere,
+    // then ESC alone.
+    pushKey(SDL_SCANCODE_LSHIFT, true);
+    pushKey(SDL_SCANCODE_ESCAPE, true);
+    pushKey(SDL_SCANCODE_LSHIFT, false);
+    pushKey(SDL_SCANCODE_ESCAPE, false);
+    pushKey(SDL_SCANCODE_LCTRL, true);
+    pushKey(SDL_SCANCODE_LALT, true);
+    pushKey(SDL_SCANCODE_SPACE, true);
+    pushKey(SDL_SCANCODE_LALT, false);
+    pushKey(SDL_SCANCODE_LCTRL, false);
+    pushKey(SDL_SCANCODE_SPACE, false);
+    pushKey(SDL_SCANCODE_ESCAPE, true);
+    pushKey(SDL_SCANCODE_ESCAPE, false);
+    const std::string_view expected = ESCAPE_KEY_NAME;
+    EXPECT_EQ(announcer.announceKey(expected), ANNOUNCE_ABORT);
+    EXPECT_EQ(announcer.announceKey(expected), ANNOUNCE_REPEAT);
+    EXPECT_EQ(announcer.announceKey(expected), ANNOUNCE_RIGHT);
 }
