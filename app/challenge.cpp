@@ -142,10 +142,9 @@ void Challenge::reportMissingQuestionFile(ChallengeKind kind) {
     const std::int16_t level = levels_.currentLevel;
     const std::string missing = levels_.questionFileName(level, kind);
     std::array<char, CHALLENGE_LINE_SIZE> lineBuffer{};
-    const int length = std::snprintf(lineBuffer.data(), lineBuffer.size(),
-                                     challenge_texts::QUESTION_FILE_MISSING_FORMAT.data(), missing.c_str());
-    view_.showMessage(std::string_view(lineBuffer.data(), static_cast<std::size_t>(length)),
-                      challenge_texts::QUESTION_FILE_MISSING_SPOKEN);
+    std::snprintf(lineBuffer.data(), lineBuffer.size(), challenge_texts::QUESTION_FILE_MISSING_FORMAT.data(),
+                  missing.c_str());
+    view_.showMessage(lineBuffer.data(), challenge_texts::QUESTION_FILE_MISSING_SPOKEN);
     if (level == 1) {
         diagnostics_ << "ravik: " << missing
                      << ": no question file for level 1 of this challenge: the installation is incomplete\n";

@@ -3,6 +3,7 @@
 // slot (destroying the one the slot held), draws and usually speaks it; hiding destroys it,
 // which blacks out its rectangle. This is the only way the application draws.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -66,7 +67,7 @@ class Panels final : public ChallengeView, public KeyView {
     Slot endingPanel;
     Slot keyPanel;
     /// Shift, Ctrl, Grph, Caps and Kana, in ModifierPanel order.
-    Slot modifierPanels[5];
+    std::array<Slot, 5> modifierPanels;
     Slot questionPanel;
     Slot headerPanel;
     Slot statisticsPanel;
