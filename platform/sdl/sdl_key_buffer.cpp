@@ -89,6 +89,8 @@ void SdlKeyBuffer::onKeyEvent(const SDL_KeyboardEvent& event) {
     if ((repeat && !buffer_.empty()) || buffer_.size() >= CAPACITY) {
         return;
     }
+    // The entry keeps the shift keys held now, as the key goes down: a chord let go before the
+    // program takes the key is still that chord.
     const KeyPress press = pc98::keyPressFor(*key, currentStatus());
     buffer_.push_back(press);
     if (listener_) {
