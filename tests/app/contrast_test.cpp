@@ -139,9 +139,7 @@ class ContrastTest : public AppTest {
         directory.write("RAVIKa02.MON", sjis("二\n60\n0\nﾘﾀｰﾝ\n"));
         directory.write("RAVIKk01.MON", "k\n60\n0\na\n");
         directory.write("ravikk.lvl", "2");
-        for (const char* name : {"ravika.lvl"}) {
-            std::filesystem::remove(name);
-        }
+        std::filesystem::remove("ravika.lvl");  // left at 2 by the lesson before
         using namespace platform;
         const std::uint8_t everything = SHIFT_STATUS_SHIFT | SHIFT_STATUS_CTRL | SHIFT_STATUS_GRPH |
                                         SHIFT_STATUS_CAPS | SHIFT_STATUS_KANA;
