@@ -53,7 +53,6 @@ struct Written {
 /// inside the run, whose observers are its own.
 class WrittenPanels final : public DisplayObserver {
   public:
-
     void boxText(const JBRect& rect, std::string_view text) override {
         written.push_back({rect, std::string(text)});
     }
