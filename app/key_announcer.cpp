@@ -5,6 +5,7 @@
 #include "app/c_text.h"
 #include "app/input_observer.h"
 #include "app/key_text.h"
+#include "app/spoken_key_name.h"
 #include "keyboard/read_key.h"
 #include "platform/pc98_keyboard.h"
 #include "speech/speak.h"
@@ -53,7 +54,7 @@ std::int16_t KeyAnnouncer::announceKey(std::optional<std::string_view> expected)
             view_.showModifierPanel(indicator.panel);
         }
     }
-    speak(text.spoken);
+    speak(spokenKeyName(key, text.ownKey, names_));
 
     const bool shift2 = (key.modifiers & MOD_SHIFT_2) != 0;
     if (shift2 && text.drawn == ESCAPE_KEY_NAME) {

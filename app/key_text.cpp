@@ -32,14 +32,6 @@ std::string ownKeyLabel(std::uint8_t scanCode, const KeyNameTable& names) {
     return code;
 }
 
-/// A letter's label is upper case; spoken alone it is the letter, not a capital.
-std::string spokenLabel(std::string label) {
-    if (label.size() == 1 && label[0] >= 'A' && label[0] <= 'Z') {
-        label[0] = static_cast<char>(label[0] - 'A' + 'a');
-    }
-    return label;
-}
-
 }  // namespace
 
 KeyText keyTextFor(const KeyDataObj& key, const KeyNameTable& names) {
@@ -63,5 +55,5 @@ KeyText keyTextFor(const KeyDataObj& key, const KeyNameTable& names) {
     }
     drawn += label;
     const bool wide = drawn.size() > 1;
-    return {std::move(drawn), spokenLabel(label), wide};
+    return {std::move(drawn), label, wide};
 }

@@ -4,6 +4,7 @@
 // of every attached source. Without a usable device the program runs on silently.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio_output.h"
@@ -15,8 +16,10 @@ class SdlAudioOutput final : public AudioOutput {
     /// Samples per device block: about 11 ms, short enough for a key's sound to feel immediate.
     static constexpr std::uint16_t BLOCK_SAMPLES = 512;
 
-    /// Opens the default device. On failure isOpen() is false and one line goes to stderr.
-    SdlAudioOutput();
+    /// Opens the named device (the system's default when the name is empty, or when the named
+    /// one cannot be opened, which one line on stderr tells). On failure isOpen() is false and
+    /// one line goes to stderr.
+    explicit SdlAudioOutput(const std::string& deviceName = {});
     ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;

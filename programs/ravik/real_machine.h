@@ -12,11 +12,19 @@
 #include "platform/sdl/sdl_key_buffer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/speech/speech_service.h"
+#include "settings/settings.h"
 
 class RealMachine {
-public:
-    /// Throws std::runtime_error with a one-line message when the window cannot open.
-    RealMachine() : keys(window), beeperDevice(window, audio), speech(platform::makeSpeechService(audio)) {
+  public:
+    /// Built as the user set it. Throws std::runtime_error with a one-line message when the
+    /// window cannot open.
+    explicit RealMachine(const settings::Settings& chosen = {})
+        : userSettings(chosen),
+          window(windowOptions(chosen)),
+          keys(window),
+          audio(chosen.audioDevice),
+          beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
+          speech(platform::makeSpeechService(audio, chosen.voice)) {
         keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
     }
     RealMachine(const RealMachine&) = delete;
@@ -28,7 +36,14 @@ public:
         return platform::Machine{window, window, keys, beeperDevice, speechDriver, clock};
     }
 
+    static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {
+        return {.fullscreen = chosen.window == settings::WindowMode::Fullscreen,
+                .integerScaling = chosen.integerScaling};
+    }
+
     // Declared in the order they must be built; the window outlives everything that uses it.
+    /// What the user set, for whoever builds on this machine.
+    const settings::Settings userSettings;
     platform::SdlWindow window;
     platform::SdlKeyBuffer keys;
     platform::SdlAudioOutput audio;

@@ -4,6 +4,11 @@
 
 #include "app_fixture.h"
 #include "platform/pc98_keyboard.h"
+#include "reading/reading_converter.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace pc98 = platform::pc98;
 using platform::SHIFT_STATUS_CAPS;
@@ -115,7 +120,7 @@ TEST_F(AnnounceTest, ResultFollowsNameExpectationAndShiftEsc) {
          SHIFT_STATUS_CTRL | SHIFT_STATUS_GRPH,
          sjis("Grph+^テンキー 1"),
          ANNOUNCE_RIGHT,
-         {sjis("ｺﾝﾄﾛｰﾙ"), sjis("ｸﾞﾗﾌ"), sjis("テンキー 1")}},
+         {sjis("ｺﾝﾄﾛｰﾙ"), sjis("ｸﾞﾗﾌ"), sjis("ﾃﾝｷｰ 1")}},
         {"the _ key alone types nothing", pc98::KEY_UNDERSCORE, 0, std::string("_"), ANNOUNCE_RIGHT, {"_"}},
         {"Ctrl+Grph+SPACE outside a question is announced",
          pc98::KEY_SPACE,
@@ -141,6 +146,7 @@ TEST_F(AnnounceTest, ResultFollowsNameExpectationAndShiftEsc) {
          sjis("ｽﾍﾟｰｽ"),
          ANNOUNCE_RIGHT,
          {sjis("ｺﾝﾄﾛｰﾙ"), sjis("ｽﾍﾟｰｽ")}},
+        {"keypad key says so", pc98::KEY_PAD_2, 0, std::string("2"), ANNOUNCE_RIGHT, {sjis("ﾃﾝｷｰ 2")}},
         {"caps lock shows silently", pc98::KEY_A, SHIFT_STATUS_CAPS, std::string("A"), ANNOUNCE_RIGHT, {"A"}},
         {"kana lock gives the kana", pc98::KEY_3, SHIFT_STATUS_KANA, sjis("ｱ"), ANNOUNCE_RIGHT, {sjis("ｱ")}},
     };
@@ -148,6 +154,44 @@ TEST_F(AnnounceTest, ResultFollowsNameExpectationAndShiftEsc) {
         const auto expected = c.expected ? std::optional<std::string_view>(*c.expected) : std::nullopt;
         EXPECT_EQ(announce(c.key, c.status, expected), c.result) << c.what;
         EXPECT_EQ(spoken(), c.speech) << c.what;
+    }
+}
+
+// In every lock state a learner can be in, each key of the keyboard is heard differently from
+// every other: what the announcer speaks for it, read as the built-in voice and
+// speech-dispatcher are given it.
+TEST_F(AnnounceTest, NoTwoKeysSoundAlikeInAnyLockState) {
+    auto reader = reading::loadShippedConverter();
+    if (reader == nullptr) {
+        GTEST_SKIP() << "the MeCab IPA dictionary is not installed at " << reading::IPADIC_UTF8_DIRECTORY;
+    }
+    const struct {
+        const char* name;
+        std::uint8_t status;
+    } states[] = {
+        {"normal", 0},
+        {"SHIFT", SHIFT_STATUS_SHIFT},
+        {"CAPS", SHIFT_STATUS_CAPS},
+        {"カナ", SHIFT_STATUS_KANA},
+        {"カナ+SHIFT", SHIFT_STATUS_KANA | SHIFT_STATUS_SHIFT},
+        {"CTRL", SHIFT_STATUS_CTRL},
+        {"GRPH", platform::SHIFT_STATUS_GRPH},
+    };
+    for (const auto& state : states) {
+        std::map<std::string, std::string_view> heard;  // reading → key
+        for (const pc98::KeyInfo& key : pc98::allKeys()) {
+            if (!pc98::entersKeyBuffer(key.keyCode)) {
+                continue;
+            }
+            announce(key.keyCode, state.status, std::nullopt);
+            const std::vector<std::string> speech = spoken();
+            ASSERT_FALSE(speech.empty()) << state.name << " " << key.label;
+            const std::string kana = reader->toKana(speech.back(), reading::Encoding::ShiftJis);
+            EXPECT_FALSE(kana.empty()) << state.name << ": " << key.label << " is not heard";
+            const auto [other, added] = heard.emplace(kana, key.label);
+            EXPECT_TRUE(added) << state.name << ": " << key.label << " and " << other->second << " are both heard as "
+                               << kana;
+        }
     }
 }
 
