@@ -2,6 +2,7 @@
 //   ravik-speak TEXT...               speak each text with the embedded engine, wait until heard
 //   ravik-speak --reading TEXT...     print the kana reading of each text, one line each
 //   ravik-speak --wav FILE TEXT...    write the speech of the texts to a WAV file
+//   ravik-speak --phonemes TEXT...    print the phonemes espeak-ng says for each text
 //   --sjis (before the texts)         the texts are Shift JIS rather than UTF-8
 
 #include <chrono>
@@ -34,11 +35,13 @@ cli::Program program() {
             tr("Usage: ravik-speak [--sjis] TEXT...\n"
                "       ravik-speak [--sjis] --reading TEXT...\n"
                "       ravik-speak [--sjis] --wav FILE TEXT...\n"
+               "       ravik-speak [--sjis] --phonemes TEXT...\n"
                "Speaks each text the way RAVIK speaks it, prints its kana reading, or writes the\n"
                "speech to a WAV file.\n"
                "\n"
                "  --reading     print the kana reading of each text, one line each\n"
                "  --wav FILE    write the speech of the texts to FILE (16-bit mono WAV)\n"
+               "  --phonemes    print the phonemes the built-in voice says for each text\n"
                "  --sjis        the texts are in Shift JIS rather than UTF-8\n"
                "  --help        show this help and exit\n"
                "  --version     show the version and exit\n")};
@@ -96,6 +99,17 @@ std::unique_ptr<platform::EspeakKanaVoice> loadVoice() {
     return voice;
 }
 
+int printPhonemes(const std::vector<std::string>& texts) {
+    auto voice = loadVoice();
+    if (voice == nullptr) {
+        return 1;
+    }
+    for (const auto& text : texts) {
+        std::printf("%s\n", voice->synthesizer().phonemes(voice->synthesisInput(text)).c_str());
+    }
+    return 0;
+}
+
 int writeSpeech(const std::string& path, const std::vector<std::string>& texts) {
     auto voice = loadVoice();
     if (voice == nullptr) {
@@ -147,7 +161,7 @@ int main(int argc, char** argv) {
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
         return *done;
     }
-    enum class Action { Speak, Reading, Wav } action = Action::Speak;
+    enum class Action { Speak, Reading, Phonemes, Wav } action = Action::Speak;
     bool sjis = false;
     std::string wavPath;
     std::vector<std::string> texts;
@@ -158,6 +172,8 @@ int main(int argc, char** argv) {
             sjis = true;
         } else if (argument == "--reading") {
             action = Action::Reading;
+        } else if (argument == "--phonemes") {
+            action = Action::Phonemes;
         } else if (argument == "--wav") {
             if (i + 1 >= argc) {
                 return cli::usageError(program(), tr("--wav needs a file name"));
@@ -182,6 +198,8 @@ int main(int argc, char** argv) {
     switch (action) {
         case Action::Reading:
             return printReadings(texts);
+        case Action::Phonemes:
+            return printPhonemes(texts);
         case Action::Wav:
             return writeSpeech(wavPath, texts);
         case Action::Speak:

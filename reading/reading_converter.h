@@ -32,8 +32,10 @@ class ReadingConverter {
     ReadingConverter(const ReadingConverter&) = delete;
     ReadingConverter& operator=(const ReadingConverter&) = delete;
 
-    /// The kana reading of UTF-8 text: words separated by single spaces, a pause written as
-    /// "、". Not thread-safe: one thread converts at a time.
+    /// The kana reading of UTF-8 text: katakana, with PAUSE_MARK between the items (what spaces
+    /// separate in the text) and where the text has punctuation. A text of one character is a
+    /// key's name, read so that no two keys sound alike (a capital letter as "オオモジ エー", with
+    /// a space). Not thread-safe: one thread converts at a time.
     std::string toKana(std::string_view utf8Text);
     /// The same for text in either encoding.
     std::string toKana(std::string_view text, Encoding encoding);

@@ -78,9 +78,8 @@ bool EspeakSynthesizer::synthesize(std::string_view utf8Text, const SampleSink& 
     const std::string text(utf8Text);
     SynthesisCall call{&sink};
     currentCall = &call;
-    const espeak_ERROR result =
-        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakPHONEMES,
-                     nullptr, nullptr);
+    const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                             espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr);
     currentCall = nullptr;
     return result == EE_OK;
 }

@@ -36,7 +36,8 @@ std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(AudioOutput& o
     return embeddedDriver(output, loadConverter());
 }
 
-std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, settings::Voice voice) {
+std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const settings::Settings& settings) {
+    const settings::Voice voice = settings.voice;
     if (voice == settings::Voice::None) {
         return std::make_unique<NoSpeechDriver>();
     }

@@ -1,5 +1,7 @@
 // RAVIK on the real machine. Started by the launcher (the ravik command) in the learner's data
-// folder; the data files are opened there by their bare names.
+// folder; the data files are opened there by their bare names. The launcher has already applied
+// the data-folder setting; every other setting is read and reported here and handed to the
+// machine.
 
 #include <cstdio>
 #include <cstdlib>

@@ -24,7 +24,7 @@ class RealMachine {
           keys(window),
           audio(chosen.audioDevice),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
-          speech(platform::makeSpeechService(audio, chosen.voice)) {
+          speech(platform::makeSpeechService(audio, chosen)) {
         keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
     }
     RealMachine(const RealMachine&) = delete;

@@ -62,6 +62,19 @@ TEST_F(Launcher, TheDataFolderSettingComesFromTheFileOrTheCommandLine) {
     EXPECT_TRUE(fs::is_regular_file(home / "from-command-line" / "ravik.dat"));
 }
 
+TEST_F(Launcher, AWrongSettingInTheFileIsToldWithFileLineAndKeyAndRavikStartsAllTheSame) {
+    const fs::path file = home / "config" / "ravik" / "ravik.conf";
+    fs::create_directories(file.parent_path());
+    test_support::writeFile(file, "[sound]\nvolume = loud\n[window]\nmode = fullscreen\n");
+    const auto run = launch({});
+    const std::string told =
+        "ravik: " + file.string() +
+        ":2: [sound] volume: \"loud\" is not a whole number from 0 to 100; the default is used\n";
+    EXPECT_TRUE(run.err.starts_with(told)) << run.err;
+    EXPECT_TRUE(run.err.substr(told.size()).starts_with(WINDOW_LINE))
+        << "the program was not started: " << run.err;
+}
+
 TEST_F(Launcher, HelpAndWrongOptionsTouchNoFolder) {
     EXPECT_EQ(launch({"--help"}).status, 0);
     EXPECT_EQ(launch({"--window", "big"}).status, 2);

@@ -77,6 +77,11 @@ TEST(ReadingLexiconLocation, AnInstallUnderAnyPrefixReadsWithTheShippedLexicon) 
         EXPECT_NE(out.find("セミコロン"), std::string::npos) << program << ": " << out;
         EXPECT_NE(out.find("ゴトースー"), std::string::npos) << program << ": " << out;
     }
+    // What the built-in voice says, as espeak-ng reports it: ン before b is m.
+    const std::string phonemes =
+        run("cd / && '" + (prefix / "bin" / "ravik-speak").string() + "' --phonemes 'ゼンブ'", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(phonemes.find("mb"), std::string::npos) << phonemes;
 }
 
 }  // namespace

@@ -98,8 +98,9 @@ TEST_F(EngineQueue, SpeaksUtterancesInTheOrderGiven) {
     engine->speak("2000 480", platform::TextEncoding::Utf8);
     engine->speak("3000 1440", platform::TextEncoding::Utf8);
     engine->waitUntilRendered();
-    const std::vector<std::pair<int, std::size_t>> expected{
-        {1000, 960}, {0, TRAILING_SILENCE}, {2000, 480}, {0, TRAILING_SILENCE}, {3000, 1440}, {0, TRAILING_SILENCE}};
+    const std::vector<std::pair<int, std::size_t>> expected{{1000, 960},  {0, TRAILING_SILENCE},
+                                                            {2000, 480},  {0, TRAILING_SILENCE},
+                                                            {3000, 1440}, {0, TRAILING_SILENCE}};
     EXPECT_EQ(runs(drain()), expected);
 }
 

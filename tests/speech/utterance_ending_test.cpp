@@ -76,4 +76,46 @@ TEST(UtteranceEnding, EveryUtteranceEndsWithAllItsSoundAndOnSilence) {
     }
 }
 
+/// The silences of at least minimum within the samples, leading and trailing ones left out.
+std::size_t silences(const std::vector<float>& samples, double minimumMs) {
+    const auto minimum = static_cast<std::size_t>(minimumMs * platform::AUDIO_SAMPLE_RATE / 1000);
+    std::size_t count = 0;
+    std::size_t quiet = 0;
+    bool heard = false;
+    for (const float s : samples) {
+        if (speech_ending::audible(s)) {
+            count += heard && quiet >= minimum ? 1 : 0;
+            heard = true;
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    }
+    return count;
+}
+
+// The items of the menu and of the statistics are heard apart: a pause of 100 ms or more between
+// every two (they once ran together with no gap over 45 ms).
+TEST(ItemPauses, TheMenuAndTheStatisticsAreHeardItemByItem) {
+    auto voice = platform::EspeakKanaVoice::create();
+    if (voice == nullptr) {
+        GTEST_SKIP() << "espeak-ng's Japanese voice or the MeCab IPA dictionary is not installed here";
+    }
+    auto renderer = platform::UtteranceRenderer::create(*voice);
+    ASSERT_NE(renderer, nullptr);
+    const struct {
+        const char* text;
+        std::size_t items;
+    } texts[] = {
+        {"   数字で選んでね      １　練習　              ２　ｱﾙﾌｧﾍﾞｯﾄ挑戦        ３　ｶﾅ挑戦　            "
+         "４　その他挑戦　        ５ やめる  ？ ﾚﾍﾞﾙ ｸﾘｱ",
+         14},
+        {"出題数      5 誤答数      2 正解率     60 経過時間  12秒誤答制限    3 制限時間  60秒", 12},
+        {"中段 ﾁﾄｼﾊ ﾏﾉﾘﾚ", 9},
+    };
+    for (const auto& text : texts) {
+        EXPECT_GE(silences(renderer->renderToMemory(text.text), 100), text.items - 1) << text.text;
+    }
+}
+
 }  // namespace
