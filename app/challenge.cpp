@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/level_store.h"
+#include "app/question_file.h"
 #include "challenge_texts.h"
 #include "platform/dos_text.h"
 
@@ -13,22 +14,6 @@ namespace {
 
 constexpr std::int16_t WRONG_ANSWER_EFFECT = 8;
 constexpr std::int16_t RIGHT_ANSWER_EFFECT = 19;
-
-/// One line as the line buffer holds it: a NUL byte read from the file ends the text there.
-std::string readQuestionLine(platform::TextReader& reader) {
-    std::string line = reader.readLine(QUESTION_LINE_MAX_BYTES);
-    if (const auto nul = line.find('\0'); nul != std::string::npos) {
-        line.resize(nul);
-    }
-    return line;
-}
-
-/// A "%d" scan of a line: the limit changes only when the line starts with a number.
-void scanLimit(std::string_view line, std::int16_t& limit) {
-    if (const auto number = platform::parseCInteger(line, 10)) {
-        limit = platform::low16(number->value);
-    }
-}
 
 std::int16_t increment(std::int16_t value) {
     return platform::low16(static_cast<std::int64_t>(value) + 1);
@@ -66,31 +51,38 @@ void Challenge::runChallenge(ChallengeKind kind) {
                       static_cast<int>(levels_.currentLevel));
     view_.showMessage(std::string_view(lineBuffer.data(), static_cast<std::size_t>(messageLength)));
 
-    const auto fileText = platform::readDosTextFile(levels_.questionFileName(levels_.currentLevel, kind));
-    if (!fileText) {
+    const QuestionFile questions = loadQuestionFile(levels_.questionFileName(levels_.currentLevel, kind));
+    if (questions.status != platform::FileReadStatus::READ) {
         // Only a learner who passed the level before has come to the end of the curriculum.
         const std::int16_t level = levels_.currentLevel;
-        if (level > 1 &&
-            platform::readDosTextFile(levels_.questionFileName(static_cast<std::int16_t>(level - 1), kind))) {
+        if (questions.status == platform::FileReadStatus::CANNOT_OPEN && level > 1 &&
+            loadQuestionFile(levels_.questionFileName(static_cast<std::int16_t>(level - 1), kind)).status ==
+                platform::FileReadStatus::READ) {
             throw NoMoreQuestions{};
         }
-        reportMissingQuestionFile(kind);
+        reportMissingQuestionFile(kind, questions.status);
         return;
     }
-    platform::TextReader reader(*fileText);
 
-    view_.showHeader(readQuestionLine(reader));
-    scanLimit(readQuestionLine(reader), timeLimit);
-    scanLimit(readQuestionLine(reader), errorLimit);
+    view_.showHeader(questions.title.text);
+    // Lines 2 and 3 without a number leave the limits of the challenge before in force.
+    timeLimit = questions.timeLimit.value_or(timeLimit);
+    errorLimit = questions.errorLimit.value_or(errorLimit);
     view_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
 
     const std::int64_t startSeconds = clock_.nowSeconds();
-    for (;;) {
-        const std::string expected = readQuestionLine(reader);
-        view_.hideQuestion();
-        if (expected.empty()) {
+    for (std::size_t next = 0;; ++next) {
+        // A last question that ran into the end of the file is followed by no further read;
+        // otherwise reading the next line (a question, or the empty line after the last one)
+        // takes the question off the screen.
+        if (next == questions.questions.size() && questions.lastQuestionEndsFile) {
             break;
         }
+        view_.hideQuestion();
+        if (next == questions.questions.size()) {
+            break;
+        }
+        const std::string& expected = questions.questions[next].text;
         view_.showQuestion(expected);
         for (;;) {
             const std::int16_t result = announcer_.announceKey(std::string_view(expected));
@@ -110,9 +102,6 @@ void Challenge::runChallenge(ChallengeKind kind) {
             }
             wrongCount = increment(wrongCount);
             view_.playEffect(WRONG_ANSWER_EFFECT);
-        }
-        if (reader.eof()) {
-            break;
         }
     }
     const std::int64_t endSeconds = clock_.nowSeconds();
@@ -138,14 +127,17 @@ void Challenge::runChallenge(ChallengeKind kind) {
     view_.hideStatistics();
 }
 
-void Challenge::reportMissingQuestionFile(ChallengeKind kind) {
+void Challenge::reportMissingQuestionFile(ChallengeKind kind, platform::FileReadStatus status) {
     const std::int16_t level = levels_.currentLevel;
     const std::string missing = levels_.questionFileName(level, kind);
     std::array<char, CHALLENGE_LINE_SIZE> lineBuffer{};
     std::snprintf(lineBuffer.data(), lineBuffer.size(), challenge_texts::QUESTION_FILE_MISSING_FORMAT.data(),
                   missing.c_str());
     view_.showMessage(lineBuffer.data(), challenge_texts::QUESTION_FILE_MISSING_SPOKEN);
-    if (level == 1) {
+    if (status != platform::FileReadStatus::CANNOT_OPEN) {
+        diagnostics_ << "ravik: " << missing << ": the question file for level " << level
+                     << " cannot be read (not a regular file, too large, or a read error)\n";
+    } else if (level == 1) {
         diagnostics_ << "ravik: " << missing
                      << ": no question file for level 1 of this challenge: the installation is incomplete\n";
     } else {

@@ -13,6 +13,7 @@
 #include "app/challenge_kind.h"
 #include "app/challenge_view.h"
 #include "platform/calendar_clock.h"
+#include "platform/dos_text.h"
 
 class LevelStore;
 
@@ -60,7 +61,7 @@ class Challenge {
   private:
     /// The question file of the current level is missing and the learner has not passed the
     /// level before it: an incomplete installation or a gap in the curriculum.
-    void reportMissingQuestionFile(ChallengeKind kind);
+    void reportMissingQuestionFile(ChallengeKind kind, platform::FileReadStatus status);
 
     ChallengeView& view_;
     Announcer& announcer_;

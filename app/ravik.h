@@ -33,4 +33,5 @@ class Ravik {
     KeyAnnouncer announcer_;
     LevelStore levels_;
     Challenge challenge_;
+    platform::CalendarClock& clock_;
 };
