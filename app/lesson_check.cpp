@@ -29,7 +29,9 @@ constexpr std::size_t KEY_NAME_MAX_BYTES = KEY_NAME_SIZE - 1;
 class Announcements {
   public:
     explicit Announcements(const KeyNameTable& table) : table_(table) {}
-    std::string textOf(const platform::KeyPress& press) const { return keyTextFor(keyDataFor(press), table_).drawn; }
+    std::string textOf(const platform::KeyPress& press) const {
+        return keyTextFor(keyDataFor(press), table_).drawn;
+    }
 
   private:
     const KeyNameTable& table_;
@@ -43,8 +45,8 @@ enum class LockChoice { KANA_OFF, KANA_ON, SHIFT_HELD };
 const std::vector<platform::KeyPress>& presses(LockChoice choice) {
     static const auto compute = [](LockChoice which) {
         // The shift keys held are part of what a key is called when it has no name or character.
-        constexpr std::uint8_t HELD = platform::SHIFT_STATUS_SHIFT | platform::SHIFT_STATUS_CTRL |
-                                      platform::SHIFT_STATUS_GRPH;
+        constexpr std::uint8_t HELD =
+            platform::SHIFT_STATUS_SHIFT | platform::SHIFT_STATUS_CTRL | platform::SHIFT_STATUS_GRPH;
         std::set<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>> distinct;
         for (const auto& key : platform::pc98::allKeys()) {
             if (!platform::pc98::entersKeyBuffer(key.keyCode)) {
