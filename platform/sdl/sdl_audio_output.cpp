@@ -2,17 +2,18 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <span>
 
+#include "platform/sdl/quiet_alsa_errors.h"
 #include "platform/sdl/sdl_hints.h"
 
 namespace platform {
 
 SdlAudioOutput::SdlAudioOutput() {
     applySdlProcessHints();
+    const QuietAlsaErrors quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "ravik: no sound: %s\n", SDL_GetError());
+        failure_ = SDL_GetError();
         return;
     }
     subsystemStarted_ = true;
@@ -28,7 +29,7 @@ SdlAudioOutput::SdlAudioOutput() {
     SDL_AudioSpec obtained{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device_ == 0) {
-        std::fprintf(stderr, "ravik: no sound: %s\n", SDL_GetError());
+        failure_ = SDL_GetError();
         return;
     }
     SDL_PauseAudioDevice(device_, 0);
@@ -48,6 +49,7 @@ void SdlAudioOutput::fill(void* userdata, std::uint8_t* stream, int length) {
     auto* self = static_cast<SdlAudioOutput*>(userdata);
     const std::span<float> out(reinterpret_cast<float*>(stream),
                                static_cast<std::size_t>(length) / sizeof(float));
+    self->blockSamples_.store(out.size());
     self->mixer_.mix(out);
 }
 

@@ -3,6 +3,8 @@
 // the chosen speech driver, the system clock. A key cuts speech that is still sounding or
 // queued, the way a screen reader stops talking when a key is pressed.
 
+#include <cstdio>
+#include <future>
 #include <memory>
 
 #include "platform/audio/timeline_beeper.h"
@@ -15,10 +17,20 @@
 
 class RealMachine {
 public:
-    /// Throws std::runtime_error with a one-line message when the window cannot open.
-    RealMachine() : keys(window), beeperDevice(window, audio), speech(platform::makeSpeechService(audio)) {
-        keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
-    }
+  /// Throws std::runtime_error with a one-line message when the window cannot open. The
+  /// speech driver (the dictionary, the voice, the connection to a speech server) is made
+  /// while the window opens, and is ready when this returns.
+  RealMachine()
+      : speechStarting(std::async(std::launch::async, [this] { return platform::makeSpeechService(audio); })),
+        keys(window),
+        beeperDevice(window, audio),
+        speech(speechStarting.get()) {
+      keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
+      // Told only once the window is open: without a display that is the one line printed.
+      if (!audio.isOpen()) {
+          std::fprintf(stderr, "ravik: no sound: %s\n", audio.failure().c_str());
+      }
+  }
     RealMachine(const RealMachine&) = delete;
     RealMachine& operator=(const RealMachine&) = delete;
 
@@ -29,9 +41,12 @@ public:
     }
 
     // Declared in the order they must be built; the window outlives everything that uses it.
+    // The audio device opens first, so that the speech driver can be made on a thread of its
+    // own while the window opens; should the window fail, the future waits for that thread.
+    platform::SdlAudioOutput audio;
+    std::future<std::unique_ptr<platform::SpeechService>> speechStarting;
     platform::SdlWindow window;
     platform::SdlKeyBuffer keys;
-    platform::SdlAudioOutput audio;
     platform::TimelineBeeper beeperDevice;
     std::unique_ptr<platform::SpeechService> speech;
     platform::SystemCalendarClock clock;
