@@ -15,10 +15,11 @@ namespace platform {
 
 class SdlAudioOutput final : public AudioOutput {
   public:
-    /// Samples per device block: 2.7 ms. A key's name waits on average half a block for the
-    /// device to ask for it, so the block is what the learner hears as delay; the callback only
-    /// copies and adds samples, and keeps up with blocks this short with every core busy.
-    static constexpr std::uint16_t BLOCK_SAMPLES = 128;
+    /// Samples per device block: 5.3 ms. A key's name waits on average half a block for the
+    /// device to ask for it, so the block is what the learner hears as delay; but the device
+    /// wakes the audio thread once a block even when all is silent, and 128 samples doubled
+    /// the program's idle load for 1.3 ms less delay.
+    static constexpr std::uint16_t BLOCK_SAMPLES = 256;
 
     /// Opens the default device. On failure isOpen() is false and failure() says why; nothing
     /// is printed, so that whoever owns the output tells the user once, in its own words.
