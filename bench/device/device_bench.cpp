@@ -187,6 +187,7 @@ std::vector<double> speechCuts(XSession& x, AudioTap& tap) {
         return {};
     }
     const std::vector<float> onset = tap.samples(reference->first, reference->first + ONSET);
+    std::mt19937 random(11);
     std::vector<double> cuts;
     for (int i = 0; i < CUT_RUNS; ++i) {
         before = tap.size();
@@ -195,6 +196,8 @@ std::vector<double> speechCuts(XSession& x, AudioTap& tap) {
         if (!start || !tap.waitSize(start->first + RAVIK_RATE / 10, 2s)) {
             continue;
         }
+        // Not just after a block arrived: the key comes at any moment of the device's block.
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 12'000));
         const std::size_t cutAt = tap.size();
         const auto pressed = Clock::now();
         x.key(XK_s, true);
