@@ -14,3 +14,5 @@ for bench in build-bench/bin/ravik-bench-*; do
     [[ -x "$bench" ]] || continue
     "${display[@]}" "$bench"
 done
+# Readers of outside data that have a fuzz target of their own (fuzz/fuzz_*.cpp, one target each).
+echo "fuzz-targets: $(find fuzz -maxdepth 1 -name 'fuzz_*.cpp' | wc -l)"

@@ -1,8 +1,17 @@
 #include "app/input_observer.h"
 
+#include "platform/run_state.h"
+
 namespace {
-InputObserver* installedObserver = nullptr;
+
+/// The observer installed in the current run.
+struct InstalledInputObserver {
+    InputObserver* observer = nullptr;
+};
+
+InputObserver*& installedObserver() { return platform::perRun<InstalledInputObserver>().observer; }
+
 }  // namespace
 
-void setInputObserver(InputObserver* observer) { installedObserver = observer; }
-InputObserver* inputObserver() { return installedObserver; }
+void setInputObserver(InputObserver* observer) { installedObserver() = observer; }
+InputObserver* inputObserver() { return installedObserver(); }

@@ -4,6 +4,7 @@
 
 #include "app/c_text.h"
 #include "app/input_observer.h"
+#include "app/spoken_key_name.h"
 #include "keyboard/read_key.h"
 #include "speech/speak.h"
 
@@ -49,7 +50,7 @@ std::int16_t KeyAnnouncer::announceKey(std::optional<std::string_view> expected)
     if (key.modifiers & MOD_KANA) {
         panels_.showKanaPanel();
     }
-    speak(text);
+    speak(spokenKeyName(key, text, names_));
 
     const bool shift2 = (key.modifiers & MOD_SHIFT_2) != 0;
     if (shift2 && text == ESCAPE_KEY_NAME) {

@@ -13,18 +13,7 @@ constexpr std::size_t RECORD_TOKENS = 6;
 constexpr std::size_t KEY_NAME_MAX_BYTES = KEY_NAME_SIZE - 1;
 
 /// A name longer than the field keeps what fits, never half of a two-byte character.
-std::string_view fitName(std::string_view name) {
-    std::size_t length = 0;
-    while (length < name.size()) {
-        const std::size_t width =
-            platform::isSjisLeadByte(static_cast<std::uint8_t>(name[length])) && length + 1 < name.size() ? 2 : 1;
-        if (length + width > KEY_NAME_MAX_BYTES) {
-            break;
-        }
-        length += width;
-    }
-    return name.substr(0, length);
-}
+std::string_view fitName(std::string_view name) { return platform::sjisPrefixWithin(name, KEY_NAME_MAX_BYTES); }
 
 /// A scan code beyond 16 bits is held at the nearest 16-bit value, so that it can never
 /// masquerade as a real key by wrapping round.

@@ -10,8 +10,6 @@
 constexpr std::size_t KEY_NAME_CAPACITY = 50;
 /// A name holds at most 9 bytes and its terminator.
 constexpr std::size_t KEY_NAME_SIZE = 10;
-/// Each of the four discarded tokens of a record holds at most 39 bytes.
-constexpr std::size_t KEY_NAME_IGNORED_TOKEN_SIZE = 40;
 
 /// "ｴｽｹｰﾌﾟ": the name that, with Shift, stops practice and challenges.
 constexpr std::string_view ESCAPE_KEY_NAME{"\xB4\xBD\xB9\xB0\xCC\xDF"};

@@ -30,11 +30,27 @@ std::filesystem::path catalogueFolder(const char* argv0) {
 void initTranslations(const char* domain, const char* argv0) {
     std::setlocale(LC_ALL, "");
     const auto folder = catalogueFolder(argv0);
-    if (!folder.empty()) {
-        bindtextdomain(domain, folder.c_str());
+    for (const char* bound : {domain, SHARED_TEXT_DOMAIN}) {
+        if (!folder.empty()) {
+            bindtextdomain(bound, folder.c_str());
+        }
+        bind_textdomain_codeset(bound, "UTF-8");
     }
-    bind_textdomain_codeset(domain, "UTF-8");
     textdomain(domain);
+}
+
+std::string fillIn(std::string_view message, std::initializer_list<std::string_view> values) {
+    std::string text;
+    auto value = values.begin();
+    for (std::size_t at = 0; at < message.size();) {
+        if (message.substr(at, 2) == "%s" && value != values.end()) {
+            text += *value++;
+            at += 2;
+        } else {
+            text += message[at++];
+        }
+    }
+    return text;
 }
 
 }  // namespace cli

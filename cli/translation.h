@@ -5,14 +5,37 @@
 
 #include <libintl.h>
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 namespace cli {
 
-/// Sets the locale from the environment and binds the program's text domain. Call first in main.
+/// The text domain of the messages every program shares (cli/standard_options.h, settings).
+inline constexpr const char* SHARED_TEXT_DOMAIN = "ravik-cli";
+
+/// Sets the locale from the environment and binds the program's text domain (and the shared one). Call first
+/// in main.
 void initTranslations(const char* domain, const char* argv0);
+
+/// The (translated) message with each "%s" replaced by the next value, in order. Unlike printf a
+/// translation cannot make it read past its values.
+std::string fillIn(std::string_view message, std::initializer_list<std::string_view> values);
 
 }  // namespace cli
 
 /// The translation of a message of the current program's text domain.
 inline const char* tr(const char* message) {
     return gettext(message);
+}
+
+/// The translation of a message of the shared text domain (cli::SHARED_TEXT_DOMAIN).
+inline const char* trShared(const char* message) {
+    return dgettext(cli::SHARED_TEXT_DOMAIN, message);
+}
+
+/// Marks a message for translation where it stands in a table; tr() or trShared() looks it up
+/// where it is shown.
+constexpr const char* trLater(const char* message) {
+    return message;
 }

@@ -3,15 +3,14 @@
 #include "display/display_observer.h"
 
 #include "display/graphics_device.h"
+#include "platform/run_state.h"
 
 namespace bgi {
 namespace {
 
-// The graphics system has one state for the whole screen, as the operations' callers expect.
-GraphicsDevice& device() {
-    static GraphicsDevice theDevice;
-    return theDevice;
-}
+// The graphics system has one state for the whole screen, as the operations' callers expect,
+// for as long as the run of the program lasts.
+GraphicsDevice& device() { return platform::perRun<GraphicsDevice>(); }
 
 }  // namespace
 

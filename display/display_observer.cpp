@@ -1,13 +1,17 @@
 #include "display/display_observer.h"
 
+#include "platform/run_state.h"
+
 namespace {
-DisplayObserver* installedObserver = nullptr;
-}
 
-void setDisplayObserver(DisplayObserver* observer) {
-    installedObserver = observer;
-}
+/// The observer installed in the current run.
+struct InstalledDisplayObserver {
+    DisplayObserver* observer = nullptr;
+};
 
-DisplayObserver* displayObserver() {
-    return installedObserver;
-}
+DisplayObserver*& installedObserver() { return platform::perRun<InstalledDisplayObserver>().observer; }
+
+}  // namespace
+
+void setDisplayObserver(DisplayObserver* observer) { installedObserver() = observer; }
+DisplayObserver* displayObserver() { return installedObserver(); }

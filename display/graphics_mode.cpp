@@ -17,7 +17,7 @@ GRAPHICS::GRAPHICS(platform::Screen& screen, std::int16_t registerDriver, std::i
     }
     bgi::initgraph(driver, mode, DRIVER_SEARCH_PATH, screen.framebuffer());
     bgi::setgraphmode(startMode);
-    bgi::getviewsettings(viewportSettings);
+    bgi::getviewsettings(viewportSettings());
 }
 
 GRAPHICS::~GRAPHICS() {

@@ -1,11 +1,25 @@
 #include "display/zoom_box.h"
 
 #include "display/display_observer.h"
+#include "platform/run_state.h"
 #include "platform/sjis.h"
 
-std::int16_t serialCounter = 0;
-std::int16_t lastActiveSerial = 0;
-bgi::viewporttype viewportSettings{};
+namespace {
+
+/// What every box shares, for one run of the program.
+struct ZoomBoxShared {
+    std::int16_t serialCounter = 0;
+    std::int16_t lastActiveSerial = 0;
+    bgi::viewporttype viewportSettings{};
+};
+
+ZoomBoxShared& shared() { return platform::perRun<ZoomBoxShared>(); }
+
+}  // namespace
+
+std::int16_t& serialCounter() { return shared().serialCounter; }
+std::int16_t& lastActiveSerial() { return shared().lastActiveSerial; }
+bgi::viewporttype& viewportSettings() { return shared().viewportSettings; }
 
 namespace {
 
@@ -30,13 +44,13 @@ ZoomBox::ZoomBox(std::int16_t charSize, std::int16_t font, JBRect rect) {
     setSpacing(1, 2);
     fillPattern = bgi::SOLID_FILL;
     reset();
-    serialCounter = narrow(serialCounter + 1);
-    lastActiveSerial = serialCounter;
-    serial = lastActiveSerial;
+    serialCounter() = narrow(serialCounter() + 1);
+    lastActiveSerial() = serialCounter();
+    serial = lastActiveSerial();
 }
 
 ZoomBox::~ZoomBox() {
-    if (serial != lastActiveSerial) {
+    if (serial != lastActiveSerial()) {
         activate();
     }
     bgi::clearviewport();
@@ -77,7 +91,7 @@ void ZoomBox::centre() {
 }
 
 std::int16_t ZoomBox::putString(std::string_view text) {
-    if (serial != lastActiveSerial) {
+    if (serial != lastActiveSerial()) {
         activate();
     }
     bgi::setcolor(textColor);
@@ -134,7 +148,7 @@ std::int16_t ZoomBox::newLine() {
 
 void ZoomBox::activate() {
     reset();
-    lastActiveSerial = serial;
+    lastActiveSerial() = serial;
 }
 
 void ZoomBox::reset() {
@@ -154,9 +168,9 @@ void ZoomBox::applyTextStyle() {
 }
 
 void ZoomBox::measure() {
-    bgi::getviewsettings(viewportSettings);
-    width = narrow(viewportSettings.right - viewportSettings.left);
-    height = narrow(viewportSettings.bottom - viewportSettings.top);
+    bgi::getviewsettings(viewportSettings());
+    width = narrow(viewportSettings().right - viewportSettings().left);
+    height = narrow(viewportSettings().bottom - viewportSettings().top);
 }
 
 void ZoomBox::fillBackground(std::int16_t color, std::int16_t pattern) {

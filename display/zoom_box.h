@@ -12,12 +12,13 @@
 /// The result of output that found no cell for its character.
 constexpr std::int16_t BOX_FULL = 255;
 
+// What all boxes share lives as long as the run of the program (platform/run_state.h).
 /// Boxes constructed so far; each construction's new value is that box's serial.
-extern std::int16_t serialCounter;
+std::int16_t& serialCounter();
 /// The serial of the box that last set the viewport and text style.
-extern std::int16_t lastActiveSerial;
+std::int16_t& lastActiveSerial();
 /// The current viewport as getviewsettings last reported it.
-extern bgi::viewporttype viewportSettings;
+bgi::viewporttype& viewportSettings();
 
 class ZoomBox {
   public:

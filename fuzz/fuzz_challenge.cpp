@@ -19,6 +19,7 @@
 #include "app/service_objects.h"
 #include "fuzz_support.h"
 #include "platform/headless/headless_machine.h"
+#include "platform/run_state.h"
 #include "shipped_data.h"
 
 namespace {
@@ -76,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++keysTaken;
     });
 
+    const platform::RunState run;
     platform::Machine machine = hardware.machine();
     ServiceObjects services(machine);
     Console console(machine.keys);

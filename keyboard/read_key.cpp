@@ -2,30 +2,12 @@
 
 #include "platform/break_checking.h"
 
-namespace {
-
-/// Puts break checking back as it was found, also when the wait ends by an exception (the
-/// window being closed).
-class BreakCheckingRestorer {
-  public:
-    BreakCheckingRestorer() : saved_(platform::breakChecking()) {}
-    ~BreakCheckingRestorer() { platform::setBreakChecking(saved_); }
-    BreakCheckingRestorer(const BreakCheckingRestorer&) = delete;
-    BreakCheckingRestorer& operator=(const BreakCheckingRestorer&) = delete;
-
-  private:
-    bool saved_;
-};
-
-}  // namespace
-
 KeyDataObj readKey(platform::KeyBuffer& keys) {
     std::uint8_t modifiers = 0;
     platform::KeyPress press{};
     std::uint8_t flags = 0;
     {
-        const BreakCheckingRestorer restorer;
-        platform::setBreakChecking(false);
+        const platform::BreakCheckingOff noBreak;
         press = keys.waitKey();
         // Read after the key: the bits describe the keyboard when the key is read.
         flags = keys.shiftStatus();

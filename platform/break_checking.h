@@ -8,4 +8,17 @@ namespace platform {
 bool breakChecking();
 void setBreakChecking(bool on);
 
+/// Key waits do no break checking: the flag is off while the object lives and is put back as it
+/// was found, also when the wait ends by an exception (the machine being switched off).
+class BreakCheckingOff {
+public:
+    BreakCheckingOff() : saved_(breakChecking()) { setBreakChecking(false); }
+    ~BreakCheckingOff() { setBreakChecking(saved_); }
+    BreakCheckingOff(const BreakCheckingOff&) = delete;
+    BreakCheckingOff& operator=(const BreakCheckingOff&) = delete;
+
+private:
+    bool saved_;
+};
+
 }  // namespace platform

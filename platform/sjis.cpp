@@ -114,4 +114,17 @@ std::optional<char32_t> sjisCharToCodePoint(std::string_view character) {
     return std::nullopt;
 }
 
+std::string_view sjisPrefixWithin(std::string_view text, std::size_t maxBytes) {
+    std::size_t length = 0;
+    while (length < text.size()) {
+        const bool twoBytes = isSjisLeadByte(static_cast<std::uint8_t>(text[length])) && length + 1 < text.size();
+        const std::size_t next = length + (twoBytes ? 2 : 1);
+        if (next > maxBytes) {
+            break;
+        }
+        length = next;
+    }
+    return text.substr(0, length);
+}
+
 }  // namespace platform

@@ -18,6 +18,10 @@ constexpr bool isSjisLeadByte(std::uint8_t byte) {
 /// result is always valid UTF-8 and every input byte is accounted for.
 std::string sjisToUtf8(std::string_view sjis);
 
+/// The longest start of the text that holds at most maxBytes without splitting a two-byte
+/// character (a lead byte at the very end of the text counts as one byte).
+std::string_view sjisPrefixWithin(std::string_view text, std::size_t maxBytes);
+
 /// UTF-8 to Shift JIS. Returns nothing when some character has no Shift JIS form or the input
 /// is not valid UTF-8.
 std::optional<std::string> utf8ToSjis(std::string_view utf8);

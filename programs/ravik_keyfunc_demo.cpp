@@ -77,8 +77,8 @@ int runDemo(const std::filesystem::path& workDirectory) {
     std::size_t nextPress = 0;
     bool macroShown = false;
 
-    while (nextPress < script.size() || keyFunctions->getKeyMode() != KEYMODE_LIVE) {
-        const std::int16_t modeBefore = keyFunctions->getKeyMode();
+    while (nextPress < script.size() || keyFunctions()->getKeyMode() != KEYMODE_LIVE) {
+        const std::int16_t modeBefore = keyFunctions()->getKeyMode();
         if (modeBefore == KEYMODE_PLAYBACK) {
             std::cout << "[playback] next key from the macro file\n";
         } else {
@@ -88,9 +88,9 @@ int runDemo(const std::filesystem::path& workDirectory) {
         }
         const KeyMSG& block = nextKeyMessage(keys);
         std::cout << block;
-        std::cout << "  -> now " << modeName(keyFunctions->getKeyMode()) << "\n\n";
+        std::cout << "  -> now " << modeName(keyFunctions()->getKeyMode()) << "\n\n";
 
-        if (modeBefore == KEYMODE_RECORD && keyFunctions->getKeyMode() == KEYMODE_LIVE && !macroShown) {
+        if (modeBefore == KEYMODE_RECORD && keyFunctions()->getKeyMode() == KEYMODE_LIVE && !macroShown) {
             std::cout << "Macro file as recorded (tabs shown as |):\n  ";
             for (const char byte : fileText(macroFile)) {
                 std::cout << (byte == '\t' ? '|' : byte);

@@ -2,6 +2,7 @@
 //   ravik-speak TEXT...               speak each text with the embedded engine, wait until heard
 //   ravik-speak --reading TEXT...     print the kana reading of each text, one line each
 //   ravik-speak --wav FILE TEXT...    write the speech of the texts to a WAV file
+//   ravik-speak --phonemes TEXT...    print the phonemes espeak-ng says for each text
 //   --sjis (before the texts)         the texts are Shift JIS rather than UTF-8
 
 #include <chrono>
@@ -14,27 +15,36 @@
 #include <thread>
 #include <vector>
 
+#include "cli/standard_options.h"
+#include "cli/translation.h"
 #include "platform/audio_output.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/sjis.h"
 #include "platform/speech/embedded_speech_engine.h"
 #include "platform/speech/espeak_kana_voice.h"
-#include "platform/speech/reading_converter.h"
 #include "platform/speech/utterance_renderer.h"
+#include "reading/reading_converter.h"
 
 namespace {
 
-constexpr int EXIT_USAGE = 2;
 // What the device still holds after the engine's last sample has been taken.
 constexpr std::chrono::milliseconds DEVICE_TAIL{150};
 
-int usage() {
-    std::fputs(
-        "usage: ravik-speak [--sjis] TEXT...\n"
-        "       ravik-speak [--sjis] --reading TEXT...\n"
-        "       ravik-speak [--sjis] --wav FILE TEXT...\n",
-        stderr);
-    return EXIT_USAGE;
+cli::Program program() {
+    return {"ravik-speak",
+            tr("Usage: ravik-speak [--sjis] TEXT...\n"
+               "       ravik-speak [--sjis] --reading TEXT...\n"
+               "       ravik-speak [--sjis] --wav FILE TEXT...\n"
+               "       ravik-speak [--sjis] --phonemes TEXT...\n"
+               "Speaks each text the way RAVIK speaks it, prints its kana reading, or writes the\n"
+               "speech to a WAV file.\n"
+               "\n"
+               "  --reading     print the kana reading of each text, one line each\n"
+               "  --wav FILE    write the speech of the texts to FILE (16-bit mono WAV)\n"
+               "  --phonemes    print the phonemes the built-in voice says for each text\n"
+               "  --sjis        the texts are in Shift JIS rather than UTF-8\n"
+               "  --help        show this help and exit\n"
+               "  --version     show the version and exit\n")};
 }
 
 void putLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
@@ -69,11 +79,10 @@ bool writeWav(const std::string& path, std::span<const float> samples) {
 }
 
 int printReadings(const std::vector<std::string>& texts) {
-    auto converter =
-        platform::ReadingConverter::create(platform::IPADIC_UTF8_DIRECTORY, platform::loadShippedLexicon());
+    auto converter = reading::loadShippedConverter();
     if (converter == nullptr) {
-        std::fprintf(stderr, "ravik-speak: cannot load the dictionary %s\n",
-                     platform::IPADIC_UTF8_DIRECTORY.c_str());
+        std::fprintf(stderr, tr("ravik-speak: cannot load the dictionary %s\n"),
+                     reading::IPADIC_UTF8_DIRECTORY.c_str());
         return 1;
     }
     for (const auto& text : texts) {
@@ -85,9 +94,20 @@ int printReadings(const std::vector<std::string>& texts) {
 std::unique_ptr<platform::EspeakKanaVoice> loadVoice() {
     auto voice = platform::EspeakKanaVoice::create();
     if (voice == nullptr) {
-        std::fputs("ravik-speak: the Japanese voice or the dictionary cannot be loaded\n", stderr);
+        std::fputs(tr("ravik-speak: the Japanese voice or the dictionary cannot be loaded\n"), stderr);
     }
     return voice;
+}
+
+int printPhonemes(const std::vector<std::string>& texts) {
+    auto voice = loadVoice();
+    if (voice == nullptr) {
+        return 1;
+    }
+    for (const auto& text : texts) {
+        std::printf("%s\n", voice->synthesizer().phonemes(voice->synthesisInput(text)).c_str());
+    }
+    return 0;
 }
 
 int writeSpeech(const std::string& path, const std::vector<std::string>& texts) {
@@ -105,7 +125,7 @@ int writeSpeech(const std::string& path, const std::vector<std::string>& texts) 
         samples.insert(samples.end(), part.begin(), part.end());
     }
     if (!writeWav(path, samples)) {
-        std::fprintf(stderr, "ravik-speak: cannot write %s\n", path.c_str());
+        std::fprintf(stderr, tr("ravik-speak: cannot write %s\n"), path.c_str());
         return 1;
     }
     return 0;
@@ -138,7 +158,11 @@ int speakAloud(const std::vector<std::string>& texts) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    enum class Action { Speak, Reading, Wav } action = Action::Speak;
+    cli::initTranslations("ravik-speak", argv[0]);
+    if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
+        return *done;
+    }
+    enum class Action { Speak, Reading, Phonemes, Wav } action = Action::Speak;
     bool sjis = false;
     std::string wavPath;
     std::vector<std::string> texts;
@@ -149,14 +173,19 @@ int main(int argc, char** argv) {
             sjis = true;
         } else if (argument == "--reading") {
             action = Action::Reading;
-        } else if (argument == "--wav" && i + 1 < argc) {
+        } else if (argument == "--phonemes") {
+            action = Action::Phonemes;
+        } else if (argument == "--wav") {
+            if (i + 1 >= argc) {
+                return cli::usageError(program(), tr("--wav needs a file name"));
+            }
             action = Action::Wav;
             wavPath = argv[++i];
         } else if (argument == "--") {
             ++i;
             break;
         } else if (argument.starts_with("--")) {
-            return usage();
+            return cli::unknownOption(program(), argument);
         } else {
             break;
         }
@@ -165,11 +194,13 @@ int main(int argc, char** argv) {
         texts.emplace_back(sjis ? platform::sjisToUtf8(argv[i]) : std::string(argv[i]));
     }
     if (texts.empty()) {
-        return usage();
+        return cli::usageError(program(), tr("no text given"));
     }
     switch (action) {
         case Action::Reading:
             return printReadings(texts);
+        case Action::Phonemes:
+            return printPhonemes(texts);
         case Action::Wav:
             return writeSpeech(wavPath, texts);
         case Action::Speak:

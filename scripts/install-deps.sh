@@ -12,14 +12,19 @@ for list in "${lists[@]}"; do
         fi
     done < "$list"
 done
-if ((${#missing[@]} == 0)); then
-    exit 0
-fi
-echo "Installing: ${missing[*]}"
 sudo=""
 if [[ $(id -u) -ne 0 ]]; then
     sudo="sudo"
 fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if ((${#missing[@]} > 0)); then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -q
+    $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+# The Japanese locale, so that the command-line programs' messages can be tried in Japanese
+# (a Japanese desktop has it already).
+if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
+    echo "Making the ja_JP.UTF-8 locale"
+    $sudo localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8 || echo "install-deps: cannot make the ja_JP.UTF-8 locale" >&2
+fi

@@ -1,5 +1,7 @@
 #include "sound/beep_base.h"
 
+#include "platform/dos_text.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -62,31 +64,12 @@ std::optional<Item> itemFor(char letter) {
     }
 }
 
-bool isCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 /// Reads a number the way atol does (leading white space, an optional sign, digits up to the
 /// first non-digit, none giving 0) and keeps the low 16 bits as a signed value. The text is
 /// at most 9 characters, so the wide value cannot overflow.
 std::int16_t parseDuration(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isCSpace(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-    }
-    if (negative) {
-        value = -value;
-    }
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+    const auto parsed = platform::parseCInteger(text, 10);
+    return platform::low16(parsed ? parsed->value : 0);
 }
 
 }  // namespace

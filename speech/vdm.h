@@ -7,14 +7,6 @@
 
 #include "platform/speech_driver.h"
 
-/// Software interrupt on which the old driver was called; kept for reference, the platform's
-/// SpeechDriver now stands where the interrupt was.
-constexpr std::uint8_t SPEECH_INTERRUPT = 0x50;
-/// The driver's mark, three bytes without a terminator.
-constexpr std::string_view DRIVER_SIGNATURE{"VDM", 3};
-/// The mark begins this many bytes before the driver's entry point.
-constexpr std::uint16_t SIGNATURE_DISTANCE = 6;
-
 class vdm {
   public:
     /// Detects the driver and saves both of its modes.

@@ -5,8 +5,14 @@
 #include "display/attributed/character_type.h"
 #include "display/attributed/make_d_str.h"
 #include "display/bgi.h"
+#include "platform/run_state.h"
 
-std::array<char, 80> lastShownText{};
+std::array<char, 80>& lastShownText() {
+    struct LastShown {
+        std::array<char, 80> text{};
+    };
+    return platform::perRun<LastShown>().text;
+}
 
 namespace {
 
@@ -52,7 +58,7 @@ void ZoomAttrBuff::caretBarBefore(std::int16_t cells) {
 }
 
 void ZoomAttrBuff::drawLine(const AttrBuff& line) {
-    if (serial != lastActiveSerial) {
+    if (serial != lastActiveSerial()) {
         activate();
     }
     redraw();
@@ -60,9 +66,9 @@ void ZoomAttrBuff::drawLine(const AttrBuff& line) {
 
     const std::string_view text = line.textView();
     const auto attributes = line.attributes();
-    lastShownText.fill('\0');
-    std::copy_n(text.begin(), std::min<std::size_t>(text.size(), lastShownText.size() - 1),
-                lastShownText.begin());
+    lastShownText().fill('\0');
+    std::copy_n(text.begin(), std::min<std::size_t>(text.size(), lastShownText().size() - 1),
+                lastShownText().begin());
 
     std::size_t k = 0;
     while (k < text.size()) {

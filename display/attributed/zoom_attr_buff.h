@@ -9,7 +9,7 @@
 #include "display/zoom_box.h"
 
 /// The line text drawn last by any attributed panel: its first 79 bytes, zero-padded.
-extern std::array<char, 80> lastShownText;
+std::array<char, 80>& lastShownText();
 
 class ZoomAttrBuff : public ZoomBox {
   public:

@@ -1,5 +1,7 @@
 #include "keyboard/functions/key_definitions.h"
 
+#include "platform/run_state.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -9,27 +11,27 @@
 #include "platform/program_directory.h"
 #include "platform/sjis.h"
 
-std::array<KeyDefEntry, KEYDEF_CAPACITY> keyDefinitions{};
-std::int16_t keyDefinitionCount = 0;
-bool keyDefinitionsLoaded = false;
+namespace {
+
+/// The table, for one run of the program.
+struct KeyDefinitionTable {
+    std::array<KeyDefEntry, KEYDEF_CAPACITY> keyDefinitions{};
+    std::int16_t keyDefinitionCount = 0;
+    bool keyDefinitionsLoaded = false;
+};
+
+KeyDefinitionTable& table() { return platform::perRun<KeyDefinitionTable>(); }
+
+}  // namespace
+
+std::array<KeyDefEntry, KEYDEF_CAPACITY>& keyDefinitions() { return table().keyDefinitions; }
+std::int16_t& keyDefinitionCount() { return table().keyDefinitionCount; }
+bool& keyDefinitionsLoaded() { return table().keyDefinitionsLoaded; }
 
 namespace {
 
 /// The longest name that fits the field without splitting a two-byte character.
-std::string_view fitName(std::string_view name) {
-    constexpr std::size_t maxBytes = KEYDEF_NAME_SIZE - 1;
-    std::size_t length = 0;
-    while (length < name.size()) {
-        const bool twoBytes =
-            platform::isSjisLeadByte(static_cast<std::uint8_t>(name[length])) && length + 1 < name.size();
-        const std::size_t next = length + (twoBytes ? 2 : 1);
-        if (next > maxBytes) {
-            break;
-        }
-        length = next;
-    }
-    return name.substr(0, length);
-}
+std::string_view fitName(std::string_view name) { return platform::sjisPrefixWithin(name, KEYDEF_NAME_SIZE - 1); }
 
 struct ParsedDefinition {
     std::uint8_t code;
@@ -58,7 +60,7 @@ std::string_view entryName(const KeyDefEntry& entry) {
 }
 
 void ensureLoaded() {
-    if (!keyDefinitionsLoaded) {
+    if (!keyDefinitionsLoaded()) {
         loadKeyDefinitions();
     }
 }
@@ -79,7 +81,7 @@ void loadKeyDefinitions() {
     }
     platform::TextReader reader(*text);
     while (!reader.eof()) {
-        if (keyDefinitionCount >= static_cast<std::int16_t>(KEYDEF_CAPACITY)) {
+        if (keyDefinitionCount() >= static_cast<std::int16_t>(KEYDEF_CAPACITY)) {
             throw KEYDEF_TABLE_FULL;
         }
         const std::string line = reader.readLine(KEYDEF_LINE_LIMIT);
@@ -90,20 +92,20 @@ void loadKeyDefinitions() {
         if (!definition) {
             continue;
         }
-        KeyDefEntry& entry = keyDefinitions[static_cast<std::size_t>(keyDefinitionCount)];
+        KeyDefEntry& entry = keyDefinitions()[static_cast<std::size_t>(keyDefinitionCount())];
         const std::string_view name = fitName(definition->name);
         entry.code = definition->code;
         entry.name.fill(0);
         std::copy(name.begin(), name.end(), entry.name.begin());
-        ++keyDefinitionCount;
+        ++keyDefinitionCount();
     }
-    keyDefinitionsLoaded = true;
+    keyDefinitionsLoaded() = true;
 }
 
 const char* keyNameOf(std::uint8_t code) {
     ensureLoaded();
-    for (std::int16_t i = 0; i < keyDefinitionCount; ++i) {
-        const KeyDefEntry& entry = keyDefinitions[static_cast<std::size_t>(i)];
+    for (std::int16_t i = 0; i < keyDefinitionCount(); ++i) {
+        const KeyDefEntry& entry = keyDefinitions()[static_cast<std::size_t>(i)];
         if (entry.code == code) {
             return entry.name.data();
         }
@@ -113,8 +115,8 @@ const char* keyNameOf(std::uint8_t code) {
 
 std::uint8_t keyCodeOf(std::string_view name) {
     ensureLoaded();
-    for (std::int16_t i = 0; i < keyDefinitionCount; ++i) {
-        const KeyDefEntry& entry = keyDefinitions[static_cast<std::size_t>(i)];
+    for (std::int16_t i = 0; i < keyDefinitionCount(); ++i) {
+        const KeyDefEntry& entry = keyDefinitions()[static_cast<std::size_t>(i)];
         if (entryName(entry) == name) {
             return entry.code;
         }
@@ -123,7 +125,7 @@ std::uint8_t keyCodeOf(std::string_view name) {
 }
 
 void resetKeyDefinitions() {
-    keyDefinitions = {};
-    keyDefinitionCount = 0;
-    keyDefinitionsLoaded = false;
+    keyDefinitions() = {};
+    keyDefinitionCount() = 0;
+    keyDefinitionsLoaded() = false;
 }

@@ -29,12 +29,12 @@ struct KeyDefEntry {
     std::array<char, KEYDEF_NAME_SIZE> name;  ///< NUL-terminated
 };
 
-/// The table itself, all zero at program start; entries 0 to keyDefinitionCount - 1 are read.
-extern std::array<KeyDefEntry, KEYDEF_CAPACITY> keyDefinitions;
+/// The table itself, all zero at program start; entries 0 to keyDefinitionCount() - 1 are read.
+std::array<KeyDefEntry, KEYDEF_CAPACITY>& keyDefinitions();
 /// Entries read so far; entries read before a failed load stay counted.
-extern std::int16_t keyDefinitionCount;
+std::int16_t& keyDefinitionCount();
 /// Set once a load has run to its end.
-extern bool keyDefinitionsLoaded;
+bool& keyDefinitionsLoaded();
 
 /// Reads the table file into the table. Throws KEYFILE_OPEN_FAILED (288) when the file cannot
 /// be opened or its path does not fit KEYDEF_PATH_SIZE, KEYDEF_TABLE_FULL (289), and passes on

@@ -14,11 +14,11 @@ constexpr const char* KEYFUNC_DEFINITION_FILE = "KEYFUNC.def";
 constexpr const char* DEFAULT_MACRO_FILE = "MACOR.KMR";
 
 /// The library's manager; none until the first open.
-extern std::unique_ptr<KeyMessageManager> keyFunctions;
+std::unique_ptr<KeyMessageManager>& keyFunctions();
 /// The macro file's name. The text is referred to, not copied, and must stay valid while used.
-extern const char* macroFileName;
+const char*& macroFileName();
 /// The block nextKeyMessage returns; constructed on its first call.
-extern std::optional<KeyMSG> resultBlock;
+std::optional<KeyMSG>& resultBlock();
 
 /// Makes a manager from the definition file the library's manager (replacing one that exists).
 /// Passes on KEYFILE_OPEN_FAILED (288), leaving the library's manager as it was.

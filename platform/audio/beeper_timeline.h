@@ -32,6 +32,9 @@ class BeeperTimeline final : public AudioSource {
   public:
     static constexpr std::size_t CAPACITY = 64;
 
+    /// volume: 0 to 1 of the beeper's full level.
+    explicit BeeperTimeline(float volume = 1.0f) : generator_(volume) {}
+
     // Program thread.
     /// Queues a segment after everything queued; false (nothing queued) when the ring is full.
     bool append(BeeperSegment segment);

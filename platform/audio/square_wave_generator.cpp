@@ -60,10 +60,10 @@ void SquareWaveGenerator::renderTone(double pitchHz, std::span<float> out, bool 
         float level = 0.0f;
         if (phase >= dt && phase <= 0.5 - dt) {
             flatUntil = 0.5 - dt;
-            level = AMPLITUDE;
+            level = amplitude_;
         } else if (phase >= 0.5 + dt && phase <= 1.0 - dt) {
             flatUntil = 1.0 - dt;
-            level = -AMPLITUDE;
+            level = -amplitude_;
         }
         if (flatUntil >= 0.0) {
             const auto flat = std::min(count - i, static_cast<std::size_t>((flatUntil - phase) / dt) + 1);
@@ -74,7 +74,7 @@ void SquareWaveGenerator::renderTone(double pitchHz, std::span<float> out, bool 
             fresh_ = false;
         } else {
             out[i] +=
-                AMPLITUDE * static_cast<float>(sampleNearStep(phase, dt, toneContinues || i + 1 < count));
+                amplitude_ * static_cast<float>(sampleNearStep(phase, dt, toneContinues || i + 1 < count));
             phase += dt;
             ++i;
         }

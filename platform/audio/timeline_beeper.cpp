@@ -20,7 +20,8 @@ constexpr std::chrono::milliseconds STALL_ALLOWANCE{500};
 
 }  // namespace
 
-TimelineBeeper::TimelineBeeper(EventPump& events, AudioOutput& output) : events_(events), output_(output) {
+TimelineBeeper::TimelineBeeper(EventPump& events, AudioOutput& output, float volume)
+    : events_(events), output_(output), timeline_(volume) {
     if (output_.isOpen()) {
         output_.addSource(timeline_);
         attached_ = true;

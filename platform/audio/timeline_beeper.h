@@ -18,7 +18,8 @@ class TimelineBeeper final : public BeeperDevice {
   public:
     /// Attaches the beeper's timeline to output when output is open; output and events must
     /// outlive the beeper, which detaches itself on destruction.
-    TimelineBeeper(EventPump& events, AudioOutput& output);
+    /// volume: 0 to 1 of the beeper's full level.
+    TimelineBeeper(EventPump& events, AudioOutput& output, float volume = 1.0f);
     ~TimelineBeeper() override;
     TimelineBeeper(const TimelineBeeper&) = delete;
     TimelineBeeper& operator=(const TimelineBeeper&) = delete;

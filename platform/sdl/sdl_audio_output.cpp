@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <span>
 
 #include "platform/sdl/quiet_alsa_errors.h"
@@ -9,7 +10,7 @@
 
 namespace platform {
 
-SdlAudioOutput::SdlAudioOutput() {
+SdlAudioOutput::SdlAudioOutput(const std::string& deviceName) {
     applySdlProcessHints();
     const QuietAlsaErrors quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -27,7 +28,16 @@ SdlAudioOutput::SdlAudioOutput() {
     // No changes allowed: SDL converts to whatever the hardware wants, so the callback always
     // sees 48 kHz mono float.
     SDL_AudioSpec obtained{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (!deviceName.empty()) {
+        device_ = SDL_OpenAudioDevice(deviceName.c_str(), 0, &wanted, &obtained, 0);
+        if (device_ == 0) {
+            std::fprintf(stderr, "ravik: audio device %s: %s; playing on the default one\n",
+                         deviceName.c_str(), SDL_GetError());
+        }
+    }
+    if (device_ == 0) {
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    }
     if (device_ == 0) {
         failure_ = SDL_GetError();
         return;

@@ -21,9 +21,11 @@ class SdlAudioOutput final : public AudioOutput {
     /// the program's idle load for 1.3 ms less delay.
     static constexpr std::uint16_t BLOCK_SAMPLES = 256;
 
-    /// Opens the default device. On failure isOpen() is false and failure() says why; nothing
-    /// is printed, so that whoever owns the output tells the user once, in its own words.
-    SdlAudioOutput();
+    /// Opens the named device (the system's default when the name is empty, or when the named
+    /// one cannot be opened, which one line on stderr tells). On failure isOpen() is false and
+    /// failure() says why; that is not printed, so that whoever owns the output tells the user
+    /// once, in its own words.
+    explicit SdlAudioOutput(const std::string& deviceName = {});
     ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;

@@ -105,7 +105,7 @@ struct SdlWindow::SdlResources {
     }
 };
 
-SdlWindow::SdlWindow() {
+SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
     applySdlProcessHints();
     const auto noDisplay = [] {
         return std::runtime_error(
@@ -132,8 +132,18 @@ SdlWindow::SdlWindow() {
     }
     chooseRenderer();
     const int scale = startScale();
-    sdl->window = SDL_CreateWindow("RAVIK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, SDL_WINDOW_RESIZABLE);
+    int width = SCREEN_WIDTH * scale;
+    int height = SCREEN_HEIGHT * scale;
+    SDL_DisplayMode desktop{};
+    if (options_.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        // Already the desktop's size, so that the whole screen is covered also where no window
+        // manager carries out the fullscreen request (a kiosk session).
+        width = desktop.w;
+        height = desktop.h;
+    }
+    sdl->window = SDL_CreateWindow(
+        "RAVIK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | (options_.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
     if (sdl->window == nullptr) {
         throw windowError("no window");
     }
@@ -185,8 +195,9 @@ void SdlWindow::present() {
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(sdl.renderer, &outputWidth, &outputHeight);
-    const double scale = std::min(static_cast<double>(outputWidth) / SCREEN_WIDTH,
-                                  static_cast<double>(outputHeight) / SCREEN_HEIGHT);
+    const double fitted = std::min(static_cast<double>(outputWidth) / SCREEN_WIDTH,
+                                   static_cast<double>(outputHeight) / SCREEN_HEIGHT);
+    const double scale = options_.integerScaling && fitted >= 1.0 ? std::floor(fitted) : fitted;
     const int width = static_cast<int>(std::lround(SCREEN_WIDTH * scale));
     const int height = static_cast<int>(std::lround(SCREEN_HEIGHT * scale));
     const SDL_Rect target{(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};

@@ -32,12 +32,20 @@ class SdlKeyboardSink {
     ~SdlKeyboardSink() = default;
 };
 
+/// How the window shows the frame, as the user set it.
+struct SdlWindowOptions {
+    /// The whole screen (the desktop's resolution, letterboxed) instead of a window.
+    bool fullscreen = false;
+    /// Enlarge by whole multiples only, with a wider border, so every pixel is the same size.
+    bool integerScaling = false;
+};
+
 class SdlWindow final : public Screen, public EventPump {
   public:
     /// Opens the window. Throws std::runtime_error with a one-line message when it cannot, also
     /// when SDL could reach no display and would fall back to a driver that shows nothing
     /// (offscreen, dummy) that SDL_VIDEODRIVER did not name.
-    SdlWindow();
+    explicit SdlWindow(SdlWindowOptions options = {});
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -70,6 +78,7 @@ class SdlWindow final : public Screen, public EventPump {
 
     Framebuffer framebuffer_;
     Framebuffer shown_;  ///< what the window shows now, to see whether the framebuffer changed
+    SdlWindowOptions options_;
     bool needsPresent_ = true;
     bool closed_ = false;
     long presentCount_ = 0;

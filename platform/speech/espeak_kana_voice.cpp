@@ -1,21 +1,15 @@
 #include "platform/speech/espeak_kana_voice.h"
 
+#include "platform/speech/kana_phonemes.h"
+
 namespace platform {
 
-ReadingLexicon loadShippedLexicon() {
-    if (const auto file = findReadingLexicon()) {
-        if (auto lexicon = ReadingLexicon::load(*file)) {
-            return std::move(*lexicon);
-        }
-    }
-    return ReadingLexicon{};
-}
-
 std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create() {
-    return create(ReadingConverter::create(IPADIC_UTF8_DIRECTORY, loadShippedLexicon()));
+    return create(reading::loadShippedConverter());
 }
 
-std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create(std::unique_ptr<ReadingConverter> converter) {
+std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create(
+    std::unique_ptr<reading::ReadingConverter> converter) {
     if (converter == nullptr) {
         return nullptr;
     }
@@ -26,12 +20,16 @@ std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create(std::unique_ptr<Reading
     return std::make_unique<EspeakKanaVoice>(std::move(converter), std::move(synthesizer));
 }
 
+std::string EspeakKanaVoice::synthesisInput(std::string_view utf8Text) {
+    return kanaToEspeakInput(converter_->toKana(utf8Text));
+}
+
 void EspeakKanaVoice::render(std::string_view utf8Text, const SampleSink& sink) {
-    const std::string kana = converter_->toKana(utf8Text);
-    if (kana.empty()) {
+    const std::string input = synthesisInput(utf8Text);
+    if (input.empty()) {
         return;
     }
-    synthesizer_->synthesize(kana, sink);
+    synthesizer_->synthesize(input, sink);
 }
 
 }  // namespace platform

@@ -2,16 +2,18 @@
 // The embedded voice: the kana reading of a text, spoken by espeak-ng's Japanese voice.
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/speech/espeak_synthesizer.h"
-#include "platform/speech/reading_converter.h"
 #include "platform/speech/sample_voice.h"
+#include "reading/reading_converter.h"
 
 namespace platform {
 
 class EspeakKanaVoice final : public SampleVoice {
   public:
-    EspeakKanaVoice(std::unique_ptr<ReadingConverter> converter,
+    EspeakKanaVoice(std::unique_ptr<reading::ReadingConverter> converter,
                     std::unique_ptr<EspeakSynthesizer> synthesizer)
         : converter_(std::move(converter)), synthesizer_(std::move(synthesizer)) {}
 
@@ -19,19 +21,18 @@ class EspeakKanaVoice final : public SampleVoice {
     /// dictionary or the voice is missing.
     static std::unique_ptr<EspeakKanaVoice> create();
     /// The same with a converter already loaded; nothing when it is null or the voice is missing.
-    static std::unique_ptr<EspeakKanaVoice> create(std::unique_ptr<ReadingConverter> converter);
+    static std::unique_ptr<EspeakKanaVoice> create(std::unique_ptr<reading::ReadingConverter> converter);
 
     int sampleRateHz() const override { return synthesizer_->sampleRateHz(); }
     void render(std::string_view utf8Text, const SampleSink& sink) override;
-    ReadingConverter& converter() { return *converter_; }
+    /// What espeak-ng is given for a text; empty when there is nothing to say.
+    std::string synthesisInput(std::string_view utf8Text);
+    reading::ReadingConverter& converter() { return *converter_; }
+    EspeakSynthesizer& synthesizer() { return *synthesizer_; }
 
   private:
-    std::unique_ptr<ReadingConverter> converter_;
+    std::unique_ptr<reading::ReadingConverter> converter_;
     std::unique_ptr<EspeakSynthesizer> synthesizer_;
 };
-
-/// The shipped lexicon, or an empty one when it cannot be found or read: speech then still
-/// works, only letters and symbols are read less well.
-ReadingLexicon loadShippedLexicon();
 
 }  // namespace platform

@@ -2,7 +2,10 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -71,14 +74,45 @@ EspeakSynthesizer::~EspeakSynthesizer() {
     engineInUse = false;
 }
 
-bool EspeakSynthesizer::synthesize(std::string_view utf8Kana, const SampleSink& sink) {
-    const std::string text(utf8Kana);
+bool EspeakSynthesizer::synthesize(std::string_view utf8Text, const SampleSink& sink) {
+    const std::string text(utf8Text);
     SynthesisCall call{&sink};
     currentCall = &call;
-    const espeak_ERROR result =
-        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                             espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr);
     currentCall = nullptr;
     return result == EE_OK;
+}
+
+std::string EspeakSynthesizer::phonemes(std::string_view utf8Text) {
+    // espeak-ng's text-to-phonemes call does not read phoneme brackets: the phonemes come from
+    // its trace of a real synthesis of the text, whose samples go nowhere.
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    FILE* trace = open_memstream(&buffer, &size);
+    if (trace == nullptr) {
+        return {};
+    }
+    espeak_SetPhonemeTrace(espeakPHONEMES_SHOW, trace);
+    synthesize(utf8Text, [](std::span<const std::int16_t>) { return true; });
+    espeak_SetPhonemeTrace(0, nullptr);
+    std::fclose(trace);
+    std::string out;
+    // One line a clause; the lines joined by spaces.
+    for (std::string_view text(buffer, size); !text.empty();) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        while (!line.empty() && (line.front() == ' ' || line.back() == ' ')) {
+            line = line.front() == ' ' ? line.substr(1) : line.substr(0, line.size() - 1);
+        }
+        if (!line.empty()) {
+            out += out.empty() ? "" : " ";
+            out += line;
+        }
+    }
+    std::free(buffer);
+    return out;
 }
 
 }  // namespace platform

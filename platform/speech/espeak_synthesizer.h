@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -23,8 +24,12 @@ class EspeakSynthesizer {
     EspeakSynthesizer& operator=(const EspeakSynthesizer&) = delete;
 
     int sampleRateHz() const { return sampleRateHz_; }
-    /// Speaks UTF-8 kana into the sink, blocking until done or stopped. False on an engine error.
-    bool synthesize(std::string_view utf8Kana, const SampleSink& sink);
+    /// Speaks UTF-8 text into the sink, blocking until done or stopped; [[ ]] brackets hold
+    /// phonemes in the voice's mnemonics. False on an engine error.
+    bool synthesize(std::string_view utf8Text, const SampleSink& sink);
+    /// The phonemes the voice says for the same input, in its mnemonics, clauses separated by
+    /// spaces.
+    std::string phonemes(std::string_view utf8Text);
 
   private:
     explicit EspeakSynthesizer(int sampleRateHz) : sampleRateHz_(sampleRateHz) {}

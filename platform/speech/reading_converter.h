@@ -1,43 +1,14 @@
 #pragma once
-// Turns display text (kanji, kana of both widths, Latin letters, digits, symbols) into the kana
-// reading that the synthesiser speaks: MeCab's pronunciation for Japanese words, the project's
-// lexicon for letters, symbols and misread words, and Japanese number readings.
+// The speech backends take their kana from the reading library; these are its names as the code
+// inside platform says them.
 
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <string_view>
-
-#include "platform/speech/reading_lexicon.h"
+#include "reading/reading_converter.h"
 
 namespace platform {
 
-/// The IPA dictionary in UTF-8, named explicitly so that no user's MeCab settings apply.
-inline const std::filesystem::path IPADIC_UTF8_DIRECTORY = "/var/lib/mecab/dic/ipadic-utf8";
-
-class ReadingConverter {
-  public:
-    /// Loads the dictionary once; nothing when it cannot be loaded.
-    static std::unique_ptr<ReadingConverter> create(const std::filesystem::path& dictionaryDirectory,
-                                                    ReadingLexicon lexicon);
-    ~ReadingConverter();
-    ReadingConverter(const ReadingConverter&) = delete;
-    ReadingConverter& operator=(const ReadingConverter&) = delete;
-
-    /// The kana reading of UTF-8 text: words separated by single spaces, a pause written as
-    /// "、". Not thread-safe: one thread converts at a time.
-    std::string toKana(std::string_view utf8Text);
-
-  private:
-    struct Analyser;
-    ReadingConverter(std::unique_ptr<Analyser> analyser, ReadingLexicon lexicon);
-
-    std::string readWord(std::u32string_view word);
-    std::string readJapanese(std::u32string_view run);
-    std::string readLatin(std::u32string_view run);
-
-    std::unique_ptr<Analyser> analyser_;
-    ReadingLexicon lexicon_;
-};
+using reading::IPADIC_UTF8_DIRECTORY;
+using reading::loadShippedLexicon;
+using reading::ReadingConverter;
+using reading::ReadingLexicon;
 
 }  // namespace platform

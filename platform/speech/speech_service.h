@@ -6,14 +6,17 @@
 
 #include "platform/audio_output.h"
 #include "platform/speech/cancellable_speech_driver.h"
+#include "settings/settings.h"
 
 namespace platform {
 
 /// What the composition root holds: the driver for the machine, and cancel() for a key.
 using SpeechService = CancellableSpeechDriver;
 
-/// The output must outlive the service.
-std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output);
+/// The output must outlive the service. The voice the user chose (settings.voice): Auto as
+/// above; Builtin the embedded engine only; Speechd speech-dispatcher only; None silence. A
+/// chosen voice that cannot be had is told on stderr in one line, and the program runs silently.
+std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const settings::Settings& settings = {});
 
 /// The embedded engine alone, or nothing when its dictionary, voice or output is missing.
 std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(AudioOutput& output);

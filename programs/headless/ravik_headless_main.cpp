@@ -2,6 +2,7 @@
 // transcript of what it showed, said and sounded on standard output.
 //
 //     ravik-headless [--no-speech] SCRIPT      (SCRIPT may be - for standard input)
+//     ravik-headless --help | --version
 //
 // Exit status: 0 when the program ended by itself, 3 when it waited for a key after the script
 // was used up, 2 for a script error, 1 for anything else.
@@ -16,10 +17,13 @@
 #include "app/input_observer.h"
 #include "app/ravik.h"
 #include "app/service_objects.h"
+#include "cli/standard_options.h"
+#include "cli/translation.h"
 #include "display/display_observer.h"
 #include "platform/event_pump.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/program_directory.h"
+#include "platform/run_state.h"
 #include "programs/headless/script.h"
 #include "programs/headless/script_runner.h"
 #include "programs/headless/transcript.h"
@@ -31,9 +35,19 @@ constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_SCRIPT_ERROR = 2;
 constexpr int EXIT_WAITING_FOR_INPUT = 3;
 
-int usage() {
-    std::fprintf(stderr, "usage: ravik-headless [--no-speech] SCRIPT   (SCRIPT may be - for standard input)\n");
-    return EXIT_SCRIPT_ERROR;
+cli::Program program() {
+    return {"ravik-headless",
+            tr("Usage: ravik-headless [--no-speech] SCRIPT\n"
+               "Runs RAVIK without a window, sound or speech device, pressing the keys of SCRIPT\n"
+               "(- for standard input), and writes a transcript of what it showed, said and\n"
+               "sounded to standard output.\n"
+               "\n"
+               "  --no-speech   run as on a machine without a speech engine\n"
+               "  --help        show this help and exit\n"
+               "  --version     show the version and exit\n"
+               "\n"
+               "Exit status: 0 the program ended by itself, 3 it waited for a key after the\n"
+               "script was used up, 2 a wrong option or script error, 1 anything else.\n")};
 }
 
 /// Keeps an observer installed for as long as this lives.
@@ -52,20 +66,29 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    cli::initTranslations("ravik-headless", argv[0]);
+    if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
+        return *done;
+    }
     bool speechPresent = true;
+    bool optionsEnded = false;
     std::string scriptName;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--no-speech") {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--no-speech") {
             speechPresent = false;
+        } else if (!optionsEnded && arg.starts_with("-") && arg != "-") {
+            return cli::unknownOption(program(), arg);
         } else if (scriptName.empty()) {
             scriptName = arg;
         } else {
-            return usage();
+            return cli::usageError(program(), tr("only one script can be given"));
         }
     }
     if (scriptName.empty()) {
-        return usage();
+        return cli::usageError(program(), tr("no script given"));
     }
 
     std::vector<runner::ScriptStep> steps;
@@ -74,7 +97,7 @@ int main(int argc, char** argv) {
         if (scriptName != "-") {
             file.open(scriptName);
             if (!file) {
-                std::fprintf(stderr, "ravik-headless: %s: cannot open\n", scriptName.c_str());
+                std::fprintf(stderr, tr("ravik-headless: %s: cannot open\n"), scriptName.c_str());
                 return EXIT_SCRIPT_ERROR;
             }
         }
@@ -84,6 +107,7 @@ int main(int argc, char** argv) {
         return EXIT_SCRIPT_ERROR;
     }
 
+    const platform::RunState run;
     platform::HeadlessMachine hardware(speechPresent);
     runner::Transcript transcript(std::cout, hardware.log);
     const Installed<DisplayObserver> drawing(&setDisplayObserver, &transcript);
@@ -106,13 +130,13 @@ int main(int argc, char** argv) {
             transcript.end("input");
             return EXIT_WAITING_FOR_INPUT;
         }
-        std::fprintf(stderr, "ravik-headless: the machine was switched off\n");
+        std::fputs(tr("ravik-headless: the machine was switched off\n"), stderr);
     } catch (const std::exception& error) {
         transcript.catchUp();
         std::fprintf(stderr, "ravik-headless: %s\n", error.what());
     } catch (...) {
         transcript.catchUp();
-        std::fprintf(stderr, "ravik-headless: the program ended with an unexpected exception\n");
+        std::fputs(tr("ravik-headless: the program ended with an unexpected exception\n"), stderr);
     }
     std::cout.flush();
     return EXIT_FAILED;

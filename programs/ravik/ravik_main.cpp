@@ -1,17 +1,73 @@
-// RAVIK on the real machine. Started by the launcher in the learner's data folder.
+// RAVIK on the real machine. Started by the launcher (the ravik command) in the learner's data
+// folder; the data files are opened there by their bare names. The launcher has already applied
+// the data-folder setting; every other setting is read and reported here and handed to the
+// machine.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "app/ravik.h"
 #include "app/service_objects.h"
+#include "cli/standard_options.h"
+#include "cli/translation.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
+#include "platform/run_state.h"
 #include "programs/ravik/real_machine.h"
+#include "settings/command_line.h"
+#include "settings/setting_entries.h"
 
-int main(int /*argc*/, char** argv) {
+namespace {
+
+cli::Program program() {
+    std::string usage =
+        tr("Usage: ravik [OPTION]...\n"
+           "Keyboard practice with speech: every key pressed is shown large and spoken by its name,\n"
+           "and graded challenges ask for keys by speech. RAVIK starts in the learner's data folder\n"
+           "(~/.local/share/ravik), which it fills with the shipped key names and question files\n"
+           "it lacks; files already there are never overwritten.\n"
+           "\n"
+           "Each option overrides the same setting of ~/.config/ravik/ravik.conf:\n");
+    usage += settings::settingOptionsHelp();
+    usage +=
+        tr("  --config FILE\n"
+           "        read the settings from FILE instead\n"
+           "  --help\n"
+           "        show this help and exit\n"
+           "  --version\n"
+           "        show the version and exit\n"
+           "\n"
+           "The settings file and every setting are described in ravik(1).\n");
+    return {"ravik", usage};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cli::initTranslations("ravik", argv[0]);
+    if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
+        return *done;
+    }
+    const settings::LoadedSettings loaded =
+        settings::loadSettings(argc, argv, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (!loaded.error.empty()) {
+        return cli::usageError(program(), loaded.error);
+    }
+    if (!loaded.others.empty()) {
+        const std::string& first = loaded.others.front();
+        if (first.starts_with("-")) {
+            return cli::unknownOption(program(), first);
+        }
+        return cli::usageError(program(), cli::fillIn(tr("unexpected argument %s"), {first}));
+    }
+    for (const std::string& problem : loaded.fileProblems) {
+        std::fprintf(stderr, "ravik: %s\n", problem.c_str());
+    }
     try {
-        RealMachine hardware;
+        const platform::RunState run;
+        RealMachine hardware(loaded.settings);
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);
         Ravik program(machine);

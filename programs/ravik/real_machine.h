@@ -14,23 +14,28 @@
 #include "platform/sdl/sdl_key_buffer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/speech/speech_service.h"
+#include "settings/settings.h"
 
 class RealMachine {
-public:
-  /// Throws std::runtime_error with a one-line message when the window cannot open. The
-  /// speech driver (the dictionary, the voice, the connection to a speech server) is made
-  /// while the window opens, and is ready when this returns.
-  RealMachine()
-      : speechStarting(std::async(std::launch::async, [this] { return platform::makeSpeechService(audio); })),
-        keys(window),
-        beeperDevice(window, audio),
-        speech(speechStarting.get()) {
-      keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
-      // Told only once the window is open: without a display that is the one line printed.
-      if (!audio.isOpen()) {
-          std::fprintf(stderr, "ravik: no sound: %s\n", audio.failure().c_str());
-      }
-  }
+  public:
+    /// Built as the user set it. Throws std::runtime_error with a one-line message when the
+    /// window cannot open. The speech driver (the dictionary, the voice, the connection to a
+    /// speech server) is made while the window opens, and is ready when this returns.
+    explicit RealMachine(const settings::Settings& chosen = {})
+        : userSettings(chosen),
+          audio(chosen.audioDevice),
+          speechStarting(std::async(std::launch::async,
+                                    [this] { return platform::makeSpeechService(audio, userSettings); })),
+          window(windowOptions(chosen)),
+          keys(window),
+          beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
+          speech(speechStarting.get()) {
+        keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
+        // Told only once the window is open: without a display that is the one line printed.
+        if (!audio.isOpen()) {
+            std::fprintf(stderr, "ravik: no sound: %s\n", audio.failure().c_str());
+        }
+    }
     RealMachine(const RealMachine&) = delete;
     RealMachine& operator=(const RealMachine&) = delete;
 
@@ -40,7 +45,14 @@ public:
         return platform::Machine{window, window, keys, beeperDevice, speechDriver, clock};
     }
 
+    static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {
+        return {.fullscreen = chosen.window == settings::WindowMode::Fullscreen,
+                .integerScaling = chosen.integerScaling};
+    }
+
     // Declared in the order they must be built; the window outlives everything that uses it.
+    /// What the user set, for whoever builds on this machine.
+    const settings::Settings userSettings;
     // The audio device opens first, so that the speech driver can be made on a thread of its
     // own while the window opens; should the window fail, the future waits for that thread.
     platform::SdlAudioOutput audio;

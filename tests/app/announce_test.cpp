@@ -4,6 +4,11 @@
 
 #include "app_fixture.h"
 #include "platform/pc98_keyboard.h"
+#include "reading/reading_converter.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace pc98 = platform::pc98;
 using platform::SHIFT_STATUS_CAPS;
@@ -53,8 +58,12 @@ TEST_F(AnnounceTest, ResultFollowsNameExpectationAndShiftEsc) {
         {"unnamed printable key is its character", pc98::KEY_A, 0, std::string("a"), ANNOUNCE_RIGHT, {"a"}},
         {"the character counts, not the key", pc98::KEY_A, SHIFT_STATUS_SHIFT, std::string("a"), ANNOUNCE_WRONG,
          {sjis("ｼﾌﾄ"), "A"}},
+        // Shown and compared as ^, but heard as the key it is.
         {"control character is ^", pc98::KEY_A, SHIFT_STATUS_CTRL, std::string("^"), ANNOUNCE_RIGHT,
-         {sjis("ｺﾝﾄﾛｰﾙ"), "^"}},
+         {sjis("ｺﾝﾄﾛｰﾙ"), "a"}},
+        {"keypad key says so", pc98::KEY_PAD_2, 0, std::string("2"), ANNOUNCE_RIGHT, {sjis("ﾃﾝｷｰ 2")}},
+        {"shift with a function key names the key", pc98::KEY_F1, SHIFT_STATUS_SHIFT, std::nullopt,
+         ANNOUNCE_WRONG, {sjis("ｼﾌﾄ"), sjis("ｴﾌ1")}},
         {"caps lock shows silently", pc98::KEY_A, SHIFT_STATUS_CAPS, std::string("A"), ANNOUNCE_RIGHT, {"A"}},
         {"kana lock gives the kana", pc98::KEY_3, SHIFT_STATUS_KANA, sjis("ｱ"), ANNOUNCE_RIGHT, {sjis("ｱ")}},
     };
@@ -62,6 +71,44 @@ TEST_F(AnnounceTest, ResultFollowsNameExpectationAndShiftEsc) {
         const auto expected = c.expected ? std::optional<std::string_view>(*c.expected) : std::nullopt;
         EXPECT_EQ(announce(c.key, c.status, expected), c.result) << c.what;
         EXPECT_EQ(spoken(), c.speech) << c.what;
+    }
+}
+
+// In every lock state a learner can be in, each key of the keyboard is heard differently from
+// every other: what the announcer speaks for it, read as the built-in voice and
+// speech-dispatcher are given it.
+TEST_F(AnnounceTest, NoTwoKeysSoundAlikeInAnyLockState) {
+    auto reader = reading::loadShippedConverter();
+    if (reader == nullptr) {
+        GTEST_SKIP() << "the MeCab IPA dictionary is not installed at " << reading::IPADIC_UTF8_DIRECTORY;
+    }
+    const struct {
+        const char* name;
+        std::uint8_t status;
+    } states[] = {
+        {"normal", 0},
+        {"SHIFT", SHIFT_STATUS_SHIFT},
+        {"CAPS", SHIFT_STATUS_CAPS},
+        {"カナ", SHIFT_STATUS_KANA},
+        {"カナ+SHIFT", SHIFT_STATUS_KANA | SHIFT_STATUS_SHIFT},
+        {"CTRL", SHIFT_STATUS_CTRL},
+        {"GRPH", platform::SHIFT_STATUS_GRPH},
+    };
+    for (const auto& state : states) {
+        std::map<std::string, std::string_view> heard;  // reading → key
+        for (const pc98::KeyInfo& key : pc98::allKeys()) {
+            if (!pc98::entersKeyBuffer(key.keyCode)) {
+                continue;
+            }
+            announce(key.keyCode, state.status, std::nullopt);
+            const std::vector<std::string> speech = spoken();
+            ASSERT_FALSE(speech.empty()) << state.name << " " << key.label;
+            const std::string kana = reader->toKana(speech.back(), reading::Encoding::ShiftJis);
+            EXPECT_FALSE(kana.empty()) << state.name << ": " << key.label << " is not heard";
+            const auto [other, added] = heard.emplace(kana, key.label);
+            EXPECT_TRUE(added) << state.name << ": " << key.label << " and " << other->second << " are both heard as "
+                               << kana;
+        }
     }
 }
 

@@ -145,8 +145,8 @@ TEST_F(ZoomAttrBuffTest, ShowScrollsALongLineToItsCaretAndRecordsTheText) {
     box.show(source);
 
     // The window starts at 20; lastShownText keeps its first 79 bytes.
-    EXPECT_EQ(std::string(lastShownText.data(), 79), text.substr(20, 79));
-    EXPECT_EQ(lastShownText[79], '\0');
+    EXPECT_EQ(std::string(lastShownText().data(), 79), text.substr(20, 79));
+    EXPECT_EQ(lastShownText()[79], '\0');
     // Byte 95 is cell 76 of the window.
     EXPECT_EQ(count(fb, YELLOW, bar(box, 76, 1)), pixels(bar(box, 76, 1)));
 }

@@ -22,11 +22,11 @@ TEST_F(GraphicsOperations, StartingGraphicsSelectsTheFullScreenWithClippingAndRe
     EXPECT_EQ(session.graphics.registerDriver, 1);
     EXPECT_EQ(session.graphics.driver, bgi::PC98_DRIVER);
     EXPECT_EQ(session.graphics.mode, 0);
-    EXPECT_EQ(viewportSettings.left, 0);
-    EXPECT_EQ(viewportSettings.top, 0);
-    EXPECT_EQ(viewportSettings.right, 639);
-    EXPECT_EQ(viewportSettings.bottom, 399);
-    EXPECT_EQ(viewportSettings.clip, 1);
+    EXPECT_EQ(viewportSettings().left, 0);
+    EXPECT_EQ(viewportSettings().top, 0);
+    EXPECT_EQ(viewportSettings().right, 639);
+    EXPECT_EQ(viewportSettings().bottom, 399);
+    EXPECT_EQ(viewportSettings().clip, 1);
     EXPECT_TRUE(allColour(fb, 0, wholeScreen()));
 }
 

@@ -92,8 +92,8 @@ TEST_F(ZoomBoxTest, ConstructionMeasuresTheGridDrawsTheBoxAndCentringPlacesTheFi
         expectDrawnEmpty(fb, c.rect);
         const auto b = [](int v) { return static_cast<std::int16_t>(v); };
         EXPECT_EQ(countColour(fb, 0, wholeScreen()), 640 * 400 - c.rect.width() * c.rect.height());
-        EXPECT_EQ(viewportSettings.left, c.rect.left);
-        EXPECT_EQ(viewportSettings.bottom, c.rect.bottom);
+        EXPECT_EQ(viewportSettings().left, c.rect.left);
+        EXPECT_EQ(viewportSettings().bottom, c.rect.bottom);
 
         box.centre();
         EXPECT_EQ(box.originX, c.centredX);
@@ -224,20 +224,20 @@ TEST_F(ZoomBoxTest, WritingIntoABoxThatIsNotActiveWipesItAndStartsAtTheUncentred
     ZoomBox a(2, 0, rectA);
     ZoomBox b(2, 0, rectB);
     EXPECT_EQ(b.serial, a.serial + 1);
-    EXPECT_EQ(lastActiveSerial, b.serial);
+    EXPECT_EQ(lastActiveSerial(), b.serial);
     b.centre();
     b.putString("BB");
     a.centre();  // A is not active: this works on B's viewport and does not activate A
     a.putString("AAAA");
-    EXPECT_EQ(lastActiveSerial, a.serial);
+    EXPECT_EQ(lastActiveSerial(), a.serial);
     b.putString("bb");
-    EXPECT_EQ(lastActiveSerial, b.serial);
+    EXPECT_EQ(lastActiveSerial(), b.serial);
     b.centre();
     b.putString("B");
     const auto before = session.snapshot();
 
     EXPECT_EQ(a.putString("C"), 0);
-    EXPECT_EQ(lastActiveSerial, a.serial);
+    EXPECT_EQ(lastActiveSerial(), a.serial);
     EXPECT_EQ(a.originX, 0);
     EXPECT_EQ(a.cursorColumn, 2);
     EXPECT_TRUE(sameArea(fb, *before, rectB));
@@ -261,11 +261,11 @@ TEST_F(ZoomBoxTest, DestroyingABoxBlacksOutItsRectangleAndLeavesTheOthers) {
     a.reset();  // not the active one: re-activated, then blacked out
     EXPECT_TRUE(allColour(fb, 0, rectA));
     EXPECT_TRUE(sameArea(fb, *withBoth, rectB));
-    EXPECT_EQ(lastActiveSerial, serialA);
+    EXPECT_EQ(lastActiveSerial(), serialA);
 
     // The destroyed box's number stays active, so B redraws itself before writing again.
     b->putString("b");
-    EXPECT_EQ(lastActiveSerial, b->serial);
+    EXPECT_EQ(lastActiveSerial(), b->serial);
     EXPECT_EQ(countColour(fb, TEXT, rectB), countColour(fb, TEXT, cellOnScreen(*b, 1, 1)));
     b.reset();  // the active one
     EXPECT_TRUE(allColour(fb, 0, wholeScreen()));
@@ -294,7 +294,7 @@ TEST_F(ZoomBoxTest, AnEmptyTextActivatesTheBoxAndDrawsNothing) {
     a.putString("AAAA");
     ZoomBox b(2, 0, {320, 1, 639, 100});
     EXPECT_EQ(a.putString(""), 0);
-    EXPECT_EQ(lastActiveSerial, a.serial);
+    EXPECT_EQ(lastActiveSerial(), a.serial);
     EXPECT_EQ(countColour(fb, TEXT, rectA), 0);
     expectDrawnEmpty(fb, rectA);
     EXPECT_EQ(a.cursorColumn, 1);
@@ -311,16 +311,16 @@ TEST_F(ZoomBoxTest, TextEndsAtItsFirstZeroByteAndALoneLeadByteIsOneCell) {
 }
 
 TEST_F(ZoomBoxTest, EachConstructionTakesTheNextSerial) {
-    const std::int16_t start = serialCounter;
+    const std::int16_t start = serialCounter();
     ZoomBox first(1, 0, {1, 1, 100, 30});
     ZoomBox second(1, 0, {1, 40, 100, 70});
     EXPECT_EQ(first.serial, start + 1);
     EXPECT_EQ(second.serial, start + 2);
-    EXPECT_EQ(serialCounter, start + 2);
+    EXPECT_EQ(serialCounter(), start + 2);
     second.activate();
     first.activate();
-    EXPECT_EQ(serialCounter, start + 2);
-    EXPECT_EQ(lastActiveSerial, first.serial);
+    EXPECT_EQ(serialCounter(), start + 2);
+    EXPECT_EQ(lastActiveSerial(), first.serial);
 }
 
 class TranscriptObserver : public DisplayObserver {

@@ -31,21 +31,21 @@ std::string numberedEntries(int count, bool finalLineBreak) {
 TEST_F(KeyDefinitions, FullTableLoadsOnlyWhenTheLastLineHasNoLineBreak) {
     writeKeyDefinitions(numberedEntries(110, false));
     EXPECT_STREQ(keyNameOf(109), "N109");
-    EXPECT_EQ(keyDefinitionCount, 110);
-    EXPECT_TRUE(keyDefinitionsLoaded);
+    EXPECT_EQ(keyDefinitionCount(), 110);
+    EXPECT_TRUE(keyDefinitionsLoaded());
 
     resetKeyDefinitions();
     writeKeyDefinitions(numberedEntries(110, true));
     EXPECT_EQ(thrownCode([] { keyNameOf(0); }), KEYDEF_TABLE_FULL);
-    EXPECT_EQ(keyDefinitionCount, 110);
-    EXPECT_FALSE(keyDefinitionsLoaded);
+    EXPECT_EQ(keyDefinitionCount(), 110);
+    EXPECT_FALSE(keyDefinitionsLoaded());
     // The entries stay counted, so every later lookup fails the same way.
     EXPECT_EQ(thrownCode([] { keyCodeOf("N0"); }), KEYDEF_TABLE_FULL);
 
     resetKeyDefinitions();
     writeKeyDefinitions(numberedEntries(109, true));
     EXPECT_EQ(keyCodeOf("N108"), 108);
-    EXPECT_EQ(keyDefinitionCount, 109);
+    EXPECT_EQ(keyDefinitionCount(), 109);
 }
 
 TEST_F(KeyDefinitions, FirstEmptyLineEndsTheTable) {
@@ -53,7 +53,7 @@ TEST_F(KeyDefinitions, FirstEmptyLineEndsTheTable) {
     EXPECT_EQ(keyCodeOf("A"), 0x1D);
     EXPECT_EQ(thrownCode([] { keyCodeOf("B"); }), KEY_NAME_NOT_FOUND);
     EXPECT_EQ(thrownCode([] { keyNameOf(0x2D); }), KEY_CODE_NOT_FOUND);
-    EXPECT_EQ(keyDefinitionCount, 2);
+    EXPECT_EQ(keyDefinitionCount(), 2);
 }
 
 TEST_F(KeyDefinitions, EarlierEntryWinsForDuplicateCodesAndNames) {
@@ -83,8 +83,8 @@ TEST_F(KeyDefinitions, EmptyFileLoadsAnEmptyTable) {
     writeKeyDefinitions("");
     EXPECT_EQ(thrownCode([] { keyNameOf(0); }), KEY_CODE_NOT_FOUND);
     EXPECT_EQ(thrownCode([] { keyCodeOf("ESC"); }), KEY_NAME_NOT_FOUND);
-    EXPECT_TRUE(keyDefinitionsLoaded);
-    EXPECT_EQ(keyDefinitionCount, 0);
+    EXPECT_TRUE(keyDefinitionsLoaded());
+    EXPECT_EQ(keyDefinitionCount(), 0);
 }
 
 TEST_F(KeyDefinitions, LinesAreReadInPiecesOf126Characters) {
@@ -106,7 +106,7 @@ TEST_F(KeyDefinitions, LinesAreReadInPiecesOf126Characters) {
 TEST_F(KeyDefinitions, MissingFileFailsUntilItExists) {
     EXPECT_EQ(thrownCode([] { keyNameOf(0); }), KEYFILE_OPEN_FAILED);
     EXPECT_EQ(thrownCode([] { keyCodeOf("ESC"); }), KEYFILE_OPEN_FAILED);
-    EXPECT_FALSE(keyDefinitionsLoaded);
+    EXPECT_FALSE(keyDefinitionsLoaded());
     writeKeyDefinitions("00 ESC\n");
     EXPECT_EQ(keyCodeOf("ESC"), 0);
 }
@@ -124,7 +124,7 @@ TEST_F(KeyDefinitions, NoProgramDirectoryPassesOn320) {
     writeKeyDefinitions("00 ESC\n");
     recordProgramDirectory("ravik");
     EXPECT_EQ(thrownCode([] { keyNameOf(0); }), NO_PROGRAM_DIRECTORY);
-    EXPECT_FALSE(keyDefinitionsLoaded);
+    EXPECT_FALSE(keyDefinitionsLoaded());
 }
 
 TEST_F(KeyDefinitions, PathOverEightyBytesCannotBeOpened) {
@@ -159,14 +159,14 @@ TEST_F(KeyDefinitions, MalformedLinesMakeNoEntryAndLongNamesAreCut) {
         "46 OK\x1A"
         "47 GONE\n");  // 1Ah ends the file
     EXPECT_STREQ(keyNameOf(0x43), "RETUR");
-    EXPECT_EQ(keyDefinitionCount, 4);
+    EXPECT_EQ(keyDefinitionCount(), 4);
     EXPECT_STREQ(keyNameOf(0x44), "\x81\xAA\x81\xAA");
     EXPECT_STREQ(keyNameOf(0x45), "\x01\x02\xFF");
     EXPECT_EQ(keyCodeOf("OK"), 0x46);
     EXPECT_EQ(thrownCode([] { keyNameOf(0x41); }), KEY_CODE_NOT_FOUND);
     EXPECT_EQ(thrownCode([] { keyNameOf(0x42); }), KEY_CODE_NOT_FOUND);
     EXPECT_EQ(thrownCode([] { keyCodeOf("GONE"); }), KEY_NAME_NOT_FOUND);
-    for (const KeyDefEntry& entry : keyDefinitions) {
+    for (const KeyDefEntry& entry : keyDefinitions()) {
         EXPECT_EQ(entry.name.back(), '\0');
     }
 }
@@ -176,7 +176,7 @@ TEST_F(KeyDefinitions, MalformedLinesDoNotFillTheTable) {
     text += "junk\njunk\n6D LAST";
     writeKeyDefinitions(text);
     EXPECT_EQ(keyCodeOf("LAST"), 0x6D);
-    EXPECT_EQ(keyDefinitionCount, 110);
+    EXPECT_EQ(keyDefinitionCount(), 110);
 }
 
 }  // namespace

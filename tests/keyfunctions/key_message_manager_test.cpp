@@ -67,8 +67,8 @@ class KeyFunctionManager : public FreshDirectoryTest {
             EXPECT_EQ(keys.pending(), 0u);
             EXPECT_EQ(codesOf(*block), step.codes);
             EXPECT_EQ(block->getCode(), step.charCode);
-            ASSERT_NE(keyFunctions, nullptr);
-            EXPECT_EQ(keyFunctions->getKeyMode(), step.modeAfter);
+            ASSERT_NE(keyFunctions(), nullptr);
+            EXPECT_EQ(keyFunctions()->getKeyMode(), step.modeAfter);
         }
     }
 
@@ -103,8 +103,8 @@ TEST_F(KeyFunctionManager, RecordsKeysAndPlaysThemBackUpToTheRecordedStop) {
     EXPECT_EQ(readFile(directory / "MACOR.KMR"),
               "A\t0x61\tNO\tNO\tNO\tB\t0x62\tNO\tNO\tNO\tF2\t0x00\tNO\tNO\tNO\t");
     // The played-back stop closed the playback: live input holds no stream open.
-    EXPECT_FALSE(keyFunctions->hasPlayStream());
-    EXPECT_FALSE(keyFunctions->hasRecordStream());
+    EXPECT_FALSE(keyFunctions()->hasPlayStream());
+    EXPECT_FALSE(keyFunctions()->hasRecordStream());
 }
 
 TEST_F(KeyFunctionManager, ReservedCodesThatCannotActStillGiveAnEmptyBlock) {
@@ -145,7 +145,7 @@ TEST_F(KeyFunctionManager, MacroWithoutStopEndsInEmptyBlocksWithoutLookingUpAKey
         {"A recorded", Key{KEY_A, 'a', NO_SHIFT}, Codes{0x41}, 'a', KEYMODE_RECORD},
     });
     closeKeyFunctions();
-    EXPECT_EQ(keyFunctions, nullptr);
+    EXPECT_EQ(keyFunctions(), nullptr);
     EXPECT_EQ(readFile(directory / "MACOR.KMR"), "A\t0x61\tNO\tNO\tNO\t");
     run({
         {"a new manager, live", Key{F3, 0, NO_SHIFT}, {}, 0, KEYMODE_PLAYBACK},
@@ -178,7 +178,7 @@ TEST_F(KeyFunctionManager, MissingMacroFileEndsThePlaybackOnTheNextCall) {
         {"nothing to play", std::nullopt, {}, 0, KEYMODE_LIVE},
         {"live", Key{KEY_A, 'a', NO_SHIFT}, Codes{0x41}, 'a', KEYMODE_LIVE},
     });
-    EXPECT_FALSE(keyFunctions->hasPlayStream());
+    EXPECT_FALSE(keyFunctions()->hasPlayStream());
 }
 
 TEST_F(KeyFunctionManager, PlaybackCanBeStartedAgainFromTheBeginning) {
@@ -187,7 +187,7 @@ TEST_F(KeyFunctionManager, PlaybackCanBeStartedAgainFromTheBeginning) {
     const Step a{"A played back", std::nullopt, Codes{0x41}, 'a', KEYMODE_PLAYBACK};
     const Step stop{"stop played back", std::nullopt, {}, 0, KEYMODE_LIVE};
     run({start, a, stop, start, a, stop});
-    EXPECT_FALSE(keyFunctions->hasPlayStream());
+    EXPECT_FALSE(keyFunctions()->hasPlayStream());
 }
 
 TEST_F(KeyFunctionManager, MacroFileNameIsTheOneCurrentAtEachStart) {
@@ -225,7 +225,7 @@ TEST_F(KeyFunctionManager, ResultBlockIsOneObjectHoldingTheLatestKey) {
     KeyMSG& first = nextKeyMessage(keys);
     KeyMSG& second = nextKeyMessage(keys);
     EXPECT_EQ(&first, &second);
-    EXPECT_EQ(&first, &*resultBlock);
+    EXPECT_EQ(&first, &*resultBlock());
     EXPECT_EQ(codesOf(first), (Codes{0x43, 0x44}));
 }
 
@@ -233,7 +233,7 @@ TEST_F(KeyFunctionManager, MissingDefinitionFileThrows288UntilItExists) {
     std::filesystem::remove(directory / "KEYFUNC.def");
     keys.press(KEY_A, 'a');
     EXPECT_EQ(thrownCode([&] { nextKeyMessage(keys); }), KEYFILE_OPEN_FAILED);
-    EXPECT_EQ(keyFunctions, nullptr);
+    EXPECT_EQ(keyFunctions(), nullptr);
     EXPECT_EQ(keys.pending(), 1u);
     EXPECT_EQ(thrownCode([] { openKeyFunctions("KEYFUNC.def"); }), KEYFILE_OPEN_FAILED);
     writeFile(directory / "KEYFUNC.def", BINDINGS);
@@ -242,9 +242,9 @@ TEST_F(KeyFunctionManager, MissingDefinitionFileThrows288UntilItExists) {
 
 TEST_F(KeyFunctionManager, FailedOpenKeepsTheManagerThatExists) {
     openKeyFunctions("KEYFUNC.def");
-    const KeyMessageManager* before = keyFunctions.get();
+    const KeyMessageManager* before = keyFunctions().get();
     EXPECT_EQ(thrownCode([] { openKeyFunctions("missing.def"); }), KEYFILE_OPEN_FAILED);
-    EXPECT_EQ(keyFunctions.get(), before);
+    EXPECT_EQ(keyFunctions().get(), before);
 }
 
 TEST_F(KeyFunctionManager, MoreThanTwentyMatchesThrow292AndKeepThePreviousResult) {
@@ -256,11 +256,11 @@ TEST_F(KeyFunctionManager, MoreThanTwentyMatchesThrow292AndKeepThePreviousResult
     openKeyFunctions("many.def");
     keys.press(KEY_A, 'a');
     EXPECT_TRUE(codesOf(nextKeyMessage(keys)).empty());
-    EXPECT_EQ(resultBlock->getCode(), 'a');
+    EXPECT_EQ(resultBlock()->getCode(), 'a');
     keys.press(KEY_C, 'c');
     EXPECT_EQ(thrownCode([&] { nextKeyMessage(keys); }), KEY_MESSAGES_FULL);
-    EXPECT_EQ(resultBlock->getCode(), 'a');
-    EXPECT_EQ(resultBlock->getNelem(), 0);
+    EXPECT_EQ(resultBlock()->getCode(), 'a');
+    EXPECT_EQ(resultBlock()->getNelem(), 0);
 }
 
 TEST_F(KeyFunctionManager, ClosingWritesTheRecordingAndALaterCallStartsAfresh) {

@@ -49,7 +49,7 @@ TEST_F(ShippedKeyFunctionFiles, KeyDefinitionsNameEveryKeyOnce) {
         names.insert(name);
     }
     EXPECT_EQ(names.size(), codes.size());
-    EXPECT_EQ(static_cast<std::size_t>(keyDefinitionCount), codes.size());
+    EXPECT_EQ(static_cast<std::size_t>(keyDefinitionCount()), codes.size());
     EXPECT_STREQ(keyNameOf(0x00), "ESC");
     EXPECT_STREQ(keyNameOf(0x1C), "RET");
     EXPECT_STREQ(keyNameOf(0x34), "SPACE");

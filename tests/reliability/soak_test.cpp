@@ -37,6 +37,7 @@
 #include "display/display_observer.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/pc98_keyboard.h"
+#include "platform/run_state.h"
 #include "scratch_directory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -220,7 +221,6 @@ TEST_F(SoakTest, RandomKeystrokesNeverHangLeakOrSpoilALevelFile) {
     const auto keys = pc98::allKeys();
 
     QuestionWatcher watcher;
-    setDisplayObserver(&watcher);
     Watchdog watchdog(std::chrono::seconds(20));
 
     std::uint64_t keystrokes = 0;
@@ -294,6 +294,9 @@ TEST_F(SoakTest, RandomKeystrokesNeverHangLeakOrSpoilALevelFile) {
             }
         });
         try {
+            // Each run of the program starts from nothing of the runs before it.
+            const platform::RunState run;
+            setDisplayObserver(&watcher);
             platform::Machine machine = hardware->machine();
             ServiceObjects services(machine);
             Ravik program(machine);
@@ -325,8 +328,6 @@ TEST_F(SoakTest, RandomKeystrokesNeverHangLeakOrSpoilALevelFile) {
             }
         }
     }
-    setDisplayObserver(nullptr);
-
     std::printf(
         "soak: %llu keystrokes in %llu runs (%llu ended by themselves), %llu right answers, %llu "
         "abandons, %llu challenges finished; memory in use between runs: first tenth peak %zu bytes, last "

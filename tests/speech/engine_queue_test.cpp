@@ -20,6 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t BLOCK = 480;  // 10 ms at the output rate
+constexpr std::size_t TRAILING_SILENCE = 96;
 
 /// Texts are "<level> <samples>", optionally with a leading silence: "<level> <samples> <silence>".
 /// The level "endless" speaks level 1000 until told to stop.
@@ -42,6 +43,8 @@ class ScriptedVoice final : public platform::SampleVoice {
         std::sscanf(std::string(text).c_str(), "%d %zu %zu", &level, &count, &silence);
         std::vector<std::int16_t> samples(silence, 0);
         samples.insert(samples.end(), count, static_cast<std::int16_t>(level));
+        // A voice ends on silence, as espeak-ng's does.
+        samples.insert(samples.end(), TRAILING_SILENCE, 0);
         for (std::size_t at = 0; at < samples.size(); at += BLOCK) {
             const std::size_t n = std::min(BLOCK, samples.size() - at);
             if (!sink(std::span<const std::int16_t>(samples).subspan(at, n))) {
@@ -95,7 +98,9 @@ TEST_F(EngineQueue, SpeaksUtterancesInTheOrderGiven) {
     engine->speak("2000 480", platform::TextEncoding::Utf8);
     engine->speak("3000 1440", platform::TextEncoding::Utf8);
     engine->waitUntilRendered();
-    const std::vector<std::pair<int, std::size_t>> expected{{1000, 960}, {2000, 480}, {3000, 1440}};
+    const std::vector<std::pair<int, std::size_t>> expected{{1000, 960},  {0, TRAILING_SILENCE},
+                                                            {2000, 480},  {0, TRAILING_SILENCE},
+                                                            {3000, 1440}, {0, TRAILING_SILENCE}};
     EXPECT_EQ(runs(drain()), expected);
 }
 
@@ -103,7 +108,7 @@ TEST_F(EngineQueue, CutsLeadingSilenceSoSpeechStartsAtItsFirstAudibleSample) {
     engine->speak("5000 480 2000", platform::TextEncoding::Utf8);
     engine->speak("0 480", platform::TextEncoding::Utf8);  // silent throughout: nothing at all
     engine->waitUntilRendered();
-    const std::vector<std::pair<int, std::size_t>> expected{{5000, 480}};
+    const std::vector<std::pair<int, std::size_t>> expected{{5000, 480}, {0, TRAILING_SILENCE}};
     EXPECT_EQ(runs(drain()), expected);
 }
 
@@ -118,7 +123,7 @@ TEST_F(EngineQueue, CancelCutsWhatIsSoundingAndDropsWhatIsQueued) {
     engine->cancel();
     engine->speak("3000 960", platform::TextEncoding::Utf8);
     engine->waitUntilRendered();
-    const std::vector<std::pair<int, std::size_t>> expected{{3000, 960}};
+    const std::vector<std::pair<int, std::size_t>> expected{{3000, 960}, {0, TRAILING_SILENCE}};
     EXPECT_EQ(runs(drain()), expected) << "only the utterance after the cut is heard";
 }
 
@@ -159,7 +164,7 @@ TEST(EmbeddedSpeechDriver, AttachesItsSamplesWhileAliveAndKeepsModesAsState) {
         // Shift JIS in: "1000 480" is ASCII, the same in both encodings.
         driver.speak("1000 480");
         driver.engine().waitUntilRendered();
-        EXPECT_EQ(driver.engine().audio().pendingSamples(), 480u);
+        EXPECT_EQ(driver.engine().audio().pendingSamples(), 480u + TRAILING_SILENCE);
     }
     EXPECT_TRUE(output.attached.empty());
 }

@@ -5,6 +5,7 @@
 #include "app/ravik.h"
 #include "app/service_objects.h"
 #include "platform/headless/headless_machine.h"
+#include "platform/run_state.h"
 
 namespace test_support {
 
@@ -14,6 +15,7 @@ struct KeysUsedUp {};
 /// True when the program ended by itself, false when a wait hook threw KeysUsedUp. The service
 /// objects live for the run only, as they do around the real program's entry function.
 inline bool runHeadlessProgram(platform::HeadlessMachine& hardware) {
+    const platform::RunState run;
     platform::Machine machine = hardware.machine();
     ServiceObjects services(machine);
     Ravik program(machine);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +58,25 @@ public:
 
     void write(const std::string& name, std::string_view bytes) const { writeFile(path_ / name, bytes); }
     std::optional<std::string> read(const std::string& name) const { return readFile(path_ / name); }
+
+    /// The folder the build puts the shipped data files into (RAVIK_DATA_DIR); empty when not set.
+    static std::filesystem::path dataDirectory() {
+        const char* dir = std::getenv("RAVIK_DATA_DIR");
+        return dir != nullptr ? std::filesystem::path(dir) : std::filesystem::path();
+    }
+
+    /// Copies every shipped key-name and question file here; the number of files copied.
+    int copyShippedData() const {
+        int copied = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dataDirectory())) {
+            const std::string name = entry.path().filename().string();
+            if (name == "ravik.dat" || (name.starts_with("RAVIK") && name.ends_with(".MON"))) {
+                std::filesystem::copy_file(entry.path(), path_ / name);
+                ++copied;
+            }
+        }
+        return copied;
+    }
 
     /// Copies a shipped data file (built into RAVIK_DATA_DIR) here.
     void copyShipped(const std::string& name) const {

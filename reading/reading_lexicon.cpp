@@ -1,6 +1,4 @@
-#include "platform/speech/reading_lexicon.h"
-
-#include <unistd.h>
+#include "reading/reading_lexicon.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +8,9 @@
 #include <system_error>
 
 #include "platform/program_directory.h"
-#include "platform/speech/unicode_text.h"
+#include "reading/unicode_text.h"
 
-namespace platform {
+namespace reading {
 
 namespace {
 
@@ -79,6 +77,11 @@ ReadingLexicon ReadingLexicon::parse(std::string_view utf8Text) {
             }
             lexicon.characters_[asciiLower(characters[0])] =
                 CharacterEntry{std::string(reading), kind == "name"};
+        } else if (kind == "keyname") {
+            if (characters.size() != 1) {
+                continue;
+            }
+            lexicon.keyNames_[characters[0]] = std::string(reading);
         } else if (kind == "word") {
             if (isAsciiWord(characters)) {
                 lexicon.latinWords_[asciiLower(text)] = std::string(reading);
@@ -113,6 +116,14 @@ std::optional<std::string_view> ReadingLexicon::characterName(char32_t character
     return found->second.reading;
 }
 
+std::optional<std::string_view> ReadingLexicon::keyName(char32_t character) const {
+    const auto found = keyNames_.find(character);
+    if (found != keyNames_.end()) {
+        return found->second;
+    }
+    return characterName(character, true);
+}
+
 bool ReadingLexicon::isPunctuation(char32_t character) const {
     const auto found = characters_.find(character);
     return found != characters_.end() && !found->second.alwaysNamed;
@@ -126,20 +137,34 @@ std::optional<std::string_view> ReadingLexicon::latinWord(std::string_view word)
     return found->second;
 }
 
-std::optional<std::filesystem::path> findReadingLexicon() {
+std::optional<std::filesystem::path> findReadingLexicon(const std::filesystem::path& executableFolder) {
     std::error_code error;
-    const std::filesystem::path executable = executablePath(nullptr);
-    if (!executable.empty()) {
-        const auto beside = executable.parent_path() / READING_LEXICON_FILE_NAME;
-        if (std::filesystem::is_regular_file(beside, error)) {
-            return beside;
+    const std::filesystem::path share = std::filesystem::path("share") / "ravik";
+    for (const auto& folder :
+         {executableFolder, executableFolder / ".." / share, executableFolder / ".." / ".." / share}) {
+        const auto candidate = folder / READING_LEXICON_FILE_NAME;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate.lexically_normal();
         }
-    }
-    const auto installed = std::filesystem::path(RAVIK_INSTALLED_DATA_DIR) / READING_LEXICON_FILE_NAME;
-    if (std::filesystem::is_regular_file(installed, error)) {
-        return installed;
     }
     return std::nullopt;
 }
 
-}  // namespace platform
+std::optional<std::filesystem::path> findReadingLexicon() {
+    const std::filesystem::path executable = executablePath(nullptr);
+    if (executable.empty()) {
+        return std::nullopt;
+    }
+    return findReadingLexicon(executable.parent_path());
+}
+
+ReadingLexicon loadShippedLexicon() {
+    if (const auto file = findReadingLexicon()) {
+        if (auto lexicon = ReadingLexicon::load(*file)) {
+            return std::move(*lexicon);
+        }
+    }
+    return ReadingLexicon{};
+}
+
+}  // namespace reading

@@ -1,8 +1,8 @@
-#include "platform/speech/number_reading.h"
+#include "reading/number_reading.h"
 
 #include <array>
 
-namespace platform {
+namespace reading {
 
 namespace {
 
@@ -180,4 +180,4 @@ std::optional<std::string> readCounted(std::string_view digits, char32_t counter
     }
 }
 
-}  // namespace platform
+}  // namespace reading

@@ -1,19 +1,23 @@
-#include "platform/speech/reading_converter.h"
+#include "reading/reading_converter.h"
 
 #include <mecab.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
-#include "platform/speech/number_reading.h"
-#include "platform/speech/unicode_text.h"
+#include "platform/pc98_keyboard.h"
+#include "platform/sjis.h"
+#include "reading/number_reading.h"
+#include "reading/unicode_text.h"
 
-namespace platform {
+namespace reading {
 
 namespace {
 
-constexpr std::string_view PAUSE = "、";
+constexpr std::string_view PAUSE = PAUSE_MARK;
 // Feature fields of the IPA dictionary: ..., 7 reading, 8 pronunciation.
 constexpr std::size_t READING_FIELD = 7;
 constexpr std::size_t PRONUNCIATION_FIELD = 8;
@@ -58,6 +62,85 @@ std::string lengthenVowels(std::u32string_view katakana) {
         }
     }
     return encodeUtf8(out);
+}
+
+/// True when the reading ends in a kana of the o-row.
+bool endsWithORow(std::string_view reading) {
+    const std::u32string text = decodeUtf8(reading);
+    return !text.empty() && isORowKana(text.back());
+}
+
+/// Spoken before the name of a capital letter that is a key's name, as screen readers say it.
+constexpr std::string_view CAPITAL_LETTER = "オオモジ";
+
+bool isAsciiUpper(char32_t c) {
+    return c >= U'A' && c <= U'Z';
+}
+
+/// Where a half-width kana's key is on the keyboard: its row and its place in the row.
+struct KeyPlace {
+    int row;
+    int column;
+};
+
+/// The half-width kana that the keys of the four rows give under カナ, by key code.
+std::optional<KeyPlace> kanaKeyPlace(char32_t c) {
+    struct Row {
+        std::uint8_t first;
+        std::uint8_t last;
+    };
+    static constexpr Row ROWS[] = {{platform::pc98::KEY_1, platform::pc98::KEY_YEN},
+                                   {platform::pc98::KEY_Q, platform::pc98::KEY_LEFT_BRACKET},
+                                   {platform::pc98::KEY_A, platform::pc98::KEY_RIGHT_BRACKET},
+                                   {platform::pc98::KEY_Z, platform::pc98::KEY_UNDERSCORE}};
+    for (int row = 0; row < 4; ++row) {
+        for (std::uint8_t key = ROWS[row].first; key <= ROWS[row].last; ++key) {
+            const std::uint8_t code = platform::pc98::charCodeFor(key, platform::pc98::KeyTable::KANA);
+            if (code >= 0xA1 && code <= 0xDF && c == 0xFF61 + static_cast<char32_t>(code - 0xA1)) {
+                return KeyPlace{row, key - ROWS[row].first};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool isHalfWidthKana(char32_t c) {
+    return c >= 0xFF61 && c <= 0xFF9F;
+}
+
+/// A title names keys by writing their kana side by side (中段 ﾁﾄｼﾊ ﾏﾉﾘﾚ: the home row's keys
+/// from A on): a run of two or more half-width kana that are neighbouring keys of one row, from
+/// left to right, is not a word. Its kana are separated here, so each is read as a key of its
+/// own with a pause between.
+std::u32string separateKeyRuns(std::u32string_view text) {
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!isHalfWidthKana(text[i])) {
+            out.push_back(text[i++]);
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && isHalfWidthKana(text[end])) {
+            ++end;
+        }
+        bool keys = end - i >= 2;
+        std::optional<KeyPlace> previous;
+        for (std::size_t k = i; keys && k < end; ++k) {
+            const auto place = kanaKeyPlace(text[k]);
+            keys = place.has_value() &&
+                   (!previous || (place->row == previous->row && place->column == previous->column + 1));
+            previous = place;
+        }
+        for (std::size_t k = i; k < end; ++k) {
+            if (keys && k > i) {
+                out.push_back(U'\u3000');
+            }
+            out.push_back(text[k]);
+        }
+        i = end;
+    }
+    return out;
 }
 
 /// Appends a piece, writing one pause for any run of pauses and none at the start.
@@ -109,9 +192,26 @@ ReadingConverter::ReadingConverter(std::unique_ptr<Analyser> analyser, ReadingLe
 
 ReadingConverter::~ReadingConverter() = default;
 
+std::unique_ptr<ReadingConverter> loadShippedConverter() {
+    return ReadingConverter::create(IPADIC_UTF8_DIRECTORY, loadShippedLexicon());
+}
+
+std::string ReadingConverter::toKana(std::string_view text, Encoding encoding) {
+    return encoding == Encoding::ShiftJis ? toKana(platform::sjisToUtf8(text)) : toKana(text);
+}
+
 std::string ReadingConverter::toKana(std::string_view utf8Text) {
-    const std::u32string text = foldForReading(
-        decodeUtf8(utf8Text), [this](char32_t c) { return lexicon_.characterName(c, true).has_value(); });
+    const std::u32string text = foldForReading(separateKeyRuns(decodeUtf8(utf8Text)), [this](char32_t c) {
+        return lexicon_.characterName(c, true).has_value();
+    });
+    // A text of one character is a key's name: read so that no two keys sound alike.
+    const std::size_t first = text.find_first_not_of(U" \t\r\n");
+    if (first != std::u32string::npos &&
+        text.find_first_not_of(U" \t\r\n", first + 1) == std::u32string::npos) {
+        if (const auto name = keyReading(text[first])) {
+            return *name;
+        }
+    }
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -128,9 +228,8 @@ std::string ReadingConverter::toKana(std::string_view utf8Text) {
         if (word.empty()) {
             continue;
         }
-        if (!out.empty() && !out.ends_with(PAUSE) && !word.starts_with(PAUSE)) {
-            out += ' ';
-        }
+        // The spaces between items are heard as a pause.
+        appendPiece(out, PAUSE);
         appendPiece(out, word);
     }
     while (out.ends_with(PAUSE)) {
@@ -140,6 +239,19 @@ std::string ReadingConverter::toKana(std::string_view utf8Text) {
         out.pop_back();
     }
     return out;
+}
+
+std::optional<std::string> ReadingConverter::keyReading(char32_t key) const {
+    if (isAsciiUpper(key)) {
+        if (const auto name = lexicon_.characterName(key, true)) {
+            return std::string(CAPITAL_LETTER) + " " + std::string(*name);
+        }
+        return std::nullopt;
+    }
+    if (const auto name = lexicon_.keyName(key)) {
+        return std::string(*name);
+    }
+    return std::nullopt;
 }
 
 // A word is what lies between spaces. A single character standing alone is a key's name (the
@@ -263,6 +375,12 @@ std::string ReadingConverter::readJapanese(std::u32string_view run) {
             continue;
         }
         const std::string_view feature = node->feature != nullptr ? node->feature : "";
+        // The volitional う (頑張ろう, しましょう) lengthens the o before it; the dictionary writes
+        // it as a separate ウ, which the synthesiser says as a diphthong.
+        if (surface == "う" && field(feature, 0) == "助動詞" && endsWithORow(out)) {
+            out += "ー";
+            continue;
+        }
         std::string_view reading = field(feature, PRONUNCIATION_FIELD);
         if (reading.empty() || reading == "*") {
             reading = field(feature, READING_FIELD);
@@ -276,4 +394,4 @@ std::string ReadingConverter::readJapanese(std::u32string_view run) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace reading

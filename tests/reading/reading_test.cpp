@@ -6,15 +6,15 @@
 #include <ostream>
 #include <string>
 
-#include "platform/speech/number_reading.h"
-#include "platform/speech/reading_converter.h"
-#include "platform/speech/reading_lexicon.h"
-#include "platform/speech/unicode_text.h"
+#include "reading/number_reading.h"
+#include "reading/reading_converter.h"
+#include "reading/reading_lexicon.h"
+#include "reading/unicode_text.h"
 
 namespace {
 
-using platform::ReadingConverter;
-using platform::ReadingLexicon;
+using reading::ReadingConverter;
+using reading::ReadingLexicon;
 
 struct Reading {
     const char* text;
@@ -27,14 +27,14 @@ void PrintTo(const Reading& reading, std::ostream* out) {
 class ProgramTextReading : public testing::TestWithParam<Reading> {
   protected:
     static void SetUpTestSuite() {
-        const auto file = platform::findReadingLexicon();
+        const auto file = reading::findReadingLexicon();
         if (!file) {
             return;
         }
         auto lexicon = ReadingLexicon::load(*file);
         if (lexicon) {
             converter =
-                ReadingConverter::create(platform::IPADIC_UTF8_DIRECTORY, std::move(*lexicon)).release();
+                ReadingConverter::create(reading::IPADIC_UTF8_DIRECTORY, std::move(*lexicon)).release();
         }
     }
     static void TearDownTestSuite() {
@@ -42,12 +42,11 @@ class ProgramTextReading : public testing::TestWithParam<Reading> {
         converter = nullptr;
     }
     void SetUp() override {
-        if (!platform::findReadingLexicon()) {
+        if (!reading::findReadingLexicon()) {
             FAIL() << "the shipped reading lexicon is not beside the test executable";
         }
         if (converter == nullptr) {
-            GTEST_SKIP() << "the MeCab IPA dictionary is not installed at "
-                         << platform::IPADIC_UTF8_DIRECTORY;
+            GTEST_SKIP() << "the MeCab IPA dictionary is not installed at " << reading::IPADIC_UTF8_DIRECTORY;
         }
     }
     static inline ReadingConverter* converter = nullptr;
@@ -60,19 +59,20 @@ TEST_P(ProgramTextReading, ReadsAsKana) {
 INSTANTIATE_TEST_SUITE_P(
     FixedTexts, ProgramTextReading,
     testing::Values(
-        Reading{"ﾗﾋﾞｯｸ 1.11 ｻﾞﾇﾋﾟ", "ラビック イッテンイチイチ ザヌピ"},
-        Reading{"視力障害者用 KEYBOARD 練習ソフト ＲＡＶＩＫ Version 1.21 ザヌピ ポルカナ",
-                "シリョクショーガイシャヨー キーボード レンシューソフト ラビック バージョン イッテンニイチ "
-                "ザヌピ ポルカナ"},
+        Reading{"ﾗﾋﾞｯｸ 1.11 ｻﾞﾇﾋﾟ", "ラビック、イッテンイチイチ、ザヌピ"},
+        Reading{
+            "視力障害者用 KEYBOARD 練習ソフト ＲＡＶＩＫ Version 1.21 ザヌピ ポルカナ",
+            "シリョクショーガイシャヨー、キーボード、レンシューソフト、ラビック、バージョン、イッテンニイチ、"
+            "ザヌピ、ポルカナ"},
         Reading{
             "   数字で選んでね      １　練習　              ２　ｱﾙﾌｧﾍﾞｯﾄ挑戦        ３　ｶﾅ挑戦　            "
             "４　その他挑戦　        ５ やめる  ？ ﾚﾍﾞﾙ ｸﾘｱ",
-            "スージデエランデネ イチ レンシュー ニ アルファベットチョーセン サン カナチョーセン ヨン "
-            "ソノタチョーセン ゴ ヤメル ハテナ レベル クリア"},
+            "スージデエランデネ、イチ、レンシュー、ニ、アルファベットチョーセン、サン、カナチョーセン、ヨン、"
+            "ソノタチョーセン、ゴ、ヤメル、ハテナ、レベル、クリア"},
         Reading{"私があなたに教えることはもう何もありません。    それではさようなら。   お元気で・・",
                 "ワタシガアナタニオシエルコトワモーナニモアリマセン、ソレデワサヨーナラ、オゲンキデ"},
-        Reading{"楽しかったね!  　また遊ぼうね。　 バイバイ!", "タノシカッタネ、マタアソボウネ、バイバイ"},
-        Reading{"ﾀﾉｼｶｯﾀﾈ ﾏﾀ ｱｿﾎﾞｳﾈ ﾊﾞｲﾊﾞｲ", "タノシカッタネ マタ アソボーネ バイバイ"},
+        Reading{"楽しかったね!  　また遊ぼうね。　 バイバイ!", "タノシカッタネ、マタアソボーネ、バイバイ"},
+        Reading{"ﾀﾉｼｶｯﾀﾈ ﾏﾀ ｱｿﾎﾞｳﾈ ﾊﾞｲﾊﾞｲ", "タノシカッタネ、マタ、アソボーネ、バイバイ"},
         Reading{"ｺﾞｳｶｸ", "ゴーカク"}, Reading{"ｻﾞﾝﾈﾝﾃﾞｼﾀ", "ザンネンデシタ"}, Reading{"合格!", "ゴーカク"},
         Reading{"ｼﾌﾄ", "シフト"}, Reading{"ｺﾝﾄﾛｰﾙ", "コントロール"}, Reading{"ｸﾞﾗﾌ", "グラフ"},
         Reading{"自由にキーボードを押してみてね。", "ジユーニキーボードヲオシテミテネ"},
@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"記録はどうかな", "キロクワドーカナ"},
         Reading{"全てのレベルをクリアしました", "スベテノレベルヲクリアシマシタ"},
         Reading{"出題数      5 誤答数      2 正解率     60 経過時間  12秒誤答制限    3 制限時間  60秒",
-                "シュツダイスー ゴ ゴトースー ニ セイカイリツ ロクジュー ケイカジカン "
-                "ジューニビョーゴトーセイゲン "
-                "サン セイゲンジカン ロクジュービョー"}));
+                "シュツダイスー、ゴ、ゴトースー、ニ、セイカイリツ、ロクジュー、ケイカジカン、"
+                "ジューニビョー、ゴトーセイゲン、"
+                "サン、セイゲンジカン、ロクジュービョー"}));
 
 INSTANTIATE_TEST_SUITE_P(
     KeyNames, ProgramTextReading,
@@ -93,28 +93,53 @@ INSTANTIATE_TEST_SUITE_P(
                     Reading{"ｳｴﾔｼﾞﾙｼ", "ウエヤジルシ"}, Reading{"ﾌﾞｲｴﾌ1", "ブイエフイチ"},
                     Reading{"ｴﾌ10", "エフジュー"}, Reading{"ﾍﾙﾌﾟ", "ヘルプ"},
                     // A key named by its one character (the fallback, or a question asking for it).
-                    Reading{"a", "エー"}, Reading{"A", "エー"}, Reading{"ｱ", "ア"}, Reading{"ﾊ", "ハ"},
-                    Reading{";", "セミコロン"}, Reading{"^", "キャレット"}, Reading{"@", "アットマーク"},
-                    Reading{"\\", "エン"}, Reading{"_", "アンダーバー"}, Reading{"!", "ビックリマーク"},
-                    Reading{"?", "ハテナ"}, Reading{".", "ピリオド"}, Reading{"ｰ", "チョーオン"},
-                    Reading{"ﾞ", "ダクテン"}, Reading{"ｧ", "チーサイア"}, Reading{"ｦ", "ワオンノオ"},
-                    Reading{"､", "トーテン"}, Reading{"0", "ゼロ"}, Reading{"７", "ナナ"},
-                    Reading{"＼", "バックスラッシュ"}, Reading{"＠", "アットマーク"}));
+                    Reading{"a", "エー"}, Reading{"A", "オオモジ エー"}, Reading{"ｱ", "ア"},
+                    Reading{"ﾊ", "ハ"}, Reading{";", "セミコロン"}, Reading{"^", "キャレット"},
+                    Reading{"@", "アットマーク"}, Reading{"\\", "エン"}, Reading{"_", "アンダーバー"},
+                    Reading{"!", "ビックリマーク"}, Reading{"?", "ハテナ"}, Reading{".", "ピリオド"},
+                    Reading{"ｰ", "チョーオン"}, Reading{"ﾞ", "ダクテン"}, Reading{"ｧ", "チーサイア"},
+                    Reading{"ｦ", "ワオンノオ"}, Reading{"､", "トーテン"}, Reading{"0", "ゼロ"},
+                    Reading{"７", "ナナ"}, Reading{"＼", "バックスラッシュ"}, Reading{"＠", "アットマーク"}));
 
 INSTANTIATE_TEST_SUITE_P(QuestionFileTitles, ProgramTextReading,
                          testing::Values(Reading{"3つの段 全部     ｶﾅﾛｯｸをｵﾝにしてね",
-                                                 "ミッツノダン ゼンブ カナロックヲオンニシテネ"},
+                                                 "ミッツノダン、ゼンブ、カナロックヲオンニシテネ"},
                                          Reading{"ホームポジション ｶﾅとCAPSはｵﾌだよ",
-                                                 "ホームポジション カナトキャップスワオフダヨ"},
+                                                 "ホームポジション、カナトキャップスワオフダヨ"},
                                          Reading{"ﾍﾝｶﾝ ﾑﾍﾝｶﾝ ｴﾌ1からｴﾌ5",
-                                                 "ヘンカン ムヘンカン エフイチカラエフゴ"}));
+                                                 "ヘンカン、ムヘンカン、エフイチカラエフゴ"}));
 
 INSTANTIATE_TEST_SUITE_P(RunningText, ProgramTextReading,
-                         testing::Values(Reading{"ｳﾞｧ ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ ﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞ", "ヴァ パピプペポ ダヂヅデド"},
-                                         Reading{"vf1 xyz", "ブイエフイチ エックスワイゼット"},
-                                         Reading{"-5 2.5 8.25", "マイナスゴ ニテンゴ ハッテンニゴ"},
+                         testing::Values(Reading{"ｳﾞｧ ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ ﾀﾞﾁﾞﾂﾞﾃﾞﾄﾞ", "ヴァ、パピプペポ、ダヂヅデド"},
+                                         Reading{"vf1 xyz", "ブイエフイチ、エックスワイゼット"},
+                                         Reading{"-5 2.5 8.25", "マイナスゴ、ニテンゴ、ハッテンニゴ"},
                                          Reading{"a+b=c", "エープラスビーイコールシー"}, Reading{"", ""},
                                          Reading{"  ・・  ", ""}));
+
+// Keys named in a title by their kana side by side are read key by key; kana words are not.
+INSTANTIATE_TEST_SUITE_P(
+    KeysInTitles, ProgramTextReading,
+    testing::Values(Reading{"中段 ﾁﾄｼﾊ ﾏﾉﾘﾚ   ｶﾅﾛｯｸをｵﾝにしてね",
+                            "チューダン、チ、ト、シ、ハ、マ、ノ、リ、レ、カナロックヲオンニシテネ"},
+                    Reading{"上段 ﾝﾅﾆﾗｾ       ｶﾅﾛｯｸをｵﾝにしてね",
+                            "ジョーダン、ン、ナ、ニ、ラ、セ、カナロックヲオンニシテネ"},
+                    Reading{"中段 ｷｸ ｹﾑも", "チューダン、キ、ク、ケ、ムモ"},
+                    Reading{"下段 ﾐﾓﾈﾙﾒﾛ", "ゲダン、ミ、モ、ネ、ル、メ、ロ"},
+                    // Not neighbours from left to right on one row: words.
+                    Reading{"ﾊｼﾄﾁ", "ハシトチ"}, Reading{"ﾏﾀ ｸﾘｱ", "マタ、クリア"},
+                    Reading{"ﾊﾞｲﾊﾞｲ", "バイバイ"}));
+
+// The volitional う lengthens the vowel before it; a verb's own う does not.
+INSTANTIATE_TEST_SUITE_P(LongVowels, ProgramTextReading,
+                         testing::Values(Reading{"さあ頑張ろう", "サーガンバロー"},
+                                         Reading{"しましょう", "シマショー"}, Reading{"思う", "オモウ"}));
+
+// A text that is one character is a key's name: no two keys may sound alike.
+INSTANTIATE_TEST_SUITE_P(DistinctKeyNames, ProgramTextReading,
+                         testing::Values(Reading{"9", "ク"}, Reading{"q", "キュー"},
+                                         Reading{"Q", "オオモジ キュー"}, Reading{"Ｚ", "オオモジ ゼット"},
+                                         // Inside a text the digit is a number.
+                                         Reading{"出題数  9", "シュツダイスー、キュー"}));
 
 TEST(ReadingLexicon, SkipsMalformedLinesAndMatchesLatinWordsInAnyCase) {
     const ReadingLexicon lexicon = ReadingLexicon::parse(
@@ -167,7 +192,7 @@ TEST(NumberReading, ReadsNumbersTheJapaneseWay) {
         {"2", "05", "ニテンゼロゴ"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::readNumber(c.whole, c.fraction, digits), c.kana) << c.whole << "." << c.fraction;
+        EXPECT_EQ(reading::readNumber(c.whole, c.fraction, digits), c.kana) << c.whole << "." << c.fraction;
     }
 }
 
@@ -184,14 +209,14 @@ TEST(NumberReading, ReadsANumberWithItsCounterWhereTheyChangeEachOther) {
         {"2", U'回', "ニカイ"},      {"5", U'秒', std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::readCounted(c.number, c.counter, none), c.kana) << c.number;
+        EXPECT_EQ(reading::readCounted(c.number, c.counter, none), c.kana) << c.number;
     }
 }
 
 TEST(FoldForReading, MakesHalfWidthKanaFullWidthAndFullWidthAsciiHalfWidth) {
     const auto fold = [](std::string_view utf8) {
-        return platform::encodeUtf8(
-            platform::foldForReading(platform::decodeUtf8(utf8), [](char32_t c) { return c == U'＼'; }));
+        return reading::encodeUtf8(
+            reading::foldForReading(reading::decodeUtf8(utf8), [](char32_t c) { return c == U'＼'; }));
     };
     EXPECT_EQ(fold("ｶﾞｷﾞﾊﾟﾎﾟｳﾞ"), "ガギパポヴ");
     EXPECT_EQ(fold("ｱﾞﾏﾟｯｰ"), "ア゛マ゜ッー") << "a mark that cannot combine stays a mark";

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/speech/reading_lexicon.h"
+#include "reading/reading_lexicon.h"
 
-namespace platform {
+namespace reading {
 
 /// The reading of a run of ASCII digits, optionally followed by a decimal point and more digits
 /// (fraction may be empty). Whole numbers up to sixteen digits are read as numbers; longer ones,
@@ -21,4 +21,4 @@ std::string readNumber(std::string_view digits, std::string_view fraction, const
 std::optional<std::string> readCounted(std::string_view digits, char32_t counter,
                                        const ReadingLexicon& lexicon);
 
-}  // namespace platform
+}  // namespace reading

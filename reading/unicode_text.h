@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace reading {
 
 /// Code points of UTF-8 text; a malformed sequence becomes U+FFFD.
 std::u32string decodeUtf8(std::string_view utf8);
@@ -48,4 +48,4 @@ std::u32string foldForReading(std::u32string_view text, KeepAsIs keepAsIs) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace reading

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace reading {
 
 class ReadingLexicon {
   public:
@@ -22,6 +22,9 @@ class ReadingLexicon {
     /// The name of one character. Standing alone (the whole text, or a word of its own) every
     /// entry counts; inside running text only the characters that are always named.
     std::optional<std::string_view> characterName(char32_t character, bool standingAlone) const;
+    /// The name of a character that is the whole text (a key's name, or a question asking for
+    /// one): its key name where it has one (so that no two keys sound alike), else its name.
+    std::optional<std::string_view> keyName(char32_t character) const;
     /// True for punctuation that is named only when it stands alone: a pause in running text.
     bool isPunctuation(char32_t character) const;
     /// A Latin word's reading, matched in any letter case.
@@ -40,6 +43,7 @@ class ReadingLexicon {
         bool alwaysNamed;
     };
     std::map<char32_t, CharacterEntry> characters_;
+    std::map<char32_t, std::string> keyNames_;
     std::map<std::string, std::string, std::less<>> latinWords_;
     std::vector<JapaneseWord> japaneseWords_;
 };
@@ -47,8 +51,16 @@ class ReadingLexicon {
 /// The file name of the shipped lexicon.
 constexpr std::string_view READING_LEXICON_FILE_NAME = "reading_lexicon.txt";
 
-/// Where the shipped lexicon is: beside the running executable, else in the installed data
-/// folder; nothing when it is in neither.
+/// Where the shipped lexicon is for an executable in executableFolder: beside it (a build tree),
+/// else in ../share/ravik (an install's bin/) or ../../share/ravik (an install's libexec/ravik/);
+/// nothing when it is in none of them. Found relative to the executable, an install works
+/// wherever its prefix is.
+std::optional<std::filesystem::path> findReadingLexicon(const std::filesystem::path& executableFolder);
+/// The same for the running executable.
 std::optional<std::filesystem::path> findReadingLexicon();
 
-}  // namespace platform
+/// The shipped lexicon, or an empty one when it cannot be found or read: speech then still
+/// works, only letters and symbols are read less well.
+ReadingLexicon loadShippedLexicon();
+
+}  // namespace reading

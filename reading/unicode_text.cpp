@@ -1,8 +1,8 @@
-#include "platform/speech/unicode_text.h"
+#include "reading/unicode_text.h"
 
 #include <array>
 
-namespace platform {
+namespace reading {
 
 namespace {
 constexpr char32_t REPLACEMENT = 0xFFFD;
@@ -158,4 +158,4 @@ std::string toKatakana(std::u32string_view text) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace reading

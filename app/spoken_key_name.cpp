@@ -1,0 +1,61 @@
+#include "app/spoken_key_name.h"
+
+#include "platform/key_buffer.h"
+#include "platform/pc98_keyboard.h"
+
+namespace pc98 = platform::pc98;
+
+namespace {
+
+/// "ﾃﾝｷｰ " in Shift JIS.
+constexpr std::string_view KEYPAD_PREFIX{"\xC3\xDD\xB7\xB0 "};
+
+bool isControlCharacter(std::uint8_t code) {
+    return code <= 0x1F || code == 0x7F;
+}
+
+/// The key that reports this code with SHIFT or CTRL held (f1 reports 82h with SHIFT), or the
+/// code itself.
+std::uint8_t physicalKey(std::uint8_t reportedCode) {
+    for (const pc98::KeyInfo& info : pc98::allKeys()) {
+        for (const std::uint8_t status : {std::uint8_t{0}, std::uint8_t{platform::SHIFT_STATUS_SHIFT},
+                                          std::uint8_t{platform::SHIFT_STATUS_CTRL}}) {
+            if (pc98::reportedKeyCode(info.keyCode, status) == reportedCode) {
+                return info.keyCode;
+            }
+        }
+    }
+    return reportedCode;
+}
+
+bool isKeypadKey(std::uint8_t keyCode) {
+    return keyCode >= pc98::KEY_PAD_MINUS && keyCode <= pc98::KEY_PAD_PERIOD;
+}
+
+}  // namespace
+
+std::string spokenKeyName(const KeyDataObj& key, std::string_view shownText, const KeyNameTable& names) {
+    if (names.find(key.scanCode)) {
+        return std::string(shownText);
+    }
+    const std::uint8_t physical = physicalKey(key.scanCode);
+    if (physical != key.scanCode) {
+        if (const auto name = names.find(physical)) {
+            return std::string(*name);
+        }
+    }
+    std::uint8_t character = key.charCode;
+    if (isControlCharacter(character)) {
+        // The key's own character; for the _ key, which has one only with SHIFT, that one.
+        character = pc98::charCodeFor(physical, pc98::KeyTable::NORMAL);
+        if (isControlCharacter(character)) {
+            character = pc98::charCodeFor(physical, pc98::KeyTable::SHIFT);
+        }
+        if (isControlCharacter(character)) {
+            return std::string(shownText);
+        }
+    }
+    std::string spoken = isKeypadKey(physical) ? std::string(KEYPAD_PREFIX) : std::string();
+    spoken.push_back(static_cast<char>(character));
+    return spoken;
+}

@@ -1,0 +1,90 @@
+// The ravik command: finds the learner's data folder (the data-folder setting, else
+// $XDG_DATA_HOME/ravik), fills it with the shipped files it lacks, and starts the program there
+// with the same arguments. The program itself reads and reports the settings; this reads them
+// only for the folder. A file that cannot be seeded is told and the program starts all the same.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/standard_options.h"
+#include "cli/translation.h"
+#include "platform/program_directory.h"
+#include "programs/ravik/data_folder.h"
+#include "settings/command_line.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Layout {
+    fs::path program;
+    fs::path shipped;
+};
+
+/// An install puts the program in libexec/ravik and the data in share/ravik beside bin/; a build
+/// tree has everything side by side.
+Layout findLayout(const char* argv0) {
+    const fs::path here = fs::path(executablePath(argv0)).parent_path();
+    std::error_code error;
+    const fs::path installed = here / ".." / "libexec" / "ravik" / "ravik";
+    if (fs::is_regular_file(installed, error)) {
+        return {installed.lexically_normal(), (here / ".." / "share" / "ravik").lexically_normal()};
+    }
+    return {here / "ravik", here};
+}
+
+void tell(const std::string& line) {
+    std::fprintf(stderr, "ravik: %s\n", line.c_str());
+}
+
+[[noreturn]] void startProgram(const Layout& layout, char** argv) {
+    const std::string program = layout.program.string();
+    argv[0] = const_cast<char*>(program.c_str());
+    ::execv(program.c_str(), argv);
+    tell(cli::fillIn(tr("cannot start %s: %s"), {program, std::strerror(errno)}));
+    std::exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cli::initTranslations("ravik", argv[0]);
+    const Layout layout = findLayout(argv[0]);
+    const settings::LoadedSettings loaded =
+        settings::loadSettings(argc, argv, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    // --help, --version and wrong options are the program's to answer, without touching a folder.
+    const bool onlyAnswers = !loaded.error.empty() || !loaded.others.empty();
+    if (onlyAnswers) {
+        startProgram(layout, argv);
+    }
+
+    const fs::path folder = ravik_launcher::dataFolderPath(loaded.settings.dataFolder,
+                                                           std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (folder.empty()) {
+        tell(tr("no data folder: neither the data-folder setting nor HOME is set"));
+        return 1;
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder, error)) {
+        tell(cli::fillIn(tr("cannot make the data folder %s: %s"),
+                         {folder.string(), error ? error.message() : std::strerror(ENOTDIR)}));
+        return 1;
+    }
+    for (const std::string& problem : ravik_launcher::seedDataFolder(layout.shipped, folder)) {
+        tell(problem);
+    }
+    if (::chdir(folder.c_str()) != 0) {
+        tell(cli::fillIn(tr("cannot enter the data folder %s: %s"), {folder.string(), std::strerror(errno)}));
+        return 1;
+    }
+    startProgram(layout, argv);
+}

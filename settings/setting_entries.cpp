@@ -1,0 +1,201 @@
+#include "settings/setting_entries.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <optional>
+
+#include "cli/translation.h"
+
+namespace settings {
+
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::optional<int> wholeNumber(std::string_view text, int lowest, int highest) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < lowest ||
+        value > highest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<bool> onOff(std::string_view text) {
+    for (const std::string_view yes : {"on", "yes", "true", "1"}) {
+        if (equalsIgnoringCase(text, yes)) {
+            return true;
+        }
+    }
+    for (const std::string_view no : {"off", "no", "false", "0"}) {
+        if (equalsIgnoringCase(text, no)) {
+            return false;
+        }
+    }
+    return std::nullopt;
+}
+
+/// A rate or volume that may also be left to the voice: "default" unsets it.
+bool assignOptionalNumber(std::optional<int>& field, std::string_view text, int lowest, int highest) {
+    if (equalsIgnoringCase(text, "default")) {
+        field.reset();
+        return true;
+    }
+    const auto value = wholeNumber(text, lowest, highest);
+    if (value) {
+        field = value;
+    }
+    return value.has_value();
+}
+
+template <typename Enum, std::size_t N>
+bool assignNamed(Enum& field, std::string_view text,
+                 const std::array<std::pair<std::string_view, Enum>, N>& names) {
+    for (const auto& [name, value] : names) {
+        if (equalsIgnoringCase(text, name)) {
+            field = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr std::array<std::pair<std::string_view, Voice>, 4> VOICES{{
+    {"auto", Voice::Auto},
+    {"builtin", Voice::Builtin},
+    {"speechd", Voice::Speechd},
+    {"none", Voice::None},
+}};
+constexpr std::array<std::pair<std::string_view, WindowMode>, 2> WINDOW_MODES{{
+    {"windowed", WindowMode::Windowed},
+    {"fullscreen", WindowMode::Fullscreen},
+}};
+constexpr std::array<std::pair<std::string_view, ColourSet>, 2> COLOUR_SETS{{
+    {"classic", ColourSet::Classic},
+    {"high-contrast", ColourSet::HighContrast},
+}};
+
+const Settings DEFAULTS{};
+
+const std::array<SettingEntry, 11> ENTRIES{{
+    {"speech", "voice", "--voice", "auto|builtin|speechd|none",
+     trLater("who speaks: speech-dispatcher when it runs, else the built-in voice (auto)"),
+     trLater("auto, builtin, speechd or none"),
+     [](Settings& s, std::string_view t) { return assignNamed(s.voice, t, VOICES); },
+     [](Settings& s) { s.voice = DEFAULTS.voice; }},
+    {"speech", "rate", "--speech-rate", "-100..100|default",
+     trLater("speaking rate, 0 normal (default: the voice's own)"),
+     trLater("a whole number from -100 to 100, or default"),
+     [](Settings& s, std::string_view t) { return assignOptionalNumber(s.speechRate, t, -100, 100); },
+     [](Settings& s) { s.speechRate = DEFAULTS.speechRate; }},
+    {"speech", "volume", "--speech-volume", "0..100|default",
+     trLater("speech volume in percent (default: the voice's own)"),
+     trLater("a whole number from 0 to 100, or default"),
+     [](Settings& s, std::string_view t) { return assignOptionalNumber(s.speechVolume, t, 0, 100); },
+     [](Settings& s) { s.speechVolume = DEFAULTS.speechVolume; }},
+    {"sound", "volume", "--sound-volume", "0..100",
+     trLater("volume of the tunes and effects in percent (100)"), trLater("a whole number from 0 to 100"),
+     [](Settings& s, std::string_view t) {
+         const auto value = wholeNumber(t, 0, 100);
+         s.soundVolume = value.value_or(s.soundVolume);
+         return value.has_value();
+     },
+     [](Settings& s) { s.soundVolume = DEFAULTS.soundVolume; }},
+    {"sound", "device", "--audio-device", "NAME",
+     trLater("the audio device to play on (the system's default)"), trLater("a device name"),
+     [](Settings& s, std::string_view t) {
+         s.audioDevice = t;
+         return true;
+     },
+     [](Settings& s) { s.audioDevice = DEFAULTS.audioDevice; }},
+    {"window", "mode", "--window", "windowed|fullscreen", trLater("a window or the whole screen (windowed)"),
+     trLater("windowed or fullscreen"),
+     [](Settings& s, std::string_view t) { return assignNamed(s.window, t, WINDOW_MODES); },
+     [](Settings& s) { s.window = DEFAULTS.window; }},
+    {"window", "integer-scaling", "--integer-scaling", "on|off",
+     trLater("enlarge the picture by whole multiples only (off)"), trLater("on or off"),
+     [](Settings& s, std::string_view t) {
+         const auto value = onOff(t);
+         s.integerScaling = value.value_or(s.integerScaling);
+         return value.has_value();
+     },
+     [](Settings& s) { s.integerScaling = DEFAULTS.integerScaling; }},
+    {"window", "colours", "--colours", "classic|high-contrast", trLater("the colour set (classic)"),
+     trLater("classic or high-contrast"),
+     [](Settings& s, std::string_view t) { return assignNamed(s.colours, t, COLOUR_SETS); },
+     [](Settings& s) { s.colours = DEFAULTS.colours; }},
+    {"data", "folder", "--data-folder", "FOLDER",
+     trLater("the folder of the key names, questions and levels (~/.local/share/ravik)"), trLater("a folder"),
+     [](Settings& s, std::string_view t) {
+         s.dataFolder = t;
+         return true;
+     },
+     [](Settings& s) { s.dataFolder = DEFAULTS.dataFolder; }},
+    {"data", "learner", "--learner", "NAME", trLater("the learner whose levels are kept"),
+     trLater("a learner's name"),
+     [](Settings& s, std::string_view t) {
+         s.learner = t;
+         return true;
+     },
+     [](Settings& s) { s.learner = DEFAULTS.learner; }},
+    {"braille", "enabled", "--braille", "on|off",
+     trLater("show the texts on a braille display through BrlAPI (on)"), trLater("on or off"),
+     [](Settings& s, std::string_view t) {
+         const auto value = onOff(t);
+         s.braille = value.value_or(s.braille);
+         return value.has_value();
+     },
+     [](Settings& s) { s.braille = DEFAULTS.braille; }},
+}};
+
+}  // namespace
+
+std::span<const SettingEntry> settingEntries() {
+    return ENTRIES;
+}
+
+const SettingEntry* findSettingByOption(std::string_view option) {
+    const auto found = std::find_if(ENTRIES.begin(), ENTRIES.end(),
+                                    [option](const SettingEntry& entry) { return entry.option == option; });
+    return found == ENTRIES.end() ? nullptr : &*found;
+}
+
+const SettingEntry* findSettingByKey(std::string_view section, std::string_view key) {
+    const auto found = std::find_if(ENTRIES.begin(), ENTRIES.end(), [&](const SettingEntry& entry) {
+        return equalsIgnoringCase(entry.section, section) && equalsIgnoringCase(entry.key, key);
+    });
+    return found == ENTRIES.end() ? nullptr : &*found;
+}
+
+bool isSettingsSection(std::string_view section) {
+    return std::any_of(ENTRIES.begin(), ENTRIES.end(), [section](const SettingEntry& entry) {
+        return equalsIgnoringCase(entry.section, section);
+    });
+}
+
+std::string settingOptionsHelp() {
+    std::string help;
+    for (const SettingEntry& entry : ENTRIES) {
+        help += "  ";
+        help += entry.option;
+        help += ' ';
+        help += entry.values;
+        help += "\n        ";
+        help += trShared(entry.help);
+        help += '\n';
+    }
+    return help;
+}
+
+}  // namespace settings

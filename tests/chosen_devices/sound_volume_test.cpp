@@ -1,0 +1,52 @@
+// The sound-volume setting scales the beeper's tunes and effects, and nothing else about them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/audio/offline_audio_output.h"
+#include "platform/audio/square_wave_generator.h"
+#include "platform/audio/timeline_beeper.h"
+#include "sound/beep_base.h"
+
+namespace {
+
+std::vector<float> renderAt(float volume) {
+    platform::OfflineAudioOutput output;
+    platform::TimelineBeeper device(output, output, volume);
+    {
+        beep_base player(device, 100);
+        player.play("T(10)C3(4)E3(4)G3(4)");
+    }
+    while (device.timeline().renderedSamples() < device.timeline().appendedSamples()) {
+        output.renderBlock();
+    }
+    const auto samples = output.samples();
+    return {samples.begin(), samples.end()};
+}
+
+float peak(const std::vector<float>& samples) {
+    float highest = 0.0f;
+    for (const float s : samples) {
+        highest = std::max(highest, std::abs(s));
+    }
+    return highest;
+}
+
+TEST(SoundVolume, ScalesEverySampleAndKeepsTheTiming) {
+    const auto full = renderAt(1.0f);
+    const auto half = renderAt(0.5f);
+    const auto silent = renderAt(0.0f);
+    ASSERT_GT(full.size(), 48'000u / 10);
+    ASSERT_EQ(half.size(), full.size());
+    ASSERT_EQ(silent.size(), full.size());
+    EXPECT_NEAR(peak(full), platform::SquareWaveGenerator::AMPLITUDE, 0.05f);
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        ASSERT_NEAR(half[i], full[i] * 0.5f, 1e-6f) << "sample " << i;
+    }
+    EXPECT_EQ(peak(silent), 0.0f);
+}
+
+}  // namespace
