@@ -47,23 +47,28 @@ bool askedForByName(std::string_view driver) {
 }
 
 /// Where there is no GPU, OpenGL runs on a software rasteriser that costs more than SDL's own
-/// software renderer in start-up time and memory, for a frame that only needs scaling; with a
-/// GPU the accelerated renderer is kept. A renderer named in SDL_RENDER_DRIVER is always used.
+/// software renderer in start-up time and memory (here 240 ms and 125 MB against 55 ms and
+/// 36 MB), for a frame that only needs scaling; with a GPU the accelerated renderer is kept. A
+/// renderer named in SDL_RENDER_DRIVER is always used.
 void chooseRenderer() {
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (named == nullptr) {
+        std::error_code error;
+        bool gpu = false;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+            gpu = gpu || entry.path().filename().string().starts_with("renderD");
+        }
+        if (gpu) {
+            return;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    } else if (std::string_view(named) != "software") {
         return;
     }
-    std::error_code error;
-    bool gpu = false;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-        if (entry.path().filename().string().starts_with("renderD")) {
-            gpu = true;
-        }
-    }
-    if (!gpu) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        // The window's own framebuffer (shared memory with the X server), not a texture of an
-        // OpenGL context that SDL would create only to find out that it is slow.
+    // The software renderer draws into the window's own framebuffer (shared memory with the X
+    // server), not into a texture of an OpenGL context that SDL would otherwise create only to
+    // find out that it is slow.
+    if (SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
 }
