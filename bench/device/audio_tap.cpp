@@ -105,8 +105,8 @@ void AudioTap::cardLoop() {
     pollfd ready{readFd_, POLLIN, 0};
     while (!stop_ && ::poll(&ready, 1, 50) <= 0) {
     }
-    const auto period = std::chrono::nanoseconds(static_cast<long long>(
-        1e9 * static_cast<double>(blockBytes_ / bytesPerSample(format_)) / rateHz_));
+    const auto period = std::chrono::nanoseconds(
+        static_cast<long long>(1e9 * static_cast<double>(blockBytes_ / bytesPerSample(format_)) / rateHz_));
     timespec next{};
     clock_gettime(CLOCK_MONOTONIC, &next);
     const auto periodNs = period.count();
@@ -181,8 +181,8 @@ std::optional<std::pair<std::size_t, Clock::time_point>> AudioTap::waitAudible(s
 }
 
 bool AudioTap::waitSilence(std::size_t from, Clock::duration quiet, Clock::duration limit) const {
-    const auto quietSamples = static_cast<std::size_t>(
-        std::chrono::duration<double>(quiet).count() * rateHz_);
+    const auto quietSamples =
+        static_cast<std::size_t>(std::chrono::duration<double>(quiet).count() * rateHz_);
     const auto end = Clock::now() + limit;
     while (Clock::now() < end) {
         {
@@ -194,7 +194,8 @@ bool AudioTap::waitSilence(std::size_t from, Clock::duration quiet, Clock::durat
             }
             if (samples_.size() >= from + quietSamples) {
                 const auto last = samples_.end() - static_cast<std::ptrdiff_t>(quietSamples);
-                if (std::none_of(last, samples_.end(), [](float s) { return std::fabs(s) >= AUDIBLE_LEVEL; })) {
+                if (std::none_of(last, samples_.end(),
+                                 [](float s) { return std::fabs(s) >= AUDIBLE_LEVEL; })) {
                     return true;
                 }
             }
@@ -221,7 +222,8 @@ std::vector<float> AudioTap::samples(std::size_t from, std::size_t to) const {
     if (from >= to) {
         return {};
     }
-    return {samples_.begin() + static_cast<std::ptrdiff_t>(from), samples_.begin() + static_cast<std::ptrdiff_t>(to)};
+    return {samples_.begin() + static_cast<std::ptrdiff_t>(from),
+            samples_.begin() + static_cast<std::ptrdiff_t>(to)};
 }
 
 std::size_t AudioTap::typicalReadBytes() const {

@@ -42,7 +42,7 @@ class AudioTap {
     /// The first sample at or after position `from` that is audible, waiting up to `limit`
     /// for it: its position and the time its read returned.
     std::optional<std::pair<std::size_t, Clock::time_point>> waitAudible(std::size_t from,
-                                                                          Clock::duration limit) const;
+                                                                         Clock::duration limit) const;
     /// Waits until the last `quiet` of received audio held no audible sample (and that much
     /// has been received after `from`), or nothing has arrived for `quiet`; false on timeout.
     bool waitSilence(std::size_t from, Clock::duration quiet, Clock::duration limit) const;

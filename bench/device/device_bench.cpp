@@ -28,8 +28,8 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
 #include "audio_tap.h"
+#include "child_process.h"
 #include "program_run.h"
 #include "x_session.h"
 
@@ -91,8 +91,8 @@ struct Bench {
     XSession& x;
 
     std::vector<std::string> environment(const AudioTap* tap, const std::string& speechd) const {
-        std::vector<std::string> env{"DISPLAY=" + x.displayName(), "WAYLAND_DISPLAY=",
-                                     "SPEECHD_ADDRESS=" + speechd};
+        std::vector<std::string> env{"DISPLAY=" + x.displayName(),
+                                     "WAYLAND_DISPLAY=", "SPEECHD_ADDRESS=" + speechd};
         if (tap != nullptr) {
             env.push_back("SDL_AUDIODRIVER=disk");
             env.push_back("SDL_DISKAUDIOFILE=" + tap->path().string());
@@ -242,7 +242,8 @@ void builtInVoice(Bench& bench, std::size_t& blockBytes) {
     const auto idleStart = Clock::now();
     std::this_thread::sleep_for(IDLE_TIME);
     const double cpu = session.run.cpuSeconds() - cpuBefore;
-    std::printf("idle-cpu-percent: %.2f\n", 100.0 * cpu / std::chrono::duration<double>(Clock::now() - idleStart).count());
+    std::printf("idle-cpu-percent: %.2f\n",
+                100.0 * cpu / std::chrono::duration<double>(Clock::now() - idleStart).count());
     std::printf("menu-rss-mb: %.1f\n", session.menuRssMb);
     blockBytes = tap.typicalReadBytes();
     std::printf("audio-block-samples: %zu\n", blockBytes / sizeof(float));
@@ -253,7 +254,8 @@ void startUp(Bench& bench) {
     std::vector<double> audible;
     std::vector<double> window;
     for (int i = 0; i < START_RUNS; ++i) {
-        AudioTap tap(bench.scratch / ("start" + std::to_string(i) + ".fifo"), SampleFormat::Float32, RAVIK_RATE);
+        AudioTap tap(bench.scratch / ("start" + std::to_string(i) + ".fifo"), SampleFormat::Float32,
+                     RAVIK_RATE);
         const auto start = Clock::now();
         ProgramRun run(bench.program, bench.data, bench.environment(&tap, bench.noSpeechd()));
         // Both watched at once: the window may be mapped before or after the title is heard.
@@ -394,7 +396,8 @@ void throughSpeechDispatcher(Bench& bench) {
     }
     char* error = nullptr;
     SPDConnection* connection =
-        address != nullptr ? spd_open2("ravik-bench", "floor", nullptr, SPD_MODE_THREADED, address, 0, &error) : nullptr;
+        address != nullptr ? spd_open2("ravik-bench", "floor", nullptr, SPD_MODE_THREADED, address, 0, &error)
+                           : nullptr;
     std::free(error);
     if (connection == nullptr) {
         std::printf("speechd-open-connection-floor-ms: n/a (no connection)\n");
@@ -413,7 +416,8 @@ void throughSpeechDispatcher(Bench& bench) {
         return ms(heard->second - start);
     };
     if (!floorOnce(PEER_TEXTS[0])) {  // starts the module; not counted
-        std::fprintf(stderr, "speechd: nothing heard from spd_say (log in %s)\n", (bench.scratch / "speechd").c_str());
+        std::fprintf(stderr, "speechd: nothing heard from spd_say (log in %s)\n",
+                     (bench.scratch / "speechd").c_str());
     }
 
     PracticeSession session(bench, tap, bench.environment(nullptr, server.address()));
@@ -439,7 +443,8 @@ void espeakCommand() {
     std::vector<double> times;
     for (int i = 0; i < ESPEAK_RUNS; ++i) {
         const auto start = Clock::now();
-        ChildProcess child({"espeak-ng", "-v", "ja", "--stdout", PEER_TEXTS[static_cast<std::size_t>(i) % PEER_TEXTS.size()]},
+        ChildProcess child({"espeak-ng", "-v", "ja", "--stdout",
+                            PEER_TEXTS[static_cast<std::size_t>(i) % PEER_TEXTS.size()]},
                            true);
         if (!child.running()) {
             break;

@@ -33,7 +33,8 @@ ProgramRun::ProgramRun(const std::string& program, const std::filesystem::path& 
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     // What it says on standard error is kept in the data folder, for looking into a failure.
     const std::string log = (folder / "stderr.txt").string();
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0600);
     if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
         pid_ = -1;
     }
@@ -65,7 +66,8 @@ double ProgramRun::cpuSeconds() const {
     // Per thread, in nanoseconds: finer than the clock ticks of /proc/PID/stat.
     double total = 0;
     std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
         std::ifstream schedstat(task.path() / "schedstat");
         double runNs = 0;
         if (schedstat >> runNs) {

@@ -40,7 +40,8 @@ std::optional<Window> findTitled(Display* display, Window parent, const std::str
     std::optional<Window> found;
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes{};
-        if (titleOf(display, children[i]) == title && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+        if (titleOf(display, children[i]) == title &&
+            XGetWindowAttributes(display, children[i], &attributes) != 0 &&
             attributes.map_state == IsViewable) {
             found = children[i];
         } else {
@@ -69,7 +70,8 @@ XSession::XSession() {
         return;
     }
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> arguments{"Xvfb", "-displayfd", fd, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"};
+    std::vector<std::string> arguments{"Xvfb", "-displayfd",   fd,          "-screen",
+                                       "0",    "1920x1080x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& a : arguments) {
         argv.push_back(a.data());
@@ -182,7 +184,8 @@ std::optional<std::chrono::steady_clock::time_point> XSession::waitDamage(std::c
                 return std::chrono::steady_clock::now();
             }
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return std::nullopt;
         }
