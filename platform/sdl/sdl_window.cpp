@@ -174,6 +174,14 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
 
 SdlWindow::~SdlWindow() = default;
 
+std::string SdlWindow::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl_->renderer, &info) != 0 || info.name == nullptr) {
+        return {};
+    }
+    return info.name;
+}
+
 const char* SdlWindow::videoDriver() const {
     const char* name = SDL_GetCurrentVideoDriver();
     return name != nullptr ? name : "";

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "platform/event_pump.h"
 #include "platform/screen.h"
@@ -70,6 +71,8 @@ class SdlWindow final : public Screen, public EventPump {
     long presentCount() const { return presentCount_; }
     /// The SDL video driver in use ("x11", "wayland", "dummy", ...).
     const char* videoDriver() const;
+    /// The SDL renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
 
   private:
     struct SdlResources;
