@@ -47,6 +47,7 @@ void BeeperTimeline::dropEverything() noexcept {
 }
 
 void BeeperTimeline::mixInto(std::span<float> out) noexcept {
+    blocksPulled_.fetch_add(1, std::memory_order_relaxed);
     const auto blockSamples = static_cast<std::uint32_t>(std::min<std::size_t>(out.size(), UINT32_MAX));
     if (blockSamples > largestBlock_.load(std::memory_order_relaxed)) {
         largestBlock_.store(blockSamples, std::memory_order_relaxed);

@@ -43,6 +43,8 @@ class BeeperTimeline final : public AudioSource {
     std::uint64_t renderedSamples() const { return rendered_.load(std::memory_order_acquire); }
     /// The largest block the audio thread has asked for so far: how far ahead it reads.
     std::uint32_t largestBlockSamples() const { return largestBlock_.load(std::memory_order_relaxed); }
+    /// Blocks the audio thread has asked for: it grows while the device plays, even in silence.
+    std::uint64_t blocksPulled() const { return blocksPulled_.load(std::memory_order_relaxed); }
     /// Asks the audio thread to drop everything queued and fall silent at its next block.
     void silence() { silenceRequested_.store(true, std::memory_order_release); }
 
@@ -61,6 +63,7 @@ class BeeperTimeline final : public AudioSource {
     std::atomic<std::size_t> tail_{0};  // next slot to write; moved by the program thread only
     std::atomic<std::uint64_t> rendered_{0};
     std::atomic<std::uint32_t> largestBlock_{0};
+    std::atomic<std::uint64_t> blocksPulled_{0};
     std::atomic<bool> silenceRequested_{false};
     std::uint64_t appended_ = 0;  // program thread only
 

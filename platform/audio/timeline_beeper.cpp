@@ -17,6 +17,9 @@ constexpr std::uint32_t UNKNOWN_BLOCK_SAMPLES = 4096;
 /// A device that has taken nothing for this long past a segment's end has stopped; from then
 /// on waits take wall time and nothing is queued, until it has caught up again.
 constexpr std::chrono::milliseconds STALL_ALLOWANCE{500};
+/// The longest a tone waits for speech before it: longer than the longest text at the slowest
+/// rate, so that only speech that never reports its end is given up on.
+constexpr std::chrono::seconds LONGEST_SPEECH_WAIT{60};
 
 }  // namespace
 
@@ -50,6 +53,9 @@ std::uint64_t TimelineBeeper::leadSamples() const {
 void TimelineBeeper::delayMs(std::uint16_t milliseconds) {
     if (milliseconds == 0) {
         return;
+    }
+    if (pitchHz_ != 0.0) {
+        waitForSpeech();
     }
     const std::chrono::milliseconds duration{milliseconds};
     if (stalled_ && timeline_.renderedSamples() == timeline_.appendedSamples()) {
@@ -87,6 +93,29 @@ void TimelineBeeper::waitUntilTaken(std::uint64_t endSample, std::chrono::steady
     while (endSample > timeline_.renderedSamples() + leadSamples()) {
         if (std::chrono::steady_clock::now() > deadline) {
             markStalled();
+            return;
+        }
+        events_.waitFor(WAIT_SLICE);
+    }
+}
+
+void TimelineBeeper::waitForSpeech() {
+    if (!speechHeard_) {
+        return;
+    }
+    // A key pressed meanwhile cuts the speech (the key buffer's listener), which ends the wait.
+    // Speech into a device that has stopped taking samples is never heard: such a wait ends
+    // once the device has taken nothing for the stall allowance.
+    const auto start = std::chrono::steady_clock::now();
+    auto lastPull = start;
+    std::uint64_t pulls = timeline_.blocksPulled();
+    while (!speechHeard_()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (attached_ && timeline_.blocksPulled() != pulls) {
+            pulls = timeline_.blocksPulled();
+            lastPull = now;
+        }
+        if (now - start > LONGEST_SPEECH_WAIT || (attached_ && now - lastPull > STALL_ALLOWANCE)) {
             return;
         }
         events_.waitFor(WAIT_SLICE);

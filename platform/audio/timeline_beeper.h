@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "platform/audio/beeper_timeline.h"
 #include "platform/audio_output.h"
@@ -32,6 +33,10 @@ class TimelineBeeper final : public BeeperDevice {
     /// passes through, leaving the beeper silent.
     void delayMs(std::uint16_t milliseconds) override;
 
+    /// Tones and speech share one ordering: from now on a tone first waits, keeping the window
+    /// alive, until allHeard says the speech queued before it has been heard or cut by a key.
+    void followSpeech(std::function<bool()> allHeard) { speechHeard_ = std::move(allHeard); }
+
     /// True while sound goes to a device; false without one, or after it stopped taking samples.
     bool isPlaying() const { return attached_ && !stalled_; }
     BeeperTimeline& timeline() { return timeline_; }
@@ -42,6 +47,7 @@ class TimelineBeeper final : public BeeperDevice {
     void waitForSpace(BeeperSegment segment, std::chrono::steady_clock::time_point deadline);
     void waitUntilTaken(std::uint64_t endSample, std::chrono::steady_clock::time_point deadline);
     void markStalled();
+    void waitForSpeech();
 
     EventPump& events_;
     AudioOutput& output_;
@@ -49,6 +55,7 @@ class TimelineBeeper final : public BeeperDevice {
     double pitchHz_ = 0.0;
     bool attached_ = false;
     bool stalled_ = false;
+    std::function<bool()> speechHeard_;
 };
 
 }  // namespace platform

@@ -10,6 +10,9 @@ class CancellableSpeechDriver : public SpeechDriver {
   public:
     /// Silences what is sounding and drops what is queued.
     virtual void cancel() = 0;
+    /// True when everything given to speak has been heard or cut: nothing queued, nothing
+    /// sounding. Never waits for a speech server.
+    virtual bool allHeard() = 0;
     /// The driver as the machine takes it.
     SpeechDriver& driver() { return *this; }
 };
@@ -39,6 +42,7 @@ class NoSpeechDriver final : public CancellableSpeechDriver {
     void setMode(std::uint8_t, std::uint8_t) override {}
     void speak(std::string_view) override {}
     void cancel() override {}
+    bool allHeard() override { return true; }
 };
 
 }  // namespace platform

@@ -25,6 +25,7 @@ class EmbeddedSpeechDriver final : public CancellableSpeechDriver {
         engine_->speak(std::string(sjisText), TextEncoding::ShiftJis);
     }
     void cancel() override { engine_->cancel(); }
+    bool allHeard() override { return engine_->allHeard(); }
 
     EmbeddedSpeechEngine& engine() { return *engine_; }
 

@@ -29,6 +29,8 @@ class EmbeddedSpeechEngine final : private UtteranceSink {
     void waitUntilRendered() { queue_.waitUntilIdle(); }
     /// Waits until everything queued has been rendered and taken by the output.
     void waitUntilHeard();
+    /// True when everything queued has been rendered and taken by the output.
+    bool allHeard() { return queue_.idle() && source_.pendingSamples() == 0; }
 
     /// The source to attach to the audio output.
     SpeechAudioSource& audio() { return source_; }

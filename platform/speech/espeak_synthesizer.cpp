@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -67,7 +68,25 @@ std::unique_ptr<EspeakSynthesizer> EspeakSynthesizer::create(std::string_view vo
         engineInUse = false;
         return nullptr;
     }
-    return std::unique_ptr<EspeakSynthesizer>(new EspeakSynthesizer(rate));
+    // The engine's settings outlive a synthesiser: each starts from the normal ones.
+    auto synthesizer = std::unique_ptr<EspeakSynthesizer>(new EspeakSynthesizer(rate));
+    synthesizer->setRate(0);
+    synthesizer->setVolume(100);
+    return synthesizer;
+}
+
+int EspeakSynthesizer::wordsPerMinute(int rate) {
+    const double scale = std::exp2(std::clamp(rate, -100, 100) / 100.0);
+    const long wpm = std::lround(espeakRATE_NORMAL * scale);
+    return static_cast<int>(std::clamp<long>(wpm, espeakRATE_MINIMUM, espeakRATE_MAXIMUM));
+}
+
+void EspeakSynthesizer::setRate(int rate) {
+    espeak_SetParameter(espeakRATE, wordsPerMinute(rate), 0);
+}
+
+void EspeakSynthesizer::setVolume(int percent) {
+    espeak_SetParameter(espeakVOLUME, std::clamp(percent, 0, 100), 0);
 }
 
 EspeakSynthesizer::~EspeakSynthesizer() {

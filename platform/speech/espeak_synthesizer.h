@@ -24,6 +24,13 @@ class EspeakSynthesizer {
     EspeakSynthesizer& operator=(const EspeakSynthesizer&) = delete;
 
     int sampleRateHz() const { return sampleRateHz_; }
+    /// The speed, −100 … 100 with 0 espeak-ng's normal 175 words a minute: each 100 doubles or
+    /// halves it (so −100 is 88, 100 is 350 words a minute).
+    void setRate(int rate);
+    /// 0 … 100 percent of espeak-ng's normal amplitude (100, which it speaks without clipping).
+    void setVolume(int percent);
+    /// The words a minute a rate stands for.
+    static int wordsPerMinute(int rate);
     /// Speaks UTF-8 text into the sink, blocking until done or stopped; [[ ]] brackets hold
     /// phonemes in the voice's mnemonics. False on an engine error.
     bool synthesize(std::string_view utf8Text, const SampleSink& sink);

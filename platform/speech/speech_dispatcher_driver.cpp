@@ -1,56 +1,333 @@
 #include "platform/speech/speech_dispatcher_driver.h"
 
-#include <libspeechd.h>
+#include <pwd.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/sjis.h"
 
 namespace platform {
 
-struct SpeechDispatcherDriver::Connection {
-    SPDConnection* connection = nullptr;
-    ~Connection() {
-        if (connection != nullptr) {
-            spd_close(connection);
+namespace {
+
+/// Texts sent whose end has not been reported: at most this many are remembered.
+constexpr std::size_t REMEMBERED_TEXTS = 64;
+
+/// The client's name as the server shows it: user:application:component, no spaces or colons.
+std::string clientName() {
+    std::string user = "user";
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_name != nullptr) {
+        user = entry->pw_name;
+    }
+    for (char& c : user) {
+        if (c == ':' || c == ' ' || c == '\r' || c == '\n') {
+            c = '_';
         }
     }
-};
+    return user + ":ravik:speech";
+}
+
+}  // namespace
 
 std::unique_ptr<SpeechDispatcherDriver> SpeechDispatcherDriver::connect(
-    std::unique_ptr<ReadingConverter>& converter) {
-    char* error = nullptr;
-    // No address: the user's default socket. No autospawn: a server is used only when the user
-    // already runs one.
-    SPDConnection* connection = spd_open2("ravik", "speech", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
-    std::free(error);
+    const SsipAddress& address, std::unique_ptr<ReadingConverter>& converter, SpeechDispatcherOptions options,
+    Fallback fallback) {
+    auto connection = SsipConnection::open(address);
     if (connection == nullptr) {
         return nullptr;
     }
-    auto owned = std::make_unique<Connection>();
-    owned->connection = connection;
-    // Only the language is chosen; voice, rate, pitch and volume stay the user's.
-    spd_set_language(connection, "ja");
-    return std::unique_ptr<SpeechDispatcherDriver>(
-        new SpeechDispatcherDriver(std::move(owned), std::move(converter)));
+    return std::unique_ptr<SpeechDispatcherDriver>(new SpeechDispatcherDriver(
+        std::move(connection), std::move(converter), options, std::move(fallback)));
 }
 
-SpeechDispatcherDriver::SpeechDispatcherDriver(std::unique_ptr<Connection> connection,
-                                               std::unique_ptr<ReadingConverter> converter)
-    : connection_(std::move(connection)), converter_(std::move(converter)), queue_(*this) {}
+SpeechDispatcherDriver::SpeechDispatcherDriver(std::unique_ptr<SsipConnection> connection,
+                                               std::unique_ptr<ReadingConverter> converter,
+                                               SpeechDispatcherOptions options, Fallback fallback)
+    : options_(options),
+      makeFallback_(std::move(fallback)),
+      connection_(std::move(connection)),
+      converter_(std::move(converter)),
+      wake_{eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)},
+      queue_(*this) {}
 
 SpeechDispatcherDriver::~SpeechDispatcherDriver() {
+    // Wakes the worker from any wait on the server; the queue's destructor then stops it,
+    // before the members it uses go.
+    closing_ = true;
     queue_.cancel();
+    // A server that stopped answering is not waited for: the connection is cut under the
+    // worker, which the queue's destructor then stops. The worker alone ever resets it.
+    const std::lock_guard lock(fallbackMutex_);
+    if (connection_ != nullptr) {
+        connection_->interrupt();
+    }
+}
+
+SpeechDispatcherDriver::WakeFd::~WakeFd() {
+    if (fd >= 0) {
+        close(fd);
+    }
+}
+
+bool SpeechDispatcherDriver::allHeard() {
+    if (!queue_.idle()) {
+        return false;
+    }
+    const std::lock_guard lock(fallbackMutex_);
+    return fallback_ == nullptr || fallback_->allHeard();
+}
+
+bool SpeechDispatcherDriver::fellBack() {
+    const std::lock_guard lock(fallbackMutex_);
+    return fallback_ != nullptr;
+}
+
+void SpeechDispatcherDriver::cutOff() {
+    if (wake_.fd >= 0) {
+        const std::uint64_t one = 1;
+        // Non-blocking: a counter that is already set wakes the worker just the same.
+        [[maybe_unused]] const ssize_t written = write(wake_.fd, &one, sizeof one);
+    }
+    const std::lock_guard lock(fallbackMutex_);
+    if (fallback_ != nullptr) {
+        fallback_->cancel();
+    }
+}
+
+void SpeechDispatcherDriver::drainWakes() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t got = read(wake_.fd, &count, sizeof count);
+}
+
+SsipConnection::Clock::time_point SpeechDispatcherDriver::answerDeadline() const {
+    return SsipConnection::Clock::now() + options_.answerLimit;
+}
+
+void SpeechDispatcherDriver::report(SpeechdReport what, const std::string& text) {
+    if (observer_) {
+        observer_(what, text);
+    }
+}
+
+bool SpeechDispatcherDriver::introduce() {
+    const auto ok = [this](const std::string& command) {
+        const auto reply = connection_->request(command, answerDeadline());
+        return reply.has_value() && reply->ok();
+    };
+    if (!ok("SET SELF CLIENT_NAME " + clientName())) {
+        return false;
+    }
+    // Without the end of each text the next one cannot wait for it.
+    if (!ok("SET SELF NOTIFICATION BEGIN on") || !ok("SET SELF NOTIFICATION END on") ||
+        !ok("SET SELF NOTIFICATION CANCEL on")) {
+        return false;
+    }
+    // A message is queued behind, not cut by, another client's text; ours never overlap.
+    ok("SET SELF PRIORITY message");
+    ok("SET SELF LANGUAGE ja");
+    // The rest of the voice stays the user's, unless the user set it for RAVIK.
+    if (options_.rate) {
+        ok("SET SELF RATE " + std::to_string(std::clamp(*options_.rate, -100, 100)));
+    }
+    if (options_.volumePercent) {
+        ok("SET SELF VOLUME " + std::to_string(std::clamp(*options_.volumePercent, 0, 100) * 2 - 100));
+    }
+    return connection_ != nullptr;
+}
+
+void SpeechDispatcherDriver::noteEvents() {
+    while (const auto event = connection_->takeEvent()) {
+        const auto sent = sentTexts_.find(event->messageId);
+        if (sent == sentTexts_.end()) {
+            continue;
+        }
+        switch (event->kind) {
+            case SsipEventKind::Begin:
+                report(SpeechdReport::Begin, sent->second);
+                break;
+            case SsipEventKind::End:
+                report(SpeechdReport::End, sent->second);
+                sentTexts_.erase(sent);
+                break;
+            case SsipEventKind::Cancelled:
+                report(SpeechdReport::Cancelled, sent->second);
+                sentTexts_.erase(sent);
+                break;
+            case SsipEventKind::Other:
+                break;
+        }
+    }
 }
 
 void SpeechDispatcherDriver::utter(const std::string& utf8Text, const std::function<bool()>& stillWanted) {
+    if (connection_ == nullptr) {
+        handToFallback(utf8Text, stillWanted);
+        return;
+    }
+    if (!introduced_) {
+        introduced_ = true;
+        if (!introduce()) {
+            fallBack("did not answer");
+            handToFallback(utf8Text, stillWanted);
+            return;
+        }
+    }
+    // Wakes from cancels before this utterance are done with; one from here on is seen by the
+    // check after the send or by the wait.
+    drainWakes();
     const std::string text = converter_ != nullptr ? converter_->toKana(utf8Text) : utf8Text;
     if (text.empty() || !stillWanted()) {
         return;
     }
-    spd_say(connection_->connection, SPD_TEXT, text.c_str());
+    const auto queued = connection_->speak(text, answerDeadline());
+    if (!queued) {
+        fallBack("stopped answering");
+        handToFallback(utf8Text, stillWanted);
+        return;
+    }
+    if (!queued->ok() || queued->lines.empty()) {
+        // A server that refuses what RAVIK says is of no use to the learner, and no prompt may
+        // be lost: the built-in voice says this one and the rest.
+        fallBack("refused a text");
+        handToFallback(utf8Text, stillWanted);
+        return;
+    }
+    const std::uint64_t id = std::strtoull(queued->lines.front().c_str(), nullptr, 10);
+    if (sentTexts_.size() >= REMEMBERED_TEXTS) {
+        sentTexts_.erase(sentTexts_.begin());
+    }
+    sentTexts_[id] = text;
+    report(SpeechdReport::Sent, text);
+    if (!waitUntilEnded(id, stillWanted)) {
+        // Whether it was heard is not known: it is heard again rather than perhaps never.
+        handToFallback(utf8Text, stillWanted);
+    }
 }
 
-void SpeechDispatcherDriver::cutOff() {
-    spd_cancel(connection_->connection);
+bool SpeechDispatcherDriver::waitUntilEnded(std::uint64_t messageId,
+                                            const std::function<bool()>& stillWanted) {
+    auto lastHeard = SsipConnection::Clock::now();
+    while (true) {
+        noteEvents();
+        if (!sentTexts_.contains(messageId)) {
+            return true;  // ended or cancelled
+        }
+        if (!stillWanted()) {
+            // A cut after the send is told to the server here, so the stale text is not heard.
+            if (!cancelOnServer(messageId)) {
+                fallBack("stopped answering");
+            }
+            return true;
+        }
+        switch (connection_->waitForServer(wake_.fd, lastHeard + options_.probeInterval)) {
+            case SsipConnection::WaitResult::Readable:
+                lastHeard = SsipConnection::Clock::now();
+                break;
+            case SsipConnection::WaitResult::Woken:
+                drainWakes();
+                break;
+            case SsipConnection::WaitResult::TimedOut:
+                // Long texts are silent on the socket for seconds: a question shows whether the
+                // server is still there.
+                if (!connection_->request("GET RATE", answerDeadline())) {
+                    fallBack("stopped answering");
+                    return false;
+                }
+                lastHeard = SsipConnection::Clock::now();
+                break;
+            case SsipConnection::WaitResult::Gone:
+                fallBack("went away");
+                return false;
+        }
+    }
+}
+
+bool SpeechDispatcherDriver::cancelOnServer(std::uint64_t messageId) {
+    // The server misses a cancel that comes while it is handing the message to its output
+    // module: the message then begins after the cancel was answered. So the message counts as
+    // cut only once the server says so, and one that begins after the cancel is cancelled
+    // again; the next text is sent only then, so that no later cancel can reach it.
+    const auto deadline = answerDeadline();
+    if (!connection_->request("CANCEL SELF", deadline)) {
+        return false;
+    }
+    while (true) {
+        while (const auto event = connection_->takeEvent()) {
+            const bool ours = event->messageId == messageId;
+            const auto sent = sentTexts_.find(event->messageId);
+            if (sent != sentTexts_.end() && event->kind != SsipEventKind::Begin) {
+                report(event->kind == SsipEventKind::End ? SpeechdReport::End : SpeechdReport::Cancelled,
+                       sent->second);
+                sentTexts_.erase(sent);
+            }
+            if (ours && event->kind != SsipEventKind::Begin) {
+                return true;
+            }
+            if (ours && event->kind == SsipEventKind::Begin &&
+                !connection_->request("CANCEL SELF", answerDeadline())) {
+                return false;
+            }
+        }
+        switch (connection_->waitForServer(-1, deadline)) {
+            case SsipConnection::WaitResult::Readable:
+            case SsipConnection::WaitResult::Woken:
+                break;
+            case SsipConnection::WaitResult::TimedOut:
+                // It answers but does not report the message's end: go on without it.
+                sentTexts_.erase(messageId);
+                return true;
+            case SsipConnection::WaitResult::Gone:
+                return false;
+        }
+    }
+}
+
+void SpeechDispatcherDriver::fallBack(const char* reason) {
+    if (connection_ == nullptr) {
+        return;
+    }
+    {
+        // Under the lock, so that the destructor never interrupts a connection going away.
+        const std::lock_guard lock(fallbackMutex_);
+        connection_.reset();
+    }
+    sentTexts_.clear();
+    if (closing_) {
+        const std::lock_guard lock(fallbackMutex_);
+        fallback_ = std::make_unique<NoSpeechDriver>();
+        return;
+    }
+    std::unique_ptr<CancellableSpeechDriver> builtin =
+        makeFallback_ ? makeFallback_(std::move(converter_)) : nullptr;
+    std::fprintf(
+        stderr, "ravik: speech-dispatcher %s; %s\n", reason,
+        builtin != nullptr ? "the built-in voice speaks from here on" : "speech is silent from here on");
+    if (builtin == nullptr) {
+        builtin = std::make_unique<NoSpeechDriver>();
+    }
+    const std::lock_guard lock(fallbackMutex_);
+    fallback_ = std::move(builtin);
+}
+
+void SpeechDispatcherDriver::handToFallback(const std::string& utf8Text,
+                                            const std::function<bool()>& stillWanted) {
+    if (!stillWanted()) {
+        return;
+    }
+    // The fallback is only ever set once, on this thread.
+    CancellableSpeechDriver& builtin = *fallback_;
+    builtin.speak(utf8ToSjis(utf8Text).value_or(utf8Text));
+    // A cut that came between the check and the speak may have missed this text; everything
+    // the fallback holds came from here and is older than the cut.
+    if (!stillWanted()) {
+        builtin.cancel();
+        return;
+    }
+    report(SpeechdReport::HandedToBuiltinVoice, utf8Text);
 }
 
 }  // namespace platform

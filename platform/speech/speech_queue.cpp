@@ -1,5 +1,8 @@
 #include "platform/speech/speech_queue.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "platform/sjis.h"
 
 namespace platform {
@@ -40,6 +43,11 @@ void SpeechQueue::waitUntilIdle() {
     idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
 }
 
+bool SpeechQueue::idle() {
+    const std::lock_guard lock(mutex_);
+    return pending_.empty() && !busy_;
+}
+
 void SpeechQueue::run() {
     std::unique_lock lock(mutex_);
     while (true) {
@@ -52,6 +60,18 @@ void SpeechQueue::run() {
         busy_ = true;
         lock.unlock();
 
+        speakOne(std::move(utterance));
+
+        lock.lock();
+        busy_ = false;
+        if (pending_.empty()) {
+            idle_.notify_all();
+        }
+    }
+}
+
+void SpeechQueue::speakOne(Utterance utterance) {
+    try {
         // The conversion happens here rather than in push, which must return at once.
         const std::string utf8 = utterance.encoding == TextEncoding::ShiftJis ? sjisToUtf8(utterance.text)
                                                                               : std::move(utterance.text);
@@ -60,11 +80,16 @@ void SpeechQueue::run() {
             const std::lock_guard check(mutex_);
             return generation == generation_ && !stopping_;
         });
-
-        lock.lock();
-        busy_ = false;
-        if (pending_.empty()) {
-            idle_.notify_all();
+    } catch (const std::exception& error) {
+        // One text that cannot be spoken must not end the program or silence the ones after it.
+        if (!failureReported_) {
+            failureReported_ = true;
+            std::fprintf(stderr, "ravik: an utterance could not be spoken: %s\n", error.what());
+        }
+    } catch (...) {
+        if (!failureReported_) {
+            failureReported_ = true;
+            std::fprintf(stderr, "ravik: an utterance could not be spoken\n");
         }
     }
 }

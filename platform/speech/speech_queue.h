@@ -38,6 +38,8 @@ class SpeechQueue {
     void cancel();
     /// Waits until nothing is queued or in progress.
     void waitUntilIdle();
+    /// True when nothing is queued or in progress; never waits for the worker.
+    bool idle();
 
   private:
     struct Utterance {
@@ -46,6 +48,8 @@ class SpeechQueue {
         std::uint64_t generation;
     };
     void run();
+    /// Speaks one utterance; what it throws is reported once and the worker goes on.
+    void speakOne(Utterance utterance);
 
     UtteranceSink& sink_;
     std::mutex mutex_;
@@ -55,6 +59,7 @@ class SpeechQueue {
     std::uint64_t generation_ = 0;
     bool busy_ = false;
     bool stopping_ = false;
+    bool failureReported_ = false;  // worker thread only
     std::thread worker_;
 };
 

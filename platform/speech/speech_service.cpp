@@ -10,8 +10,14 @@ namespace platform {
 
 namespace {
 
+struct VoiceSettings {
+    std::optional<int> rate;
+    std::optional<int> volumePercent;
+};
+
 std::unique_ptr<CancellableSpeechDriver> embeddedDriver(AudioOutput& output,
-                                                        std::unique_ptr<ReadingConverter> converter) {
+                                                        std::unique_ptr<ReadingConverter> converter,
+                                                        VoiceSettings voiceSettings) {
     if (!output.isOpen()) {
         return nullptr;
     }
@@ -19,6 +25,8 @@ std::unique_ptr<CancellableSpeechDriver> embeddedDriver(AudioOutput& output,
     if (voice == nullptr) {
         return nullptr;
     }
+    voice->synthesizer().setRate(voiceSettings.rate.value_or(0));
+    voice->synthesizer().setVolume(voiceSettings.volumePercent.value_or(100));
     auto engine = EmbeddedSpeechEngine::create(std::move(voice));
     if (engine == nullptr) {
         return nullptr;
@@ -30,10 +38,32 @@ std::unique_ptr<ReadingConverter> loadConverter() {
     return ReadingConverter::create(IPADIC_UTF8_DIRECTORY, loadShippedLexicon());
 }
 
+VoiceSettings voiceSettingsOf(const settings::Settings& settings) {
+    return VoiceSettings{settings.speechRate, settings.speechVolume};
+}
+
+std::unique_ptr<SpeechDispatcherDriver> dispatcherDriver(AudioOutput& output,
+                                                         std::unique_ptr<ReadingConverter>& converter,
+                                                         VoiceSettings voiceSettings) {
+    const auto address = SsipConnection::defaultAddress();
+    if (!address) {
+        return nullptr;
+    }
+    SpeechDispatcherOptions options;
+    options.rate = voiceSettings.rate;
+    options.volumePercent = voiceSettings.volumePercent;
+    // The built-in voice is built only if the server fails, from the dictionary it leaves.
+    auto fallback = [&output, voiceSettings](std::unique_ptr<ReadingConverter> leftConverter) {
+        return embeddedDriver(output, std::move(leftConverter), voiceSettings);
+    };
+    return SpeechDispatcherDriver::connect(*address, converter, options, fallback);
+}
+
 }  // namespace
 
-std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(AudioOutput& output) {
-    return embeddedDriver(output, loadConverter());
+std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(AudioOutput& output,
+                                                                  const settings::Settings& settings) {
+    return embeddedDriver(output, loadConverter(), voiceSettingsOf(settings));
 }
 
 std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const settings::Settings& settings) {
@@ -41,10 +71,11 @@ std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const sett
     if (voice == settings::Voice::None) {
         return std::make_unique<NoSpeechDriver>();
     }
+    const VoiceSettings voiceSettings = voiceSettingsOf(settings);
     // The dictionary loads once, for whichever driver is chosen.
     auto converter = loadConverter();
     if (voice != settings::Voice::Builtin) {
-        if (auto dispatcher = SpeechDispatcherDriver::connect(converter)) {
+        if (auto dispatcher = dispatcherDriver(output, converter, voiceSettings)) {
             return dispatcher;
         }
         if (voice == settings::Voice::Speechd) {
@@ -52,7 +83,7 @@ std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const sett
             return std::make_unique<NoSpeechDriver>();
         }
     }
-    if (auto embedded = embeddedDriver(output, std::move(converter))) {
+    if (auto embedded = embeddedDriver(output, std::move(converter), voiceSettings)) {
         return embedded;
     }
     if (voice == settings::Voice::Builtin) {

@@ -1,8 +1,11 @@
 // ravik-headless: the whole program on the headless machine, driven by a key script, with a
 // transcript of what it showed, said and sounded on standard output.
 //
-//     ravik-headless [--no-speech] SCRIPT      (SCRIPT may be - for standard input)
+//     ravik-headless [--no-speech] [--braille] SCRIPT      (SCRIPT may be - for standard input)
 //     ravik-headless --help | --version
+//
+// With --braille, what is said is also written to the display of the BrlAPI server that
+// $BRLAPI_HOST names (by default the local brltty), as the real program does.
 //
 // Exit status: 0 when the program ended by itself, 3 when it waited for a key after the script
 // was used up, 2 for a script error, 1 for anything else.
@@ -11,6 +14,8 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +25,9 @@
 #include "cli/standard_options.h"
 #include "cli/translation.h"
 #include "display/display_observer.h"
+#include "platform/braille/braille_key_buffer.h"
+#include "platform/braille/braille_service.h"
+#include "platform/braille/braille_speech_driver.h"
 #include "platform/event_pump.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/program_directory.h"
@@ -37,12 +45,14 @@ constexpr int EXIT_WAITING_FOR_INPUT = 3;
 
 cli::Program program() {
     return {"ravik-headless",
-            tr("Usage: ravik-headless [--no-speech] SCRIPT\n"
+            tr("Usage: ravik-headless [--no-speech] [--braille] SCRIPT\n"
                "Runs RAVIK without a window, sound or speech device, pressing the keys of SCRIPT\n"
                "(- for standard input), and writes a transcript of what it showed, said and\n"
                "sounded to standard output.\n"
                "\n"
                "  --no-speech   run as on a machine without a speech engine\n"
+               "  --braille     also write what is said to the braille display of the BrlAPI\n"
+               "                server that BRLAPI_HOST names (by default the local brltty)\n"
                "  --help        show this help and exit\n"
                "  --version     show the version and exit\n"
                "\n"
@@ -71,6 +81,7 @@ int main(int argc, char** argv) {
         return *done;
     }
     bool speechPresent = true;
+    bool braille = false;
     bool optionsEnded = false;
     std::string scriptName;
     for (int i = 1; i < argc; ++i) {
@@ -79,6 +90,8 @@ int main(int argc, char** argv) {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--no-speech") {
             speechPresent = false;
+        } else if (!optionsEnded && arg == "--braille") {
+            braille = true;
         } else if (!optionsEnded && arg.starts_with("-") && arg != "-") {
             return cli::unknownOption(program(), arg);
         } else if (scriptName.empty()) {
@@ -115,7 +128,18 @@ int main(int argc, char** argv) {
     runner::ScriptRunner script(std::move(steps), hardware);
     hardware.keys.setWaitHook([&script](platform::HeadlessKeyboard&) { script.deliverNextKey(); });
 
-    platform::Machine machine = hardware.machine();
+    const platform::Machine plain = hardware.machine();
+    // Built before the program's objects, so the line is written out after they are gone.
+    const std::unique_ptr<platform::BrlapiBrailleOutput> brailleOutput = platform::makeBrailleOutput(braille);
+    std::optional<platform::BrailleSpeechDriver> brailleSpeech;
+    std::optional<platform::BrailleKeyBuffer> brailleKeys;
+    if (brailleOutput) {
+        brailleSpeech.emplace(plain.speech, *brailleOutput);
+        brailleKeys.emplace(plain.keys, *brailleOutput);
+    }
+    platform::Machine machine = brailleOutput ? platform::Machine{plain.screen, plain.events,   *brailleKeys,
+                                                                  plain.beeper, *brailleSpeech, plain.clock}
+                                              : plain;
     try {
         {
             ServiceObjects services(machine);

@@ -1,13 +1,18 @@
 #pragma once
 // The real machine: the SDL window and keyboard, one SDL audio device for the beeper and speech,
 // the chosen speech driver, the system clock. A key cuts speech that is still sounding or
-// queued, the way a screen reader stops talking when a key is pressed.
+// queued, the way a screen reader stops talking when a key is pressed, and a tone waits for the
+// speech queued before it, so that what is heard keeps the order of the program's calls.
 
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 
 #include "platform/audio/timeline_beeper.h"
+#include "platform/braille/braille_key_buffer.h"
+#include "platform/braille/braille_service.h"
+#include "platform/braille/braille_speech_driver.h"
 #include "platform/calendar_clock.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -29,8 +34,11 @@ class RealMachine {
           window(windowOptions(chosen)),
           keys(window),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
-          speech(speechStarting.get()) {
+          speech(speechStarting.get()),
+          braille(platform::makeBrailleOutput(chosen.braille)) {
+        // Both only flag and look: neither waits for a speech server.
         keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
+        beeperDevice.followSpeech([this] { return speech->allHeard(); });
         // Told only once the window is open: without a display that is the one line printed.
         if (!audio.isOpen()) {
             std::fprintf(stderr, "ravik: no sound: %s\n", audio.failure().c_str());
@@ -42,7 +50,12 @@ class RealMachine {
     platform::Machine machine() { return machine(speech->driver()); }
     /// The machine with another speech driver in front of the real one.
     platform::Machine machine(platform::SpeechDriver& speechDriver) {
-        return platform::Machine{window, window, keys, beeperDevice, speechDriver, clock};
+        if (!braille) {
+            return platform::Machine{window, window, keys, beeperDevice, speechDriver, clock};
+        }
+        brailleSpeech.emplace(speechDriver, *braille);
+        brailleKeys.emplace(keys, *braille);
+        return platform::Machine{window, window, *brailleKeys, beeperDevice, *brailleSpeech, clock};
     }
 
     static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {
@@ -62,4 +75,8 @@ class RealMachine {
     platform::TimelineBeeper beeperDevice;
     std::unique_ptr<platform::SpeechService> speech;
     platform::SystemCalendarClock clock;
+    /// Null when braille is off; the two decorators feed it what is said and the keys taken.
+    std::unique_ptr<platform::BrlapiBrailleOutput> braille;
+    std::optional<platform::BrailleSpeechDriver> brailleSpeech;
+    std::optional<platform::BrailleKeyBuffer> brailleKeys;
 };

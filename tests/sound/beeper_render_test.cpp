@@ -280,3 +280,69 @@ TEST(AudioMixer, RefusesASourceBeyondItsCapacity) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Where the first sound lies in what was played; the size when all is silent.
+std::size_t firstSound(std::span<const float> samples) {
+    const auto found = std::find_if(samples.begin(), samples.end(), [](float s) { return s != 0.0f; });
+    return static_cast<std::size_t>(found - samples.begin());
+}
+
+TEST(TimelineBeeper, AToneWaitsUntilTheSpeechBeforeItHasBeenHeard) {
+    constexpr std::size_t BLOCK = 512;
+    for (const bool followsSpeech : {false, true}) {
+        platform::OfflineAudioOutput output(BLOCK);  // every wait lets the device take a block
+        platform::TimelineBeeper device(output, output);
+        int asked = 0;
+        if (followsSpeech) {
+            device.followSpeech([&asked] { return ++asked > 20; });  // heard at the 21st look
+        }
+        device.toneOn(1000);
+        device.delayMs(50);
+        device.toneOff();
+        device.delayMs(20);
+        const std::size_t start = firstSound(output.samples());
+        if (followsSpeech) {
+            EXPECT_GE(start, 20 * BLOCK) << "the tone sounded under the speech";
+            EXPECT_LT(start, 22 * BLOCK) << "the tone waited on after the speech was heard";
+        } else {
+            EXPECT_LT(start, BLOCK);
+        }
+    }
+}
+
+/// Open, but it never takes a block: a device that has stopped.
+struct StoppedDevice final : platform::AudioOutput {
+    bool isOpen() const override { return true; }
+    void addSource(platform::AudioSource&) override {}
+    void removeSource(platform::AudioSource&) override {}
+};
+struct SleepingPump final : platform::EventPump {
+    void pump() override {}
+    void waitFor(std::chrono::microseconds duration) override { std::this_thread::sleep_for(duration); }
+};
+
+TEST(TimelineBeeper, AToneDoesNotWaitForSpeechThatAStoppedDeviceWillNeverPlay) {
+    StoppedDevice output;
+    SleepingPump pump;
+    platform::TimelineBeeper device(pump, output);
+    device.followSpeech([] { return false; });
+    device.toneOn(1000);
+    const auto start = std::chrono::steady_clock::now();
+    device.delayMs(10);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(400));
+    EXPECT_LT(waited, std::chrono::milliseconds(1500));
+}
+
+TEST(TimelineBeeper, ClosingTheWindowWhileAToneWaitsForSpeechEndsTheWait) {
+    platform::OfflineAudioOutput output;
+    ClosingWindow window(output);
+    platform::TimelineBeeper device(window, output);
+    device.followSpeech([] { return false; });
+    device.toneOn(440);
+    EXPECT_THROW(device.delayMs(100), platform::PowerOff);
+}
+
+}  // namespace

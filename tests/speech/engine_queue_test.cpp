@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/audio_output.h"
 #include "platform/speech/embedded_speech_driver.h"
 #include "platform/speech/embedded_speech_engine.h"
+#include "platform/speech/speech_queue.h"
 
 namespace {
 
@@ -192,6 +195,40 @@ TEST(SpeechAudioSource, ACutFreesTheWholeRingEvenWhenTheOutputIsNotPulling) {
     EXPECT_EQ(out[0], 0.5f);
     EXPECT_EQ(out[BLOCK - 1], 0.5f);
     EXPECT_EQ(out[BLOCK], 0.0f) << "after the last sample the source adds nothing";
+}
+
+}  // namespace
+
+namespace {
+
+/// Throws on the text "bad", as a failed conversion would, and records the rest.
+class ThrowingSink final : public platform::UtteranceSink {
+  public:
+    void utter(const std::string& text, const std::function<bool()>&) override {
+        if (text == "bad") {
+            throw std::runtime_error("iconv: invalid sequence");
+        }
+        spoken.push_back(text);
+    }
+    void cutOff() override {}
+    std::vector<std::string> spoken;
+};
+
+TEST(SpeechQueue, AnUtteranceThatThrowsIsReportedOnceAndTheOnesAfterItAreSpoken) {
+    ThrowingSink sink;
+    testing::internal::CaptureStderr();
+    {
+        platform::SpeechQueue queue(sink);
+        for (const char* text : {"one", "bad", "two", "bad", "three"}) {
+            queue.push(text, platform::TextEncoding::Utf8);
+        }
+        queue.waitUntilIdle();
+        EXPECT_TRUE(queue.idle());
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sink.spoken, (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("iconv: invalid sequence"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -76,6 +77,50 @@ TEST(EmbeddedSpeechDriverChoice, NoAudioDeviceMeansNoDriverAndAWorkingOneIsDetec
     EXPECT_EQ(open.attached, 1);
     driver.reset();
     EXPECT_EQ(open.attached, 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::size_t peakIndex(const std::vector<float>& samples) {
+    return static_cast<std::size_t>(
+        std::max_element(samples.begin(), samples.end(),
+                         [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
+        samples.begin());
+}
+
+TEST(EspeakEngine, RateScalesTheSpeedByPowersOfTwoAndVolumeTheAmplitude) {
+    const std::vector<std::pair<int, int>> wordsPerMinute{{0, 175},   {100, 350},  {-100, 88}, {50, 247},
+                                                          {-50, 124}, {1000, 350}, {-1000, 88}};
+    for (const auto& [rate, wpm] : wordsPerMinute) {
+        EXPECT_EQ(platform::EspeakSynthesizer::wordsPerMinute(rate), wpm) << "rate " << rate;
+    }
+
+    auto voice = platform::EspeakKanaVoice::create();
+    if (voice == nullptr) {
+        GTEST_SKIP() << "espeak-ng's Japanese voice or the MeCab IPA dictionary is not installed here";
+    }
+    platform::EspeakKanaVoice& kana = *voice;
+    auto renderer = platform::UtteranceRenderer::create(kana);
+    ASSERT_NE(renderer, nullptr);
+    const char* text = "ホームポジションに指を置いてください";
+    const std::vector<float> normal = renderer->renderToMemory(text);
+    kana.synthesizer().setRate(100);
+    const std::vector<float> fast = renderer->renderToMemory(text);
+    kana.synthesizer().setRate(-100);
+    const std::vector<float> slow = renderer->renderToMemory(text);
+    kana.synthesizer().setRate(0);
+    kana.synthesizer().setVolume(50);
+    const std::vector<float> quiet = renderer->renderToMemory(text);
+    kana.synthesizer().setVolume(100);
+
+    const double n = static_cast<double>(normal.size());
+    EXPECT_NEAR(static_cast<double>(fast.size()) / n, 0.5, 0.15);
+    EXPECT_NEAR(static_cast<double>(slow.size()) / n, 2.0, 0.5);
+    ASSERT_FALSE(quiet.empty());
+    EXPECT_NEAR(std::fabs(quiet[peakIndex(quiet)]) / std::fabs(normal[peakIndex(normal)]), 0.5, 0.1);
+    EXPECT_NEAR(rms(quiet) / rms(normal), 0.5, 0.1);
 }
 
 }  // namespace

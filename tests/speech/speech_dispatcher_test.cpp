@@ -1,0 +1,375 @@
+// The speech-dispatcher driver against a real server that each test starts itself: every prompt
+// heard whole and in order, a key cutting exactly what sounds and what waits, a cancel that
+// lands just after a send, and a server that stops answering or dies handing what was not yet
+// heard to the built-in voice while the program's own calls never wait.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sjis.h"
+#include "platform/speech/speech_dispatcher_driver.h"
+#include "platform/speech/speech_service.h"
+#include "tests/support/private_speech_dispatcher.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using platform::SpeechdReport;
+
+std::string sjis(const std::string& utf8) {
+    return platform::utf8ToSjis(utf8).value();
+}
+
+/// Collects what happens, from whichever thread, and lets the test wait for it.
+template <typename T>
+class Record {
+  public:
+    void add(T item) {
+        const std::lock_guard lock(mutex_);
+        items_.push_back(std::move(item));
+        changed_.notify_all();
+    }
+    std::vector<T> items() {
+        const std::lock_guard lock(mutex_);
+        return items_;
+    }
+    void clear() {
+        const std::lock_guard lock(mutex_);
+        items_.clear();
+    }
+    /// Waits until the record holds an item equal to wanted; false on timeout.
+    bool waitFor(const T& wanted, Clock::duration timeout = 5s) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(
+            lock, timeout, [&] { return std::find(items_.begin(), items_.end(), wanted) != items_.end(); });
+    }
+    bool waitForCount(std::size_t count, Clock::duration timeout = 5s) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, timeout, [&] { return items_.size() >= count; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<T> items_;
+};
+
+/// The built-in voice as the driver hands over to it: records the texts, in UTF-8.
+class RecordingVoice final : public platform::CancellableSpeechDriver {
+  public:
+    explicit RecordingVoice(Record<std::string>& spoken) : spoken_(spoken) {}
+    bool detect() override { return true; }
+    std::uint8_t queryMode(std::uint8_t) override { return 0; }
+    void setMode(std::uint8_t, std::uint8_t) override {}
+    void speak(std::string_view sjisText) override { spoken_.add(platform::sjisToUtf8(sjisText)); }
+    void cancel() override { spoken_.add("<cancel>"); }
+    bool allHeard() override { return true; }
+
+  private:
+    Record<std::string>& spoken_;
+};
+
+using Report = std::pair<SpeechdReport, std::string>;
+
+class SpeechDispatcher : public testing::Test {
+  protected:
+    // The paced module speaks 20 ms a character.
+    explicit SpeechDispatcher(PrivateSpeechDispatcher::Module module = PrivateSpeechDispatcher::Module::Paced)
+        : server(std::make_unique<PrivateSpeechDispatcher>(20, module)) {}
+    void SetUp() override {
+        if (!server->failure().empty()) {
+            GTEST_SKIP() << "no real speech-dispatcher for this test: " << server->failure();
+        }
+        connect({});
+        // A user's server has spoken before: its module's first text, which it may finish
+        // even when cancelled at once, is not the one under test.
+        driver->speak(sjis("ア"));
+        ASSERT_TRUE(waitUntilAllHeard());
+        reports.clear();
+        server->clearLogs();
+    }
+    void connect(platform::SpeechDispatcherOptions options) {
+        driver.reset();
+        std::unique_ptr<platform::ReadingConverter> noConverter;
+        driver = platform::SpeechDispatcherDriver::connect(
+            platform::SsipAddress::local(server->socketPath()), noConverter, options,
+            [this](std::unique_ptr<platform::ReadingConverter>) {
+                return std::make_unique<RecordingVoice>(builtin);
+            });
+        ASSERT_NE(driver, nullptr) << "the server's socket takes no connection";
+        driver->setObserver([this](SpeechdReport what, const std::string& text) {
+            reports.add({what, text});
+        });
+    }
+    bool waitUntilAllHeard(Clock::duration timeout = 10s) {
+        const auto deadline = Clock::now() + timeout;
+        while (!driver->allHeard()) {
+            if (Clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+    /// How long one call from the program's thread took.
+    template <typename F>
+    static Clock::duration timed(F&& call) {
+        const auto start = Clock::now();
+        call();
+        return Clock::now() - start;
+    }
+
+    std::unique_ptr<PrivateSpeechDispatcher> server;
+    Record<Report> reports;
+    Record<std::string> builtin;
+    std::unique_ptr<platform::SpeechDispatcherDriver> driver;
+};
+
+TEST_F(SpeechDispatcher, ABurstOfFivePromptsIsHeardWholeAndInOrder) {
+    // As the challenge speaks them between two keys: greeting, level, title, encouragement, question.
+    const std::vector<std::string> prompts{"チャレンジ ダヨ", "アナタノ レベルワ イチ", "ホームポジション",
+                                           "サア ガンバロー", "エフ"};
+    for (const auto& prompt : prompts) {
+        driver->speak(sjis(prompt));
+    }
+    EXPECT_FALSE(driver->allHeard());
+    ASSERT_TRUE(waitUntilAllHeard());
+
+    std::vector<std::string> expectedLog;
+    std::vector<Report> expectedReports;
+    for (const auto& prompt : prompts) {
+        expectedLog.push_back("start " + prompt);
+        expectedLog.push_back("whole " + prompt);
+        expectedReports.insert(
+            expectedReports.end(),
+            {{SpeechdReport::Sent, prompt}, {SpeechdReport::Begin, prompt}, {SpeechdReport::End, prompt}});
+    }
+    EXPECT_EQ(server->moduleLog(), expectedLog);
+    EXPECT_EQ(reports.items(), expectedReports);
+    EXPECT_TRUE(builtin.items().empty());
+}
+
+TEST_F(SpeechDispatcher, AKeyCutsExactlyWhatIsSoundingAndWhatIsQueued) {
+    driver->speak(sjis("ナガイ ナガイ セツメイノ ブンショー"));
+    driver->speak(sjis("マダ キコエナイ"));
+    driver->speak(sjis("コレモ キコエナイ"));
+    ASSERT_TRUE(server->waitForModuleLine("start ナガイ ナガイ セツメイノ ブンショー", 5s));
+    EXPECT_LT(timed([&] { driver->cancel(); }), 5ms) << "the key's cancel waited for the server";
+    driver->speak(sjis("リターン"));
+    ASSERT_TRUE(reports.waitFor({SpeechdReport::End, "リターン"}));
+    ASSERT_TRUE(waitUntilAllHeard());
+
+    const std::vector<std::string> expectedLog{"start ナガイ ナガイ セツメイノ ブンショー", "start リターン",
+                                               "whole リターン"};
+    EXPECT_EQ(server->moduleLog(), expectedLog);
+    ASSERT_TRUE(reports.waitFor({SpeechdReport::Cancelled, "ナガイ ナガイ セツメイノ ブンショー"}, 2s));
+    for (const auto& report : reports.items()) {
+        EXPECT_NE(report.second, "マダ キコエナイ") << "a queued prompt reached the server after the key";
+        EXPECT_NE(report.second, "コレモ キコエナイ") << "a queued prompt reached the server after the key";
+    }
+}
+
+/// The same with the espeak-ng module users have: the verdict is what the server reports.
+class SpeechDispatcherWithEspeak : public SpeechDispatcher {
+  protected:
+    SpeechDispatcherWithEspeak() : SpeechDispatcher(PrivateSpeechDispatcher::Module::EspeakNg) {}
+};
+
+TEST_F(SpeechDispatcherWithEspeak, ACancelJustAfterTheTextWasSentStillKeepsItFromBeingHeard) {
+    // The cut lands after the last check before the send: the text reaches the server anyway
+    // and must be cancelled there before it is heard.
+    const std::string stale = "フルイ テキスト ナガイ ナガイ ブンショー デス ヨ";
+    std::atomic<bool> armed{false};
+    driver->setObserver([&](SpeechdReport what, const std::string& text) {
+        if (what == SpeechdReport::Sent && text == stale && armed.exchange(false)) {
+            driver->cancel();
+        }
+        reports.add({what, text});
+    });
+    for (int round = 0; round < 5; ++round) {
+        armed = true;
+        driver->speak(sjis(stale));
+        ASSERT_TRUE(reports.waitFor({SpeechdReport::Sent, stale}));
+        driver->speak(sjis("アタラシイ"));
+        ASSERT_TRUE(reports.waitFor({SpeechdReport::End, "アタラシイ"}));
+        EXPECT_TRUE(reports.waitFor({SpeechdReport::Cancelled, stale}, 1s));
+        EXPECT_FALSE(reports.waitFor({SpeechdReport::End, stale}, 0ms))
+            << "the cancelled text was heard whole";
+        ASSERT_TRUE(waitUntilAllHeard());
+        reports.clear();
+    }
+}
+
+TEST_F(SpeechDispatcher, RateAndVolumeReachTheServerOnlyWhenSet) {
+    driver->speak(sjis("イ"));
+    ASSERT_TRUE(waitUntilAllHeard());
+    platform::SpeechDispatcherOptions options;
+    options.rate = 50;
+    options.volumePercent = 25;
+    connect(options);
+    driver->speak(sjis("ウ"));
+    ASSERT_TRUE(waitUntilAllHeard());
+    const std::vector<std::string> voices = server->voiceLog();
+    ASSERT_EQ(voices.size(), 2u);
+    // Unset, the server's own settings hold; set, the rate as given and the volume on the
+    // server's −100 … 100 scale (25% is −50), as the generic module prints them.
+    EXPECT_EQ(voices[0], "0.00 0.00");
+    EXPECT_EQ(voices[1], "50.00 -50.00");
+}
+
+enum class Failure { Stops, Dies };
+
+class FailingSpeechDispatcher : public SpeechDispatcher, public testing::WithParamInterface<Failure> {
+  protected:
+    void fail() {
+        if (GetParam() == Failure::Stops) {
+            server->stop();
+        } else {
+            server->killServer();
+        }
+    }
+};
+
+TEST_P(FailingSpeechDispatcher, WhatWasNotHeardIsSpokenByTheBuiltinVoiceWithinASecond) {
+    testing::internal::CaptureStderr();
+    driver->speak(sjis("サイショノ ナガイ ブンショー デス"));
+    driver->speak(sjis("ツギノ ブン"));
+    ASSERT_TRUE(reports.waitFor({SpeechdReport::Begin, "サイショノ ナガイ ブンショー デス"}));
+    fail();
+    const auto failedAt = Clock::now();
+    ASSERT_TRUE(builtin.waitForCount(2, 3s));
+    const auto recovery = Clock::now() - failedAt;
+    EXPECT_LT(recovery, 1300ms) << "the built-in voice took over only after "
+                                << std::chrono::duration_cast<std::chrono::milliseconds>(recovery).count()
+                                << " ms";
+    // The one sounding when the server failed is heard again rather than perhaps not at all.
+    EXPECT_EQ(builtin.items(),
+              (std::vector<std::string>{"サイショノ ナガイ ブンショー デス", "ツギノ ブン"}));
+    EXPECT_TRUE(driver->fellBack());
+
+    EXPECT_LT(timed([&] { driver->speak(sjis("エー")); }), 5ms);
+    ASSERT_TRUE(builtin.waitFor("エー", 1s));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("built-in voice"), std::string::npos) << errors;
+}
+
+TEST_P(FailingSpeechDispatcher, KeysAreTakenAtOnceAndTheirNamesSpokenByTheBuiltinVoice) {
+    testing::internal::CaptureStderr();
+    driver->speak(sjis("キーヲ オシテ クダサイ ネ"));
+    ASSERT_TRUE(reports.waitFor({SpeechdReport::Begin, "キーヲ オシテ クダサイ ネ"}));
+    fail();
+    const auto failedAt = Clock::now();
+    // The key: the listener cancels, the program speaks the key's name; neither may wait.
+    EXPECT_LT(timed([&] { driver->cancel(); }), 5ms);
+    EXPECT_LT(timed([&] { driver->speak(sjis("エフ")); }), 5ms);
+    EXPECT_LT(timed([&] { driver->allHeard(); }), 5ms);
+    ASSERT_TRUE(builtin.waitFor("エフ", 3s));
+    EXPECT_LT(Clock::now() - failedAt, 1300ms);
+    // The prompt may have been handed over before the key came; then the key cut it there.
+    std::vector<std::string> afterTheKey = builtin.items();
+    const auto lastCut = std::find(afterTheKey.rbegin(), afterTheKey.rend(), "<cancel>");
+    afterTheKey.erase(afterTheKey.begin(), lastCut.base());
+    EXPECT_EQ(afterTheKey, std::vector<std::string>{"エフ"});
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(StoppedSpeechDispatcher,
+     AServerThatNeverAnswersGivesTheFirstPromptToTheBuiltinVoiceAndTheProgramExitsAtOnce) {
+    PrivateSpeechDispatcher server(20);
+    if (!server.failure().empty()) {
+        GTEST_SKIP() << "no real speech-dispatcher for this test: " << server.failure();
+    }
+    server.stop();  // it still takes connections, and answers nothing
+    Record<std::string> builtin;
+    std::unique_ptr<platform::ReadingConverter> noConverter;
+    testing::internal::CaptureStderr();
+    auto driver = platform::SpeechDispatcherDriver::connect(
+        platform::SsipAddress::local(server.socketPath()), noConverter, {},
+        [&](std::unique_ptr<platform::ReadingConverter>) {
+            return std::make_unique<RecordingVoice>(builtin);
+        });
+    ASSERT_NE(driver, nullptr);
+    const auto start = Clock::now();
+    driver->speak(sjis("ラビック"));
+    driver->speak(sjis("メニュー"));
+    ASSERT_TRUE(builtin.waitForCount(2, 3s));
+    EXPECT_LT(Clock::now() - start, 1100ms);
+    EXPECT_EQ(builtin.items(), (std::vector<std::string>{"ラビック", "メニュー"}));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("did not answer"), std::string::npos) << errors;
+
+    // Closing the window while the server is stopped: no wait on it, no voice built for nothing.
+    PrivateSpeechDispatcher second(20);
+    second.stop();
+    auto closing = platform::SpeechDispatcherDriver::connect(
+        platform::SsipAddress::local(second.socketPath()), noConverter, {}, [](auto) {
+            ADD_FAILURE() << "a built-in voice was made while the driver was going";
+            return std::unique_ptr<platform::CancellableSpeechDriver>();
+        });
+    ASSERT_NE(closing, nullptr);
+    closing->speak(sjis("サヨナラ"));
+    std::this_thread::sleep_for(50ms);
+    const auto closedAt = Clock::now();
+    closing.reset();
+    EXPECT_LT(Clock::now() - closedAt, 100ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, FailingSpeechDispatcher, testing::Values(Failure::Stops, Failure::Dies),
+                         [](const testing::TestParamInfo<Failure>& param) {
+                             return param.param == Failure::Stops ? std::string("Stops")
+                                                                  : std::string("Dies");
+                         });
+
+}  // namespace
+
+namespace {
+
+class OpenOutput final : public platform::AudioOutput {
+  public:
+    bool isOpen() const override { return true; }
+    void addSource(platform::AudioSource&) override {}
+    void removeSource(platform::AudioSource&) override {}
+};
+
+TEST(SpeechServiceChoice, TheVoiceSettingChoosesTheUsersServerTheBuiltinVoiceOrNone) {
+    PrivateSpeechDispatcher server(20);
+    if (!server.failure().empty()) {
+        GTEST_SKIP() << "no real speech-dispatcher for this test: " << server.failure();
+    }
+    // The user's server is found where speech-dispatcher's own clients look for it.
+    setenv("SPEECHD_ADDRESS", ("unix_socket:" + server.socketPath()).c_str(), 1);
+    OpenOutput output;
+    settings::Settings chosen;
+    const auto kind = [&](settings::Voice voice) {
+        chosen.voice = voice;
+        const auto service = platform::makeSpeechService(output, chosen);
+        if (dynamic_cast<platform::SpeechDispatcherDriver*>(service.get()) != nullptr) {
+            return std::string("speech-dispatcher");
+        }
+        return std::string(service->detect() ? "built-in" : "none");
+    };
+    EXPECT_EQ(kind(settings::Voice::Auto), "speech-dispatcher");
+    EXPECT_EQ(kind(settings::Voice::Speechd), "speech-dispatcher");
+    EXPECT_EQ(kind(settings::Voice::None), "none");
+    const std::string builtin = kind(settings::Voice::Builtin);
+    server.killServer();
+    const std::string autoWithoutServer = kind(settings::Voice::Auto);
+    unsetenv("SPEECHD_ADDRESS");
+    if (builtin == "none") {
+        GTEST_SKIP() << "espeak-ng's Japanese voice or the MeCab IPA dictionary is not installed here";
+    }
+    EXPECT_EQ(builtin, "built-in");
+    EXPECT_EQ(autoWithoutServer, "built-in");
+}
+
+}  // namespace
