@@ -14,12 +14,15 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "app/input_observer.h"
+#include "app/lesson_check_messages.h"
 #include "app/ravik.h"
 #include "app/service_objects.h"
 #include "cli/standard_options.h"
@@ -80,6 +83,8 @@ int main(int argc, char** argv) {
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
         return *done;
     }
+    // The start-up check writes ravik.log in the teacher's language.
+    cli::bindMessageDomain(lesson_check::MESSAGE_DOMAIN, argv[0]);
     bool speechPresent = true;
     bool braille = false;
     bool optionsEnded = false;
@@ -104,29 +109,46 @@ int main(int argc, char** argv) {
         return cli::usageError(program(), tr("no script given"));
     }
 
-    std::vector<runner::ScriptStep> steps;
-    try {
-        std::ifstream file;
-        if (scriptName != "-") {
-            file.open(scriptName);
-            if (!file) {
-                std::fprintf(stderr, tr("ravik-headless: %s: cannot open\n"), scriptName.c_str());
-                return EXIT_SCRIPT_ERROR;
-            }
+    // The whole script is checked before anything runs, then read again step by step as the run
+    // goes, so that no script is ever held in memory whole. Standard input is kept as text for
+    // the second reading.
+    std::ifstream file;
+    std::istringstream standardInput;
+    std::istream* script = &file;
+    if (scriptName == "-") {
+        standardInput.str(
+            std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()));
+        script = &standardInput;
+    } else {
+        file.open(scriptName);
+        if (!file) {
+            std::fprintf(stderr, tr("ravik-headless: %s: cannot open\n"), scriptName.c_str());
+            return EXIT_SCRIPT_ERROR;
         }
-        steps = runner::parseScript(scriptName == "-" ? std::cin : file);
+    }
+    try {
+        runner::ScriptReader check(*script);
+        while (check.next()) {
+        }
     } catch (const runner::ScriptError& error) {
         std::fprintf(stderr, "ravik-headless: %s: %s\n", scriptName.c_str(), error.what());
         return EXIT_SCRIPT_ERROR;
     }
+    script->clear();
+    script->seekg(0);
+    if (!*script) {
+        std::fprintf(stderr, "ravik-headless: %s: cannot read it a second time\n", scriptName.c_str());
+        return EXIT_SCRIPT_ERROR;
+    }
+    runner::ScriptReader steps(*script);
 
     const platform::RunState run;
     platform::HeadlessMachine hardware(speechPresent);
     runner::Transcript transcript(std::cout, hardware.log);
     const Installed<DisplayObserver> drawing(&setDisplayObserver, &transcript);
     const Installed<InputObserver> input(&setInputObserver, &transcript);
-    runner::ScriptRunner script(std::move(steps), hardware);
-    hardware.keys.setWaitHook([&script](platform::HeadlessKeyboard&) { script.deliverNextKey(); });
+    runner::ScriptRunner player([&steps] { return steps.next(); }, hardware);
+    hardware.keys.setWaitHook([&player](platform::HeadlessKeyboard&) { player.deliverNextKey(); });
 
     const platform::Machine plain = hardware.machine();
     // Built before the program's objects, so the line is written out after they are gone.
@@ -146,11 +168,11 @@ int main(int argc, char** argv) {
             Ravik program(machine);
             program.run(executablePath(argv[0]));
         }
-        script.finish();
+        player.finish();
         transcript.end("exit");
         return EXIT_ENDED;
     } catch (const platform::PowerOff&) {
-        if (script.usedUp()) {
+        if (player.usedUp()) {
             transcript.end("input");
             return EXIT_WAITING_FOR_INPUT;
         }
