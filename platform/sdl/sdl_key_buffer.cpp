@@ -5,8 +5,9 @@
 
 namespace platform {
 namespace {
-/// How long one wait for an event lasts before the window is pumped again regardless.
-constexpr auto EVENT_WAIT = std::chrono::milliseconds(10);
+/// How long one wait for an event lasts before the window is pumped again regardless. Any
+/// event ends the wait at once, so this only bounds how often an idle program wakes.
+constexpr auto EVENT_WAIT = std::chrono::milliseconds(100);
 }  // namespace
 
 SdlKeyBuffer::SdlKeyBuffer(SdlWindow& window) : window_(window) {
