@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/panels.h"
+#include "app/challenge_view.h"
 #include "challenge_texts.h"
 #include "learners/level_file.h"
 
@@ -141,10 +141,10 @@ bool LevelStore::writeLevel(ChallengeKind kind) {
     return true;
 }
 
-void LevelStore::resetLevels(Panels& panels) {
+void LevelStore::resetLevels(ChallengeView& view) {
     currentLevel = 1;
     writeLevel(KIND_KANA);
     writeLevel(KIND_ALPHABET);
     writeLevel(KIND_OTHER);
-    panels.showMessage(challenge_texts::LEVELS_CLEARED_MESSAGE);
+    view.showMessage(challenge_texts::LEVELS_CLEARED_MESSAGE);
 }

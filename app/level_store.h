@@ -13,7 +13,7 @@
 #include "app/challenge_kind.h"
 #include "app/save_failure_report.h"
 
-class Panels;
+class ChallengeView;
 
 /// Bytes of the one buffer that questionFileName fills.
 constexpr std::size_t QUESTION_FILE_NAME_SIZE = 80;
@@ -59,7 +59,7 @@ class LevelStore {
     bool writeLevel(ChallengeKind kind);
 
     /// Level 1 in memory and in all three files, then the message saying so.
-    void resetLevels(Panels& panels);
+    void resetLevels(ChallengeView& view);
 
     /// "ravikk.lvl", "ravika.lvl" or "raviko.lvl".
     static const char* levelFileName(ChallengeKind kind);

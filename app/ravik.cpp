@@ -8,13 +8,13 @@
 #include "sound/tune.h"
 #include "speech/speak.h"
 
-Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings)
+Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std::ostream& diagnostics)
     : console_(machine.keys),
-      panels_(console_),
+      panels_(console_, settings.colours),
       announcer_(machine.keys, panels_, keyNames_),
       recorder_(machine.clock, announcer_, saveFailures_),
       learner_(settings.learner),
-      challenge_(panels_, announcer_, levels_, console_, machine.clock),
+      challenge_(panels_, announcer_, levels_, machine.clock, diagnostics),
       clock_(machine.clock) {
     levels_.reportFailuresTo(saveFailures_);
     challenge_.setObserver(&recorder_);
@@ -75,7 +75,10 @@ void Ravik::run(std::string_view startPath) {
                 panels_.sayFarewell();
                 return;
             case '?':
-                levels_.resetLevels(panels_);
+                // One stray Shift+/ must not wipe every level: the learner confirms with a second.
+                if (panels_.confirmLevelReset()) {
+                    levels_.resetLevels(panels_);
+                }
                 continue;
             case PROGRESS_SUMMARY_KEY:
                 speakProgressSummary();
@@ -88,12 +91,9 @@ void Ravik::run(std::string_view startPath) {
         const RecordIfLeft recordIfLeft(recorder_, challenge_);
         try {
             challenge_.runChallenge(kind);
-        } catch (const platform::PowerOff&) {
-            // The machine is being switched off: that is not the end of the questions.
-            throw;
-        } catch (...) {
-            // In practice the 255 of a level without a question file: the learner has passed
-            // the last level, and the program says goodbye with the closing panel.
+        } catch (const NoMoreQuestions&) {
+            // The learner has passed the last level: the program says goodbye with the closing
+            // panel. Anything else thrown is a fault and goes on to the caller.
             panels_.showEnding();
             return;
         }

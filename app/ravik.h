@@ -1,6 +1,8 @@
 #pragma once
 // The application: its state and the entry function.
 
+#include <iostream>
+#include <ostream>
 #include <string_view>
 
 #include "app/challenge.h"
@@ -19,15 +21,19 @@
 constexpr std::uint8_t PROGRESS_SUMMARY_KEY = '6';
 
 class Ravik {
-public:
-    /// settings: the learner (settings::Settings::learner) is the one this program uses.
-    explicit Ravik(platform::Machine& machine, const settings::Settings& settings = {});
+  public:
+    /// settings: the colour set of every panel and the learner this program keeps the progress
+    /// of. diagnostics: where faults the learner is told about are also reported for whoever
+    /// looks after the installation.
+    explicit Ravik(platform::Machine& machine, const settings::Settings& settings = {},
+                   std::ostream& diagnostics = std::cerr);
 
     /// The entry function: start-up, then the main menu until the farewell or the closing
-    /// panel. The service objects must exist while it runs.
+    /// panel. The service objects must exist while it runs. Every exception but the end of the
+    /// questions leaves it: a fault is the caller's to report, never shown as the closing panel.
     void run(std::string_view startPath);
 
-private:
+  private:
     void speakProgressSummary();
 
     SaveFailureReport saveFailures_;

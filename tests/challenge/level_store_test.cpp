@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "app/panels.h"
 #include "app_fakes.h"
 #include "temporary_directory.h"
 
@@ -194,8 +192,9 @@ TEST_F(LevelStoreTest, UnwritableDirectoryKeepsTheLevelInMemoryOnly) {
     std::filesystem::create_directory(gone);
     std::filesystem::current_path(gone);
     std::filesystem::remove(gone);
-    AppFakes fakes;
     LevelStore store;
+    SaveFailureReport report;
+    store.reportFailuresTo(report);
     store.currentLevel = 8;
     EXPECT_FALSE(store.writeLevel(KIND_OTHER));
     EXPECT_FALSE(store.writeLevel(KIND_KANA));
@@ -206,8 +205,8 @@ TEST_F(LevelStoreTest, UnwritableDirectoryKeepsTheLevelInMemoryOnly) {
     EXPECT_EQ(store.currentLevel, 8);
     EXPECT_EQ(store.storedLevel(KIND_KANA), 8);
     EXPECT_EQ(store.storedLevel(KIND_ALPHABET), 1);
-    // Said once in the run, not after every level.
-    EXPECT_EQ(fakes.events, std::vector<std::string>{"speak:記録を保存できなかったよ。先生に知らせてね"});
+    // Told (spoken and on standard error, once in the run: see the program's tests).
+    EXPECT_TRUE(report.reported());
     std::filesystem::current_path(directory_);
     EXPECT_TRUE(directoryEntries().empty());
 }
@@ -234,16 +233,9 @@ TEST_F(LevelStoreTest, ResetWritesOneToAllThreeFilesAndSaysSo) {
     writeFile("ravikk.lvl", "7");
     writeFile("ravika.lvl", "0x10");
     AppFakes fakes;
-    struct NoKeys final : platform::KeyBuffer {
-        platform::KeyPress waitKey() override { return {}; }
-        bool hasKey() override { return false; }
-        std::uint8_t shiftStatus() override { return 0; }
-    } keys;
-    Console console(keys);
-    Panels panels(console);
     LevelStore store;
     store.currentLevel = 12;
-    store.resetLevels(panels);
+    store.resetLevels(fakes.view);
     EXPECT_EQ(store.currentLevel, 1);
     for (const char* name : {"ravikk.lvl", "ravika.lvl", "raviko.lvl"}) {
         EXPECT_EQ(readFile(name), "1") << name;

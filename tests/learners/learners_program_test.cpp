@@ -98,9 +98,11 @@ TEST_F(LearnersProgram, AfterPassingAlphabetLevelOneEveryOtherKindStillStartsAtL
         fs::remove("ravika.lvl");
         const ProgramRun result = run(PASS_ALPHABET_1 + "key " + kind.menuKey + "\n");
         EXPECT_EQ(result.status, 3) << result.errors;
+        // After the verdict (and how to go back), the next challenge's first words.
         const auto after = result.spokenAfter("ｺﾞｳｶｸ");
-        ASSERT_GE(after.size(), 5u) << kind.menuKey;
-        EXPECT_EQ(std::vector<std::string>(after.begin() + 2, after.begin() + 5),
+        const auto start = std::find(after.begin(), after.end(), "さあ、挑戦するよ");
+        ASSERT_GE(after.end() - start, 3) << kind.menuKey;
+        EXPECT_EQ(std::vector<std::string>(start, start + 3),
                   (std::vector<std::string>{"さあ、挑戦するよ", "あなたのレベルは1だよ", kind.title}))
             << kind.menuKey;
         EXPECT_EQ(directory.read("ravika.lvl"), "2");
