@@ -168,6 +168,8 @@ TEST_F(LearnersProgram, EachChallengeLeavesOneRecordWithEveryKeyPressed) {
     // with Shift+ESC.
     std::string script = PASS_ALPHABET_1;
     script.insert(script.find("key S\n"), "key D\nclock +3\n");
+    // Asking to hear the last question again is no key pressed for it.
+    script.insert(script.find("key J\n"), "key SPACE CTRL GRPH\n");
     script += "key 2\nkey ESC SHIFT\n" + GOODBYE;
     const ProgramRun result = run(script, "--learner taro");
     EXPECT_EQ(result.status, 0) << result.errors;
