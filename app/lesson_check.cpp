@@ -170,6 +170,29 @@ std::optional<std::uint8_t> keyReporting(std::int16_t code) {
     return reporting[static_cast<std::size_t>(code)];
 }
 
+/// The text without the half-width spaces, tabs and full-width spaces (8140h) an editor leaves
+/// around it, walked by Shift JIS characters so that a trail byte is never taken for a space.
+std::string_view withoutBlanksAround(std::string_view sjis) {
+    std::size_t begin = 0;
+    std::size_t end = 0;  // past the last character that is not blank
+    bool leading = true;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const auto byte = static_cast<std::uint8_t>(sjis[i]);
+        const std::size_t width = platform::isSjisLeadByte(byte) && i + 1 < sjis.size() ? 2 : 1;
+        const bool blank = byte == ' ' || byte == '\t' ||
+                           (width == 2 && byte == 0x81 && static_cast<std::uint8_t>(sjis[i + 1]) == 0x40);
+        if (!blank) {
+            if (leading) {
+                begin = i;
+                leading = false;
+            }
+            end = i + width;
+        }
+        i += width;
+    }
+    return leading ? std::string_view{} : sjis.substr(begin, end - begin);
+}
+
 /// One key's codes with and without SHIFT or CTRL rightly share its name.
 bool sameKey(std::int16_t a, std::int16_t b) {
     const auto keyA = keyReporting(a);
@@ -320,8 +343,19 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
                     foldedNames.emplace(foldKanaWidth(name), name);
                 }
             }
-            if (const auto meant = foldedNames.find(foldKanaWidth(cText(question.text)));
-                meant != foldedNames.end()) {
+            const std::string_view asked = cText(question.text);
+            const std::string_view trimmed = withoutBlanksAround(asked);
+            if (trimmed.size() != asked.size() && !trimmed.empty()) {
+                if (std::binary_search(names.begin(), names.end(), std::string(trimmed))) {
+                    unanswerable.text2 = trimmed;
+                    unanswerable.blanksAround = true;
+                } else if (const auto meant = foldedNames.find(foldKanaWidth(trimmed));
+                           meant != foldedNames.end()) {
+                    unanswerable.text2 = meant->second;
+                    unanswerable.blanksAround = true;
+                }
+            } else if (const auto meant = foldedNames.find(foldKanaWidth(asked));
+                       meant != foldedNames.end()) {
                 unanswerable.text2 = meant->second;
             }
             report.findings.push_back(unanswerable);

@@ -72,6 +72,9 @@ struct Finding {
     std::string text2;                   ///< Shift JIS
     std::int64_t number = 0;
     std::int64_t number2 = 0;
+    /// UNANSWERABLE: text2 is the question without the spaces and tabs around it, which a key
+    /// answers; an editor's trailing blanks look the same as the key name on screen.
+    bool blanksAround = false;
 };
 
 struct Report {

@@ -152,6 +152,11 @@ std::string message(const Finding& f) {
             return format(translate("the error limit %1$s is negative, which no learner can pass"),
                           {number(f.number)});
         case Problem::UNANSWERABLE:
+            if (f.blanksAround) {
+                return format(translate("\"%1$s\" cannot be answered: the line has spaces or tabs around "
+                                        "the key name \"%2$s\"; delete them"),
+                              {utf8(f.text), utf8(f.text2)});
+            }
             if (!f.text2.empty()) {
                 return format(
                     translate("\"%1$s\" cannot be answered: no key is announced so in %2$s; the key "

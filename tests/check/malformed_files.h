@@ -131,6 +131,22 @@ inline std::vector<FileCase> malformedFiles() {
           "(カナ lock off); the key name is \"A\"",
           "errors that stop a learner: 3, warnings: 0"},
          1},
+        {"spaces and tabs an editor leaves around a key name",
+         "RAVIKa01.MON",
+         "題\r\n150\r\n5\r\nｴｽｹｰﾌﾟ \r\n\tｽﾍﾟｰｽ\r\nｴｽｹｰﾌﾟ\u3000\r\n エスケープ\r\nZZ \r\n",
+         {"RAVIKa01.MON: note: read as UTF-8 and converted to Shift JIS",
+          "RAVIKa01.MON:4: error: \"ｴｽｹｰﾌﾟ \" cannot be answered: the line has spaces or tabs around the "
+          "key name \"ｴｽｹｰﾌﾟ\"; delete them",
+          "RAVIKa01.MON:5: error: \"\tｽﾍﾟｰｽ\" cannot be answered: the line has spaces or tabs around the "
+          "key name \"ｽﾍﾟｰｽ\"; delete them",
+          "RAVIKa01.MON:6: error: \"ｴｽｹｰﾌﾟ\u3000\" cannot be answered: the line has spaces or tabs around "
+          "the key name \"ｴｽｹｰﾌﾟ\"; delete them",
+          "RAVIKa01.MON:7: error: \" エスケープ\" cannot be answered: the line has spaces or tabs around "
+          "the key name \"ｴｽｹｰﾌﾟ\"; delete them",
+          "RAVIKa01.MON:8: error: \"ZZ \" cannot be answered: no key is announced so in the alphabet "
+          "challenge (カナ lock off)",
+          "errors that stop a learner: 5, warnings: 0"},
+         1},
         {"a character with no Shift JIS form",
          "RAVIKa01.MON",
          "絵文字😀\n150\n5\na\n",
