@@ -15,6 +15,7 @@
 #include "app/key_text.h"
 #include "app/level_store.h"
 #include "keyboard/read_key.h"
+#include "platform/dos_text.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
 
@@ -348,15 +349,16 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
             if (trimmed.size() != asked.size() && !trimmed.empty()) {
                 if (std::binary_search(names.begin(), names.end(), std::string(trimmed))) {
                     unanswerable.text2 = trimmed;
-                    unanswerable.blanksAround = true;
+                    unanswerable.hint = UnanswerableHint::BLANKS_AROUND;
                 } else if (const auto meant = foldedNames.find(foldKanaWidth(trimmed));
                            meant != foldedNames.end()) {
                     unanswerable.text2 = meant->second;
-                    unanswerable.blanksAround = true;
+                    unanswerable.hint = UnanswerableHint::BLANKS_AROUND;
                 }
             } else if (const auto meant = foldedNames.find(foldKanaWidth(asked));
                        meant != foldedNames.end()) {
                 unanswerable.text2 = meant->second;
+                unanswerable.hint = UnanswerableHint::NAME_MEANT;
             }
             report.findings.push_back(unanswerable);
         }
@@ -369,6 +371,47 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
         report.findings.push_back(finding(Severity::WARNING, Problem::NO_QUESTIONS, file));
     }
     return questions;
+}
+
+void explainNamesNotLoaded(const std::filesystem::path& keyNamesFile, const KeyNameTable& table,
+                           Report& report) {
+    const auto& stop = table.loadReport.stop;
+    if (!stop) {
+        return;
+    }
+    const auto text = platform::readTeacherTextFile(keyNamesFile);
+    if (!text) {
+        return;
+    }
+    // The records from the one that stopped loading on, read line by line as a teacher wrote them.
+    std::map<std::string, std::size_t> notLoaded;
+    std::size_t lineNumber = 0;
+    for (std::size_t start = 0; start < text->size();) {
+        const std::size_t end = std::min(text->find('\n', start), text->size());
+        const std::string_view line = std::string_view(*text).substr(start, end - start);
+        start = end + 1;
+        if (++lineNumber < stop->line) {
+            continue;
+        }
+        platform::TextReader reader(line);
+        std::vector<std::string_view> tokens;
+        while (const auto token = reader.readToken()) {
+            tokens.push_back(*token);
+        }
+        if (tokens.size() >= 6 && parseScanCode(tokens[0])) {
+            notLoaded.emplace(platform::sjisPrefixWithin(tokens[5], KEY_NAME_MAX_BYTES), lineNumber);
+        }
+    }
+    for (auto& finding : report.findings) {
+        if (finding.problem != Problem::UNANSWERABLE || finding.hint != UnanswerableHint::NONE) {
+            continue;
+        }
+        if (const auto given = notLoaded.find(std::string(cText(finding.text))); given != notLoaded.end()) {
+            finding.hint = UnanswerableHint::NAME_NOT_LOADED;
+            finding.number = static_cast<std::int64_t>(given->second);
+            finding.number2 = static_cast<std::int64_t>(stop->line);
+        }
+    }
 }
 
 void checkDefinitionFile(const std::filesystem::path& file, Report& report) {
@@ -475,6 +518,7 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
             }
         }
     }
+    explainNamesNotLoaded(folder / "ravik.dat", table, report);
     for (const auto& name : strayNames) {
         Finding stray = finding(Severity::WARNING, Problem::NEVER_OPENED, folder / name);
         if (const auto parsed = parseQuestionFileName(name)) {

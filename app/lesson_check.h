@@ -62,6 +62,19 @@ enum class Problem {
     NEVER_OPENED,    ///< a question file's name the program never opens; text2: the name it opens
 };
 
+/// What the checker can tell a teacher about a question no key answers.
+enum class UnanswerableHint {
+    NONE,
+    /// text2: the key name meant, which differs only in the width or the kind of kana.
+    NAME_MEANT,
+    /// text2: the question without the spaces and tabs around it, which a key answers; an
+    /// editor's trailing blanks look the same as the key name on screen.
+    BLANKS_AROUND,
+    /// number: the line of ravik.dat that gives the name, number2: the line where loading stops
+    /// before it.
+    NAME_NOT_LOADED,
+};
+
 struct Finding {
     Severity severity = Severity::NOTE;
     Problem problem = Problem::READ_AS_SHIFT_JIS;
@@ -72,9 +85,8 @@ struct Finding {
     std::string text2;                   ///< Shift JIS
     std::int64_t number = 0;
     std::int64_t number2 = 0;
-    /// UNANSWERABLE: text2 is the question without the spaces and tabs around it, which a key
-    /// answers; an editor's trailing blanks look the same as the key name on screen.
-    bool blanksAround = false;
+    /// UNANSWERABLE: why no key answers it, when the checker can tell.
+    UnanswerableHint hint = UnanswerableHint::NONE;
 };
 
 struct Report {
@@ -97,6 +109,11 @@ void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Repor
 
 /// Checks a question file of a kind against a loaded key-name table. Gives the file as read,
 /// or nothing when it could not be.
+/// Tells, for each question no key answers, when ravik.dat names it in a record after the place
+/// where loading stopped (a comment line at the top stops it at once).
+void explainNamesNotLoaded(const std::filesystem::path& keyNamesFile, const KeyNameTable& table,
+                           Report& report);
+
 std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
                                               const KeyNameTable& table, Report& report);
 /// The same with the names of answerableNames already at hand (sorted).

@@ -152,12 +152,18 @@ std::string message(const Finding& f) {
             return format(translate("the error limit %1$s is negative, which no learner can pass"),
                           {number(f.number)});
         case Problem::UNANSWERABLE:
-            if (f.blanksAround) {
+            if (f.hint == UnanswerableHint::NAME_NOT_LOADED) {
+                return format(
+                    translate("\"%1$s\" cannot be answered: ravik.dat gives this name on line %2$s, "
+                              "but loading stops at line %3$s before it"),
+                    {utf8(f.text), number(f.number), number(f.number2)});
+            }
+            if (f.hint == UnanswerableHint::BLANKS_AROUND) {
                 return format(translate("\"%1$s\" cannot be answered: the line has spaces or tabs around "
                                         "the key name \"%2$s\"; delete them"),
                               {utf8(f.text), utf8(f.text2)});
             }
-            if (!f.text2.empty()) {
+            if (f.hint == UnanswerableHint::NAME_MEANT) {
                 return format(
                     translate("\"%1$s\" cannot be answered: no key is announced so in %2$s; the key "
                               "name is \"%3$s\""),

@@ -111,7 +111,11 @@ bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> k
     // The questions are answered with the key names of the file's own folder, as RAVIK would.
     KeyNameTable table;
     table.loadKeyNames((file.parent_path() / "ravik.dat").c_str());
-    if (const auto questions = lesson_check::checkQuestionFile(file, *kind, table, report)) {
+    lesson_check::Report own;
+    const auto questions = lesson_check::checkQuestionFile(file, *kind, table, own);
+    lesson_check::explainNamesNotLoaded(file.parent_path() / "ravik.dat", table, own);
+    report.findings.insert(report.findings.end(), own.findings.begin(), own.findings.end());
+    if (questions) {
         spokenLines.push_back({file.string(), questions->title.line, questions->title.text});
         for (const auto& question : questions->questions) {
             spokenLines.push_back({file.string(), question.line, question.text});
