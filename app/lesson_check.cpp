@@ -285,6 +285,9 @@ void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Repor
         stop.text = loaded.stop->firstToken;
         report.findings.push_back(stop);
     }
+    if (loaded.records.empty() && !loaded.stop) {
+        report.findings.push_back(finding(Severity::WARNING, Problem::NO_KEY_NAMES, file));
+    }
     if (!hasWayOut(table)) {
         report.findings.push_back(finding(Severity::BLOCKING, Problem::NO_WAY_OUT, file));
     }

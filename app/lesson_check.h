@@ -39,6 +39,7 @@ enum class Problem {
     READ_ERROR,
     // ravik.dat.
     KEY_NAMES_MISSING,
+    NO_KEY_NAMES,       ///< read, but not one record in it
     STOP_NOT_A_NUMBER,  ///< text: the first token
     STOP_INCOMPLETE_RECORD,
     STOP_TABLE_FULL,

@@ -106,6 +106,10 @@ std::string message(const Finding& f) {
             return translate("cannot be read");
         case Problem::KEY_NAMES_MISSING:
             return translate("cannot be opened: every key is announced by the character it types");
+        case Problem::NO_KEY_NAMES:
+            return translate(
+                "holds no key names: keys that type no character are spoken by the English label "
+                "on their key top (RETURN, f1) and SPACE by nothing");
         case Problem::STOP_NOT_A_NUMBER:
             return format(
                 translate("loading stops here: \"%1$s\" is not a number, so this record and every one "

@@ -163,6 +163,14 @@ inline std::vector<FileCase> malformedFiles() {
           "are not loaded",
           "errors that stop a learner: 0, warnings: 1"},
          0},
+        {"a ravik.dat with no records at all",
+         "ravik.dat",
+         "\r\n\r\n",
+         {"ravik.dat: note: read as Shift JIS (CP932)",
+          "ravik.dat: warning: holds no key names: keys that type no character are spoken by the English "
+          "label on their key top (RETURN, f1) and SPACE by nothing",
+          "errors that stop a learner: 0, warnings: 1"},
+         0},
         {"partly numeric scan codes, long and duplicate names",
          "ravik.dat",
          "0x00 ESC - - - ｴｽｹｰﾌﾟ\n0x0E BS - - - ﾊﾞｯｸｽﾍﾟｰｽｷｰ\n0x0F TAB - - - ｴｽｹｰﾌﾟ\n0x0E BS - - - X\n"
