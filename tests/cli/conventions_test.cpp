@@ -110,4 +110,22 @@ TEST(CommandLineConventions, AJapaneseLocaleAloneIsEnough) {
         "ravik-speak: テキストが指定されていません (ravik-speak --help でオプションの一覧を表示します)\n");
 }
 
+TEST(CommandLineConventions, ATextThatIsNotUtf8IsAUsageErrorThatNamesSjis) {
+    // "ホーム" in Shift JIS, as a teacher pastes it from a question file and forgets --sjis.
+    const std::string sjisHome = "\x83\x7a\x81\x5b\x83\x80";
+    const std::string speak = std::string(RAVIK_BIN_DIR) + "/ravik-speak";
+    for (const char* action : {"--reading", "--phonemes"}) {
+        const auto run = runProgram(speak, {action, "ｶﾅ", sjisHome}, ENGLISH);
+        EXPECT_EQ(run.status, 2) << action;
+        EXPECT_EQ(run.out, "") << action << ": nothing is read before the error";
+        EXPECT_EQ(run.err,
+                  "ravik-speak: a text is not UTF-8 (give --sjis before Shift JIS texts) (ravik-speak --help "
+                  "lists the options)\n")
+            << action;
+    }
+    const auto withSjis = runProgram(speak, {"--sjis", "--reading", sjisHome}, ENGLISH);
+    EXPECT_EQ(withSjis.status, 0);
+    EXPECT_EQ(withSjis.out, "ホーム\n");
+}
+
 }  // namespace
