@@ -9,6 +9,7 @@
 #include "app/key_announcer.h"
 #include "app/level_store.h"
 #include "app/panels.h"
+#include "app/question_file.h"
 #include "challenge_texts.h"
 #include "display/bgi.h"
 #include "platform/dos_text.h"
@@ -19,22 +20,6 @@ namespace {
 constexpr std::int16_t WRONG_ANSWER_EFFECT = 8;
 constexpr std::int16_t RIGHT_ANSWER_EFFECT = 19;
 constexpr std::uint8_t ESC_CHAR = 27;
-
-/// One line as the line buffer holds it: a NUL byte read from the file ends the text there.
-std::string readQuestionLine(platform::TextReader& reader) {
-    std::string line = reader.readLine(QUESTION_LINE_MAX_BYTES);
-    if (const auto nul = line.find('\0'); nul != std::string::npos) {
-        line.resize(nul);
-    }
-    return line;
-}
-
-/// A "%d" scan of a line: the limit changes only when the line starts with a number.
-void scanLimit(std::string_view line, std::int16_t& limit) {
-    if (const auto number = platform::parseCInteger(line, 10)) {
-        limit = platform::low16(number->value);
-    }
-}
 
 std::int16_t increment(std::int16_t value) {
     return platform::low16(static_cast<std::int64_t>(value) + 1);
@@ -72,24 +57,30 @@ void Challenge::runChallenge(ChallengeKind kind) {
                       static_cast<int>(levels_.currentLevel));
     panels_.showMessage(std::string_view(lineBuffer.data(), static_cast<std::size_t>(messageLength)));
 
-    const auto fileText = platform::readDosTextFile(levels_.questionFileName(levels_.currentLevel, kind));
-    if (!fileText) {
+    const QuestionFile questions = loadQuestionFile(levels_.questionFileName(levels_.currentLevel, kind));
+    if (questions.status != platform::FileReadStatus::READ) {
         throw NO_MORE_QUESTIONS;
     }
-    platform::TextReader reader(*fileText);
 
-    panels_.showHeader(readQuestionLine(reader));
-    scanLimit(readQuestionLine(reader), timeLimit);
-    scanLimit(readQuestionLine(reader), errorLimit);
+    panels_.showHeader(questions.title.text);
+    // Lines 2 and 3 without a number leave the limits of the challenge before in force.
+    timeLimit = questions.timeLimit.value_or(timeLimit);
+    errorLimit = questions.errorLimit.value_or(errorLimit);
     panels_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
 
     const std::int64_t startSeconds = clock_.nowSeconds();
-    for (;;) {
-        const std::string expected = readQuestionLine(reader);
-        panels_.hideQuestion();
-        if (expected.empty()) {
+    for (std::size_t next = 0;; ++next) {
+        // A last question that ran into the end of the file is followed by no further read;
+        // otherwise reading the next line (a question, or the empty line after the last one)
+        // takes the question off the screen.
+        if (next == questions.questions.size() && questions.lastQuestionEndsFile) {
             break;
         }
+        panels_.hideQuestion();
+        if (next == questions.questions.size()) {
+            break;
+        }
+        const std::string& expected = questions.questions[next].text;
         panels_.showQuestion(expected);
         for (;;) {
             askedCount = increment(askedCount);
@@ -105,9 +96,6 @@ void Challenge::runChallenge(ChallengeKind kind) {
             }
             wrongCount = increment(wrongCount);
             playEffect(WRONG_ANSWER_EFFECT);
-        }
-        if (reader.eof()) {
-            break;
         }
     }
     const std::int64_t endSeconds = clock_.nowSeconds();

@@ -16,6 +16,10 @@ bool isControlCharacter(std::uint8_t code) { return code <= 0x1F || code == 0x7F
 
 }  // namespace
 
+std::string keyFallbackText(std::uint8_t charCode) {
+    return isControlCharacter(charCode) ? std::string("^") : std::string(1, static_cast<char>(charCode));
+}
+
 std::int16_t KeyAnnouncer::announceKey(std::optional<std::string_view> expected) {
     panels_.keyPanelOffset = announceMode == AnnounceMode::MODE_PRACTICE ? 100 : 0;
 
@@ -31,7 +35,7 @@ std::int16_t KeyAnnouncer::announceKey(std::optional<std::string_view> expected)
         text = *name;
         panels_.showKeyPanel(text, true);
     } else {
-        text = isControlCharacter(key.charCode) ? std::string("^") : std::string(1, static_cast<char>(key.charCode));
+        text = keyFallbackText(key.charCode);
         panels_.showKeyPanel(text, false);
     }
 

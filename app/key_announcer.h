@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/key_name_table.h"
@@ -15,6 +16,10 @@ enum class AnnounceMode { MODE_PRACTICE, MODE_CHALLENGE };
 constexpr std::int16_t ANNOUNCE_ABORT = 0;
 constexpr std::int16_t ANNOUNCE_WRONG = 1;
 constexpr std::int16_t ANNOUNCE_RIGHT = 2;
+
+/// What the announcement shows and says for a key the key-name table does not name: the
+/// character it types, or "^" for a control code.
+std::string keyFallbackText(std::uint8_t charCode);
 
 class KeyAnnouncer {
 public:

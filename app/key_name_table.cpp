@@ -22,19 +22,57 @@ std::int16_t clampToInt16(std::int64_t value) {
                                                               std::numeric_limits<std::int16_t>::max()));
 }
 
+/// The line (from 1) of a position in the text, counting on from an earlier position.
+class LineCounter {
+  public:
+    explicit LineCounter(std::string_view text) : text_(text) {}
+    std::size_t lineAt(std::size_t position) {
+        for (; counted_ < position && counted_ < text_.size(); ++counted_) {
+            if (text_[counted_] == '\n') {
+                ++line_;
+            }
+        }
+        return line_;
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t counted_ = 0;
+    std::size_t line_ = 1;
+};
+
 }  // namespace
+
+std::optional<std::int64_t> parseScanCode(std::string_view token) {
+    const auto number = platform::parseCInteger(token, 0);
+    if (!number || number->length != token.size()) {
+        return std::nullopt;
+    }
+    return number->value;
+}
 
 std::string_view KeyNameEntry::text() const { return std::string_view(name.data(), std::strlen(name.data())); }
 
 std::int16_t KeyNameTable::loadKeyNames(const char* fileName) {
-    const auto content = platform::readDosTextFile(fileName);
-    if (!content) {
+    loadReport = {};
+    platform::TeacherFile file = platform::readTeacherFile(fileName);
+    loadReport.status = file.status;
+    if (file.status != platform::FileReadStatus::READ) {
         return -1;
     }
-    platform::TextReader reader(*content);
-    // A record counts only when all six tokens are there and the first is a number; the first
-    // record that is not complete ends the table. Records beyond the table's capacity are left.
-    while (static_cast<std::size_t>(keyNameCount) < KEY_NAME_CAPACITY) {
+    const std::string content = std::move(file.content.text);
+    loadReport.file = std::move(file.content);
+    platform::TextReader reader(content);
+    LineCounter lines(content);
+    // A record counts only when all six tokens are there and the first is wholly a number; the
+    // first record that is not complete ends the table. Records beyond the table's capacity are
+    // left. Wherever loading stops before the end of the file, the report says so.
+    for (;;) {
+        reader.skipSpace();
+        if (reader.atEnd()) {
+            break;
+        }
+        const std::size_t recordLine = lines.lineAt(reader.position());
         std::string_view tokens[RECORD_TOKENS];
         std::size_t read = 0;
         while (read < RECORD_TOKENS) {
@@ -44,18 +82,27 @@ std::int16_t KeyNameTable::loadKeyNames(const char* fileName) {
             }
             tokens[read++] = *token;
         }
-        if (read < RECORD_TOKENS) {
+        if (static_cast<std::size_t>(keyNameCount) >= KEY_NAME_CAPACITY) {
+            loadReport.stop = KeyNameStop{KeyNameStopReason::TABLE_FULL, recordLine, std::string(tokens[0])};
             break;
         }
-        const auto scanCode = platform::parseCInteger(tokens[0], 0);
+        if (read < RECORD_TOKENS) {
+            loadReport.stop =
+                KeyNameStop{KeyNameStopReason::INCOMPLETE_RECORD, recordLine, std::string(tokens[0])};
+            break;
+        }
+        const auto scanCode = parseScanCode(tokens[0]);
         if (!scanCode) {
+            loadReport.stop =
+                KeyNameStop{KeyNameStopReason::NOT_A_NUMBER, recordLine, std::string(tokens[0])};
             break;
         }
         KeyNameEntry& entry = keyNames[static_cast<std::size_t>(keyNameCount)];
-        entry.scanCode = clampToInt16(scanCode->value);
+        entry.scanCode = clampToInt16(*scanCode);
         entry.name.fill(0);
         const std::string_view name = fitName(tokens[5]);
         std::copy(name.begin(), name.end(), entry.name.begin());
+        loadReport.records.push_back({recordLine, std::string(tokens[5])});
         ++keyNameCount;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "app/ravik.h"
 
 #include "app/free_practice.h"
+#include "app/startup_check.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
 #include "sound/tune.h"
@@ -9,7 +10,8 @@ Ravik::Ravik(platform::Machine& machine)
     : console_(machine.keys),
       panels_(console_),
       announcer_(machine.keys, panels_, keyNames_),
-      challenge_(panels_, announcer_, levels_, console_, machine.clock) {}
+      challenge_(panels_, announcer_, levels_, console_, machine.clock),
+      clock_(machine.clock) {}
 
 void Ravik::run(std::string_view startPath) {
     recordProgramDirectory(startPath);
@@ -17,6 +19,8 @@ void Ravik::run(std::string_view startPath) {
     panels_.showTitle();
     // Without a table every key is announced by its fallback text.
     keyNames_.loadKeyNames();
+    // What would stop a learner goes to ravik.log for the teacher, and is told in one message.
+    runStartupCheck(panels_, clock_);
 
     for (;;) {
         const std::uint8_t choice = panels_.runMenu();

@@ -26,4 +26,5 @@ private:
     KeyAnnouncer announcer_;
     LevelStore levels_;
     Challenge challenge_;
+    platform::CalendarClock& clock_;
 };

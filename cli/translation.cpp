@@ -39,6 +39,15 @@ void initTranslations(const char* domain, const char* argv0) {
     textdomain(domain);
 }
 
+void bindMessageDomain(const char* domain, const char* argv0) {
+    std::setlocale(LC_MESSAGES, "");
+    const auto folder = catalogueFolder(argv0);
+    if (!folder.empty()) {
+        bindtextdomain(domain, folder.c_str());
+    }
+    bind_textdomain_codeset(domain, "UTF-8");
+}
+
 std::string fillIn(std::string_view message, std::initializer_list<std::string_view> values) {
     std::string text;
     auto value = values.begin();

@@ -18,6 +18,11 @@ inline constexpr const char* SHARED_TEXT_DOMAIN = "ravik-cli";
 /// in main.
 void initTranslations(const char* domain, const char* argv0);
 
+/// Binds one more text domain (messages that a library shows, such as the lesson check's) to
+/// the catalogues beside the executable, in UTF-8. Messages follow LC_MESSAGES only, so a
+/// program that sets no other part of the locale keeps the C rules everywhere else.
+void bindMessageDomain(const char* domain, const char* argv0);
+
 /// The (translated) message with each "%s" replaced by the next value, in order. Unlike printf a
 /// translation cannot make it read past its values.
 std::string fillIn(std::string_view message, std::initializer_list<std::string_view> values);

@@ -1,14 +1,18 @@
-// The level file of any bytes: reading it keeps the level a 16-bit value, leaves it alone when
-// the file holds no number, and writing the level back then reading it gives the same level.
+// The level file of any bytes: reading it gives what strtol (base 0) reads from the file in text
+// mode, cut to 16 bits, and leaves the level alone when strtol finds no number; writing the level
+// back then reading it gives the same level.
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app/level_store.h"
 #include "fuzz_support.h"
+#include "platform/dos_text.h"
 
 namespace {
 
@@ -46,6 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.readLevel(kind);
     if (!holdsDigit(input)) {
         FUZZ_CHECK(store.currentLevel == UNTOUCHED);
+    }
+    // The oracle: the C library's own strtol on the same text (up to its first NUL, as a C
+    // string ends there), with the low 16 bits kept as a 16-bit int would.
+    const std::string text = platform::applyDosTextMode(input);
+    char* end = nullptr;
+    errno = 0;
+    const long expected = std::strtol(text.c_str(), &end, 0);
+    if (end == text.c_str()) {
+        FUZZ_CHECK(store.currentLevel == UNTOUCHED);
+    } else {
+        FUZZ_CHECK(store.currentLevel == platform::low16(expected));
     }
 
     const std::int16_t level = store.currentLevel;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace fuzz {
 
@@ -54,6 +55,55 @@ inline const std::filesystem::path& privateDirectory() {
     };
     static const Directory directory;
     return directory.path;
+}
+
+/// A path made absolute against the directory the target was started in.
+inline std::string absolutePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') {
+        return std::string(path);
+    }
+    std::error_code error;
+    const std::string made = std::filesystem::absolute(std::filesystem::path(path), error).string();
+    return error ? std::string(path) : made;
+}
+
+/// libFuzzer's arguments with every path made absolute (corpus folders and files, and the
+/// values of the options that name files), so that they still name the same files after a
+/// target has entered its private directory.
+inline std::vector<std::string> absoluteArguments(int argc, char** argv) {
+    static constexpr std::string_view PATH_OPTIONS[] = {
+        "-artifact_prefix=", "-exact_artifact_path=", "-dict=",           "-merge_control_file=",
+        "-features_dir=",    "-stop_file=",           "-data_flow_trace="};
+    constexpr std::string_view SEED_INPUTS = "-seed_inputs=";
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        std::string rewritten(argument);
+        if (i > 0 && !argument.starts_with("-")) {
+            rewritten = absolutePath(argument);
+        }
+        for (const std::string_view option : PATH_OPTIONS) {
+            if (argument.starts_with(option)) {
+                rewritten = std::string(option) + absolutePath(argument.substr(option.size()));
+            }
+        }
+        if (argument.starts_with(SEED_INPUTS)) {
+            // A comma-separated list of files, or @FILE naming a file that lists them.
+            std::string_view list = argument.substr(SEED_INPUTS.size());
+            rewritten = std::string(SEED_INPUTS);
+            if (list.starts_with("@")) {
+                rewritten += "@" + absolutePath(list.substr(1));
+                list = {};
+            }
+            for (bool first = true; !list.empty(); first = false) {
+                const std::size_t comma = list.find(',');
+                rewritten += (first ? "" : ",") + absolutePath(list.substr(0, comma));
+                list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+            }
+        }
+        arguments.push_back(std::move(rewritten));
+    }
+    return arguments;
 }
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
@@ -115,3 +165,17 @@ class InputCursor {
 };
 
 }  // namespace fuzz
+
+/// Before the first input: every path argument made absolute (see absoluteArguments), so that a
+/// relative corpus folder given on the command line is still found, and still written to, once
+/// the target has changed into its private directory.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static std::vector<std::string> arguments = fuzz::absoluteArguments(*argc, *argv);
+    static std::vector<char*> pointers;
+    for (auto& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    *argv = pointers.data();
+    return 0;
+}

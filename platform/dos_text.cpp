@@ -1,7 +1,10 @@
 #include "platform/dos_text.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <limits>
 
 namespace platform {
@@ -20,22 +23,76 @@ std::string applyDosTextMode(std::string_view raw) {
     return text;
 }
 
-std::optional<std::string> readDosTextFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
-    }
-    // A read error (a directory opened by that name, an I/O error) throws from inside the
-    // stream buffer rather than setting badbit; either way the file could not be read.
-    try {
-        std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (file.bad()) {
-            return std::nullopt;
+namespace {
+
+/// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
-        return applyDosTextMode(raw);
-    } catch (const std::ios_base::failure&) {
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+FileBytes readDataFileBytes(const std::filesystem::path& path) {
+    // O_NONBLOCK makes opening a FIFO return at once instead of waiting for a writer; the
+    // fstat below then refuses it, and anything else that is not a regular file.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) {
+        return {FileReadStatus::CANNOT_OPEN, {}};
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        return {FileReadStatus::READ_ERROR, {}};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return {FileReadStatus::NOT_A_REGULAR_FILE, {}};
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > DATA_FILE_MAX_BYTES) {
+        return {FileReadStatus::TOO_LARGE, {}};
+    }
+    // A regular file never blocks, but reads should behave as they do for every other file.
+    const int flags = ::fcntl(file.get(), F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+    }
+    FileBytes result{FileReadStatus::READ, {}};
+    result.bytes.reserve(static_cast<std::size_t>(status.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return {FileReadStatus::READ_ERROR, {}};
+        }
+        if (got == 0) {
+            return result;
+        }
+        if (result.bytes.size() + static_cast<std::size_t>(got) > DATA_FILE_MAX_BYTES) {
+            return {FileReadStatus::TOO_LARGE, {}};
+        }
+        result.bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+std::optional<std::string> readDosTextFile(const std::filesystem::path& path) {
+    FileBytes file = readDataFileBytes(path);
+    if (file.status != FileReadStatus::READ) {
         return std::nullopt;
     }
+    return applyDosTextMode(file.bytes);
 }
 
 std::string TextReader::readLine(std::size_t maxBytes) {
@@ -108,9 +165,14 @@ std::optional<ParsedInteger> parseCInteger(std::string_view text, int base) {
     bool overflow = false;
     constexpr std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
     while (i < text.size() && digitValue(text[i]) < base) {
+        // The test comes before the multiplication, so the magnitude never wraps round.
+        const auto digit = static_cast<std::uint64_t>(digitValue(text[i]));
+        const auto radix = static_cast<std::uint64_t>(base);
+        if (!overflow && magnitude > (limit - digit) / radix) {
+            overflow = true;
+        }
         if (!overflow) {
-            magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digitValue(text[i]));
-            overflow = magnitude > limit;
+            magnitude = magnitude * radix + digit;
         }
         ++i;
     }

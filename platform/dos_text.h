@@ -15,7 +15,32 @@ namespace platform {
 /// The text-mode view of raw file bytes: CR bytes dropped, everything from the first 1Ah on cut.
 std::string applyDosTextMode(std::string_view raw);
 
-/// Reads a whole file in text mode; nothing when it cannot be opened or read.
+/// The largest data file that is read: far above any real lesson, key table or recording (a
+/// question file of 10,000 full lines is 800 KB), and small enough that a link to an endless
+/// file cannot fill the memory. A longer file is not read at all.
+constexpr std::uintmax_t DATA_FILE_MAX_BYTES = 4u << 20;
+
+/// Why a data file gave no bytes.
+enum class FileReadStatus {
+    READ,                ///< the whole file is in bytes
+    CANNOT_OPEN,         ///< missing, or no permission
+    NOT_A_REGULAR_FILE,  ///< a directory, FIFO, device or socket: never read, so never waited on
+    TOO_LARGE,           ///< over DATA_FILE_MAX_BYTES
+    READ_ERROR,          ///< an I/O error part way
+};
+
+struct FileBytes {
+    FileReadStatus status = FileReadStatus::CANNOT_OPEN;
+    std::string bytes;  ///< the raw bytes when status is READ
+};
+
+/// Reads a whole data file as it is on disk. The file is opened without blocking, so a FIFO
+/// whose writer never comes cannot stop the program, and only a regular file is read, up to
+/// DATA_FILE_MAX_BYTES (a file that grows past that while being read is TOO_LARGE as well).
+FileBytes readDataFileBytes(const std::filesystem::path& path);
+
+/// Reads a whole file in text mode; nothing when it cannot be opened or read (see
+/// readDataFileBytes for what is refused).
 std::optional<std::string> readDosTextFile(const std::filesystem::path& path);
 
 /// True for the bytes that the C library counts as white space (20h and 09h–0Dh).

@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Runs one fuzz target over its checked-in seed corpus, then on for SECONDS in all. The seeds
 # are copied into a scratch corpus first, so new inputs never land in the source tree.
-#     scripts/fuzz-seeds.sh TARGET SEED_DIR SECONDS
+#     scripts/fuzz-seeds.sh TARGET SEED_DIR[:SEED_DIR...] SECONDS
 set -euo pipefail
-target=$1 seeds=$2 seconds=$3
+target=$1 seed_dirs=$2 seconds=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/corpus" "$scratch/artifacts"
-if [[ -d "$seeds" ]]; then
-    cp -r "$seeds"/. "$scratch/corpus/"
-fi
+IFS=: read -r -a dirs <<<"$seed_dirs"
+seeds=()
+for dir in "${dirs[@]}"; do
+    [[ -d "$dir" ]] || continue
+    for seed in "$dir"/*; do
+        [[ -f "$seed" ]] || continue
+        seeds+=("$seed")
+        cp "$seed" "$scratch/corpus/$(basename "$dir")-$(basename "$seed")"
+    done
+done
 # Every seed on its own first: a regression input fails here whatever the fuzzing does after.
-if compgen -G "$seeds/*" >/dev/null; then
-    "$target" "$seeds"/* >"$scratch/seeds.log" 2>&1 || { cat "$scratch/seeds.log"; exit 1; }
+if ((${#seeds[@]} > 0)); then
+    "$target" "${seeds[@]}" >"$scratch/seeds.log" 2>&1 || { cat "$scratch/seeds.log"; exit 1; }
 fi
 "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$scratch/artifacts/" \
     -print_final_stats=1 "$scratch/corpus" >"$scratch/fuzz.log" 2>&1 || {

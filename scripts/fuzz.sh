@@ -41,6 +41,14 @@ for name in "${targets[@]}"; do
     corpus="$build/fuzz-corpus/$name"
     mkdir -p "$corpus"
     cp -n "$root/tests/fuzz_corpus/$name"/* "$corpus/" 2>/dev/null || true
+    # The lesson checker reads what the challenge's and the key table's inputs hold.
+    if [[ $name == fuzz_lesson_check ]]; then
+        for other in fuzz_challenge fuzz_key_names; do
+            for seed in "$root/tests/fuzz_corpus/$other"/*; do
+                cp -n "$seed" "$corpus/$other-$(basename "$seed")"
+            done
+        done
+    fi
     jobs=$((cores * $(weight "$name") / total))
     ((jobs >= 1)) || jobs=1
     "$build/bin/$name" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \

@@ -10,6 +10,7 @@
 #include "platform/dos_text.h"
 #include "platform/program_directory.h"
 #include "platform/sjis.h"
+#include "platform/teacher_text.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void loadKeyDefinitions() {
     if (path.size() + 1 > KEYDEF_PATH_SIZE) {
         throw KEYFILE_OPEN_FAILED;
     }
-    const std::optional<std::string> text = platform::readDosTextFile(path);
+    const std::optional<std::string> text = platform::readTeacherTextFile(path);
     if (!text) {
         throw KEYFILE_OPEN_FAILED;
     }

@@ -7,10 +7,11 @@
 #include "keyboard/functions/key_text_forms.h"
 #include "keyboard/read_key.h"
 #include "platform/dos_text.h"
+#include "platform/teacher_text.h"
 
 KeyMessageManager::KeyMessageManager(const char* definitionFileName)
     : bindings(std::make_unique<KeyMessageArray>()) {
-    const std::optional<std::string> text = platform::readDosTextFile(definitionFileName);
+    const std::optional<std::string> text = platform::readTeacherTextFile(definitionFileName);
     if (!text) {
         throw KEYFILE_OPEN_FAILED;
     }

@@ -3,6 +3,7 @@
 // headless runner prints it as the transcript.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -38,7 +39,19 @@ using HeadlessEvent = std::variant<SpeechQueryEvent, SpeechSetEvent, SpeakEvent,
 
 class HeadlessLog {
 public:
-    void record(HeadlessEvent event) { events_.push_back(std::move(event)); }
+  using Listener = std::function<void(const HeadlessEvent&)>;
+
+  /// From now on every event goes to the listener as it happens and is not kept, so a long
+  /// run (the headless runner's) needs no more memory at the end than at the start.
+  void streamTo(Listener listener) { listener_ = std::move(listener); }
+
+  void record(HeadlessEvent event) {
+      if (listener_) {
+          listener_(event);
+          return;
+      }
+      events_.push_back(std::move(event));
+  }
     const std::vector<HeadlessEvent>& events() const { return events_; }
     void clear() { events_.clear(); }
 
@@ -56,6 +69,7 @@ public:
 
 private:
     std::vector<HeadlessEvent> events_;
+    Listener listener_;
 };
 
 }  // namespace platform

@@ -10,10 +10,20 @@ namespace platform {
 class VirtualClock final : public CalendarClock {
 public:
     explicit VirtualClock(std::int64_t startSeconds = 1'000'000'000) : startSeconds_(startSeconds) {}
-    std::int64_t nowSeconds() override { return startSeconds_ + static_cast<std::int64_t>(elapsedMs_ / 1000); }
+    /// Held at the largest value rather than wrapping round, however far the clock was moved.
+    std::int64_t nowSeconds() override {
+        std::int64_t now = 0;
+        const auto elapsed = static_cast<std::int64_t>(elapsedMs_ / 1000);
+        return __builtin_add_overflow(startSeconds_, elapsed, &now) ? INT64_MAX : now;
+    }
     std::uint64_t elapsedMs() const { return elapsedMs_; }
     void advanceMs(std::uint64_t milliseconds) { elapsedMs_ += milliseconds; }
-    void advanceSeconds(std::int64_t seconds) { startSeconds_ += seconds; }
+    /// Moves the calendar on; a move past the largest value holds it there.
+    void advanceSeconds(std::int64_t seconds) {
+        if (__builtin_add_overflow(startSeconds_, seconds, &startSeconds_)) {
+            startSeconds_ = seconds < 0 ? INT64_MIN : INT64_MAX;
+        }
+    }
 
 private:
     std::int64_t startSeconds_;

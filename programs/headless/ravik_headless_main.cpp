@@ -1,8 +1,11 @@
 // ravik-headless: the whole program on the headless machine, driven by a key script, with a
 // transcript of what it showed, said and sounded on standard output.
 //
-//     ravik-headless [--no-speech] SCRIPT      (SCRIPT may be - for standard input)
+//     ravik-headless [--no-speech] [--braille] SCRIPT      (SCRIPT may be - for standard input)
 //     ravik-headless --help | --version
+//
+// With --braille, what is said is also written to the display of the BrlAPI server that
+// $BRLAPI_HOST names (by default the local brltty), as the real program does.
 //
 // Exit status: 0 when the program ended by itself, 3 when it waited for a key after the script
 // was used up, 2 for a script error, 1 for anything else.
@@ -11,15 +14,23 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "app/input_observer.h"
+#include "app/lesson_check_messages.h"
 #include "app/ravik.h"
 #include "app/service_objects.h"
 #include "cli/standard_options.h"
 #include "cli/translation.h"
 #include "display/display_observer.h"
+#include "platform/braille/braille_key_buffer.h"
+#include "platform/braille/braille_service.h"
+#include "platform/braille/braille_speech_driver.h"
 #include "platform/event_pump.h"
 #include "platform/headless/headless_machine.h"
 #include "platform/program_directory.h"
@@ -37,12 +48,14 @@ constexpr int EXIT_WAITING_FOR_INPUT = 3;
 
 cli::Program program() {
     return {"ravik-headless",
-            tr("Usage: ravik-headless [--no-speech] SCRIPT\n"
+            tr("Usage: ravik-headless [--no-speech] [--braille] SCRIPT\n"
                "Runs RAVIK without a window, sound or speech device, pressing the keys of SCRIPT\n"
                "(- for standard input), and writes a transcript of what it showed, said and\n"
                "sounded to standard output.\n"
                "\n"
                "  --no-speech   run as on a machine without a speech engine\n"
+               "  --braille     also write what is said to the braille display of the BrlAPI\n"
+               "                server that BRLAPI_HOST names (by default the local brltty)\n"
                "  --help        show this help and exit\n"
                "  --version     show the version and exit\n"
                "\n"
@@ -70,7 +83,10 @@ int main(int argc, char** argv) {
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
         return *done;
     }
+    // The start-up check writes ravik.log in the teacher's language.
+    cli::bindMessageDomain(lesson_check::MESSAGE_DOMAIN, argv[0]);
     bool speechPresent = true;
+    bool braille = false;
     bool optionsEnded = false;
     std::string scriptName;
     for (int i = 1; i < argc; ++i) {
@@ -79,6 +95,8 @@ int main(int argc, char** argv) {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--no-speech") {
             speechPresent = false;
+        } else if (!optionsEnded && arg == "--braille") {
+            braille = true;
         } else if (!optionsEnded && arg.starts_with("-") && arg != "-") {
             return cli::unknownOption(program(), arg);
         } else if (scriptName.empty()) {
@@ -91,42 +109,70 @@ int main(int argc, char** argv) {
         return cli::usageError(program(), tr("no script given"));
     }
 
-    std::vector<runner::ScriptStep> steps;
-    try {
-        std::ifstream file;
-        if (scriptName != "-") {
-            file.open(scriptName);
-            if (!file) {
-                std::fprintf(stderr, tr("ravik-headless: %s: cannot open\n"), scriptName.c_str());
-                return EXIT_SCRIPT_ERROR;
-            }
+    // The whole script is checked before anything runs, then read again step by step as the run
+    // goes, so that no script is ever held in memory whole. Standard input is kept as text for
+    // the second reading.
+    std::ifstream file;
+    std::istringstream standardInput;
+    std::istream* script = &file;
+    if (scriptName == "-") {
+        standardInput.str(
+            std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()));
+        script = &standardInput;
+    } else {
+        file.open(scriptName);
+        if (!file) {
+            std::fprintf(stderr, tr("ravik-headless: %s: cannot open\n"), scriptName.c_str());
+            return EXIT_SCRIPT_ERROR;
         }
-        steps = runner::parseScript(scriptName == "-" ? std::cin : file);
+    }
+    try {
+        runner::ScriptReader check(*script);
+        while (check.next()) {
+        }
     } catch (const runner::ScriptError& error) {
         std::fprintf(stderr, "ravik-headless: %s: %s\n", scriptName.c_str(), error.what());
         return EXIT_SCRIPT_ERROR;
     }
+    script->clear();
+    script->seekg(0);
+    if (!*script) {
+        std::fprintf(stderr, "ravik-headless: %s: cannot read it a second time\n", scriptName.c_str());
+        return EXIT_SCRIPT_ERROR;
+    }
+    runner::ScriptReader steps(*script);
 
     const platform::RunState run;
     platform::HeadlessMachine hardware(speechPresent);
     runner::Transcript transcript(std::cout, hardware.log);
     const Installed<DisplayObserver> drawing(&setDisplayObserver, &transcript);
     const Installed<InputObserver> input(&setInputObserver, &transcript);
-    runner::ScriptRunner script(std::move(steps), hardware);
-    hardware.keys.setWaitHook([&script](platform::HeadlessKeyboard&) { script.deliverNextKey(); });
+    runner::ScriptRunner player([&steps] { return steps.next(); }, hardware);
+    hardware.keys.setWaitHook([&player](platform::HeadlessKeyboard&) { player.deliverNextKey(); });
 
-    platform::Machine machine = hardware.machine();
+    const platform::Machine plain = hardware.machine();
+    // Built before the program's objects, so the line is written out after they are gone.
+    const std::unique_ptr<platform::BrlapiBrailleOutput> brailleOutput = platform::makeBrailleOutput(braille);
+    std::optional<platform::BrailleSpeechDriver> brailleSpeech;
+    std::optional<platform::BrailleKeyBuffer> brailleKeys;
+    if (brailleOutput) {
+        brailleSpeech.emplace(plain.speech, *brailleOutput);
+        brailleKeys.emplace(plain.keys, *brailleOutput);
+    }
+    platform::Machine machine = brailleOutput ? platform::Machine{plain.screen, plain.events,   *brailleKeys,
+                                                                  plain.beeper, *brailleSpeech, plain.clock}
+                                              : plain;
     try {
         {
             ServiceObjects services(machine);
             Ravik program(machine);
             program.run(executablePath(argv[0]));
         }
-        script.finish();
+        player.finish();
         transcript.end("exit");
         return EXIT_ENDED;
     } catch (const platform::PowerOff&) {
-        if (script.usedUp()) {
+        if (player.usedUp()) {
             transcript.end("input");
             return EXIT_WAITING_FOR_INPUT;
         }

@@ -104,67 +104,105 @@ std::optional<std::uint8_t> keyCodeByName(std::string_view name) {
     return std::nullopt;
 }
 
-std::vector<ScriptStep> parseScript(std::istream& input) {
-    std::vector<ScriptStep> steps;
-    bool caps = false;
-    bool kana = false;
+std::optional<ScriptStep> ScriptReader::next() {
+    while (pending_.empty()) {
+        if (!readLine()) {
+            return std::nullopt;
+        }
+    }
+    ScriptStep step = std::move(pending_.front());
+    pending_.pop_front();
+    return step;
+}
+
+bool ScriptReader::readLine() {
+    // The lock state and the line number carry over from line to line.
+    bool& caps = caps_;
+    bool& kana = kana_;
+    int& line = line_;
     std::string raw;
-    int line = 0;
-    while (std::getline(input, raw)) {
-        ++line;
-        const std::string_view text = trim(raw);
-        if (text.empty() || text.front() == '#') {
-            continue;
+    if (!std::getline(input_, raw)) {
+        return false;
+    }
+    ++line;
+    const std::string_view text = trim(raw);
+    if (text.empty() || text.front() == '#') {
+        return true;
+    }
+    const auto space = text.find_first_of(" \t");
+    const std::string_view command = text.substr(0, space);
+    const std::string_view rest =
+        space == std::string_view::npos ? std::string_view{} : trim(text.substr(space));
+    if (command == "key") {
+        const auto parts = words(rest);
+        if (parts.empty())
+            throw ScriptError(line, "key needs a key name");
+        const auto code = keyCodeByName(parts[0]);
+        if (!code)
+            throw ScriptError(line, "unknown key '" + std::string(parts[0]) + "'");
+        std::uint8_t held = 0;
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            if (parts[i] == "SHIFT")
+                held |= platform::SHIFT_STATUS_SHIFT;
+            else if (parts[i] == "CTRL")
+                held |= platform::SHIFT_STATUS_CTRL;
+            else if (parts[i] == "GRPH")
+                held |= platform::SHIFT_STATUS_GRPH;
+            else
+                throw ScriptError(line, "unknown modifier '" + std::string(parts[i]) + "'");
         }
-        const auto space = text.find_first_of(" \t");
-        const std::string_view command = text.substr(0, space);
-        const std::string_view rest = space == std::string_view::npos ? std::string_view{} : trim(text.substr(space));
-        if (command == "key") {
-            const auto parts = words(rest);
-            if (parts.empty()) throw ScriptError(line, "key needs a key name");
-            const auto code = keyCodeByName(parts[0]);
-            if (!code) throw ScriptError(line, "unknown key '" + std::string(parts[0]) + "'");
-            std::uint8_t held = 0;
-            for (std::size_t i = 1; i < parts.size(); ++i) {
-                if (parts[i] == "SHIFT") held |= platform::SHIFT_STATUS_SHIFT;
-                else if (parts[i] == "CTRL") held |= platform::SHIFT_STATUS_CTRL;
-                else if (parts[i] == "GRPH") held |= platform::SHIFT_STATUS_GRPH;
-                else throw ScriptError(line, "unknown modifier '" + std::string(parts[i]) + "'");
+        pending_.push_back({KeyCommand{*code, held}, line});
+    } else if (command == "type") {
+        if (rest.empty())
+            throw ScriptError(line, "type needs a text");
+        const auto sjis = platform::utf8ToSjis(rest);
+        if (!sjis)
+            throw ScriptError(line, "the text has no Shift JIS form");
+        for (const char c : *sjis) {
+            const auto code = static_cast<std::uint8_t>(c);
+            if (!pc98::keyStrokeFor(code, caps, kana)) {
+                throw ScriptError(line, "no key types '" + platform::sjisToUtf8(std::string(1, c)) +
+                                            "' with caps " + (caps ? "on" : "off") + " and kana " +
+                                            (kana ? "on" : "off"));
             }
-            steps.push_back({KeyCommand{*code, held}, line});
-        } else if (command == "type") {
-            if (rest.empty()) throw ScriptError(line, "type needs a text");
-            const auto sjis = platform::utf8ToSjis(rest);
-            if (!sjis) throw ScriptError(line, "the text has no Shift JIS form");
-            for (const char c : *sjis) {
-                const auto code = static_cast<std::uint8_t>(c);
-                if (!pc98::keyStrokeFor(code, caps, kana)) {
-                    throw ScriptError(line, "no key types '" + platform::sjisToUtf8(std::string(1, c)) +
-                                                "' with caps " + (caps ? "on" : "off") + " and kana " +
-                                                (kana ? "on" : "off"));
-                }
-                steps.push_back({TypeCommand{code}, line});
-            }
-        } else if (command == "caps" || command == "kana") {
-            const auto state = onOff(rest);
-            if (!state) throw ScriptError(line, std::string(command) + " takes on or off");
-            (command == "caps" ? caps : kana) = *state;
-            steps.push_back({LockCommand{command == "kana", *state}, line});
-        } else if (command == "clock") {
-            std::int64_t seconds = 0;
-            const auto number = rest.substr(rest.empty() || rest[0] != '+' ? 0 : 1);
-            const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds);
-            if (rest.empty() || rest[0] != '+' || error != std::errc() || end != number.data() + number.size() ||
-                number.empty()) {
-                throw ScriptError(line, "clock takes +N, a whole number of seconds");
-            }
-            steps.push_back({ClockCommand{seconds}, line});
-        } else if (command == "snap") {
-            if (rest.empty()) throw ScriptError(line, "snap needs a file name");
-            steps.push_back({SnapCommand{std::string(rest)}, line});
-        } else {
-            throw ScriptError(line, "unknown command '" + std::string(command) + "'");
+            pending_.push_back({TypeCommand{code}, line});
         }
+    } else if (command == "caps" || command == "kana") {
+        const auto state = onOff(rest);
+        if (!state)
+            throw ScriptError(line, std::string(command) + " takes on or off");
+        (command == "caps" ? caps : kana) = *state;
+        pending_.push_back({LockCommand{command == "kana", *state}, line});
+    } else if (command == "clock") {
+        std::int64_t seconds = 0;
+        const auto number = rest.substr(rest.empty() || rest[0] != '+' ? 0 : 1);
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+        // Digits only after the plus: from_chars would take "+-5" as a move backwards.
+        if (rest.empty() || rest[0] != '+' || number.empty() || number[0] < '0' || number[0] > '9' ||
+            error != std::errc() || end != number.data() + number.size()) {
+            throw ScriptError(line, "clock takes +N, a whole number of seconds");
+        }
+        // Far more than any lesson needs, and far from where the calendar could wrap round.
+        if (seconds > CLOCK_STEP_MAX_SECONDS) {
+            throw ScriptError(line, "clock moves at most +" + std::to_string(CLOCK_STEP_MAX_SECONDS) +
+                                        " seconds (100 years) at a time");
+        }
+        pending_.push_back({ClockCommand{seconds}, line});
+    } else if (command == "snap") {
+        if (rest.empty())
+            throw ScriptError(line, "snap needs a file name");
+        pending_.push_back({SnapCommand{std::string(rest)}, line});
+    } else {
+        throw ScriptError(line, "unknown command '" + std::string(command) + "'");
+    }
+    return true;
+}
+
+std::vector<ScriptStep> parseScript(std::istream& input) {
+    ScriptReader reader(input);
+    std::vector<ScriptStep> steps;
+    while (auto step = reader.next()) {
+        steps.push_back(std::move(*step));
     }
     return steps;
 }

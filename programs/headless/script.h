@@ -11,6 +11,7 @@
 // character that no key types in the lock state of its line is an error of that line.
 
 #include <cstdint>
+#include <deque>
 #include <istream>
 #include <optional>
 #include <stdexcept>
@@ -31,6 +32,8 @@ struct LockCommand {
     bool kana;  ///< false: CAPS
     bool on;
 };
+/// The furthest one `clock +N` moves the calendar: 100 years.
+constexpr std::int64_t CLOCK_STEP_MAX_SECONDS = 3'155'760'000;
 struct ClockCommand {
     std::int64_t seconds;
 };
@@ -54,6 +57,25 @@ public:
 
 private:
     int line_;
+};
+
+/// Reads a script (UTF-8) one step at a time, so that a script of any length is never held in
+/// memory; throws ScriptError naming a bad line when it comes to it.
+class ScriptReader {
+  public:
+    explicit ScriptReader(std::istream& input) : input_(input) {}
+    /// The next step, or nothing at the end of the script.
+    std::optional<ScriptStep> next();
+
+  private:
+    /// Reads one line into the pending steps; false at the end.
+    bool readLine();
+
+    std::istream& input_;
+    std::deque<ScriptStep> pending_;
+    bool caps_ = false;
+    bool kana_ = false;
+    int line_ = 0;
 };
 
 /// Reads a whole script (UTF-8); throws ScriptError naming the first bad line.

@@ -9,7 +9,7 @@
 
 namespace runner {
 
-ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, platform::HeadlessMachine& machine)
+ScriptRunner::ScriptRunner(StepSource steps, platform::HeadlessMachine& machine)
     : steps_(std::move(steps)), machine_(machine) {}
 
 void ScriptRunner::apply(const ScriptStep& step) {
@@ -31,8 +31,8 @@ void ScriptRunner::apply(const ScriptStep& step) {
 }
 
 void ScriptRunner::deliverNextKey() {
-    while (next_ < steps_.size()) {
-        const ScriptStep& step = steps_[next_++];
+    while (const auto next = steps_()) {
+        const ScriptStep& step = *next;
         if (const auto* key = std::get_if<KeyCommand>(&step.command)) {
             machine_.keys.pressKey(key->keyCode, key->heldKeys);
         } else if (const auto* typed = std::get_if<TypeCommand>(&step.command)) {
@@ -51,8 +51,8 @@ void ScriptRunner::deliverNextKey() {
 }
 
 void ScriptRunner::finish() {
-    for (; next_ < steps_.size(); ++next_) {
-        const ScriptStep& step = steps_[next_];
+    while (const auto next = steps_()) {
+        const ScriptStep& step = *next;
         if (!std::holds_alternative<KeyCommand>(step.command) && !std::holds_alternative<TypeCommand>(step.command)) {
             apply(step);
         }

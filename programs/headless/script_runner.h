@@ -3,8 +3,8 @@
 // waits for one, never earlier, so no key of the script is waiting while the program is not
 // taking one. The other lines take effect as the runner reaches them, just before the next key.
 
-#include <cstddef>
-#include <vector>
+#include <functional>
+#include <optional>
 
 #include "platform/headless/headless_machine.h"
 #include "programs/headless/script.h"
@@ -13,22 +13,24 @@ namespace runner {
 
 class ScriptRunner {
 public:
-    ScriptRunner(std::vector<ScriptStep> steps, platform::HeadlessMachine& machine);
+  /// Gives the script's steps one after another, nothing at its end.
+  using StepSource = std::function<std::optional<ScriptStep>()>;
 
-    /// Called when the program waits on an empty buffer: delivers the next key, or, when the
-    /// script is used up, switches the machine off (throws platform::PowerOff).
-    void deliverNextKey();
-    /// After the program ended by itself: the lines after the last key delivered take effect.
-    void finish();
+  ScriptRunner(StepSource steps, platform::HeadlessMachine& machine);
 
-    bool usedUp() const { return usedUp_; }
+  /// Called when the program waits on an empty buffer: delivers the next key, or, when the
+  /// script is used up, switches the machine off (throws platform::PowerOff).
+  void deliverNextKey();
+  /// After the program ended by itself: the lines after the last key delivered take effect.
+  void finish();
+
+  bool usedUp() const { return usedUp_; }
 
 private:
     /// Applies one line that is not a key.
     void apply(const ScriptStep& step);
 
-    std::vector<ScriptStep> steps_;
-    std::size_t next_ = 0;
+    StepSource steps_;
     platform::HeadlessMachine& machine_;
     bool caps_ = false;
     bool kana_ = false;

@@ -43,36 +43,36 @@ std::string transcriptText(std::string_view sjis) {
     return platform::sjisToUtf8(escaped);
 }
 
+Transcript::Transcript(std::ostream& out, platform::HeadlessLog& log) : out_(out), log_(log) {
+    log_.streamTo([this](const platform::HeadlessEvent& event) { std::visit(EventWriter{out_}, event); });
+}
+
+Transcript::~Transcript() {
+    log_.streamTo(nullptr);
+}
+
 void Transcript::catchUp() {
-    const auto& events = log_.events();
-    for (; written_ < events.size(); ++written_) {
-        std::visit(EventWriter{out_}, events[written_]);
-    }
+    out_.flush();
 }
 
 void Transcript::boxText(const JBRect& rect, std::string_view text) {
-    catchUp();
     out_ << "draw\t" << rect.left << ' ' << rect.top << ' ' << rect.right << ' ' << rect.bottom << '\t'
          << transcriptText(text) << '\n';
 }
 
 void Transcript::screenCleared() {
-    catchUp();
     out_ << "clear\n";
 }
 
 void Transcript::keyRead(const KeyDataObj& key) {
-    catchUp();
     out_ << "key\t" << hex2(key.scanCode) << '\t' << hex2(key.charCode) << '\t' << hex2(key.modifiers) << '\n';
 }
 
 void Transcript::consoleCharRead(std::uint8_t character) {
-    catchUp();
     out_ << "char\t" << hex2(character) << '\n';
 }
 
 void Transcript::end(std::string_view reason) {
-    catchUp();
     out_ << "end\t" << reason << '\n';
     out_.flush();
 }

@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "app/lesson_check_messages.h"
 #include "app/ravik.h"
 #include "app/service_objects.h"
 #include "cli/standard_options.h"
@@ -47,6 +48,8 @@ cli::Program program() {
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik", argv[0]);
+    // The start-up check writes ravik.log in the teacher's language.
+    cli::bindMessageDomain(lesson_check::MESSAGE_DOMAIN, argv[0]);
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
         return *done;
     }

@@ -5,8 +5,12 @@
 // speech queued before it, so that what is heard keeps the order of the program's calls.
 
 #include <memory>
+#include <optional>
 
 #include "platform/audio/timeline_beeper.h"
+#include "platform/braille/braille_key_buffer.h"
+#include "platform/braille/braille_service.h"
+#include "platform/braille/braille_speech_driver.h"
 #include "platform/calendar_clock.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_audio_output.h"
@@ -25,7 +29,8 @@ class RealMachine {
           keys(window),
           audio(chosen.audioDevice),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
-          speech(platform::makeSpeechService(audio, chosen)) {
+          speech(platform::makeSpeechService(audio, chosen)),
+          braille(platform::makeBrailleOutput(chosen.braille)) {
         // Both only flag and look: neither waits for a speech server.
         keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
         beeperDevice.followSpeech([this] { return speech->allHeard(); });
@@ -36,7 +41,12 @@ class RealMachine {
     platform::Machine machine() { return machine(speech->driver()); }
     /// The machine with another speech driver in front of the real one.
     platform::Machine machine(platform::SpeechDriver& speechDriver) {
-        return platform::Machine{window, window, keys, beeperDevice, speechDriver, clock};
+        if (!braille) {
+            return platform::Machine{window, window, keys, beeperDevice, speechDriver, clock};
+        }
+        brailleSpeech.emplace(speechDriver, *braille);
+        brailleKeys.emplace(keys, *braille);
+        return platform::Machine{window, window, *brailleKeys, beeperDevice, *brailleSpeech, clock};
     }
 
     static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {
@@ -53,4 +63,8 @@ class RealMachine {
     platform::TimelineBeeper beeperDevice;
     std::unique_ptr<platform::SpeechService> speech;
     platform::SystemCalendarClock clock;
+    /// Null when braille is off; the two decorators feed it what is said and the keys taken.
+    std::unique_ptr<platform::BrlapiBrailleOutput> braille;
+    std::optional<platform::BrailleSpeechDriver> brailleSpeech;
+    std::optional<platform::BrailleKeyBuffer> brailleKeys;
 };

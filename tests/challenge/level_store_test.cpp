@@ -64,6 +64,8 @@ TEST_F(LevelStoreTest, ReadsTheLevelFileLikeStrtolAndKeepsTheLowSixteenBits) {
         {"70000", 4464},               // 70000 − 65536
         {"-32769", 32767},             // wraps like a 16-bit int
         {"99999999999999999999", -1},  // saturates, and the low 16 bits of that are all ones
+        {"20000000000000000000", -1},  // past 2^64: saturates too, never wraps round to 0
+        {"18446744073709551714", -1},  // 2^64 + 98 is not 98
         {"\x82\xA0"
          "3",
          5},  // binary bytes before the number

@@ -24,6 +24,7 @@ const std::vector<Installed> PROGRAMS{
     {"ravik", "ravik-launcher"},
     {"ravik-headless", "ravik-headless"},
     {"ravik-speak", "ravik-speak"},
+    {"ravik-check", "ravik-check"},
 };
 
 std::string pathOf(const Installed& program) {

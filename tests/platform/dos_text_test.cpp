@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -59,11 +61,27 @@ TEST(ParseCInteger, FollowsStrtolRules) {
         std::size_t length;
     };
     const Case cases[] = {
-        {"42", 10, 42, 2},       {"  -7x", 10, -7, 4},   {"+3", 10, 3, 2},
-        {"0x1f", 0, 31, 4},      {"0X1F", 0, 31, 4},     {"017", 0, 15, 3},
-        {"09", 0, 0, 1},         {"0x", 0, 0, 1},        {"1C0", 16, 0x1C0, 3},
-        {"0x41", 16, 0x41, 4},   {"abc", 10, {}, 0},     {"", 10, {}, 0},
-        {"-", 10, {}, 0},        {"99999999999999999999999", 10, INT64_MAX, 23},
+        {"42", 10, 42, 2},
+        {"  -7x", 10, -7, 4},
+        {"+3", 10, 3, 2},
+        {"0x1f", 0, 31, 4},
+        {"0X1F", 0, 31, 4},
+        {"017", 0, 15, 3},
+        {"09", 0, 0, 1},
+        {"0x", 0, 0, 1},
+        {"1C0", 16, 0x1C0, 3},
+        {"0x41", 16, 0x41, 4},
+        {"abc", 10, {}, 0},
+        {"", 10, {}, 0},
+        {"-", 10, {}, 0},
+        {"99999999999999999999999", 10, INT64_MAX, 23},
+        // Values that wrap round 64 bits must saturate as strtoll does, not come back small.
+        {"18446744073709551714", 0, INT64_MAX, 20},
+        {"0x10000000000000062", 0, INT64_MAX, 19},
+        {"-18446744073709551615", 10, INT64_MIN, 21},
+        {"9223372036854775807", 10, INT64_MAX, 19},
+        {"-9223372036854775808", 10, INT64_MIN, 20},
+        {"9223372036854775808", 10, INT64_MAX, 19},
     };
     for (const auto& c : cases) {
         const auto parsed = parseCInteger(c.text, c.base);
@@ -71,6 +89,40 @@ TEST(ParseCInteger, FollowsStrtolRules) {
         if (parsed) {
             EXPECT_EQ(parsed->value, *c.value) << c.text;
             EXPECT_EQ(parsed->length, c.length) << c.text;
+        }
+    }
+}
+
+TEST(ParseCInteger, AgreesWithStrtollOnEveryPrefixAndLength) {
+    // strtoll is the oracle: same value and the same number of bytes taken, for numbers at and
+    // around the 64-bit limits in each base.
+    const char* const texts[] = {"18446744073709551714",
+                                 "20000000000000000000",
+                                 "9223372036854775807",
+                                 "9223372036854775808",
+                                 "-9223372036854775809",
+                                 "0x7FFFFFFFFFFFFFFF",
+                                 "0x8000000000000000",
+                                 "0xFFFFFFFFFFFFFFFFF",
+                                 "01777777777777777777777",
+                                 "02000000000000000000000",
+                                 " +12z",
+                                 "0x",
+                                 "08",
+                                 "-0x2Dz"};
+    for (const char* text : texts) {
+        for (const int base : {0, 10, 16}) {
+            char* end = nullptr;
+            errno = 0;
+            const long long expected = std::strtoll(text, &end, base);
+            const auto parsed = parseCInteger(text, base);
+            if (end == text) {
+                EXPECT_FALSE(parsed) << text << " base " << base;
+                continue;
+            }
+            ASSERT_TRUE(parsed) << text << " base " << base;
+            EXPECT_EQ(parsed->value, expected) << text << " base " << base;
+            EXPECT_EQ(parsed->length, static_cast<std::size_t>(end - text)) << text << " base " << base;
         }
     }
 }

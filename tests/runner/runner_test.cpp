@@ -1,6 +1,7 @@
 // End-to-end runs of the whole program through ravik-headless, checked against its transcript.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,4 +172,55 @@ TEST_F(RunnerTest, ScriptErrorNamesTheLineAndRunsNothing) {
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.lines.empty());
     EXPECT_NE(r.errors.find("line 2"), std::string::npos) << r.errors;
+}
+
+namespace {
+
+/// The peak resident memory of one run of ravik-headless on a script of so many key presses in
+/// free practice, with the transcript thrown away.
+long peakKilobytesOfRun(const fs::path& directory, int keys) {
+    const fs::path script = directory / ("keys-" + std::to_string(keys) + ".txt");
+    {
+        std::ofstream out(script);
+        out << "key 1\n";
+        for (int i = 0; i < keys; ++i) {
+            out << "key A\n";
+        }
+        out << "key ESC SHIFT\nkey 5\nkey SPACE\n";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(directory.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) {
+            ::_exit(127);
+        }
+        // Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB, which would
+        // look like growth; without it the sanitizer build measures what the program keeps.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan != nullptr ? asan : "") +
+                                    ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+        ::execl(RAVIK_HEADLESS_PATH, RAVIK_HEADLESS_PATH, "--no-speech", script.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+TEST_F(RunnerTest, MemoryStaysFlatOverALongRun) {
+    // The transcript is streamed and the script read as the run goes: ten times the keys may not
+    // cost more than a little (allocator slack), where keeping every event cost 18 MB.
+    const long short_run = peakKilobytesOfRun(directory_, 12'000);
+    const long long_run = peakKilobytesOfRun(directory_, 120'000);
+    ASSERT_GT(short_run, 0);
+    ASSERT_GT(long_run, 0);
+    EXPECT_LT(long_run - short_run, 1024)
+        << short_run << " KB after 12,000 keys, " << long_run << " KB after 120,000";
 }

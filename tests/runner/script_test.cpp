@@ -60,6 +60,12 @@ TEST(Script, ErrorsNameTheirLine) {
     EXPECT_EQ(errorLine("caps maybe\n"), 1);
     EXPECT_EQ(errorLine("clock 5\n"), 1);
     EXPECT_EQ(errorLine("clock +x\n"), 1);
+    // A move the calendar cannot hold is refused, not wrapped round.
+    EXPECT_EQ(errorLine("key A\nclock +9223372036854775807\n"), 2);
+    EXPECT_EQ(errorLine("clock +99999999999999999999\n"), 1);
+    EXPECT_EQ(errorLine("clock +3155760001\n"), 1);
+    EXPECT_EQ(errorLine("clock +3155760000\n"), 0);
+    EXPECT_EQ(errorLine("clock +-5\n"), 1);  // found by fuzz_headless_script: the clock went back
     // Kana characters need the kana lock, and full-width text no key types at all.
     EXPECT_EQ(errorLine("type ｱ\n"), 1);
     EXPECT_EQ(errorLine("kana on\ntype a\n"), 2);

@@ -1,0 +1,223 @@
+#include "app/lesson_check_messages.h"
+
+#include <libintl.h>
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "platform/sjis.h"
+
+namespace lesson_check {
+namespace {
+
+const char* translate(const char* message) {
+    return dgettext(MESSAGE_DOMAIN, message);
+}
+
+/// printf with positional %1$s … arguments (so that a translation may reorder them), all text.
+std::string format(const char* pattern, const std::vector<std::string>& arguments) {
+    const char* a[4] = {"", "", "", ""};
+    for (std::size_t i = 0; i < arguments.size() && i < 4; ++i) {
+        a[i] = arguments[i].c_str();
+    }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-extra-args"
+#pragma GCC diagnostic ignored "-Wformat-security"
+    const int length = std::snprintf(nullptr, 0, pattern, a[0], a[1], a[2], a[3]);
+    if (length < 0) {
+        return pattern;
+    }
+    std::string result(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(result.data(), result.size(), pattern, a[0], a[1], a[2], a[3]);
+#pragma GCC diagnostic pop
+    result.pop_back();
+    return result;
+}
+
+std::string utf8(const std::string& sjis) {
+    return platform::sjisToUtf8(sjis);
+}
+
+std::string number(std::int64_t value) {
+    return std::to_string(value);
+}
+
+std::string codePoint(std::int64_t value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04llX", static_cast<unsigned long long>(value));
+    return buffer;
+}
+
+std::string kindName(ChallengeKind kind) {
+    switch (kind) {
+        case KIND_ALPHABET:
+            return translate("the alphabet challenge (カナ lock off)");
+        case KIND_KANA:
+            return translate("the kana challenge (カナ lock on)");
+        case KIND_OTHER:
+            return translate("the other keys challenge (カナ lock off)");
+    }
+    return {};
+}
+
+std::string kindTitle(ChallengeKind kind) {
+    switch (kind) {
+        case KIND_ALPHABET:
+            return translate("the alphabet challenge");
+        case KIND_KANA:
+            return translate("the kana challenge");
+        case KIND_OTHER:
+            return translate("the other keys challenge");
+    }
+    return {};
+}
+
+std::string message(const Finding& f) {
+    switch (f.problem) {
+        case Problem::READ_AS_SHIFT_JIS:
+            return translate("read as Shift JIS (CP932)");
+        case Problem::READ_AS_UTF8:
+            return translate("read as UTF-8 and converted to Shift JIS");
+        case Problem::READ_AS_UTF8_WITH_BOM:
+            return translate("read as UTF-8 with a byte-order mark and converted to Shift JIS");
+        case Problem::MIXED_ENCODINGS:
+            return format(
+                translate("line %1$s is UTF-8 but line %2$s is not, so the whole file is read as Shift JIS "
+                          "and the UTF-8 lines come out garbled; save the file in one encoding"),
+                {number(f.number), number(f.number2)});
+        case Problem::MARK_BEFORE_SHIFT_JIS:
+            return translate(
+                "the file starts with a UTF-8 byte-order mark but this line is not UTF-8, so the "
+                "file is read as Shift JIS without the mark; save the file in one encoding");
+        case Problem::INVALID_SHIFT_JIS:
+            return translate("holds bytes that are no Shift JIS character");
+        case Problem::UNCONVERTIBLE:
+            return format(translate("the character %1$s has no Shift JIS form and is read as 〓"),
+                          {codePoint(f.number)});
+        case Problem::CANNOT_OPEN:
+            return translate("cannot be opened");
+        case Problem::NOT_A_REGULAR_FILE:
+            return translate("is not a regular file and is not read");
+        case Problem::TOO_LARGE:
+            return format(translate("is larger than %1$s bytes and is not read"), {number(f.number)});
+        case Problem::READ_ERROR:
+            return translate("cannot be read");
+        case Problem::KEY_NAMES_MISSING:
+            return translate("cannot be opened: every key is announced by the character it types");
+        case Problem::STOP_NOT_A_NUMBER:
+            return format(
+                translate("loading stops here: \"%1$s\" is not a number, so this record and every one "
+                          "after it are not loaded"),
+                {utf8(f.text)});
+        case Problem::STOP_INCOMPLETE_RECORD:
+            return translate("loading stops here: the file ends within this record, which is not loaded");
+        case Problem::STOP_TABLE_FULL:
+            return translate(
+                "loading stops here: the table holds 50 names, so this record and every one after "
+                "it are not loaded");
+        case Problem::NAME_TOO_LONG:
+            return format(
+                translate("the name \"%1$s\" is %2$s bytes; only \"%3$s\" (9 bytes at most) is used"),
+                {utf8(f.text), number(f.number), utf8(f.text2)});
+        case Problem::DUPLICATE_NAME:
+            return format(translate("the name \"%1$s\" was already given on line %2$s"),
+                          {utf8(f.text), number(f.number)});
+        case Problem::DUPLICATE_SCAN_CODE:
+            return format(translate("scan code %1$s was already named on line %2$s; the last name is used"),
+                          {number(f.number), number(f.number2)});
+        case Problem::NO_WAY_OUT:
+            return translate(
+                "no key is announced as ｴｽｹｰﾌﾟ, so Shift+ESC cannot stop practice or a challenge");
+        case Problem::LONG_LINE:
+            return format(
+                translate("the line is %1$s bytes; only the first 78 are read and the rest is read as "
+                          "the next line"),
+                {number(f.number)});
+        case Problem::LINE_OF_EXACTLY_LIMIT:
+            return translate("the line is 78 bytes, so its line end is read as an empty line after it");
+        case Problem::TIME_LIMIT_MISSING:
+            return translate(
+                "the time limit is not a number: the limit of the challenge before stays in force, "
+                "0 seconds after start-up, which no learner can pass");
+        case Problem::ERROR_LIMIT_MISSING:
+            return translate(
+                "the error limit is not a number: the limit of the challenge before stays in force, "
+                "0 wrong answers after start-up");
+        case Problem::TIME_LIMIT_NEGATIVE:
+            return format(translate("the time limit %1$s is negative, which no learner can pass"),
+                          {number(f.number)});
+        case Problem::ERROR_LIMIT_NEGATIVE:
+            return format(translate("the error limit %1$s is negative, which no learner can pass"),
+                          {number(f.number)});
+        case Problem::UNANSWERABLE:
+            if (!f.text2.empty()) {
+                return format(
+                    translate("\"%1$s\" cannot be answered: no key is announced so in %2$s; the key "
+                              "name is \"%3$s\""),
+                    {utf8(f.text), kindName(f.kind), utf8(f.text2)});
+            }
+            return format(translate("\"%1$s\" cannot be answered: no key is announced so in %2$s"),
+                          {utf8(f.text), kindName(f.kind)});
+        case Problem::QUESTIONS_END_EARLY:
+            return translate("an empty line ends the questions here; the lines after it are never asked");
+        case Problem::NO_QUESTIONS:
+            return translate("holds no questions: the challenge ends at once");
+        case Problem::NO_FIRST_LEVEL:
+            return format(translate("is missing: %1$s has no first level"), {kindTitle(f.kind)});
+        case Problem::LEVEL_GAP:
+            if (f.number == f.number2) {
+                return format(translate("is missing: level %1$s of %2$s is never reached"),
+                              {number(f.number), kindTitle(f.kind)});
+            }
+            return format(translate("is missing: levels %1$s to %2$s of %3$s are never reached"),
+                          {number(f.number), number(f.number2), kindTitle(f.kind)});
+        case Problem::NEVER_OPENED:
+            if (f.text2.empty()) {
+                return translate(
+                    "is never opened: question files are named RAVIKa01.MON, RAVIKk01.MON, "
+                    "RAVIKo01.MON and so on");
+            }
+            return format(translate("is never opened: the file of that level is named %1$s"), {f.text2});
+    }
+    return {};
+}
+
+const char* severityLabel(Severity severity) {
+    switch (severity) {
+        case Severity::NOTE:
+            return translate("note");
+        case Severity::WARNING:
+            return translate("warning");
+        case Severity::BLOCKING:
+            return translate("error");
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string formatFinding(const Finding& finding) {
+    std::string line = finding.file;
+    if (finding.line > 0) {
+        line += ':' + std::to_string(finding.line);
+    }
+    line += ": ";
+    line += severityLabel(finding.severity);
+    line += ": ";
+    line += message(finding);
+    return line;
+}
+
+std::string formatSummary(const Report& report) {
+    const std::size_t blocking = report.count(Severity::BLOCKING);
+    const std::size_t warnings = report.count(Severity::WARNING);
+    if (blocking == 0 && warnings == 0) {
+        return translate("no problems found");
+    }
+    return format(translate("errors that stop a learner: %1$s, warnings: %2$s"),
+                  {std::to_string(blocking), std::to_string(warnings)});
+}
+
+}  // namespace lesson_check

@@ -1,0 +1,185 @@
+#include "platform/teacher_text.h"
+
+#include <cstdint>
+
+#include "platform/sjis.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK{"\xEF\xBB\xBF"};
+constexpr std::string_view REPLACEMENT_CHARACTER_UTF8{"\xEF\xBF\xBD"};
+
+/// The length of the well-formed UTF-8 sequence at the start of bytes (1 to 4), or 0.
+std::size_t utf8SequenceLength(std::string_view bytes) {
+    const auto byte = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    const auto continuation = [&](std::size_t i) { return i < bytes.size() && (byte(i) & 0xC0) == 0x80; };
+    const std::uint8_t lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return continuation(1) ? 2 : 0;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (!continuation(1) || !continuation(2)) {
+            return 0;
+        }
+        // No overlong forms (E0 80–9F) and no surrogates (ED A0–BF).
+        if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F)) {
+            return 0;
+        }
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (!continuation(1) || !continuation(2) || !continuation(3)) {
+            return 0;
+        }
+        // No overlong forms (F0 80–8F) and nothing past U+10FFFF (F4 90–BF).
+        if ((lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) > 0x8F)) {
+            return 0;
+        }
+        return 4;
+    }
+    return 0;
+}
+
+char32_t utf8CodePoint(std::string_view sequence) {
+    const auto byte = [&sequence](std::size_t i) {
+        return static_cast<char32_t>(static_cast<std::uint8_t>(sequence[i]));
+    };
+    switch (sequence.size()) {
+        case 1:
+            return byte(0);
+        case 2:
+            return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+        case 3:
+            return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+        default:
+            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
+                   (byte(3) & 0x3F);
+    }
+}
+
+bool holdsMultibyte(std::string_view bytes) {
+    for (const char byte : bytes) {
+        if (static_cast<std::uint8_t>(byte) >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Calls each(line, lineNumber) for the lines of a text (split at LF; the last may be empty).
+template <typename Each>
+void forEachLine(std::string_view text, Each each) {
+    std::size_t lineNumber = 1;
+    for (;;) {
+        const std::size_t end = text.find('\n');
+        each(text.substr(0, end), lineNumber);
+        if (end == std::string_view::npos) {
+            return;
+        }
+        text.remove_prefix(end + 1);
+        ++lineNumber;
+    }
+}
+
+/// Converts one line of valid UTF-8; a character without a Shift JIS form becomes the
+/// replacement and is noted.
+void convertUtf8Line(std::string_view line, std::size_t lineNumber, TeacherText& out) {
+    if (const auto whole = utf8ToSjis(line)) {
+        out.text += *whole;
+        return;
+    }
+    while (!line.empty()) {
+        const std::size_t length = utf8SequenceLength(line);
+        const std::string_view sequence = line.substr(0, length);
+        if (const auto converted = utf8ToSjis(sequence)) {
+            out.text += *converted;
+        } else {
+            out.text += UNCONVERTIBLE_REPLACEMENT;
+            out.unconvertible.push_back({lineNumber, utf8CodePoint(sequence)});
+        }
+        line.remove_prefix(length);
+    }
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t length = utf8SequenceLength(bytes);
+        if (length == 0) {
+            return false;
+        }
+        bytes.remove_prefix(length);
+    }
+    return true;
+}
+
+TeacherText decodeTeacherText(std::string_view raw) {
+    // CR, LF and 1Ah are the same bytes in both encodings and never part of a multibyte
+    // character of either, so text mode can be applied before the encoding is known.
+    const std::string text = applyDosTextMode(raw);
+    TeacherText result;
+    if (isValidUtf8(text) && holdsMultibyte(text)) {
+        std::string_view body = text;
+        result.encoding = TeacherEncoding::UTF8;
+        if (body.starts_with(BYTE_ORDER_MARK)) {
+            body.remove_prefix(BYTE_ORDER_MARK.size());
+            result.encoding = TeacherEncoding::UTF8_WITH_BOM;
+        }
+        result.text.reserve(body.size());
+        bool first = true;
+        forEachLine(body, [&](std::string_view line, std::size_t lineNumber) {
+            if (!first) {
+                result.text += '\n';
+            }
+            first = false;
+            convertUtf8Line(line, lineNumber, result);
+        });
+        return result;
+    }
+    result.encoding = TeacherEncoding::SHIFT_JIS;
+    // A byte-order mark says the editor meant UTF-8 even where the rest is not: it is dropped
+    // rather than shown as two stray characters.
+    std::string_view body = text;
+    if (body.starts_with(BYTE_ORDER_MARK)) {
+        body.remove_prefix(BYTE_ORDER_MARK.size());
+        result.byteOrderMarkDropped = true;
+    }
+    result.text = body;
+    forEachLine(body, [&](std::string_view line, std::size_t lineNumber) {
+        const bool utf8 = isValidUtf8(line);
+        if (utf8 && holdsMultibyte(line) && !result.firstUtf8Line) {
+            result.firstUtf8Line = lineNumber;
+        }
+        if (!utf8 && !result.firstNonUtf8Line) {
+            result.firstNonUtf8Line = lineNumber;
+        }
+        if (!result.firstInvalidSjisLine && holdsMultibyte(line) &&
+            sjisToUtf8(line).find(REPLACEMENT_CHARACTER_UTF8) != std::string::npos) {
+            result.firstInvalidSjisLine = lineNumber;
+        }
+    });
+    return result;
+}
+
+TeacherFile readTeacherFile(const std::filesystem::path& path) {
+    FileBytes file = readDataFileBytes(path);
+    if (file.status != FileReadStatus::READ) {
+        return {file.status, {}};
+    }
+    return {FileReadStatus::READ, decodeTeacherText(file.bytes)};
+}
+
+std::optional<std::string> readTeacherTextFile(const std::filesystem::path& path) {
+    TeacherFile file = readTeacherFile(path);
+    if (file.status != FileReadStatus::READ) {
+        return std::nullopt;
+    }
+    return std::move(file.content.text);
+}
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+// ravik-check: checks a teacher's data files with the loaders RAVIK itself uses, and prints per
+// file and line what a learner would meet: how each file was read, limits, over-long lines,
+// questions no key answers, key names that are cut or given twice, where ravik.dat stops
+// loading, and gaps in the levels.
+//
+//     ravik-check [--quiet] [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]
+//
+// Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/lesson_check.h"
+#include "app/lesson_check_messages.h"
+#include "cli/standard_options.h"
+#include "cli/translation.h"
+#include "programs/ravik/data_folder.h"
+#include "reading/reading_converter.h"
+#include "settings/command_line.h"
+
+namespace {
+
+constexpr int EXIT_CLEAN = 0;
+constexpr int EXIT_BLOCKED = 1;
+
+cli::Program program() {
+    return {"ravik-check",
+            tr("Usage: ravik-check [--quiet] [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]\n"
+               "Checks RAVIK's data files as RAVIK reads them and prints, per file and line, what a\n"
+               "learner would meet. Without FOLDER or FILE the data folder RAVIK uses is checked (the\n"
+               "folder of ravik.conf's [data] section, else ~/.local/share/ravik). No file is ever changed.\n"
+               "\n"
+               "  -q, --quiet  leave out the notes on how each file was read\n"
+               "  --readings   also print the kana reading each title and question is spoken with\n"
+               "  --kind KIND  the challenge of question files whose name does not tell it\n"
+               "  --help       show this help and exit\n"
+               "  --version    show the version and exit\n"
+               "\n"
+               "Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.\n"
+               "See ravik-check(1).\n")};
+}
+
+/// The folder RAVIK keeps its data in when nothing else is given: the data-folder setting of the
+/// user's ravik.conf, else $XDG_DATA_HOME/ravik, else ~/.local/share/ravik, as the launcher finds it.
+std::filesystem::path defaultDataFolder(const char* argv0) {
+    const char* const arguments[] = {argv0, nullptr};
+    const settings::LoadedSettings loaded =
+        settings::loadSettings(1, arguments, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const std::filesystem::path folder = ravik_launcher::dataFolderPath(
+        loaded.settings.dataFolder, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+std::optional<ChallengeKind> parseKind(std::string_view name) {
+    if (name == "alphabet") {
+        return KIND_ALPHABET;
+    }
+    if (name == "kana") {
+        return KIND_KANA;
+    }
+    if (name == "other") {
+        return KIND_OTHER;
+    }
+    return std::nullopt;
+}
+
+bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        const char a = text[text.size() - suffix.size() + i];
+        const char b = suffix[i];
+        if ((a | 0x20) != (b | 0x20)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Checks one named file; false when it is no data file RAVIK reads.
+bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> kind,
+               lesson_check::Report& report, std::vector<lesson_check::CheckedLine>& spokenLines) {
+    const std::string name = file.filename().string();
+    if (name == "ravik.dat") {
+        KeyNameTable table;
+        lesson_check::checkKeyNames(file, table, report);
+        return true;
+    }
+    if (endsWithIgnoringCase(name, ".def")) {
+        lesson_check::checkDefinitionFile(file, report);
+        return true;
+    }
+    if (!endsWithIgnoringCase(name, ".MON")) {
+        return false;
+    }
+    if (!kind) {
+        if (const auto parsed = lesson_check::parseQuestionFileName(name)) {
+            kind = parsed->kind;
+        }
+    }
+    if (!kind) {
+        return false;
+    }
+    // The questions are answered with the key names of the file's own folder, as RAVIK would.
+    KeyNameTable table;
+    table.loadKeyNames((file.parent_path() / "ravik.dat").c_str());
+    if (const auto questions = lesson_check::checkQuestionFile(file, *kind, table, report)) {
+        spokenLines.push_back({file.string(), questions->title.line, questions->title.text});
+        for (const auto& question : questions->questions) {
+            spokenLines.push_back({file.string(), question.line, question.text});
+        }
+    }
+    return true;
+}
+
+void printReadings(const std::vector<lesson_check::CheckedLine>& lines) {
+    auto converter = reading::loadShippedConverter();
+    if (converter == nullptr) {
+        std::fprintf(stderr, "ravik-check: %s %s\n",
+                     tr("the readings cannot be given without the dictionary"),
+                     reading::IPADIC_UTF8_DIRECTORY.c_str());
+        return;
+    }
+    for (const auto& line : lines) {
+        std::printf("%s:%zu: %s: %s\n", line.file.c_str(), line.line, tr("reading"),
+                    converter->toKana(line.text, reading::Encoding::ShiftJis).c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cli::initTranslations("ravik-check", argv[0]);
+    if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
+        return *done;
+    }
+    bool readings = false;
+    bool quiet = false;
+    std::optional<ChallengeKind> kind;
+    std::vector<std::filesystem::path> paths;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (options && argument == "--readings") {
+            readings = true;
+        } else if (options && (argument == "--quiet" || argument == "-q")) {
+            quiet = true;
+        } else if (options && argument == "--kind") {
+            if (i + 1 >= argc || !(kind = parseKind(argv[i + 1]))) {
+                return cli::usageError(program(), tr("--kind takes alphabet, kana or other"));
+            }
+            ++i;
+        } else if (options && argument == "--") {
+            options = false;
+        } else if (options && argument.starts_with("-") && argument.size() > 1) {
+            return cli::unknownOption(program(), argument);
+        } else {
+            paths.emplace_back(argument);
+        }
+    }
+    if (paths.empty()) {
+        paths.push_back(defaultDataFolder(argv[0]));
+    }
+
+    lesson_check::Report report;
+    std::vector<lesson_check::CheckedLine> spokenLines;
+    for (const auto& path : paths) {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) {
+            lesson_check::Report folder = lesson_check::checkDataFolder(path, &spokenLines);
+            report.findings.insert(report.findings.end(), folder.findings.begin(), folder.findings.end());
+        } else if (!std::filesystem::exists(path, error) && !std::filesystem::is_symlink(path, error)) {
+            return cli::usageError(program(), cli::fillIn(tr("%s: no such file or folder"), {path.string()}));
+        } else if (!checkFile(path, kind, report, spokenLines)) {
+            return cli::usageError(
+                program(), cli::fillIn(tr("%s: not a file RAVIK reads (ravik.dat, RAVIKa01.MON and the "
+                                          "like, *.def); give --kind for a question file of another name"),
+                                       {path.string()}));
+        }
+    }
+    for (const auto& finding : report.findings) {
+        if (!quiet || finding.severity != lesson_check::Severity::NOTE) {
+            std::printf("%s\n", lesson_check::formatFinding(finding).c_str());
+        }
+    }
+    if (readings) {
+        printReadings(spokenLines);
+    }
+    std::printf("%s\n", lesson_check::formatSummary(report).c_str());
+    return report.blocked() ? EXIT_BLOCKED : EXIT_CLEAN;
+}

@@ -1,0 +1,369 @@
+// The braille line end to end: a real brltty started here with its virtual display driver, the
+// test playing the display (40 cells), and the program on the headless machine writing to it
+// through BrlAPI.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/ravik.h"
+#include "app/service_objects.h"
+#include "platform/braille/braille_key_buffer.h"
+#include "platform/braille/braille_service.h"
+#include "platform/braille/braille_speech_driver.h"
+#include "platform/braille/virtual_braille_display.h"
+#include "platform/event_pump.h"
+#include "platform/headless/headless_machine.h"
+#include "platform/pc98_keyboard.h"
+#include "platform/sjis.h"
+#include "tests/support/headless_program.h"
+#include "tests/support/scratch_directory.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::BrailleCells;
+using platform::cellsOfDotsText;
+using platform::dotsText;
+
+constexpr std::size_t DISPLAY_CELLS = 40;
+
+/// The first display's width of these cells, blank-padded as the display shows them.
+BrailleCells onDisplay(std::string_view dots) {
+    BrailleCells cells = cellsOfDotsText(dots);
+    cells.resize(DISPLAY_CELLS, 0);
+    return cells;
+}
+
+class BrailleDisplay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(platform::JAPANESE_BRAILLE_TABLE)) {
+            GTEST_SKIP() << "liblouis' Japanese table is not installed (package liblouis-data)";
+        }
+        std::string whyNot;
+        display_ = platform::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot);
+        if (!display_) {
+            GTEST_SKIP() << "no brltty with the virtual display here: " << whyNot;
+        }
+        scratch_.copyShipped("ravik.dat");
+        scratch_.copyShipped("RAVIKa01.MON");
+    }
+
+    /// Runs ravik-headless --braille on the script against this display; its exit status.
+    int runHeadless(const std::string& script) {
+        scratch_.write("script.txt", script);
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string_view entry(*e);
+            // The test's own session must not choose a tty that this brltty does not show.
+            if (!entry.starts_with("BRLAPI_") && !entry.starts_with("WINDOWPATH=") &&
+                !entry.starts_with("XDG_VTNR=")) {
+                environment.emplace_back(entry);
+            }
+        }
+        for (const std::string& entry : display_->clientEnvironment()) {
+            environment.push_back(entry);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : environment) {
+            envp.push_back(entry.data());
+        }
+        envp.push_back(nullptr);
+        std::string program = RAVIK_HEADLESS_PATH;
+        std::string option = "--braille";
+        std::string scriptName = "script.txt";
+        char* argv[] = {program.data(), option.data(), scriptName.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            return -1;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string linesSeen() const {
+        std::string seen;
+        for (const BrailleCells& line : display_->lines()) {
+            seen += dotsText(line) + "\n";
+        }
+        return seen;
+    }
+
+    test_support::ScratchDirectory scratch_{"ravik-braille"};
+    std::unique_ptr<platform::VirtualBrailleDisplay> display_;
+};
+
+struct DisplayCase {
+    const char* what;
+    const char* script;
+    std::string dots;  ///< the line the display shows last, before the program lets it go
+};
+
+TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
+    // Free practice speaks this after every key: 終わりたいときは、Shift+ESCだよ (kanji by their
+    // reading, は as spoken, Latin letters after the foreign-letter and capital signs).
+    const std::string hint =
+        "24|3|125|135|12|2345|126|3|56||56|6|234|125|24|124|2345|||26||56|6|6|15|234|14||5|135|345";
+    const DisplayCase cases[] = {
+        {"a letter key", "key 1\nkey A\n", "56|1||" + hint},
+        {"a digit key", "key 1\nkey 5\n", "3456|15||" + hint},
+        {"a kana key", "key 1\nkana on\nkey A\n", "1235||" + hint},
+        // ｼﾌﾄ ﾃﾞﾘｰﾄ and the hint: the voiced prefix, the long-vowel mark.
+        {"a named key with SHIFT held", "key 1\nkey DEL SHIFT\n",
+         "1256|1346|2345||5|12345|125|25|2345||" + hint},
+    };
+    for (const DisplayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(runHeadless(c.script), 3);
+        EXPECT_TRUE(display_->waitForLine(onDisplay(c.dots), 3s))
+            << "expected " << c.dots << "\nlines seen:\n"
+            << linesSeen();
+    }
+}
+
+/// Keeps each utterance on its way to the driver behind.
+class RecordingSpeech final : public platform::SpeechDriver {
+  public:
+    RecordingSpeech(platform::SpeechDriver& speech, std::vector<std::string>& spoken)
+        : speech_(speech), spoken_(spoken) {}
+    bool detect() override { return speech_.detect(); }
+    std::uint8_t queryMode(std::uint8_t mode) override { return speech_.queryMode(mode); }
+    void setMode(std::uint8_t mode, std::uint8_t value) override { speech_.setMode(mode, value); }
+    void speak(std::string_view text) override {
+        spoken_.emplace_back(text);
+        speech_.speak(text);
+    }
+
+  private:
+    platform::SpeechDriver& speech_;
+    std::vector<std::string>& spoken_;
+};
+
+/// The program on the headless machine with the braille line, as ravik-headless --braille
+/// builds it, and a test that answers for the learner and for the display's keys.
+class BrailleProgram : public BrailleDisplay {
+  protected:
+    void SetUp() override {
+        BrailleDisplay::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        platform::BrlapiConnectionOptions options;
+        options.host = display_->brlapiHost();
+        options.auth = display_->brlapiAuth();
+        options.retryInterval = 100ms;
+        output_ = platform::makeBrailleOutput(true, options);
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (!output_->connected() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_TRUE(output_->connected());
+    }
+
+    platform::HeadlessMachine hardware_;
+    std::unique_ptr<platform::BrlapiBrailleOutput> output_;
+};
+
+TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) {
+    // The alphabet challenge at level 1, every answer right.
+    std::ifstream questions(scratch_.path() / "RAVIKa01.MON");
+    std::vector<std::string> answers;
+    for (std::string line; std::getline(questions, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        answers.push_back(line);
+    }
+    answers.erase(answers.begin(), answers.begin() + 3);
+    answers.erase(std::find(answers.begin(), answers.end(), std::string()), answers.end());
+    ASSERT_FALSE(answers.empty());
+
+    // What the program said since the key it took last.
+    std::vector<std::string> spoken;
+    RecordingSpeech recording(hardware_.speech, spoken);
+    platform::BrailleSpeechDriver speech(recording, *output_);
+    platform::BrailleKeyBuffer keys(hardware_.keys, *output_);
+    std::size_t next = 0;
+    bool checked = false;
+    std::vector<BrailleCells> windows;
+    bool keysStayedOut = false;
+    hardware_.keys.setWaitHook([&](platform::HeadlessKeyboard& k) {
+        if (next == 0) {
+            k.pressKey(platform::pc98::KEY_2);
+        } else if (next <= answers.size()) {
+            k.typeText(answers[next - 1]);
+        } else {
+            // The challenge is over: its last answer, 記録はどうかな, the statistics and the verdict
+            // make one message. Read it a display's width at a time.
+            auto translator = platform::makeKanaBrailleTranslator();
+            ASSERT_NE(translator, nullptr);
+            BrailleCells message;
+            for (const std::string& text : spoken) {
+                const BrailleCells cells = translator->translateSjis(text);
+                if (!message.empty() && !cells.empty()) {
+                    message.push_back(0);
+                }
+                message.insert(message.end(), cells.begin(), cells.end());
+            }
+            ASSERT_GT(message.size(), 2 * DISPLAY_CELLS) << "the statistics fill more than two displays";
+            const auto windowAt = [&](std::size_t start) {
+                BrailleCells window(DISPLAY_CELLS, 0);
+                std::copy_n(message.begin() + static_cast<std::ptrdiff_t>(start),
+                            std::min(DISPLAY_CELLS, message.size() - start), window.begin());
+                return window;
+            };
+            EXPECT_TRUE(display_->waitForLine(windowAt(0), 3s)) << dotsText(windowAt(0)) << "\nlines seen:\n"
+                                                                << linesSeen();
+            // The panning keys move through the message a display's width at a time, a routing
+            // key does nothing; none of them reaches the program's key buffer.
+            for (std::size_t start = DISPLAY_CELLS; start < message.size(); start += DISPLAY_CELLS) {
+                display_->press("ROUTE 3");
+                display_->press("FWINRT");
+                EXPECT_TRUE(display_->waitForLine(windowAt(start), 3s))
+                    << "window at " << start << ": " << dotsText(windowAt(start)) << "\nlines seen:\n"
+                    << linesSeen();
+            }
+            const std::size_t lastStart = (message.size() - 1) / DISPLAY_CELLS * DISPLAY_CELLS;
+            display_->press("FWINRT");  // at the end already: nothing to show
+            display_->press("FWINLT");
+            EXPECT_TRUE(display_->waitForLine(windowAt(lastStart - DISPLAY_CELLS), 3s)) << "panned back";
+            display_->press("TOP_LEFT");
+            EXPECT_TRUE(display_->waitForLine(windowAt(0), 3s)) << "back to the start";
+            std::this_thread::sleep_for(50ms);
+            keysStayedOut = k.pending() == 0;
+            checked = true;
+            // The machine goes off: the one way out that the program does not take for the end
+            // of the questions.
+            throw platform::PowerOff{};
+        }
+        ++next;
+        spoken.clear();
+    });
+    platform::Machine plain = hardware_.machine();
+    platform::Machine machine{plain.screen, plain.events, keys, plain.beeper, speech, plain.clock};
+    {
+        ServiceObjects services(machine);
+        Ravik program(machine);
+        try {
+            program.run("/opt/ravik/ravik");
+        } catch (const platform::PowerOff&) {
+        }
+    }
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(keysStayedOut) << "a display key reached the program's key buffer";
+}
+
+TEST_F(BrailleDisplay, AServerThatGoesAwayIsSurvivedAndOneThatComesBackGetsTheMessageSoFar) {
+    // The server comes back with the same key at the same address: the key lives in the test's
+    // folder, not in the first server's.
+    const std::string keyFile = (scratch_.path() / "brlapi.key").string();
+    test_support::writeFile(keyFile, "5ca1ab1e5ca1ab1e5ca1ab1e5ca1ab1e");
+    ::chmod(keyFile.c_str(), 0600);
+    std::string whyNot;
+    display_.reset();
+    display_ = platform::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, 0, keyFile);
+    ASSERT_TRUE(display_) << whyNot;
+    const int port = display_->port();
+    platform::BrlapiConnectionOptions options;
+    options.host = display_->brlapiHost();
+    options.auth = display_->brlapiAuth();
+    options.retryInterval = 100ms;
+    const auto output = platform::makeBrailleOutput(true, options);
+    output->say(*platform::utf8ToSjis("ｼﾌﾄ"));
+    EXPECT_TRUE(display_->waitForLine(onDisplay("1256|1346|2345"), 3s)) << linesSeen();
+
+    display_.reset();
+    // The program goes on without waiting for the server.
+    const auto before = std::chrono::steady_clock::now();
+    output->keyTaken();
+    output->say(*platform::utf8ToSjis("ﾘﾀｰﾝ"));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 10ms);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(output->connected());
+
+    display_ = platform::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, port, keyFile);
+    ASSERT_TRUE(display_) << whyNot;
+    EXPECT_TRUE(display_->waitForLine(onDisplay("125|135|25|356"), 3s)) << linesSeen();
+}
+
+TEST(BrailleOutput, WithoutAServerNothingWaitsAndNothingIsLoaded) {
+    platform::BrlapiConnectionOptions options;
+    options.host = "127.0.0.1:" + std::to_string(65535 - 4101);  // nothing listens there
+    options.auth = "none";
+    bool translatorMade = false;
+    options.makeTranslator = [&translatorMade] {
+        translatorMade = true;
+        return std::unique_ptr<platform::KanaBrailleTranslator>();
+    };
+    const auto before = std::chrono::steady_clock::now();
+    {
+        const auto output = platform::makeBrailleOutput(true, options);
+        for (int i = 0; i < 1000; ++i) {
+            output->keyTaken();
+            output->say("abc");
+        }
+        std::this_thread::sleep_for(50ms);
+        EXPECT_FALSE(output->connected());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    EXPECT_FALSE(translatorMade);
+    EXPECT_EQ(platform::makeBrailleOutput(false, options), nullptr) << "braille switched off";
+}
+
+TEST(BrailleOutput, AServerThatNeverAnswersHoldsNothingUp) {
+    // A listener that takes the connection and never says a word, as a stalled server does.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    const int port = ntohs(address.sin_port);
+    ASSERT_GT(port, 4101);
+
+    platform::BrlapiConnectionOptions options;
+    options.host = "127.0.0.1:" + std::to_string(port - 4101);
+    options.auth = "none";
+    const auto started = std::chrono::steady_clock::now();
+    {
+        const auto output = platform::makeBrailleOutput(true, options);
+        std::this_thread::sleep_for(100ms);  // the worker is now waiting for the server's answer
+        const auto before = std::chrono::steady_clock::now();
+        for (int i = 0; i < 10'000; ++i) {
+            output->keyTaken();
+            output->say("abc");
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+        EXPECT_FALSE(output->connected());
+    }
+    // Letting go waits a moment for the worker, then leaves it behind.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    ::close(listener);
+}
+
+}  // namespace

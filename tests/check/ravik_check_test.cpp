@@ -1,0 +1,180 @@
+// ravik-check on malformed teacher files: the exact lines it prints and its exit status, in
+// English and under a Japanese locale.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "malformed_files.h"
+#include "platform/sjis.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+struct Output {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+/// Runs ravik-check in the current directory with the given arguments and locale.
+Output runCheck(const std::string& arguments, const std::string& locale = "env -u LANGUAGE LC_ALL=C") {
+    const std::string command = locale + " '" RAVIK_CHECK_PATH "' " + arguments + " 2>&1";
+    Output result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (pipe != nullptr && std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        output += buffer.data();
+    }
+    const int status = pipe != nullptr ? ::pclose(pipe) : -1;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        result.lines.push_back(line);
+    }
+    return result;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(RavikCheck, ReportsEachMalformedFileExactly) {
+    for (const auto& c : malformedFiles()) {
+        const test_support::ScratchDirectory folder("ravik-check");
+        folder.copyShipped("ravik.dat");
+        folder.write(c.name, c.bytes);
+        const Output output = runCheck(c.name);
+        EXPECT_EQ(joined(output.lines), joined(c.expected)) << c.what;
+        EXPECT_EQ(output.status, c.status) << c.what;
+        EXPECT_EQ(folder.read(c.name), c.bytes) << c.what << ": the teacher's file is never rewritten";
+    }
+}
+
+TEST(RavikCheck, FindsGapsAndUnreadableFilesInAFolder) {
+    const test_support::ScratchDirectory folder("ravik-check");
+    folder.copyShipped("ravik.dat");
+    for (const char* name :
+         {"RAVIKa01.MON", "RAVIKa02.MON", "RAVIKa04.MON", "RAVIKa05.MON", "RAVIKk01.MON"}) {
+        folder.copyShipped(name);
+    }
+    ASSERT_EQ(::mkfifo("RAVIKk02.MON", 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", "RAVIKo01.MON");
+    folder.write("ravika03.mon", "title\n150\n5\na\n");
+    folder.write("RAVIKa3.MON", "title\n150\n5\na\n");
+
+    const Output output = runCheck(".");
+    const std::vector<std::string> problems = [&] {
+        std::vector<std::string> found;
+        for (const auto& line : output.lines) {
+            if (line.find(": note: ") == std::string::npos) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    }();
+    EXPECT_EQ(
+        joined(problems),
+        joined(
+            {"./RAVIKa03.MON: error: is missing: levels 4 to 5 of the alphabet challenge are never reached",
+             "./RAVIKk02.MON: error: is not a regular file and is not read",
+             "./RAVIKo01.MON: error: is not a regular file and is not read",
+             "./RAVIKa3.MON: warning: is never opened: the file of that level is named RAVIKa03.MON",
+             "./ravika03.mon: warning: is never opened: question files are named RAVIKa01.MON, "
+             "RAVIKk01.MON, RAVIKo01.MON and so on",
+             "errors that stop a learner: 3, warnings: 2"}));
+    EXPECT_EQ(output.status, 1);
+    // --quiet leaves out exactly the notes.
+    const Output quiet = runCheck("--quiet .");
+    EXPECT_EQ(joined(quiet.lines), joined(problems));
+    EXPECT_EQ(quiet.status, 1);
+}
+
+TEST(RavikCheck, SpeaksJapaneseUnderAJapaneseLocale) {
+    const test_support::ScratchDirectory folder("ravik-check");
+    folder.copyShipped("ravik.dat");
+    folder.write("RAVIKa01.MON", "題名\n150\n5\nZZ\n");
+    const Output output = runCheck("RAVIKa01.MON", "env LC_ALL=C.UTF-8 LANGUAGE=ja");
+    EXPECT_EQ(
+        joined(output.lines),
+        joined(
+            {"RAVIKa01.MON: 情報: UTF-8 として読み、シフト JIS に変換しました",
+             "RAVIKa01.MON:4: エラー: 「ZZ」には答えられません。アルファベットの挑戦 (カナロックなし)では、"
+             "そう読み上げられるキーがありません",
+             "学習者が先に進めなくなるエラー: 1 件、警告: 0 件"}));
+    EXPECT_EQ(output.status, 1);
+}
+
+TEST(RavikCheck, FollowsTheCommandLineConventions) {
+    const test_support::ScratchDirectory folder("ravik-check");
+    EXPECT_EQ(runCheck("--help").status, 0);
+    const Output version = runCheck("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(joined(version.lines), "ravik-check (RAVIK) 1.21\n");
+    const Output unknown = runCheck("--frobnicate");
+    EXPECT_EQ(unknown.status, 2);
+    ASSERT_FALSE(unknown.lines.empty());
+    EXPECT_TRUE(unknown.lines.front().starts_with("ravik-check: unknown option --frobnicate"))
+        << unknown.lines.front();
+    EXPECT_EQ(unknown.lines.size(), 1u);
+    EXPECT_EQ(runCheck("no-such-file.MON").status, 2);
+    folder.write("notes.txt", "x");
+    EXPECT_EQ(runCheck("notes.txt").status, 2);
+    EXPECT_EQ(runCheck("--kind").status, 2);
+    // A question file of another name is checked as the kind given.
+    folder.write("lesson.MON", "t\n150\n5\nｱ\n");
+    EXPECT_EQ(runCheck("--kind kana lesson.MON").status, 0);
+    EXPECT_EQ(runCheck("--kind alphabet lesson.MON").status, 1);
+}
+
+TEST(RavikCheck, ShippedDataIsClean) {
+    const char* dataDir = std::getenv("RAVIK_DATA_DIR");
+    ASSERT_NE(dataDir, nullptr);
+    const Output output = runCheck(std::string("'") + dataDir + "'");
+    EXPECT_EQ(output.status, 0) << joined(output.lines);
+    ASSERT_FALSE(output.lines.empty());
+    EXPECT_EQ(output.lines.back(), "no problems found");
+}
+
+TEST(RavikCheck, PrintsTheReadingOfEachTitleAndQuestion) {
+    if (!std::filesystem::is_directory("/var/lib/mecab/dic/ipadic-utf8")) {
+        GTEST_SKIP() << "the readings need MeCab's IPA dictionary (mecab-ipadic-utf8)";
+    }
+    const test_support::ScratchDirectory folder("ravik-check");
+    folder.copyShipped("ravik.dat");
+    folder.write("RAVIKa01.MON", "ホームポジション\n150\n5\nﾘﾀｰﾝ\n");
+    folder.write("ravik.dat", "0x1C RETURN - - - ﾘﾀｰﾝ\n");
+    const Output output = runCheck("--readings RAVIKa01.MON");
+    EXPECT_EQ(joined(output.lines), joined({"RAVIKa01.MON: note: read as UTF-8 and converted to Shift JIS",
+                                            "RAVIKa01.MON:1: reading: ホームポジション",
+                                            "RAVIKa01.MON:4: reading: リターン", "no problems found"}));
+    EXPECT_EQ(output.status, 0);
+}
+
+TEST(RavikCheck, WithoutArgumentsChecksTheDataFolderRavikUses) {
+    const test_support::ScratchDirectory folder("ravik-check");
+    std::filesystem::create_directories("config/ravik");
+    std::filesystem::create_directories("lessons");
+    test_support::writeFile("config/ravik/ravik.conf",
+                            "[data]\nfolder = " + (folder.path() / "lessons").string() + "\n");
+    test_support::writeFile("lessons/ravik.dat", "0x00 ESC - - - X\n");
+    const Output output = runCheck(
+        "", "env -u LANGUAGE LC_ALL=C XDG_CONFIG_HOME='" + (folder.path() / "config").string() + "'");
+    ASSERT_FALSE(output.lines.empty());
+    EXPECT_EQ(output.lines.front(),
+              (folder.path() / "lessons" / "ravik.dat").string() + ": note: read as Shift JIS (CP932)");
+    EXPECT_EQ(output.status, 1);  // no question files at all
+}
