@@ -24,6 +24,8 @@
 #include "platform/speech/espeak_kana_voice.h"
 #include "platform/speech/utterance_renderer.h"
 #include "reading/reading_converter.h"
+#include "settings/command_line.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -43,6 +45,10 @@ cli::Program program() {
                "  --wav FILE    write the speech of the texts to FILE (16-bit mono WAV)\n"
                "  --phonemes    print the phonemes the built-in voice says for each text\n"
                "  --sjis        the texts are in Shift JIS rather than UTF-8\n"
+               "  --speech-rate -100..100|default\n"
+               "                the built-in voice's rate, 0 normal (as ravik's option)\n"
+               "  --speech-volume 0..100|default\n"
+               "                the built-in voice's volume in percent (as ravik's option)\n"
                "  --help        show this help and exit\n"
                "  --version     show the version and exit\n")};
 }
@@ -129,16 +135,31 @@ int printReadings(const std::vector<std::string>& texts) {
     return 0;
 }
 
-std::unique_ptr<platform::EspeakKanaVoice> loadVoice() {
+/// --speech-rate and --speech-volume, taken as ravik takes them ("--option VALUE" or
+/// "--option=VALUE"), so a teacher hears a text at the learner's rate.
+bool isVoiceOption(std::string_view argument) {
+    for (const std::string_view name : {"--speech-rate", "--speech-volume"}) {
+        if (argument == name ||
+            (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<platform::EspeakKanaVoice> loadVoice(const settings::Settings& chosen) {
     auto voice = platform::EspeakKanaVoice::create();
     if (voice == nullptr) {
         std::fputs(tr("ravik-speak: the Japanese voice or the dictionary cannot be loaded\n"), stderr);
+        return voice;
     }
+    voice->synthesizer().setRate(chosen.speechRate.value_or(0));
+    voice->synthesizer().setVolume(chosen.speechVolume.value_or(100));
     return voice;
 }
 
 int printPhonemes(const std::vector<std::string>& texts) {
-    auto voice = loadVoice();
+    auto voice = loadVoice({});
     if (voice == nullptr) {
         return 1;
     }
@@ -148,8 +169,9 @@ int printPhonemes(const std::vector<std::string>& texts) {
     return 0;
 }
 
-int writeSpeech(const std::string& path, const std::vector<std::string>& texts) {
-    auto voice = loadVoice();
+int writeSpeech(const std::string& path, const std::vector<std::string>& texts,
+                const settings::Settings& chosen) {
+    auto voice = loadVoice(chosen);
     if (voice == nullptr) {
         return 1;
     }
@@ -169,12 +191,12 @@ int writeSpeech(const std::string& path, const std::vector<std::string>& texts) 
     return 0;
 }
 
-int speakAloud(const std::vector<std::string>& texts) {
+int speakAloud(const std::vector<std::string>& texts, const settings::Settings& chosen) {
     platform::SdlAudioOutput output;
     if (!output.isOpen()) {
         return 1;
     }
-    auto voice = loadVoice();
+    auto voice = loadVoice(chosen);
     if (voice == nullptr) {
         return 1;
     }
@@ -203,6 +225,7 @@ int main(int argc, char** argv) {
     bool sjis = false;
     std::string wavPath;
     std::vector<std::string> texts;
+    settings::Settings chosen;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -218,6 +241,16 @@ int main(int argc, char** argv) {
             }
             action = Action::Wav;
             wavPath = argv[++i];
+        } else if (isVoiceOption(argument)) {
+            std::vector<const char*> option{argv[i]};
+            if (argument.find('=') == std::string_view::npos && i + 1 < argc) {
+                option.push_back(argv[++i]);
+            }
+            const auto parsed = settings::parseCommandLine(option);
+            if (!parsed.error.empty()) {
+                return cli::usageError(program(), parsed.error);
+            }
+            parsed.applyTo(chosen);
         } else if (argument == "--") {
             ++i;
             break;
@@ -243,9 +276,9 @@ int main(int argc, char** argv) {
         case Action::Phonemes:
             return printPhonemes(texts);
         case Action::Wav:
-            return writeSpeech(wavPath, texts);
+            return writeSpeech(wavPath, texts, chosen);
         case Action::Speak:
-            return speakAloud(texts);
+            return speakAloud(texts, chosen);
     }
     return 0;
 }
