@@ -11,7 +11,9 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 # The whole suite once more under AddressSanitizer (LeakSanitizer included) and
 # UndefinedBehaviorSanitizer; any report fails its test. The soak is shorter there.
 # -O1 with line tables only: it builds twice as fast as -O2 -g and still reports file and line.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+# Built by clang, so the project and its suite are kept working with both compilers.
+cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" -DRAVIK_SANITIZE=ON -DRAVIK_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1 \

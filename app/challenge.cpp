@@ -5,21 +5,15 @@
 #include <optional>
 #include <string_view>
 
-#include "app/console.h"
-#include "app/key_announcer.h"
 #include "app/level_store.h"
-#include "app/panels.h"
 #include "app/question_file.h"
 #include "challenge_texts.h"
-#include "display/bgi.h"
 #include "platform/dos_text.h"
-#include "sound/effects.h"
 
 namespace {
 
 constexpr std::int16_t WRONG_ANSWER_EFFECT = 8;
 constexpr std::int16_t RIGHT_ANSWER_EFFECT = 19;
-constexpr std::uint8_t ESC_CHAR = 27;
 
 std::int16_t increment(std::int16_t value) {
     return platform::low16(static_cast<std::int64_t>(value) + 1);
@@ -47,26 +41,34 @@ void Challenge::runChallenge(ChallengeKind kind) {
     rightCount = 0;
     askedCount = 0;
     announcer_.announceMode = AnnounceMode::MODE_CHALLENGE;
-    panels_.showTitle();
-    panels_.showMessage(challenge_texts::CHALLENGE_START_MESSAGE);
+    view_.showTitle();
+    view_.showMessage(challenge_texts::CHALLENGE_START_MESSAGE);
     levels_.readLevel(kind);
 
     std::array<char, CHALLENGE_LINE_SIZE> lineBuffer{};
     const int messageLength =
         std::snprintf(lineBuffer.data(), lineBuffer.size(), challenge_texts::LEVEL_MESSAGE_FORMAT.data(),
                       static_cast<int>(levels_.currentLevel));
-    panels_.showMessage(std::string_view(lineBuffer.data(), static_cast<std::size_t>(messageLength)));
+    view_.showMessage(std::string_view(lineBuffer.data(), static_cast<std::size_t>(messageLength)));
 
     const QuestionFile questions = loadQuestionFile(levels_.questionFileName(levels_.currentLevel, kind));
     if (questions.status != platform::FileReadStatus::READ) {
-        throw NO_MORE_QUESTIONS;
+        // Only a learner who passed the level before has come to the end of the curriculum.
+        const std::int16_t level = levels_.currentLevel;
+        if (questions.status == platform::FileReadStatus::CANNOT_OPEN && level > 1 &&
+            loadQuestionFile(levels_.questionFileName(static_cast<std::int16_t>(level - 1), kind)).status ==
+                platform::FileReadStatus::READ) {
+            throw NoMoreQuestions{};
+        }
+        reportMissingQuestionFile(kind, questions.status);
+        return;
     }
 
-    panels_.showHeader(questions.title.text);
+    view_.showHeader(questions.title.text);
     // Lines 2 and 3 without a number leave the limits of the challenge before in force.
     timeLimit = questions.timeLimit.value_or(timeLimit);
     errorLimit = questions.errorLimit.value_or(errorLimit);
-    panels_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
+    view_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
 
     const std::int64_t startSeconds = clock_.nowSeconds();
     for (std::size_t next = 0;; ++next) {
@@ -76,48 +78,71 @@ void Challenge::runChallenge(ChallengeKind kind) {
         if (next == questions.questions.size() && questions.lastQuestionEndsFile) {
             break;
         }
-        panels_.hideQuestion();
+        view_.hideQuestion();
         if (next == questions.questions.size()) {
             break;
         }
         const std::string& expected = questions.questions[next].text;
-        panels_.showQuestion(expected);
+        view_.showQuestion(expected);
         for (;;) {
-            askedCount = increment(askedCount);
             const std::int16_t result = announcer_.announceKey(std::string_view(expected));
+            if (result == ANNOUNCE_REPEAT) {
+                view_.repeatQuestion(expected);
+                continue;
+            }
+            askedCount = increment(askedCount);
             if (result == ANNOUNCE_ABORT) {
-                panels_.showMessage(challenge_texts::CHALLENGE_ABORTED_MESSAGE);
+                view_.showMessage(challenge_texts::CHALLENGE_ABORTED_MESSAGE);
                 return;
             }
             if (result == ANNOUNCE_RIGHT) {
-                playEffect(RIGHT_ANSWER_EFFECT);
+                view_.playEffect(RIGHT_ANSWER_EFFECT);
                 rightCount = increment(rightCount);
                 break;
             }
             wrongCount = increment(wrongCount);
-            playEffect(WRONG_ANSWER_EFFECT);
+            view_.playEffect(WRONG_ANSWER_EFFECT);
         }
     }
     const std::int64_t endSeconds = clock_.nowSeconds();
 
-    panels_.showMessage(challenge_texts::CHALLENGE_RESULTS_MESSAGE);
-    panels_.hideKeyPanels();
-    panels_.hideHeader();
-    bgi::cleardevice();
+    view_.showMessage(challenge_texts::CHALLENGE_RESULTS_MESSAGE);
+    view_.hideKeyPanels();
+    view_.hideHeader();
+    view_.clearScreen();
 
     elapsedSeconds = platform::low16(endSeconds - startSeconds);
-    panels_.showStatistics(
+    view_.showStatistics(
         formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
 
     const bool passed = elapsedSeconds <= timeLimit && wrongCount <= errorLimit;
     if (passed) {
         levels_.currentLevel = increment(levels_.currentLevel);
     }
-    panels_.showVerdict(passed);
+    view_.showVerdict(passed);
     levels_.writeLevel(kind);
 
-    while (console_.getConsoleChar() != ESC_CHAR) {
+    view_.waitForEscape();
+    view_.hideVerdict();
+    view_.hideStatistics();
+}
+
+void Challenge::reportMissingQuestionFile(ChallengeKind kind, platform::FileReadStatus status) {
+    const std::int16_t level = levels_.currentLevel;
+    const std::string missing = levels_.questionFileName(level, kind);
+    std::array<char, CHALLENGE_LINE_SIZE> lineBuffer{};
+    std::snprintf(lineBuffer.data(), lineBuffer.size(), challenge_texts::QUESTION_FILE_MISSING_FORMAT.data(),
+                  missing.c_str());
+    view_.showMessage(lineBuffer.data(), challenge_texts::QUESTION_FILE_MISSING_SPOKEN);
+    if (status != platform::FileReadStatus::CANNOT_OPEN) {
+        diagnostics_ << "ravik: " << missing << ": the question file for level " << level
+                     << " cannot be read (not a regular file, too large, or a read error)\n";
+    } else if (level == 1) {
+        diagnostics_ << "ravik: " << missing
+                     << ": no question file for level 1 of this challenge: the installation is incomplete\n";
+    } else {
+        diagnostics_ << "ravik: " << missing << ": no question file for level " << level
+                     << ", and the level before it was never passed (a gap in the question files?)\n";
     }
-    panels_.hideVerdict();
-    panels_.hideStatistics();
+    diagnostics_.flush();
 }

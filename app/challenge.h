@@ -5,18 +5,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <ostream>
 #include <string>
 
+#include "app/announcer.h"
 #include "app/challenge_kind.h"
+#include "app/challenge_view.h"
 #include "platform/calendar_clock.h"
+#include "platform/dos_text.h"
 
-class Panels;
-class KeyAnnouncer;
 class LevelStore;
-class Console;
 
-/// Thrown (as an int) when the question file of the current level cannot be opened.
-constexpr int NO_MORE_QUESTIONS = 255;
+/// Thrown when the learner has passed the last level of a kind: the file of the current level is
+/// missing, the one before it is there. Only this ends the program with the closing panel.
+class NoMoreQuestions : public std::exception {
+  public:
+    const char* what() const noexcept override { return "no more questions: the last level was passed"; }
+};
 /// Bytes of the line buffer; a question file line is read into it like fgets does.
 constexpr std::size_t CHALLENGE_LINE_SIZE = 80;
 /// Bytes that one read of a question file line takes at most; the rest is the next line.
@@ -30,11 +36,13 @@ std::string formatStatistics(std::int16_t askedCount, std::int16_t wrongCount, s
 
 class Challenge {
   public:
-    Challenge(Panels& panels, KeyAnnouncer& announcer, LevelStore& levels, Console& console,
-              platform::CalendarClock& clock)
-        : panels_(panels), announcer_(announcer), levels_(levels), console_(console), clock_(clock) {}
+    /// diagnostics: where faults of the installation are reported besides being spoken (stderr).
+    Challenge(ChallengeView& view, Announcer& announcer, LevelStore& levels, platform::CalendarClock& clock,
+              std::ostream& diagnostics)
+        : view_(view), announcer_(announcer), levels_(levels), clock_(clock), diagnostics_(diagnostics) {}
 
-    /// Attempts: raised before every key read for a question.
+    /// Attempts: one for every key read for a question, but the chord that asks to hear the
+    /// question again.
     std::int16_t askedCount = 0;
     std::int16_t wrongCount = 0;
     std::int16_t rightCount = 0;
@@ -44,14 +52,20 @@ class Challenge {
     /// Whole seconds of the last finished challenge's question loop.
     std::int16_t elapsedSeconds = 0;
 
-    /// Runs one challenge of this kind to its end, or until Shift+ESC. Throws
-    /// NO_MORE_QUESTIONS, after the level message, when there is no question file for the level.
+    /// Runs one challenge of this kind to its end, or until Shift+ESC. Throws NoMoreQuestions,
+    /// after the level message, when the learner has passed the kind's last level. When the
+    /// level's file is missing otherwise (no first level at all, or a gap before the level), it
+    /// says so, reports it and returns, the level unchanged.
     void runChallenge(ChallengeKind kind);
 
   private:
-    Panels& panels_;
-    KeyAnnouncer& announcer_;
+    /// The question file of the current level is missing and the learner has not passed the
+    /// level before it: an incomplete installation or a gap in the curriculum.
+    void reportMissingQuestionFile(ChallengeKind kind, platform::FileReadStatus status);
+
+    ChallengeView& view_;
+    Announcer& announcer_;
     LevelStore& levels_;
-    Console& console_;
     platform::CalendarClock& clock_;
+    std::ostream& diagnostics_;
 };

@@ -1,9 +1,8 @@
 #include "app/free_practice.h"
 
-#include "display/bgi.h"
 #include "panels_texts.h"
 
-void freePractice(Panels& panels, KeyAnnouncer& announcer) {
+void freePractice(Panels& panels, Announcer& announcer) {
     panels.showTitle();
     announcer.announceMode = AnnounceMode::MODE_PRACTICE;
     panels.showMessage(texts::PRACTICE_START_MESSAGE);
@@ -14,5 +13,5 @@ void freePractice(Panels& panels, KeyAnnouncer& announcer) {
     }
     panels.hideKeyPanels();
     panels.hideMessage();
-    bgi::cleardevice();
+    panels.clearScreen();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/key_announcer.h"
+#include "app/announcer.h"
 #include "app/panels.h"
 
 /// Menu entry '1': every key is shown large and spoken by name until Shift+ESC.
-void freePractice(Panels& panels, KeyAnnouncer& announcer);
+void freePractice(Panels& panels, Announcer& announcer);

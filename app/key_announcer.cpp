@@ -1,71 +1,71 @@
 #include "app/key_announcer.h"
 
-#include <string>
+#include <array>
 
 #include "app/c_text.h"
 #include "app/input_observer.h"
+#include "app/key_text.h"
 #include "app/spoken_key_name.h"
 #include "keyboard/read_key.h"
+#include "platform/pc98_keyboard.h"
 #include "speech/speak.h"
 
 namespace {
 
-constexpr std::uint8_t ESC_SCAN_CODE = 0x00;
+struct ModifierIndicator {
+    std::uint8_t bits;
+    ModifierPanel panel;
+};
 
-bool isControlCharacter(std::uint8_t code) { return code <= 0x1F || code == 0x7F; }
+/// The indicator panels in the order they are shown, each with the bits that show it.
+constexpr std::array<ModifierIndicator, 5> MODIFIER_INDICATORS{{
+    {MOD_SHIFT_1 | MOD_SHIFT_2, ModifierPanel::SHIFT},
+    {MOD_CTRL, ModifierPanel::CTRL},
+    {MOD_GRPH, ModifierPanel::GRPH},
+    {MOD_CAPS, ModifierPanel::CAPS},
+    {MOD_KANA, ModifierPanel::KANA},
+}};
 
 }  // namespace
 
-std::string keyFallbackText(std::uint8_t charCode) {
-    return isControlCharacter(charCode) ? std::string("^") : std::string(1, static_cast<char>(charCode));
+bool isRepeatQuestionChord(const KeyDataObj& key) {
+    constexpr std::uint8_t CTRL_AND_GRPH = MOD_CTRL | MOD_GRPH;
+    return key.scanCode == platform::pc98::KEY_SPACE && (key.modifiers & CTRL_AND_GRPH) == CTRL_AND_GRPH;
 }
 
 std::int16_t KeyAnnouncer::announceKey(std::optional<std::string_view> expected) {
-    panels_.keyPanelOffset = announceMode == AnnounceMode::MODE_PRACTICE ? 100 : 0;
+    view_.keyPanelOffset = announceMode == AnnounceMode::MODE_PRACTICE ? 100 : 0;
 
     KeyDataObj key;
     key = readKey(keys_);
     if (InputObserver* observer = inputObserver()) {
         observer->keyRead(key);
     }
-    panels_.hideKeyPanels();
+    // Asking for the question again is not an answer: the panels of the last key stay.
+    if (expected && isRepeatQuestionChord(key)) {
+        return ANNOUNCE_REPEAT;
+    }
+    view_.hideKeyPanels();
 
-    std::string text;
-    if (const auto name = names_.find(key.scanCode)) {
-        text = *name;
-        panels_.showKeyPanel(text, true);
-    } else {
-        text = keyFallbackText(key.charCode);
-        panels_.showKeyPanel(text, false);
+    const KeyText text = keyTextFor(key, names_);
+    view_.showKeyPanel(text.drawn, text.wide);
+    for (const ModifierIndicator& indicator : MODIFIER_INDICATORS) {
+        if ((key.modifiers & indicator.bits) != 0) {
+            view_.showModifierPanel(indicator.panel);
+        }
     }
-
-    if (key.modifiers & (MOD_SHIFT_1 | MOD_SHIFT_2)) {
-        panels_.showShiftPanel();
-    }
-    if (key.modifiers & MOD_CTRL) {
-        panels_.showCtrlPanel();
-    }
-    if (key.modifiers & MOD_GRPH) {
-        panels_.showGrphPanel();
-    }
-    if (key.modifiers & MOD_CAPS) {
-        panels_.showCapsPanel();
-    }
-    if (key.modifiers & MOD_KANA) {
-        panels_.showKanaPanel();
-    }
-    speak(spokenKeyName(key, text, names_));
+    speak(spokenKeyName(key, text.ownKey, names_));
 
     const bool shift2 = (key.modifiers & MOD_SHIFT_2) != 0;
-    if (shift2 && text == ESCAPE_KEY_NAME) {
+    if (shift2 && text.drawn == ESCAPE_KEY_NAME) {
         return ANNOUNCE_ABORT;
     }
     // A table that names no key "ｴｽｹｰﾌﾟ" (missing, damaged or edited) would leave practice
     // without a way out: Shift with the ESC key itself still stops then.
-    if (shift2 && key.scanCode == ESC_SCAN_CODE && !names_.hasName(ESCAPE_KEY_NAME)) {
+    if (shift2 && key.scanCode == platform::pc98::KEY_ESC && !names_.hasName(ESCAPE_KEY_NAME)) {
         return ANNOUNCE_ABORT;
     }
-    if (expected && text == cText(*expected)) {
+    if (expected && text.drawn == cText(*expected)) {
         return ANNOUNCE_RIGHT;
     }
     return ANNOUNCE_WRONG;

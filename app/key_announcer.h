@@ -1,38 +1,32 @@
 #pragma once
 // One key announcement: wait for a key, show its name large with an indicator for each shift
-// state, speak it, and say whether it was the expected key or Shift+ESC.
+// state, speak it, and say whether it was the expected key or Shift+ESC. While a question waits
+// for its answer, Ctrl+Grph+SPACE asks to hear the question again instead.
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "app/announcer.h"
 #include "app/key_name_table.h"
-#include "app/panels.h"
+#include "app/key_view.h"
+#include "keyboard/key_data_obj.h"
 #include "platform/key_buffer.h"
 
-enum class AnnounceMode { MODE_PRACTICE, MODE_CHALLENGE };
+/// Ctrl+Grph+SPACE (Ctrl+Alt+Space on a PC), with or without Shift or the locks. No question can
+/// ask for it: SPACE answers "ｽﾍﾟｰｽ" (or " ") whatever is held with it, so the chord is never
+/// the only way to answer a question.
+bool isRepeatQuestionChord(const KeyDataObj& key);
 
-constexpr std::int16_t ANNOUNCE_ABORT = 0;
-constexpr std::int16_t ANNOUNCE_WRONG = 1;
-constexpr std::int16_t ANNOUNCE_RIGHT = 2;
+class KeyAnnouncer final : public Announcer {
+  public:
+    KeyAnnouncer(platform::KeyBuffer& keys, KeyView& view, const KeyNameTable& names)
+        : keys_(keys), view_(view), names_(names) {}
 
-/// What the announcement shows and says for a key the key-name table does not name: the
-/// character it types, or "^" for a control code.
-std::string keyFallbackText(std::uint8_t charCode);
+    std::int16_t announceKey(std::optional<std::string_view> expected) override;
 
-class KeyAnnouncer {
-public:
-    KeyAnnouncer(platform::KeyBuffer& keys, Panels& panels, const KeyNameTable& names)
-        : keys_(keys), panels_(panels), names_(names) {}
-
-    AnnounceMode announceMode = AnnounceMode::MODE_PRACTICE;
-
-    /// expected: the name that counts as right, or none.
-    std::int16_t announceKey(std::optional<std::string_view> expected);
-
-private:
+  private:
     platform::KeyBuffer& keys_;
-    Panels& panels_;
+    KeyView& view_;
     const KeyNameTable& names_;
 };

@@ -6,12 +6,15 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <tuple>
 
 #include "app/c_text.h"
 #include "app/challenge.h"
 #include "app/kana_folding.h"
 #include "app/key_announcer.h"
+#include "app/key_text.h"
 #include "app/level_store.h"
+#include "keyboard/read_key.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
 
@@ -20,24 +23,18 @@ namespace {
 
 constexpr std::size_t KEY_NAME_MAX_BYTES = KEY_NAME_SIZE - 1;
 
-/// What the key announcement says for each key press: the table's name for the scan code (looked
-/// up once for all 256 codes, the last entry winning as in find), or the character.
+/// What the key announcement shows and compares for each key press: the very text the
+/// announcer makes of it (the table's name, the character, or the key named with the shift keys
+/// held).
 class Announcements {
   public:
-    explicit Announcements(const KeyNameTable& table) {
-        for (unsigned code = 0; code < names_.size(); ++code) {
-            names_[code] = table.find(static_cast<std::uint8_t>(code));
-        }
-    }
+    explicit Announcements(const KeyNameTable& table) : table_(table) {}
     std::string textOf(const platform::KeyPress& press) const {
-        if (const auto& name = names_[press.scanCode]) {
-            return std::string(*name);
-        }
-        return keyFallbackText(press.charCode);
+        return keyTextFor(keyDataFor(press), table_).drawn;
     }
 
   private:
-    std::array<std::optional<std::string_view>, 256> names_{};
+    const KeyNameTable& table_;
 };
 
 /// The distinct key-buffer entries a learner can make: with the カナ lock as given (or either way),
@@ -47,7 +44,10 @@ enum class LockChoice { KANA_OFF, KANA_ON, SHIFT_HELD };
 
 const std::vector<platform::KeyPress>& presses(LockChoice choice) {
     static const auto compute = [](LockChoice which) {
-        std::set<std::pair<std::uint8_t, std::uint8_t>> distinct;
+        // The shift keys held are part of what a key is called when it has no name or character.
+        constexpr std::uint8_t HELD =
+            platform::SHIFT_STATUS_SHIFT | platform::SHIFT_STATUS_CTRL | platform::SHIFT_STATUS_GRPH;
+        std::set<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>> distinct;
         for (const auto& key : platform::pc98::allKeys()) {
             if (!platform::pc98::entersKeyBuffer(key.keyCode)) {
                 continue;
@@ -61,12 +61,12 @@ const std::vector<platform::KeyPress>& presses(LockChoice choice) {
                     continue;
                 }
                 const platform::KeyPress press = platform::pc98::keyPressFor(key.keyCode, status);
-                distinct.emplace(press.scanCode, press.charCode);
+                distinct.emplace(press.scanCode, press.charCode, static_cast<std::uint8_t>(status & HELD));
             }
         }
         std::vector<platform::KeyPress> result;
-        for (const auto& [scanCode, charCode] : distinct) {
-            result.push_back({scanCode, charCode});
+        for (const auto& [scanCode, charCode, held] : distinct) {
+            result.push_back({scanCode, charCode, held});
         }
         return result;
     };

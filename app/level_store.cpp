@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/panels.h"
+#include "app/challenge_view.h"
 #include "challenge_texts.h"
 #include "platform/dos_text.h"
 
@@ -124,10 +124,10 @@ void LevelStore::writeLevel(ChallengeKind kind) {
     syncCurrentDirectory();
 }
 
-void LevelStore::resetLevels(Panels& panels) {
+void LevelStore::resetLevels(ChallengeView& view) {
     currentLevel = 1;
     writeLevel(KIND_KANA);
     writeLevel(KIND_ALPHABET);
     writeLevel(KIND_OTHER);
-    panels.showMessage(challenge_texts::LEVELS_CLEARED_MESSAGE);
+    view.showMessage(challenge_texts::LEVELS_CLEARED_MESSAGE);
 }

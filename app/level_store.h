@@ -10,7 +10,7 @@
 
 #include "app/challenge_kind.h"
 
-class Panels;
+class ChallengeView;
 
 /// Bytes of the one buffer that questionFileName fills.
 constexpr std::size_t QUESTION_FILE_NAME_SIZE = 80;
@@ -43,7 +43,7 @@ class LevelStore {
     void writeLevel(ChallengeKind kind);
 
     /// Level 1 in memory and in all three files, then the message saying so.
-    void resetLevels(Panels& panels);
+    void resetLevels(ChallengeView& view);
 
     /// "ravikk.lvl", "ravika.lvl" or "raviko.lvl".
     static const char* levelFileName(ChallengeKind kind);

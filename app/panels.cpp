@@ -1,24 +1,103 @@
 #include "app/panels.h"
 
+#include <array>
+#include <optional>
+
 #include "app/c_text.h"
+#include "display/bgi.h"
 #include "panels_texts.h"
+#include "sound/effects.h"
 #include "sound/tune.h"
 #include "speech/speak.h"
 
 namespace {
 
-/// Where a panel stands and how it is drawn. Colours are text / frame / fill; a panel without
-/// its own colours keeps the box's defaults.
+constexpr std::uint8_t ESC_CHAR = 27;
+constexpr std::uint8_t RESET_CHAR = '?';
+
+/// Text / frame / fill, as BGI colour numbers.
+struct Colours {
+    std::int16_t text;
+    std::int16_t frame;
+    std::int16_t fill;
+};
+
+/// The colours of every kind of panel in one colour set. A panel without colours keeps the box's
+/// defaults (text 15, frame 3, fill 1).
+struct Palette {
+    std::optional<Colours> title;
+    std::optional<Colours> message;
+    std::optional<Colours> fullScreen;  ///< the menu and the closing panel
+    std::optional<Colours> farewell;
+    std::optional<Colours> key;  ///< the key panel and its indicators
+    std::optional<Colours> question;
+    std::optional<Colours> header;
+    std::optional<Colours> statistics;
+    std::optional<Colours> passed;
+    std::optional<Colours> failed;
+};
+
+// The program's own colours. Red on lime (the title) and yellow on magenta (the header) are under
+// 3:1, white on red (a pass) 4:1.
+const Palette CLASSIC_PALETTE{
+    .title = Colours{4, 15, 2},
+    .message = Colours{14, 14, 1},
+    .fullScreen = std::nullopt,
+    .farewell = Colours{14, 4, 1},
+    .key = std::nullopt,
+    .question = Colours{15, 15, 1},
+    .header = Colours{14, 15, 5},
+    .statistics = Colours{14, 4, 1},
+    .passed = Colours{15, 15, 4},
+    .failed = Colours{15, 15, 1},
+};
+
+// Every text at least 7:1 against its fill: white (21:1) or yellow (19.6:1) on black, black on
+// white or yellow, white on blue (8.6:1). The panels keep apart by their frames and by yellow
+// against white; a pass stays the one bright panel.
+const Palette HIGH_CONTRAST_PALETTE{
+    .title = Colours{0, 15, 15},
+    .message = Colours{14, 14, 0},
+    .fullScreen = Colours{15, 15, 0},
+    .farewell = Colours{14, 15, 0},
+    .key = Colours{15, 15, 0},
+    .question = Colours{14, 14, 0},
+    .header = Colours{15, 14, 0},
+    .statistics = Colours{14, 15, 0},
+    .passed = Colours{0, 14, 14},
+    .failed = Colours{15, 15, 1},
+};
+
+const Palette& paletteFor(settings::ColourSet colours) {
+    return colours == settings::ColourSet::HighContrast ? HIGH_CONTRAST_PALETTE : CLASSIC_PALETTE;
+}
+
+/// Where a panel stands and how it is drawn.
 struct PanelStyle {
     JBRect rect;
     std::int16_t charSize;
-    bool ownColours = false;
-    std::int16_t text = 0;
-    std::int16_t frame = 0;
-    std::int16_t fill = 0;
+    std::optional<Colours> colours;
 };
 
-constexpr std::int16_t ESC_CHAR = 27;
+/// One indicator panel below the key panel: where it stands (before the offset), what it shows
+/// and what it says as it appears (nothing for the locks).
+struct ModifierPanelStyle {
+    std::int16_t left;
+    std::int16_t top;
+    std::string_view drawn;
+    std::string_view spoken;
+};
+
+constexpr std::int16_t MODIFIER_PANEL_WIDTH = 90;
+constexpr std::int16_t MODIFIER_PANEL_HEIGHT = 40;
+
+const std::array<ModifierPanelStyle, 5> MODIFIER_PANELS{{
+    {320, 250, texts::SHIFT_PANEL_TEXT, texts::SHIFT_SPOKEN},
+    {420, 250, texts::CTRL_PANEL_TEXT, texts::CTRL_SPOKEN},
+    {520, 250, texts::GRPH_PANEL_TEXT, texts::GRPH_SPOKEN},
+    {320, 300, texts::CAPS_PANEL_TEXT, {}},
+    {420, 300, texts::KANA_PANEL_TEXT, {}},
+}};
 
 std::int16_t shifted(std::int16_t x, std::int16_t offset) { return static_cast<std::int16_t>(x - offset); }
 
@@ -27,8 +106,8 @@ std::int16_t shifted(std::int16_t x, std::int16_t offset) { return static_cast<s
 void fill(std::unique_ptr<ZoomBox>& slot, const PanelStyle& style, std::string_view drawn) {
     slot.reset();
     slot = std::make_unique<ZoomBox>(style.charSize, std::int16_t{0}, style.rect);
-    if (style.ownColours) {
-        slot->setColors(style.text, style.frame, style.fill);
+    if (style.colours) {
+        slot->setColors(style.colours->text, style.colours->frame, style.colours->fill);
         slot->redraw();
     }
     slot->centre();
@@ -40,44 +119,63 @@ void show(std::unique_ptr<ZoomBox>& slot, const PanelStyle& style, std::string_v
     speak(cText(spoken));
 }
 
-PanelStyle coloured(JBRect rect, std::int16_t size, std::int16_t text, std::int16_t frame, std::int16_t fillColour) {
-    return PanelStyle{rect, size, true, text, frame, fillColour};
-}
-
-PanelStyle plain(JBRect rect, std::int16_t size) { return PanelStyle{rect, size}; }
-
 const JBRect FULL_BELOW_TITLE{1, 50, 639, 399};
 
 }  // namespace
 
 void Panels::showTitle() {
-    show(titlePanel, coloured({1, 1, 639, 30}, 1, 4, 15, 2), texts::TITLE_TEXT, texts::TITLE_SPOKEN);
+    show(titlePanel, {{1, 1, 639, 30}, 1, paletteFor(colours_).title}, texts::TITLE_TEXT,
+         texts::TITLE_SPOKEN);
 }
 
-void Panels::showMessage(std::string_view text) {
-    show(messagePanel, coloured({2, 350, 639, 399}, 2, 14, 14, 1), text, text);
+void Panels::showMessage(std::string_view drawn, std::string_view spoken) {
+    show(messagePanel, {{2, 350, 639, 399}, 2, paletteFor(colours_).message}, drawn, spoken);
 }
 
 void Panels::hideMessage() { messagePanel.reset(); }
 
 std::uint8_t Panels::runMenu() {
-    show(menuPanel, plain(FULL_BELOW_TITLE, 3), texts::MENU_TEXT, texts::MENU_TEXT);
+    show(menuPanel, {FULL_BELOW_TITLE, 3, paletteFor(colours_).fullScreen}, texts::MENU_TEXT,
+         texts::MENU_TEXT);
     const std::uint8_t character = console_.getConsoleChar();
     menuPanel.reset();
     return character;
 }
 
-void Panels::showEnding() {
-    show(endingPanel, plain(FULL_BELOW_TITLE, 3), texts::CLOSING_TEXT, texts::CLOSING_TEXT);
-    while (console_.getConsoleChar() != ESC_CHAR) {
+bool Panels::confirmLevelReset() {
+    showMessage(texts::RESET_CONFIRM_TEXT, texts::RESET_CONFIRM_SPOKEN);
+    if (console_.getConsoleChar() == RESET_CHAR) {
+        return true;
     }
+    showMessage(texts::RESET_KEPT_TEXT, texts::RESET_KEPT_SPOKEN);
+    return false;
+}
+
+void Panels::showEnding() {
+    show(endingPanel, {FULL_BELOW_TITLE, 3, paletteFor(colours_).fullScreen}, texts::CLOSING_TEXT,
+         texts::CLOSING_TEXT);
+    waitForEscapeWithHint(texts::ESC_ENDS_SPOKEN);
     endingPanel.reset();
+}
+
+void Panels::waitForEscape() {
+    waitForEscapeWithHint(texts::ESC_RETURNS_SPOKEN);
+}
+
+void Panels::waitForEscapeWithHint(std::string_view hint) {
+    // A learner who cannot see the screen hears what ends the wait, and hears it again whenever
+    // another key shows that they are looking for it.
+    speak(hint);
+    while (console_.getConsoleChar() != ESC_CHAR) {
+        speak(hint);
+    }
 }
 
 void Panels::sayFarewell() {
     // The farewell panel lives only for this farewell.
+    const Colours colours = paletteFor(colours_).farewell.value_or(Colours{14, 4, 1});
     ZoomBox farewell(3, 0, JBRect{100, 50, 550, 350});
-    farewell.setColors(14, 4, 1);
+    farewell.setColors(colours.text, colours.frame, colours.fill);
     farewell.redraw();
     farewell.centre();
     farewell.putString(texts::FAREWELL_TEXT);
@@ -90,80 +188,80 @@ void Panels::sayFarewell() {
     console_.getConsoleChar();
 }
 
-void Panels::showKeyPanel(std::string_view text, bool named) {
+void Panels::showKeyPanel(std::string_view text, bool wide) {
     const std::int16_t o = keyPanelOffset;
-    const PanelStyle style = named ? plain({shifted(320, o), 40, shifted(639, o), 240}, 5)
-                                   : plain({shifted(320, o), 40, shifted(450, o), 240}, 10);
+    const auto& colours = paletteFor(colours_).key;
+    const PanelStyle style = wide ? PanelStyle{{shifted(320, o), 40, shifted(639, o), 240}, 5, colours}
+                                  : PanelStyle{{shifted(320, o), 40, shifted(450, o), 240}, 10, colours};
     fill(keyPanel, style, text);
 }
 
-void Panels::showShiftPanel() {
-    const std::int16_t o = keyPanelOffset;
-    show(shiftPanel, plain({shifted(320, o), 250, shifted(410, o), 290}, 2), texts::SHIFT_PANEL_TEXT,
-         texts::SHIFT_SPOKEN);
-}
-
-void Panels::showCtrlPanel() {
-    const std::int16_t o = keyPanelOffset;
-    show(ctrlPanel, plain({shifted(420, o), 250, shifted(510, o), 290}, 2), texts::CTRL_PANEL_TEXT,
-         texts::CTRL_SPOKEN);
-}
-
-void Panels::showGrphPanel() {
-    const std::int16_t o = keyPanelOffset;
-    show(grphPanel, plain({shifted(520, o), 250, shifted(610, o), 290}, 2), texts::GRPH_PANEL_TEXT,
-         texts::GRPH_SPOKEN);
-}
-
-void Panels::showCapsPanel() {
-    const std::int16_t o = keyPanelOffset;
-    fill(capsPanel, plain({shifted(320, o), 300, shifted(410, o), 340}, 2), texts::CAPS_PANEL_TEXT);
-}
-
-void Panels::showKanaPanel() {
-    const std::int16_t o = keyPanelOffset;
-    fill(kanaPanel, plain({shifted(420, o), 300, shifted(510, o), 340}, 2), texts::KANA_PANEL_TEXT);
+void Panels::showModifierPanel(ModifierPanel panel) {
+    const auto index = static_cast<std::size_t>(panel);
+    const ModifierPanelStyle& style = MODIFIER_PANELS[index];
+    const std::int16_t left = shifted(style.left, keyPanelOffset);
+    const PanelStyle placed{{left, style.top, static_cast<std::int16_t>(left + MODIFIER_PANEL_WIDTH),
+                             static_cast<std::int16_t>(style.top + MODIFIER_PANEL_HEIGHT)},
+                            2,
+                            paletteFor(colours_).key};
+    fill(modifierPanels[index], placed, style.drawn);
+    if (!style.spoken.empty()) {
+        speak(style.spoken);
+    }
 }
 
 void Panels::hideKeyPanels() {
     keyPanel.reset();
-    shiftPanel.reset();
-    ctrlPanel.reset();
-    grphPanel.reset();
-    capsPanel.reset();
-    kanaPanel.reset();
+    for (Slot& slot : modifierPanels) {
+        slot.reset();
+    }
 }
 
 void Panels::showQuestion(std::string_view text) {
     // The width test counts bytes: one full-width character already takes the wide panel.
     const std::string_view question = cText(text);
-    const PanelStyle style = question.size() > 1 ? coloured({1, 40, 319, 240}, 5, 15, 15, 1)
-                                                 : coloured({1, 40, 130, 240}, 10, 15, 15, 1);
+    const auto& colours = paletteFor(colours_).question;
+    const PanelStyle style = question.size() > 1 ? PanelStyle{{1, 40, 319, 240}, 5, colours}
+                                                 : PanelStyle{{1, 40, 130, 240}, 10, colours};
     show(questionPanel, style, question, question);
+}
+
+void Panels::repeatQuestion(std::string_view text) {
+    speak(cText(text));
 }
 
 void Panels::hideQuestion() { questionPanel.reset(); }
 
 void Panels::showHeader(std::string_view text) {
-    show(headerPanel, coloured({1, 250, 300, 340}, 2, 14, 15, 5), text, text);
+    show(headerPanel, {{1, 250, 300, 340}, 2, paletteFor(colours_).header}, text, text);
 }
 
 void Panels::hideHeader() { headerPanel.reset(); }
 
 void Panels::showStatistics(std::string_view text) {
-    show(statisticsPanel, coloured({1, 1, 380, 399}, 3, 14, 4, 1), text, text);
+    show(statisticsPanel, {{1, 1, 380, 399}, 3, paletteFor(colours_).statistics}, text, text);
 }
 
 void Panels::hideStatistics() { statisticsPanel.reset(); }
 
 void Panels::showVerdict(bool passed) {
+    const Palette& palette = paletteFor(colours_);
+    const JBRect rect{450, 1, 600, 399};
     if (passed) {
-        show(verdictPanel, coloured({450, 1, 600, 399}, 6, 15, 15, 4), texts::PASSED_TEXT, texts::PASSED_SPOKEN);
+        show(verdictPanel, {rect, 6, palette.passed}, texts::PASSED_TEXT, texts::PASSED_SPOKEN);
         playTune(texts::PASS_TUNE);
     } else {
-        show(verdictPanel, coloured({450, 1, 600, 399}, 6, 15, 15, 1), texts::FAILED_TEXT, texts::FAILED_SPOKEN);
+        show(verdictPanel, {rect, 6, palette.failed}, texts::FAILED_TEXT, texts::FAILED_SPOKEN);
         playTune(texts::FAIL_TUNE);
     }
 }
 
 void Panels::hideVerdict() { verdictPanel.reset(); }
+
+void Panels::playEffect(std::int16_t number) {
+    ::playEffect(number);
+}
+
+void Panels::clearScreen() {
+    bgi::cleardevice();
+}

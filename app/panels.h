@@ -3,68 +3,71 @@
 // slot (destroying the one the slot held), draws and usually speaks it; hiding destroys it,
 // which blacks out its rectangle. This is the only way the application draws.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "app/challenge_view.h"
 #include "app/console.h"
+#include "app/key_view.h"
 #include "display/zoom_box.h"
+#include "settings/settings.h"
 
-class Panels {
-public:
-    explicit Panels(Console& console) : console_(console) {}
+class Panels final : public ChallengeView, public KeyView {
+  public:
+    explicit Panels(Console& console, settings::ColourSet colours = settings::ColourSet::Classic)
+        : console_(console), colours_(colours) {}
 
-    /// Pixels the key panel and its indicators sit to the left: 100 in free practice, 0 in a
-    /// challenge. Set by the key announcement.
-    std::int16_t keyPanelOffset = 100;
-
-    void showTitle();
-    void showMessage(std::string_view text);
+    void showTitle() override;
+    using ChallengeView::showMessage;
+    void showMessage(std::string_view drawn, std::string_view spoken) override;
     void hideMessage();
 
     /// Shows and speaks the menu, reads one character, removes the menu and returns it.
     std::uint8_t runMenu();
-    /// The closing panel: shown and spoken until ESC.
+    /// Asks the learner to press '?' once more before every level is cleared; true when they did.
+    /// Any other key keeps the levels, and says so.
+    bool confirmLevelReset();
+    /// The closing panel: shown and spoken, then the way out is told, until ESC.
     void showEnding();
     /// The farewell panel, tune and speech; ends on any key typed after it appeared.
     void sayFarewell();
 
-    /// named: the key was found in the key-name table (wide panel, size 5), else the fallback
-    /// text in the narrow size-10 panel. The panel itself speaks nothing.
-    void showKeyPanel(std::string_view text, bool named);
-    void showShiftPanel();
-    void showCtrlPanel();
-    void showGrphPanel();
-    void showCapsPanel();
-    void showKanaPanel();
-    /// The key panel, then the Shift, Ctrl, Grph, Caps and Kana panels.
-    void hideKeyPanels();
+    void showKeyPanel(std::string_view text, bool wide) override;
+    void showModifierPanel(ModifierPanel panel) override;
+    void hideKeyPanels() override;
 
-    void showQuestion(std::string_view text);
-    void hideQuestion();
-    void showHeader(std::string_view text);
-    void hideHeader();
-    void showStatistics(std::string_view text);
-    void hideStatistics();
-    void showVerdict(bool passed);
-    void hideVerdict();
+    void showQuestion(std::string_view text) override;
+    void repeatQuestion(std::string_view text) override;
+    void hideQuestion() override;
+    void showHeader(std::string_view text) override;
+    void hideHeader() override;
+    void showStatistics(std::string_view text) override;
+    void hideStatistics() override;
+    void showVerdict(bool passed) override;
+    void hideVerdict() override;
+    void playEffect(std::int16_t number) override;
+    void clearScreen() override;
+    void waitForEscape() override;
 
     Console& console() { return console_; }
 
-private:
+  private:
     using Slot = std::unique_ptr<ZoomBox>;
 
+    /// Speaks the hint, then reads characters until ESC, speaking the hint again after each other.
+    void waitForEscapeWithHint(std::string_view hint);
+
     Console& console_;
+    settings::ColourSet colours_;
     Slot titlePanel;
     Slot messagePanel;
     Slot menuPanel;
     Slot endingPanel;
     Slot keyPanel;
-    Slot shiftPanel;
-    Slot ctrlPanel;
-    Slot grphPanel;
-    Slot capsPanel;
-    Slot kanaPanel;
+    /// Shift, Ctrl, Grph, Caps and Kana, in ModifierPanel order.
+    std::array<Slot, 5> modifierPanels;
     Slot questionPanel;
     Slot headerPanel;
     Slot statisticsPanel;

@@ -6,11 +6,11 @@
 #include "platform/program_directory.h"
 #include "sound/tune.h"
 
-Ravik::Ravik(platform::Machine& machine)
+Ravik::Ravik(platform::Machine& machine, settings::ColourSet colours, std::ostream& diagnostics)
     : console_(machine.keys),
-      panels_(console_),
+      panels_(console_, colours),
       announcer_(machine.keys, panels_, keyNames_),
-      challenge_(panels_, announcer_, levels_, console_, machine.clock),
+      challenge_(panels_, announcer_, levels_, machine.clock, diagnostics),
       clock_(machine.clock) {}
 
 void Ravik::run(std::string_view startPath) {
@@ -42,7 +42,10 @@ void Ravik::run(std::string_view startPath) {
                 panels_.sayFarewell();
                 return;
             case '?':
-                levels_.resetLevels(panels_);
+                // One stray Shift+/ must not wipe every level: the learner confirms with a second.
+                if (panels_.confirmLevelReset()) {
+                    levels_.resetLevels(panels_);
+                }
                 continue;
             default:
                 // Any other key: the loop shows and speaks the menu again.
@@ -50,12 +53,9 @@ void Ravik::run(std::string_view startPath) {
         }
         try {
             challenge_.runChallenge(kind);
-        } catch (const platform::PowerOff&) {
-            // The machine is being switched off: that is not the end of the questions.
-            throw;
-        } catch (...) {
-            // In practice the 255 of a level without a question file: the learner has passed
-            // the last level, and the program says goodbye with the closing panel.
+        } catch (const NoMoreQuestions&) {
+            // The learner has passed the last level: the program says goodbye with the closing
+            // panel. Anything else thrown is a fault and goes on to the caller.
             panels_.showEnding();
             return;
         }

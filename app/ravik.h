@@ -1,6 +1,8 @@
 #pragma once
 // The application: its state and the entry function.
 
+#include <iostream>
+#include <ostream>
 #include <string_view>
 
 #include "app/challenge.h"
@@ -10,16 +12,21 @@
 #include "app/level_store.h"
 #include "app/panels.h"
 #include "platform/machine.h"
+#include "settings/settings.h"
 
 class Ravik {
-public:
-    explicit Ravik(platform::Machine& machine);
+  public:
+    /// colours: the colour set of every panel. diagnostics: where faults the learner is told
+    /// about are also reported for whoever looks after the installation.
+    explicit Ravik(platform::Machine& machine, settings::ColourSet colours = settings::ColourSet::Classic,
+                   std::ostream& diagnostics = std::cerr);
 
     /// The entry function: start-up, then the main menu until the farewell or the closing
-    /// panel. The service objects must exist while it runs.
+    /// panel. The service objects must exist while it runs. Every exception but the end of the
+    /// questions leaves it: a fault is the caller's to report, never shown as the closing panel.
     void run(std::string_view startPath);
 
-private:
+  private:
     Console console_;
     Panels panels_;
     KeyNameTable keyNames_;

@@ -14,20 +14,6 @@ bool isControlCharacter(std::uint8_t code) {
     return code <= 0x1F || code == 0x7F;
 }
 
-/// The key that reports this code with SHIFT or CTRL held (f1 reports 82h with SHIFT), or the
-/// code itself.
-std::uint8_t physicalKey(std::uint8_t reportedCode) {
-    for (const pc98::KeyInfo& info : pc98::allKeys()) {
-        for (const std::uint8_t status : {std::uint8_t{0}, std::uint8_t{platform::SHIFT_STATUS_SHIFT},
-                                          std::uint8_t{platform::SHIFT_STATUS_CTRL}}) {
-            if (pc98::reportedKeyCode(info.keyCode, status) == reportedCode) {
-                return info.keyCode;
-            }
-        }
-    }
-    return reportedCode;
-}
-
 bool isKeypadKey(std::uint8_t keyCode) {
     return keyCode >= pc98::KEY_PAD_MINUS && keyCode <= pc98::KEY_PAD_PERIOD;
 }
@@ -38,7 +24,7 @@ std::string spokenKeyName(const KeyDataObj& key, std::string_view shownText, con
     if (names.find(key.scanCode)) {
         return std::string(shownText);
     }
-    const std::uint8_t physical = physicalKey(key.scanCode);
+    const std::uint8_t physical = pc98::physicalKeyCode(key.scanCode);
     if (physical != key.scanCode) {
         if (const auto name = names.find(physical)) {
             return std::string(*name);

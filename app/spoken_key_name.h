@@ -13,5 +13,6 @@
 #include "app/key_name_table.h"
 #include "keyboard/key_data_obj.h"
 
-/// Shift JIS: the text to speak for a key that the announcer shows as shownText.
+/// Shift JIS: the text to speak for a key whose own text (KeyText::ownKey: its name, character or
+/// label, without the shift keys held) is shownText.
 std::string spokenKeyName(const KeyDataObj& key, std::string_view shownText, const KeyNameTable& names);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console console(machine.keys);
     Panels panels(console);
     KeyAnnouncer announcer(machine.keys, panels, shippedKeyNames());
-    Challenge challenge(panels, announcer, levels, console, machine.clock);
+    Challenge challenge(panels, announcer, levels, machine.clock, std::cerr);
 
     bool ended = false;
     try {

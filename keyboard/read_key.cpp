@@ -3,15 +3,19 @@
 #include "platform/break_checking.h"
 
 KeyDataObj readKey(platform::KeyBuffer& keys) {
-    std::uint8_t modifiers = 0;
     platform::KeyPress press{};
-    std::uint8_t flags = 0;
     {
         const platform::BreakCheckingOff noBreak;
         press = keys.waitKey();
-        // Read after the key: the bits describe the keyboard when the key is read.
-        flags = keys.shiftStatus();
     }
+    return keyDataFor(press);
+}
+
+KeyDataObj keyDataFor(const platform::KeyPress& press) {
+    // The status the key went down with, not the keyboard's now: a learner's chord stays that
+    // chord even when the shift key is let go before the program gets round to the key.
+    const std::uint8_t flags = press.shiftStatus;
+    std::uint8_t modifiers = 0;
     if ((flags & platform::SHIFT_STATUS_CAPS) != 0) {
         modifiers |= MOD_CAPS;
     }

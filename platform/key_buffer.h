@@ -6,10 +6,13 @@
 
 namespace platform {
 
-/// One entry of the key buffer, as the keyboard BIOS reports it (AH, AL).
+/// One entry of the key buffer, as the keyboard BIOS reports it (AH, AL), with the shift status
+/// (ShiftStatusBit) at the moment the key went down. A chord is kept as the learner made it even
+/// when a shift key is let go before the program takes the key.
 struct KeyPress {
     std::uint8_t scanCode;
     std::uint8_t charCode;
+    std::uint8_t shiftStatus = 0;
 };
 
 /// Shift-status bits, as the keyboard BIOS reports them.
@@ -28,7 +31,7 @@ public:
     virtual KeyPress waitKey() = 0;
     /// True when a key is waiting; returns at once.
     virtual bool hasKey() = 0;
-    /// The shift keys held and the locks on, now.
+    /// The shift keys held and the locks on, now (a key's own status travels with its entry).
     virtual std::uint8_t shiftStatus() = 0;
 };
 

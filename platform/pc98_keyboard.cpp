@@ -272,8 +272,35 @@ std::uint8_t reportedKeyCode(std::uint8_t keyCode, std::uint8_t shiftStatus) {
     return keyCode;
 }
 
+std::uint8_t physicalKeyCode(std::uint8_t reportedCode) {
+    const auto functionKeyAt = [](std::uint8_t first, std::uint8_t code) -> std::optional<std::uint8_t> {
+        if (code >= first && code <= first + (KEY_F10 - KEY_F1)) {
+            return static_cast<std::uint8_t>(KEY_F1 + (code - first));
+        }
+        return std::nullopt;
+    };
+    if (const auto key = functionKeyAt(KEY_SHIFT_F1, reportedCode)) {
+        return *key;
+    }
+    if (const auto key = functionKeyAt(KEY_CTRL_F1, reportedCode)) {
+        return *key;
+    }
+    switch (reportedCode) {
+        case KEY_SHIFT_XFER:
+        case KEY_CTRL_XFER:
+            return KEY_XFER;
+        case KEY_SHIFT_NFER:
+        case KEY_CTRL_NFER:
+            return KEY_NFER;
+        case KEY_SHIFT_HOME_CLR:
+            return KEY_HOME_CLR;
+        default:
+            return reportedCode;
+    }
+}
+
 KeyPress keyPressFor(std::uint8_t keyCode, std::uint8_t shiftStatus) {
-    return {reportedKeyCode(keyCode, shiftStatus), charCodeFor(keyCode, tableFor(shiftStatus))};
+    return {reportedKeyCode(keyCode, shiftStatus), charCodeFor(keyCode, tableFor(shiftStatus)), shiftStatus};
 }
 
 std::optional<KeyStroke> keyStrokeFor(std::uint8_t charCode, bool capsLock, bool kanaLock) {

@@ -162,7 +162,11 @@ std::uint8_t charCodeFor(std::uint8_t keyCode, KeyTable table);
 /// report other codes with SHIFT or CTRL; CTRL wins when both are held).
 std::uint8_t reportedKeyCode(std::uint8_t keyCode, std::uint8_t shiftStatus);
 
-/// The key-buffer entry a key press makes with this shift status.
+/// The key whose press reports this code: f1–f10, XFER, NFER and HOME/CLR for the codes they
+/// report with SHIFT or CTRL, every other code itself.
+std::uint8_t physicalKeyCode(std::uint8_t reportedCode);
+
+/// The key-buffer entry a key press makes with this shift status, which the entry keeps.
 KeyPress keyPressFor(std::uint8_t keyCode, std::uint8_t shiftStatus);
 
 /// How to type a character: which key, and whether SHIFT (or, for a control code no key gives

@@ -194,6 +194,7 @@ int writeSpeech(const std::string& path, const std::vector<std::string>& texts,
 int speakAloud(const std::vector<std::string>& texts, const settings::Settings& chosen) {
     platform::SdlAudioOutput output;
     if (!output.isOpen()) {
+        std::fprintf(stderr, "ravik-speak: no sound: %s\n", output.failure().c_str());
         return 1;
     }
     auto voice = loadVoice(chosen);

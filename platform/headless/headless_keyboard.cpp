@@ -17,11 +17,12 @@ void HeadlessKeyboard::pressKey(std::uint8_t keyCode, std::uint8_t shiftStatus) 
         return;
     }
     const auto status = static_cast<std::uint8_t>(shiftStatus | locks_);
-    queue_.push_back({pc98::keyPressFor(keyCode, status), status});
+    queue_.push_back(pc98::keyPressFor(keyCode, status));
 }
 
 void HeadlessKeyboard::pressRaw(KeyPress press, std::uint8_t shiftStatus) {
-    queue_.push_back({press, shiftStatus});
+    press.shiftStatus = shiftStatus;
+    queue_.push_back(press);
 }
 
 void HeadlessKeyboard::typeChar(std::uint8_t charCode) {
@@ -53,10 +54,10 @@ KeyPress HeadlessKeyboard::waitKey() {
     if (queue_.empty()) {
         throw std::logic_error("the program waits for a key, but no key is scripted");
     }
-    const Entry entry = queue_.front();
+    const KeyPress press = queue_.front();
     queue_.pop_front();
-    currentStatus_ = entry.shiftStatus;
-    return entry.press;
+    currentStatus_ = press.shiftStatus;
+    return press;
 }
 
 }  // namespace platform

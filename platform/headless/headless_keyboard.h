@@ -1,9 +1,9 @@
 #pragma once
 // Scripted keys for the headless machine. A test or script presses keys (a key code with the
 // shift keys held and the locks on); each press enters the buffer once with the codes the
-// keyboard BIOS would report. shiftStatus() answers for the key most recently taken, as if its
-// shift keys were still held when the program asks: a test that wants "pressed with SHIFT, read
-// after SHIFT was released" says so with releaseShiftKeys().
+// keyboard BIOS would report and the shift status of the moment it was pressed. shiftStatus()
+// answers for the key most recently taken, as if its shift keys were still held when the program
+// asks; releaseShiftKeys() lets them go (the entry taken keeps its own status all the same).
 //
 //     platform::HeadlessKeyboard keys;
 //     keys.pressKey(platform::pc98::KEY_A, platform::SHIFT_STATUS_SHIFT);  // 'A'
@@ -31,7 +31,7 @@ class HeadlessKeyboard final : public KeyBuffer {
     /// put nothing into the buffer; pressing CAPS or カナ here toggles that lock.
     void pressKey(std::uint8_t keyCode, std::uint8_t shiftStatus = 0);
 
-    /// Enters exactly this entry, with the shift status to report when it is read.
+    /// Enters exactly these codes, with the shift status of the moment of pressing.
     void pressRaw(KeyPress press, std::uint8_t shiftStatus = 0);
 
     /// Presses the key that types this character with the current locks (SHIFT or CTRL as
@@ -59,11 +59,7 @@ class HeadlessKeyboard final : public KeyBuffer {
   private:
     static constexpr std::uint8_t LOCK_BITS = SHIFT_STATUS_CAPS | SHIFT_STATUS_KANA;
 
-    struct Entry {
-        KeyPress press;
-        std::uint8_t shiftStatus;
-    };
-    std::deque<Entry> queue_;
+    std::deque<KeyPress> queue_;
     std::uint8_t locks_ = 0;
     std::uint8_t currentStatus_ = 0;
     WaitHook waitHook_;

@@ -5,14 +5,16 @@
 #include <cstdio>
 #include <span>
 
+#include "platform/sdl/quiet_alsa_errors.h"
 #include "platform/sdl/sdl_hints.h"
 
 namespace platform {
 
 SdlAudioOutput::SdlAudioOutput(const std::string& deviceName) {
     applySdlProcessHints();
+    const QuietAlsaErrors quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "ravik: no sound: %s\n", SDL_GetError());
+        failure_ = SDL_GetError();
         return;
     }
     subsystemStarted_ = true;
@@ -37,7 +39,7 @@ SdlAudioOutput::SdlAudioOutput(const std::string& deviceName) {
         device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     }
     if (device_ == 0) {
-        std::fprintf(stderr, "ravik: no sound: %s\n", SDL_GetError());
+        failure_ = SDL_GetError();
         return;
     }
     SDL_PauseAudioDevice(device_, 0);
@@ -57,6 +59,7 @@ void SdlAudioOutput::fill(void* userdata, std::uint8_t* stream, int length) {
     auto* self = static_cast<SdlAudioOutput*>(userdata);
     const std::span<float> out(reinterpret_cast<float*>(stream),
                                static_cast<std::size_t>(length) / sizeof(float));
+    self->blockSamples_.store(out.size());
     self->mixer_.mix(out);
 }
 

@@ -3,6 +3,8 @@
 // running (silence when idle, so the first sound after a pause is not late), pulling a mixer
 // of every attached source. Without a usable device the program runs on silently.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,18 +15,26 @@ namespace platform {
 
 class SdlAudioOutput final : public AudioOutput {
   public:
-    /// Samples per device block: about 11 ms, short enough for a key's sound to feel immediate.
-    static constexpr std::uint16_t BLOCK_SAMPLES = 512;
+    /// Samples per device block: 5.3 ms. A key's name waits on average half a block for the
+    /// device to ask for it, so the block is what the learner hears as delay; but the device
+    /// wakes the audio thread once a block even when all is silent, and 128 samples doubled
+    /// the program's idle load for 1.3 ms less delay.
+    static constexpr std::uint16_t BLOCK_SAMPLES = 256;
 
     /// Opens the named device (the system's default when the name is empty, or when the named
     /// one cannot be opened, which one line on stderr tells). On failure isOpen() is false and
-    /// one line goes to stderr.
+    /// failure() says why; that is not printed, so that whoever owns the output tells the user
+    /// once, in its own words.
     explicit SdlAudioOutput(const std::string& deviceName = {});
     ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
     bool isOpen() const override { return device_ != 0; }
+    /// Why no device is open (SDL's words), empty while one is.
+    const std::string& failure() const { return failure_; }
+    /// Samples in the last block the device asked for; 0 before its first.
+    std::size_t blockSamples() const { return blockSamples_.load(); }
     void addSource(AudioSource& source) override { mixer_.addSource(source); }
     void removeSource(AudioSource& source) override { mixer_.removeSource(source); }
 
@@ -33,7 +43,9 @@ class SdlAudioOutput final : public AudioOutput {
 
     AudioMixer mixer_;
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 when none is open
+    std::atomic<std::size_t> blockSamples_{0};
     bool subsystemStarted_ = false;
+    std::string failure_;
 };
 
 }  // namespace platform

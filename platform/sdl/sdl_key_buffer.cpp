@@ -5,8 +5,9 @@
 
 namespace platform {
 namespace {
-/// How long one wait for an event lasts before the window is pumped again regardless.
-constexpr auto EVENT_WAIT = std::chrono::milliseconds(10);
+/// How long one wait for an event lasts before the window is pumped again regardless. Any
+/// event ends the wait at once, so this only bounds how often an idle program wakes.
+constexpr auto EVENT_WAIT = std::chrono::milliseconds(100);
 }  // namespace
 
 SdlKeyBuffer::SdlKeyBuffer(SdlWindow& window) : window_(window) {
@@ -89,6 +90,8 @@ void SdlKeyBuffer::onKeyEvent(const SDL_KeyboardEvent& event) {
     if ((repeat && !buffer_.empty()) || buffer_.size() >= CAPACITY) {
         return;
     }
+    // The entry keeps the shift keys held now, as the key goes down: a chord let go before the
+    // program takes the key is still that chord.
     const KeyPress press = pc98::keyPressFor(*key, currentStatus());
     buffer_.push_back(press);
     if (listener_) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/sdl/sdl_hints.h"
@@ -18,6 +21,56 @@ constexpr auto PUMP_SLICE = std::chrono::milliseconds(4);
 
 std::runtime_error windowError(const char* what) {
     return std::runtime_error(std::string("cannot open the RAVIK window: ") + what + ": " + SDL_GetError());
+}
+
+/// SDL's drivers that show nothing. SDL falls back to its offscreen driver when no display can
+/// be reached, and the program would then wait for ever for keys no one can press: they are
+/// used only when asked for by name (SDL_VIDEODRIVER, as the tests and benchmarks do).
+bool showsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+bool askedForByName(std::string_view driver) {
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (wanted == nullptr) {
+        return false;
+    }
+    // The variable may list several drivers to try, separated by commas.
+    for (std::string_view list = wanted; !list.empty();) {
+        const std::size_t comma = list.find(',');
+        if (list.substr(0, comma) == driver) {
+            return true;
+        }
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    }
+    return false;
+}
+
+/// Where there is no GPU, OpenGL runs on a software rasteriser that costs more than SDL's own
+/// software renderer in start-up time and memory (here 240 ms and 125 MB against 55 ms and
+/// 36 MB), for a frame that only needs scaling; with a GPU the accelerated renderer is kept. A
+/// renderer named in SDL_RENDER_DRIVER is always used.
+void chooseRenderer() {
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (named == nullptr) {
+        std::error_code error;
+        bool gpu = false;
+        for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+            gpu = gpu || entry.path().filename().string().starts_with("renderD");
+        }
+        if (gpu) {
+            return;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    } else if (std::string_view(named) != "software") {
+        return;
+    }
+    // The software renderer draws into the window's own framebuffer (shared memory with the X
+    // server), not into a texture of an OpenGL context that SDL would otherwise create only to
+    // find out that it is slow.
+    if (SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION) == nullptr) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
 }
 
 /// The scale the window starts with: 2×, or 1× where a 2× window would not fit the screen.
@@ -59,10 +112,30 @@ struct SdlWindow::SdlResources {
 
 SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
     applySdlProcessHints();
+    const auto noDisplay = [] {
+        return std::runtime_error(
+            "cannot open the RAVIK window: no display (DISPLAY and WAYLAND_DISPLAY are not set or cannot be "
+            "reached)");
+    };
+    // Without any display named, SDL's probes would only print their own complaints before
+    // falling back to a driver that shows nothing.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
+        SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+        throw noDisplay();
+    }
+    if (std::getenv("WAYLAND_DISPLAY") == nullptr && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+        // Only X is named; a Wayland probe would print its own complaint when X cannot be reached.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw windowError("no video");
     }
     auto sdl = std::make_unique<SdlResources>();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || (showsNothing(driver) && !askedForByName(driver))) {
+        throw noDisplay();
+    }
+    chooseRenderer();
     const int scale = startScale();
     int width = SCREEN_WIDTH * scale;
     int height = SCREEN_HEIGHT * scale;
@@ -100,6 +173,14 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
 }
 
 SdlWindow::~SdlWindow() = default;
+
+std::string SdlWindow::rendererName() const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl_->renderer, &info) != 0 || info.name == nullptr) {
+        return {};
+    }
+    return info.name;
+}
 
 const char* SdlWindow::videoDriver() const {
     const char* name = SDL_GetCurrentVideoDriver();
@@ -237,7 +318,8 @@ void SdlWindow::waitFor(std::chrono::microseconds duration) {
 }
 
 void SdlWindow::waitForEvent(std::chrono::milliseconds atMost) {
-    pump();
+    // No pump before the wait: a pump would take an event that is already there out of SDL's
+    // queue, and the wait would then sleep for the whole time with the key in the buffer.
     SDL_WaitEventTimeout(nullptr, static_cast<int>(atMost.count()));
     pump();
 }

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "platform/event_pump.h"
 #include "platform/screen.h"
@@ -42,7 +43,9 @@ struct SdlWindowOptions {
 
 class SdlWindow final : public Screen, public EventPump {
   public:
-    /// Opens the window. Throws std::runtime_error with a one-line message when it cannot.
+    /// Opens the window. Throws std::runtime_error with a one-line message when it cannot, also
+    /// when SDL could reach no display and would fall back to a driver that shows nothing
+    /// (offscreen, dummy) that SDL_VIDEODRIVER did not name.
     explicit SdlWindow(SdlWindowOptions options = {});
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
@@ -55,8 +58,9 @@ class SdlWindow final : public Screen, public EventPump {
     /// Throws PowerOff once the window has been closed, on every call from then on.
     void pump() override;
     void waitFor(std::chrono::microseconds duration) override;
-    /// Pumps, then sleeps until an event arrives or the time is up, then pumps again: the
-    /// key buffer waits this way so that a key is seen the moment it is pressed.
+    /// Sleeps until an event is there (at once when one is already queued) or the time is up,
+    /// then pumps: the key buffer waits this way so that a key is seen the moment it is
+    /// pressed. Whoever waits pumps first, to show the screen before the wait.
     void waitForEvent(std::chrono::milliseconds atMost);
 
     /// At most one sink; nullptr removes it.
@@ -67,6 +71,8 @@ class SdlWindow final : public Screen, public EventPump {
     long presentCount() const { return presentCount_; }
     /// The SDL video driver in use ("x11", "wayland", "dummy", ...).
     const char* videoDriver() const;
+    /// The SDL renderer in use ("software", "opengl", ...).
+    std::string rendererName() const;
 
   private:
     struct SdlResources;

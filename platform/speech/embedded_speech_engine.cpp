@@ -33,6 +33,12 @@ void EmbeddedSpeechEngine::waitUntilHeard() {
     }
 }
 
+void EmbeddedSpeechEngine::setFirstSampleObserver(std::function<void()> observer) {
+    auto shared = observer ? std::make_shared<const std::function<void()>>(std::move(observer)) : nullptr;
+    const std::lock_guard lock(observerMutex_);
+    firstSampleObserver_ = std::move(shared);
+}
+
 void EmbeddedSpeechEngine::utter(const std::string& utf8Text, const std::function<bool()>& stillWanted) {
     // The source's generation is taken before the last check, so a cancel from here on makes
     // every write of this utterance fail.
@@ -40,14 +46,21 @@ void EmbeddedSpeechEngine::utter(const std::string& utf8Text, const std::functio
     if (!stillWanted()) {
         return;
     }
+    // The worker holds its own reference for the utterance, so a new observer set meanwhile
+    // never replaces the one being called.
+    std::shared_ptr<const std::function<void()>> observer;
+    {
+        const std::lock_guard lock(observerMutex_);
+        observer = firstSampleObserver_;
+    }
     bool first = true;
     renderer_->render(utf8Text, [&](std::span<const float> samples) {
         while (!samples.empty()) {
             const std::size_t written = source_.write(samples, generation);
             if (written > 0 && first) {
                 first = false;
-                if (firstSampleObserver_) {
-                    firstSampleObserver_();
+                if (observer) {
+                    (*observer)();
                 }
             }
             samples = samples.subspan(written);

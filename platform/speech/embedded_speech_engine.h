@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/speech/sample_voice.h"
@@ -34,10 +35,9 @@ class EmbeddedSpeechEngine final : private UtteranceSink {
     /// The source to attach to the audio output.
     SpeechAudioSource& audio() { return source_; }
     /// Called on the worker thread when an utterance's first audible sample is ready to be
-    /// heard (for measurements).
-    void setFirstSampleObserver(std::function<void()> observer) {
-        firstSampleObserver_ = std::move(observer);
-    }
+    /// heard (for measurements). May be set from any thread at any time; it takes effect from
+    /// the next utterance on.
+    void setFirstSampleObserver(std::function<void()> observer);
 
   private:
     EmbeddedSpeechEngine(std::unique_ptr<SampleVoice> voice, std::unique_ptr<UtteranceRenderer> renderer);
@@ -47,7 +47,8 @@ class EmbeddedSpeechEngine final : private UtteranceSink {
     std::unique_ptr<SampleVoice> voice_;
     std::unique_ptr<UtteranceRenderer> renderer_;
     SpeechAudioSource source_;
-    std::function<void()> firstSampleObserver_;
+    std::mutex observerMutex_;  ///< guards firstSampleObserver_; never held while it is called
+    std::shared_ptr<const std::function<void()>> firstSampleObserver_;
     // Last, so that its worker stops before anything it uses goes away.
     SpeechQueue queue_;
 };

@@ -73,13 +73,17 @@ int main(int argc, char** argv) {
         RealMachine hardware(loaded.settings);
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);
-        Ravik program(machine);
+        Ravik program(machine, loaded.settings.colours);
         program.run(executablePath(argv[0]));
     } catch (const platform::PowerOff&) {
         // The window was closed: everything has been put away in order on the way here.
         return 0;
     } catch (const std::exception& error) {
+        // A fault is reported, never shown to the learner as the end of the lessons.
         std::fprintf(stderr, "ravik: %s\n", error.what());
+        return 1;
+    } catch (...) {
+        std::fprintf(stderr, "ravik: the program ended with an unexpected exception\n");
         return 1;
     }
     return 0;

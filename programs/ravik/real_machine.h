@@ -4,6 +4,8 @@
 // queued, the way a screen reader stops talking when a key is pressed, and a tone waits for the
 // speech queued before it, so that what is heard keeps the order of the program's calls.
 
+#include <cstdio>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -22,18 +24,25 @@
 class RealMachine {
   public:
     /// Built as the user set it. Throws std::runtime_error with a one-line message when the
-    /// window cannot open.
+    /// window cannot open. The speech driver (the dictionary, the voice, the connection to a
+    /// speech server) is made while the window opens, and is ready when this returns.
     explicit RealMachine(const settings::Settings& chosen = {})
         : userSettings(chosen),
+          audio(chosen.audioDevice),
+          speechStarting(std::async(std::launch::async,
+                                    [this] { return platform::makeSpeechService(audio, userSettings); })),
           window(windowOptions(chosen)),
           keys(window),
-          audio(chosen.audioDevice),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
-          speech(platform::makeSpeechService(audio, chosen)),
+          speech(speechStarting.get()),
           braille(platform::makeBrailleOutput(chosen.braille)) {
         // Both only flag and look: neither waits for a speech server.
         keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
         beeperDevice.followSpeech([this] { return speech->allHeard(); });
+        // Told only once the window is open: without a display that is the one line printed.
+        if (!audio.isOpen()) {
+            std::fprintf(stderr, "ravik: no sound: %s\n", audio.failure().c_str());
+        }
     }
     RealMachine(const RealMachine&) = delete;
     RealMachine& operator=(const RealMachine&) = delete;
@@ -57,9 +66,12 @@ class RealMachine {
     // Declared in the order they must be built; the window outlives everything that uses it.
     /// What the user set, for whoever builds on this machine.
     const settings::Settings userSettings;
+    // The audio device opens first, so that the speech driver can be made on a thread of its
+    // own while the window opens; should the window fail, the future waits for that thread.
+    platform::SdlAudioOutput audio;
+    std::future<std::unique_ptr<platform::SpeechService>> speechStarting;
     platform::SdlWindow window;
     platform::SdlKeyBuffer keys;
-    platform::SdlAudioOutput audio;
     platform::TimelineBeeper beeperDevice;
     std::unique_ptr<platform::SpeechService> speech;
     platform::SystemCalendarClock clock;

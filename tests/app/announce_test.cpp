@@ -13,6 +13,7 @@
 namespace pc98 = platform::pc98;
 using platform::SHIFT_STATUS_CAPS;
 using platform::SHIFT_STATUS_CTRL;
+using platform::SHIFT_STATUS_GRPH;
 using platform::SHIFT_STATUS_KANA;
 using platform::SHIFT_STATUS_SHIFT;
 
@@ -51,19 +52,101 @@ TEST_F(AnnounceTest, ResultFollowsNameExpectationAndShiftEsc) {
         {"named key, nothing expected", pc98::KEY_RETURN, 0, std::nullopt, ANNOUNCE_WRONG, {sjis("ﾘﾀｰﾝ")}},
         {"named key as expected", pc98::KEY_RETURN, 0, sjis("ﾘﾀｰﾝ"), ANNOUNCE_RIGHT, {sjis("ﾘﾀｰﾝ")}},
         {"plain ESC answers an escape question", pc98::KEY_ESC, 0, esc, ANNOUNCE_RIGHT, {esc}},
-        {"Shift+ESC aborts even when escape is expected", pc98::KEY_ESC, SHIFT_STATUS_SHIFT, esc, ANNOUNCE_ABORT,
+        {"Shift+ESC aborts even when escape is expected",
+         pc98::KEY_ESC,
+         SHIFT_STATUS_SHIFT,
+         esc,
+         ANNOUNCE_ABORT,
          {sjis("ｼﾌﾄ"), esc}},
-        {"Shift+ESC aborts practice", pc98::KEY_ESC, SHIFT_STATUS_SHIFT, std::nullopt, ANNOUNCE_ABORT,
+        {"Shift+ESC aborts practice",
+         pc98::KEY_ESC,
+         SHIFT_STATUS_SHIFT,
+         std::nullopt,
+         ANNOUNCE_ABORT,
          {sjis("ｼﾌﾄ"), esc}},
         {"unnamed printable key is its character", pc98::KEY_A, 0, std::string("a"), ANNOUNCE_RIGHT, {"a"}},
-        {"the character counts, not the key", pc98::KEY_A, SHIFT_STATUS_SHIFT, std::string("a"), ANNOUNCE_WRONG,
+        {"the character counts, not the key",
+         pc98::KEY_A,
+         SHIFT_STATUS_SHIFT,
+         std::string("a"),
+         ANNOUNCE_WRONG,
          {sjis("ｼﾌﾄ"), "A"}},
-        // Shown and compared as ^, but heard as the key it is.
-        {"control character is ^", pc98::KEY_A, SHIFT_STATUS_CTRL, std::string("^"), ANNOUNCE_RIGHT,
+        // A key without a name or a printable character is named by its own key with the shift
+        // keys held, spoken as the key alone after their names.
+        {"Ctrl+A is ^A",
+         pc98::KEY_A,
+         SHIFT_STATUS_CTRL,
+         std::string("^A"),
+         ANNOUNCE_RIGHT,
          {sjis("ｺﾝﾄﾛｰﾙ"), "a"}},
+        {"Ctrl+A does not answer ^",
+         pc98::KEY_A,
+         SHIFT_STATUS_CTRL,
+         std::string("^"),
+         ANNOUNCE_WRONG,
+         {sjis("ｺﾝﾄﾛｰﾙ"), "a"}},
+        {"Ctrl+^ is ^^",
+         pc98::KEY_CARET,
+         SHIFT_STATUS_CTRL,
+         std::string("^^"),
+         ANNOUNCE_RIGHT,
+         {sjis("ｺﾝﾄﾛｰﾙ"), "^"}},
+        {"Grph+A",
+         pc98::KEY_A,
+         SHIFT_STATUS_GRPH,
+         std::string("Grph+A"),
+         ANNOUNCE_RIGHT,
+         {sjis("ｸﾞﾗﾌ"), "a"}},
+        {"Grph+A is not Shift+A",
+         pc98::KEY_A,
+         SHIFT_STATUS_GRPH,
+         std::string("A"),
+         ANNOUNCE_WRONG,
+         {sjis("ｸﾞﾗﾌ"), "a"}},
+        {"Shift+f1 by the name of f1",
+         pc98::KEY_F1,
+         SHIFT_STATUS_SHIFT,
+         sjis("Shift+ｴﾌ1"),
+         ANNOUNCE_RIGHT,
+         {sjis("ｼﾌﾄ"), sjis("ｴﾌ1")}},
+        {"Ctrl+f10",
+         pc98::KEY_F10,
+         SHIFT_STATUS_CTRL,
+         sjis("^ｴﾌ10"),
+         ANNOUNCE_RIGHT,
+         {sjis("ｺﾝﾄﾛｰﾙ"), sjis("ｴﾌ10")}},
+        {"Ctrl+Grph with a keypad key",
+         pc98::KEY_PAD_1,
+         SHIFT_STATUS_CTRL | SHIFT_STATUS_GRPH,
+         sjis("Grph+^テンキー 1"),
+         ANNOUNCE_RIGHT,
+         {sjis("ｺﾝﾄﾛｰﾙ"), sjis("ｸﾞﾗﾌ"), sjis("ﾃﾝｷｰ 1")}},
+        {"the _ key alone types nothing", pc98::KEY_UNDERSCORE, 0, std::string("_"), ANNOUNCE_RIGHT, {"_"}},
+        {"Ctrl+Grph+SPACE outside a question is announced",
+         pc98::KEY_SPACE,
+         SHIFT_STATUS_CTRL | SHIFT_STATUS_GRPH,
+         std::nullopt,
+         ANNOUNCE_WRONG,
+         {sjis("ｺﾝﾄﾛｰﾙ"), sjis("ｸﾞﾗﾌ"), sjis("ｽﾍﾟｰｽ")}},
+        {"Ctrl+Grph+SPACE asks for the question again",
+         pc98::KEY_SPACE,
+         SHIFT_STATUS_CTRL | SHIFT_STATUS_GRPH,
+         sjis("ｽﾍﾟｰｽ"),
+         ANNOUNCE_REPEAT,
+         {}},
+        {"with Shift and a lock too",
+         pc98::KEY_SPACE,
+         SHIFT_STATUS_CTRL | SHIFT_STATUS_GRPH | SHIFT_STATUS_SHIFT | SHIFT_STATUS_KANA,
+         std::string("a"),
+         ANNOUNCE_REPEAT,
+         {}},
+        {"Ctrl+SPACE answers SPACE",
+         pc98::KEY_SPACE,
+         SHIFT_STATUS_CTRL,
+         sjis("ｽﾍﾟｰｽ"),
+         ANNOUNCE_RIGHT,
+         {sjis("ｺﾝﾄﾛｰﾙ"), sjis("ｽﾍﾟｰｽ")}},
         {"keypad key says so", pc98::KEY_PAD_2, 0, std::string("2"), ANNOUNCE_RIGHT, {sjis("ﾃﾝｷｰ 2")}},
-        {"shift with a function key names the key", pc98::KEY_F1, SHIFT_STATUS_SHIFT, std::nullopt,
-         ANNOUNCE_WRONG, {sjis("ｼﾌﾄ"), sjis("ｴﾌ1")}},
         {"caps lock shows silently", pc98::KEY_A, SHIFT_STATUS_CAPS, std::string("A"), ANNOUNCE_RIGHT, {"A"}},
         {"kana lock gives the kana", pc98::KEY_3, SHIFT_STATUS_KANA, sjis("ｱ"), ANNOUNCE_RIGHT, {sjis("ｱ")}},
     };
@@ -120,7 +203,7 @@ TEST_F(AnnounceTest, AbortNeedsTheEscapeNameNotTheEscapeKey) {
     KeyAnnouncer withRenamed(hardware.keys, panels, renamed);
     hardware.keys.pressKey(pc98::KEY_A, SHIFT_STATUS_SHIFT);
     EXPECT_EQ(withRenamed.announceKey(std::nullopt), ANNOUNCE_ABORT);
-    hardware.keys.pressKey(pc98::KEY_ESC, SHIFT_STATUS_SHIFT);  // shown as "^": no way out here
+    hardware.keys.pressKey(pc98::KEY_ESC, SHIFT_STATUS_SHIFT);  // shown as "Shift+ESC": no way out here
     EXPECT_EQ(withRenamed.announceKey(std::nullopt), ANNOUNCE_WRONG);
 }
 
@@ -131,8 +214,11 @@ TEST_F(AnnounceTest, WithoutAnEscapeNameShiftEscStillLeaves) {
     KeyAnnouncer withoutTable(hardware.keys, panels, empty);
     hardware.keys.pressKey(pc98::KEY_ESC, SHIFT_STATUS_SHIFT);
     EXPECT_EQ(withoutTable.announceKey(std::nullopt), ANNOUNCE_ABORT);
+    // Without names a key is its key-top label: ESC, not the "^" of every control code.
     hardware.keys.pressKey(pc98::KEY_ESC, 0);
-    EXPECT_EQ(withoutTable.announceKey(std::string_view("^")), ANNOUNCE_RIGHT);
+    EXPECT_EQ(withoutTable.announceKey(std::string_view("ESC")), ANNOUNCE_RIGHT);
+    hardware.keys.pressKey(pc98::KEY_RETURN, 0);
+    EXPECT_EQ(withoutTable.announceKey(std::string_view("^")), ANNOUNCE_WRONG);
 }
 
 TEST_F(AnnounceTest, KeyPanelSitsFurtherLeftInPractice) {

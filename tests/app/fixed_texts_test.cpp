@@ -17,3 +17,10 @@ TEST(FixedTexts, AreShiftJis) {
     EXPECT_NE(texts::TITLE_TEXT.find("Version 1.21"), std::string_view::npos);
     EXPECT_NE(texts::TITLE_SPOKEN.find("1.11"), std::string_view::npos);
 }
+
+// The message panel has 37 columns: the texts shown there fit on its one row.
+TEST(FixedTexts, ResetQuestionAndAnswerFitTheMessagePanel) {
+    EXPECT_LE(texts::RESET_CONFIRM_TEXT.size(), 37u);
+    EXPECT_LE(texts::RESET_KEPT_TEXT.size(), 37u);
+    EXPECT_EQ(texts::RESET_CONFIRM_TEXT.substr(texts::RESET_CONFIRM_TEXT.size() - 2), "\x81\x48");  // ？
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "app_fixture.h"
 #include "panels_texts.h"
@@ -97,26 +99,53 @@ TEST_F(AppTest, PracticeIgnoresShiftEscAsItsFirstKeyAndClearsTheScreenAfter) {
     EXPECT_EQ(speech, expected);
 }
 
-TEST_F(AppTest, ChallengeWithoutQuestionFileEndsWithTheClosingPanelOnEscOnly) {
+TEST_F(AppTest, PassingTheLastLevelEndsWithTheClosingPanelOnEscOnly) {
     directory.copyShipped("ravik.dat");
+    directory.write("ravika.lvl", "2");
+    directory.write("RAVIKa01.MON", "t\n60\n0\na\n");
     bool titleBarKept = false;
     const std::string closing(texts::CLOSING_TEXT);
     KeysOnDemand keys({{pc98::KEY_2}, {pc98::KEY_A}, {pc98::KEY_RETURN}, {pc98::KEY_ESC}});
     keys.attach(hardware.keys, [&] {
         const auto speech = spoken();
-        if (!speech.empty() && speech.back() == closing) {
+        if (std::find(speech.begin(), speech.end(), closing) != speech.end()) {
             titleBarKept = hardware.screen.framebuffer().at(1, 1) == 7;
         }
     });
     EXPECT_TRUE(runProgram());
     EXPECT_TRUE(titleBarKept);
-    EXPECT_EQ(spoken().back(), closing);
+    const auto speech = spoken();
+    const std::string hint(texts::ESC_ENDS_SPOKEN);
+    ASSERT_GE(speech.size(), 4u);
+    // The closing text, the way out, and the way out again after each of A and RETURN.
+    EXPECT_EQ(std::vector<std::string>(speech.end() - 4, speech.end()),
+              (std::vector<std::string>{closing, hint, hint, hint}));
+    EXPECT_EQ(platform::readDosTextFile("ravika.lvl"), "2");
+}
+
+TEST_F(AppTest, AFaultDuringAChallengeLeavesTheProgramInsteadOfTheClosingPanel) {
+    directory.copyShipped("ravik.dat");
+    directory.write("RAVIKa01.MON", "t\n60\n0\na\n");
+    // '2' at the menu, then the key wait fails while the question waits for its answer.
+    int waits = 0;
+    hardware.keys.setWaitHook([&](platform::HeadlessKeyboard& k) {
+        if (++waits == 1) {
+            k.pressKey(pc98::KEY_2);
+            return;
+        }
+        throw std::runtime_error("the keyboard went away");
+    });
+    EXPECT_THROW(runProgram(), std::runtime_error);
+    for (const auto& text : spoken()) {
+        EXPECT_NE(text, std::string(texts::CLOSING_TEXT));
+    }
     EXPECT_FALSE(std::filesystem::exists("ravika.lvl"));
 }
 
 TEST_F(AppTest, LevelResetWritesOneToEveryLevelFile) {
     directory.write("ravika.lvl", "7");
-    KeysOnDemand keys({{pc98::KEY_SLASH, SHIFT_STATUS_SHIFT}});  // '?'
+    KeysOnDemand keys(
+        {{pc98::KEY_SLASH, SHIFT_STATUS_SHIFT}, {pc98::KEY_SLASH, SHIFT_STATUS_SHIFT}});  // '?' '?'
     keys.attach(hardware.keys);
     EXPECT_FALSE(runProgram());
     for (const char* name : {"ravikk.lvl", "ravika.lvl", "raviko.lvl"}) {

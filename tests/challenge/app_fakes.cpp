@@ -2,39 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/console.h"
-#include "app/panels.h"
-#include "display/bgi.h"
 #include "platform/sjis.h"
-#include "sound/effects.h"
-
-namespace {
-
-AppFakes* active = nullptr;
-
-AppFakes& fakes() {
-    if (active == nullptr) {
-        throw std::logic_error("no AppFakes in this test");
-    }
-    return *active;
-}
-
-void record(std::string event) {
-    fakes().events.push_back(std::move(event));
-}
-
-void record(const char* name, std::string_view sjis) {
-    record(std::string(name) + ":" + platform::sjisToUtf8(sjis));
-}
-
-}  // namespace
-
-AppFakes::AppFakes() {
-    active = this;
-}
-AppFakes::~AppFakes() {
-    active = nullptr;
-}
 
 std::vector<std::string> AppFakes::matching(const std::string& prefix) const {
     std::vector<std::string> result;
@@ -46,90 +14,72 @@ std::vector<std::string> AppFakes::matching(const std::string& prefix) const {
     return result;
 }
 
-void Panels::showTitle() {
-    record("title");
+void RecordingView::record(const char* name, std::string_view sjis) {
+    fakes_.events.push_back(std::string(name) + ":" + platform::sjisToUtf8(sjis));
 }
-void Panels::showMessage(std::string_view text) {
-    record("message", text);
+
+void RecordingView::showTitle() {
+    fakes_.events.push_back("title");
 }
-void Panels::hideMessage() {
-    record("hideMessage");
+void RecordingView::showMessage(std::string_view drawn, std::string_view spoken) {
+    record("message", drawn);
+    if (spoken != drawn) {
+        record("message spoken", spoken);
+    }
 }
-void Panels::showKeyPanel(std::string_view text, bool) {
-    record("key", text);
-}
-void Panels::hideKeyPanels() {
-    record("hideKeyPanels");
-}
-void Panels::showQuestion(std::string_view text) {
-    record("question", text);
-}
-void Panels::hideQuestion() {
-    record("hideQuestion");
-}
-void Panels::showHeader(std::string_view text) {
+void RecordingView::showHeader(std::string_view text) {
     record("header", text);
 }
-void Panels::hideHeader() {
-    record("hideHeader");
+void RecordingView::hideHeader() {
+    fakes_.events.push_back("hideHeader");
 }
-void Panels::showStatistics(std::string_view text) {
+void RecordingView::showQuestion(std::string_view text) {
+    record("question", text);
+}
+void RecordingView::repeatQuestion(std::string_view text) {
+    record("repeatQuestion", text);
+}
+void RecordingView::hideQuestion() {
+    fakes_.events.push_back("hideQuestion");
+}
+void RecordingView::hideKeyPanels() {
+    fakes_.events.push_back("hideKeyPanels");
+}
+void RecordingView::showStatistics(std::string_view text) {
     record("statistics", text);
 }
-void Panels::hideStatistics() {
-    record("hideStatistics");
+void RecordingView::hideStatistics() {
+    fakes_.events.push_back("hideStatistics");
 }
-void Panels::showVerdict(bool passed) {
-    record(passed ? "verdict:pass" : "verdict:fail");
+void RecordingView::showVerdict(bool passed) {
+    fakes_.events.push_back(passed ? "verdict:pass" : "verdict:fail");
 }
-void Panels::hideVerdict() {
-    record("hideVerdict");
+void RecordingView::hideVerdict() {
+    fakes_.events.push_back("hideVerdict");
+}
+void RecordingView::playEffect(std::int16_t number) {
+    fakes_.events.push_back("effect:" + std::to_string(number));
+}
+void RecordingView::clearScreen() {
+    fakes_.events.push_back("cleardevice");
+}
+void RecordingView::waitForEscape() {
+    if (fakes_.onWaitForEscape) {
+        fakes_.onWaitForEscape();
+    }
+    fakes_.events.push_back("waitForEscape");
 }
 
-std::int16_t KeyAnnouncer::announceKey(std::optional<std::string_view> expected) {
-    AppFakes& f = fakes();
-    record("announce", expected.value_or("(none)"));
+std::int16_t ScriptedAnnouncer::announceKey(std::optional<std::string_view> expected) {
+    fakes_.events.push_back("announce:" + platform::sjisToUtf8(expected.value_or("(none)")));
     if (announceMode != AnnounceMode::MODE_CHALLENGE) {
-        record("announce in practice mode");
+        fakes_.events.push_back("announce in practice mode");
     }
-    if (f.answers.empty()) {
+    if (fakes_.answers.empty()) {
         throw std::runtime_error("the script has no more keys");
     }
-    const ScriptedAnswer answer = f.answers.front();
-    f.answers.pop_front();
-    f.clock.advanceSeconds(answer.seconds);
+    const ScriptedAnswer answer = fakes_.answers.front();
+    fakes_.answers.pop_front();
+    fakes_.clock.advanceSeconds(answer.seconds);
     return answer.result;
-}
-
-std::uint8_t Console::getConsoleChar() {
-    AppFakes& f = fakes();
-    if (f.onConsoleRead) {
-        f.onConsoleRead();
-    }
-    if (f.consoleChars.empty()) {
-        throw std::runtime_error("the script has no more console characters");
-    }
-    const std::uint8_t c = f.consoleChars.front();
-    f.consoleChars.pop_front();
-    record("console:" + std::to_string(c));
-    return c;
-}
-
-bool Console::consoleHasChar() {
-    return !fakes().consoleChars.empty();
-}
-
-void playEffect(std::int16_t number) {
-    record("effect:" + std::to_string(number));
-}
-
-void bgi::cleardevice() {
-    record("cleardevice");
-}
-
-// No box is ever made here, but the panel slots name the class: its virtual members give the
-// vtable and type information that the sanitizers' checks on the slots refer to.
-ZoomBox::~ZoomBox() = default;
-std::int16_t ZoomBox::putChar(std::string_view) {
-    return BOX_FULL;
 }

@@ -1,16 +1,17 @@
 #pragma once
-// Stand-ins, linked in place of the real ones, for what a challenge and the level store call:
-// the panels, the key announcement, the console, the effects and the screen clearing. Each
-// call is recorded (Shift JIS texts as UTF-8) in the order it happened, and the key
-// announcement answers from a script, taking the time that the script says.
+// Ordinary stand-ins for what a challenge and the level store call: a view that records every
+// call (Shift JIS texts as UTF-8) in the order it happened, and a key announcement that answers
+// from a script, taking the time that the script says.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/key_announcer.h"
+#include "app/announcer.h"
+#include "app/challenge_view.h"
 #include "platform/headless/virtual_clock.h"
 
 struct ScriptedAnswer {
@@ -18,24 +19,61 @@ struct ScriptedAnswer {
     std::int64_t seconds = 1;
 };
 
+struct AppFakes;
+
+class RecordingView final : public ChallengeView {
+  public:
+    explicit RecordingView(AppFakes& fakes) : fakes_(fakes) {}
+
+    using ChallengeView::showMessage;
+    void showTitle() override;
+    void showMessage(std::string_view drawn, std::string_view spoken) override;
+    void showHeader(std::string_view text) override;
+    void hideHeader() override;
+    void showQuestion(std::string_view text) override;
+    void repeatQuestion(std::string_view text) override;
+    void hideQuestion() override;
+    void hideKeyPanels() override;
+    void showStatistics(std::string_view text) override;
+    void hideStatistics() override;
+    void showVerdict(bool passed) override;
+    void hideVerdict() override;
+    void playEffect(std::int16_t number) override;
+    void clearScreen() override;
+    void waitForEscape() override;
+
+  private:
+    void record(const char* name, std::string_view sjis);
+    AppFakes& fakes_;
+};
+
+class ScriptedAnnouncer final : public Announcer {
+  public:
+    explicit ScriptedAnnouncer(AppFakes& fakes) : fakes_(fakes) {}
+    /// Records the expected name; throws std::runtime_error when the script has no more keys.
+    std::int16_t announceKey(std::optional<std::string_view> expected) override;
+
+  private:
+    AppFakes& fakes_;
+};
+
 struct AppFakes {
     std::vector<std::string> events;
     std::deque<ScriptedAnswer> answers;
-    std::deque<std::uint8_t> consoleChars;
     platform::VirtualClock clock;
-    /// Run at every console read, before the character is handed out.
-    std::function<void()> onConsoleRead;
-
-    AppFakes();
-    ~AppFakes();
-    AppFakes(const AppFakes&) = delete;
-    AppFakes& operator=(const AppFakes&) = delete;
+    /// Run when the challenge waits for ESC at its end.
+    std::function<void()> onWaitForEscape;
+    /// What the challenge reports besides speaking it.
+    std::ostringstream diagnostics;
+    RecordingView view{*this};
+    ScriptedAnnouncer announcer{*this};
 
     /// The events that start with this prefix.
     std::vector<std::string> matching(const std::string& prefix) const;
 };
 
-/// A right or wrong answer taking this many seconds, or Shift+ESC.
+/// A right or wrong answer taking this many seconds, Shift+ESC, or the chord that asks to hear
+/// the question again.
 inline ScriptedAnswer right(std::int64_t seconds = 1) {
     return {ANNOUNCE_RIGHT, seconds};
 }
@@ -44,4 +82,7 @@ inline ScriptedAnswer wrong(std::int64_t seconds = 1) {
 }
 inline ScriptedAnswer abortKey() {
     return {ANNOUNCE_ABORT, 0};
+}
+inline ScriptedAnswer repeatRequest(std::int64_t seconds = 1) {
+    return {ANNOUNCE_REPEAT, seconds};
 }

@@ -2,25 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "app/key_announcer.h"
-#include "app/key_name_table.h"
 #include "app/level_store.h"
-#include "app/panels.h"
 #include "app_fakes.h"
 #include "platform/sjis.h"
 #include "temporary_directory.h"
 
 namespace {
-
-struct NoKeys final : platform::KeyBuffer {
-    platform::KeyPress waitKey() override { return {}; }
-    bool hasKey() override { return false; }
-    std::uint8_t shiftStatus() override { return 0; }
-};
 
 std::string sjis(std::string_view utf8) {
     return platform::utf8ToSjis(utf8).value();
@@ -38,8 +30,6 @@ std::string questionFile(std::string_view title, std::string_view timeLine, std:
 
 class ChallengeTest : public InTemporaryDirectory {
   protected:
-    ChallengeTest() { fakes.consoleChars = {27}; }
-
     std::vector<std::string> asked() const { return fakes.matching("announce:"); }
     std::string statistics() const {
         const auto shown = fakes.matching("statistics:");
@@ -47,19 +37,13 @@ class ChallengeTest : public InTemporaryDirectory {
     }
 
     AppFakes fakes;
-    NoKeys keys;
-    Console console{keys};
-    Panels panels{console};
-    KeyNameTable names;
-    KeyAnnouncer announcer{keys, panels, names};
     LevelStore levels;
-    Challenge challenge{panels, announcer, levels, console, fakes.clock};
+    Challenge challenge{fakes.view, fakes.announcer, levels, fakes.clock, fakes.diagnostics};
 };
 
 TEST_F(ChallengeTest, RunsTheStepsInOrderAndPassesWithinTheLimits) {
     writeFile("RAVIKa01.MON", questionFile("中段", "30", "2", {"a", "s"}));
     fakes.answers = {right(2), right(3)};
-    fakes.consoleChars = {'x', 13, 27};
     challenge.runChallenge(KIND_ALPHABET);
 
     const std::vector<std::string> expected = {
@@ -83,9 +67,7 @@ TEST_F(ChallengeTest, RunsTheStepsInOrderAndPassesWithinTheLimits) {
         "cleardevice",
         "statistics:出題数      2 誤答数      0 正解率    100 経過時間   5秒誤答制限    2 制限時間  30秒",
         "verdict:pass",
-        "console:120",
-        "console:13",
-        "console:27",
+        "waitForEscape",
         "hideVerdict",
         "hideStatistics",
     };
@@ -99,7 +81,7 @@ TEST_F(ChallengeTest, LevelIsWrittenBeforeTheWaitForEsc) {
     writeFile("RAVIKk01.MON", questionFile("t", "60", "0", {"ﾁ"}));
     fakes.answers = {right()};
     std::optional<std::string> levelAtWait;
-    fakes.onConsoleRead = [&] { levelAtWait = readFile("ravikk.lvl"); };
+    fakes.onWaitForEscape = [&] { levelAtWait = readFile("ravikk.lvl"); };
     challenge.runChallenge(KIND_KANA);
     EXPECT_EQ(levelAtWait, "2");
 }
@@ -114,7 +96,6 @@ TEST_F(ChallengeTest, PassRequiresBothLimitsAndHoldsAtExactlyThem) {
     for (const Case& c :
          {Case{5, "2", true}, Case{6, "2", false}, Case{5, "1", false}, Case{1, "-1", false}}) {
         fakes.events.clear();
-        fakes.consoleChars = {27};
         writeFile("RAVIKo01.MON", questionFile("t", "20", c.errorLimit, {"ﾘﾀｰﾝ", "ﾀﾌﾞ"}));
         writeFile("raviko.lvl", "1");
         fakes.answers = {wrong(c.secondsPerAnswer), wrong(c.secondsPerAnswer), right(c.secondsPerAnswer),
@@ -195,7 +176,7 @@ TEST_F(ChallengeTest, ShiftEscAtAnyQuestionStopsWithoutStatisticsOrLevel) {
         EXPECT_EQ(fakes.events.back(), "message:挑戦を中止します") << stopAt;
         EXPECT_TRUE(fakes.matching("statistics:").empty());
         EXPECT_TRUE(fakes.matching("verdict:").empty());
-        EXPECT_TRUE(fakes.matching("console:").empty());
+        EXPECT_TRUE(fakes.matching("waitForEscape").empty());
         EXPECT_EQ(readFile("ravika.lvl"), "01");
         EXPECT_EQ(levels.currentLevel, 1);
     }
@@ -208,7 +189,6 @@ TEST_F(ChallengeTest, PassWritesTheNextLevelAndTheNextChallengeOpensItsFile) {
     challenge.runChallenge(KIND_KANA);
     EXPECT_EQ(readFile("ravikk.lvl"), "2");
     fakes.events.clear();
-    fakes.consoleChars = {27};
     challenge.runChallenge(KIND_KANA);
     EXPECT_EQ(fakes.matching("header:"), std::vector<std::string>{"header:二"});
     EXPECT_EQ(fakes.matching("message:あなたの"), std::vector<std::string>{"message:あなたのレベルは2だよ"});
@@ -216,22 +196,86 @@ TEST_F(ChallengeTest, PassWritesTheNextLevelAndTheNextChallengeOpensItsFile) {
     EXPECT_EQ(readFile("ravikk.lvl"), "3");
 }
 
-TEST_F(ChallengeTest, MissingQuestionFileThrowsAfterTheLevelMessageAndWritesNothing) {
-    writeFile("raviko.lvl", "3");
-    EXPECT_THROW(
-        {
-            try {
-                challenge.runChallenge(KIND_OTHER);
-            } catch (int code) {
-                EXPECT_EQ(code, NO_MORE_QUESTIONS);
-                EXPECT_EQ(code, 255);
-                throw;
-            }
-        },
-        int);
-    EXPECT_EQ(fakes.events.back(), "message:あなたのレベルは3だよ");
-    EXPECT_EQ(readFile("raviko.lvl"), "3");
-    EXPECT_EQ(directoryEntries(), std::vector<std::string>{"raviko.lvl"});
+TEST_F(ChallengeTest, MissingQuestionFileEndsTheCurriculumOnlyAfterThePassedLastLevel) {
+    struct Case {
+        const char* what;
+        const char* level;              // the level file
+        std::vector<int> filesPresent;  // question files of these levels exist
+        bool graduated;                 // NoMoreQuestions thrown
+        const char* message;            // the last message shown (drawn)
+        const char* diagnostic;         // a piece of what is reported, or "" for nothing
+    };
+    const Case cases[] = {
+        {"the level after the last one that exists", "3", {1, 2}, true, "message:あなたのレベルは3だよ", ""},
+        {"no question file at all",
+         "1",
+         {},
+         false,
+         "message:RAVIKo01.MONがありません",
+         "RAVIKo01.MON: no question file for level 1 of this challenge: the installation is incomplete"},
+        {"a level beyond a gap",
+         "5",
+         {1, 2},
+         false,
+         "message:RAVIKo05.MONがありません",
+         "no question file for level 5, and the level before it was never passed"},
+        {"level 0 has passed nothing", "0", {1}, false, "message:RAVIKo00.MONがありません", "level 0"},
+        {"a negative level", "-2", {1}, false, "message:RAVIKo-2.MONがありません", "level -2"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& name : directoryEntries()) {
+            std::filesystem::remove(name);
+        }
+        fakes.events.clear();
+        fakes.diagnostics.str("");
+        writeFile("raviko.lvl", c.level);
+        for (const int level : c.filesPresent) {
+            writeFile(levels.questionFileName(static_cast<std::int16_t>(level), KIND_OTHER),
+                      questionFile("t", "60", "3", {"ﾀﾌﾞ"}));
+        }
+        const auto before = directoryEntries();
+        bool graduated = false;
+        try {
+            challenge.runChallenge(KIND_OTHER);
+        } catch (const NoMoreQuestions&) {
+            graduated = true;
+        }
+        EXPECT_EQ(graduated, c.graduated) << c.what;
+        if (c.graduated) {
+            EXPECT_EQ(fakes.events.back(), c.message) << c.what;
+        } else {
+            // Said in the program's voice, and told to whoever looks after the installation.
+            ASSERT_GE(fakes.events.size(), 2u);
+            EXPECT_EQ(fakes.events[fakes.events.size() - 2], c.message) << c.what;
+            EXPECT_EQ(fakes.events.back(), "message spoken:ﾓﾝﾀﾞｲﾉ ﾌｧｲﾙｶﾞ ﾐﾂｶﾗﾅｲﾖ ｾﾝｾｲﾆ ｷｲﾃﾈ") << c.what;
+        }
+        EXPECT_TRUE(asked().empty()) << c.what;
+        const std::string reported = fakes.diagnostics.str();
+        if (*c.diagnostic == '\0') {
+            EXPECT_EQ(reported, "") << c.what;
+        } else {
+            EXPECT_NE(reported.find(c.diagnostic), std::string::npos) << c.what << ": " << reported;
+            EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << c.what;
+        }
+        // Nothing written: the level file is as it was.
+        EXPECT_EQ(directoryEntries(), before) << c.what;
+        EXPECT_EQ(readFile("raviko.lvl"), c.level) << c.what;
+    }
+}
+
+TEST_F(ChallengeTest, AskingToHearTheQuestionAgainIsNoAttempt) {
+    writeFile("RAVIKa01.MON", questionFile("t", "30", "0", {"a", "s"}));
+    fakes.answers = {repeatRequest(2), repeatRequest(2), right(2), wrong(1), repeatRequest(1), right(1)};
+    challenge.runChallenge(KIND_ALPHABET);
+    EXPECT_EQ(fakes.matching("repeatQuestion:"),
+              (std::vector<std::string>{"repeatQuestion:a", "repeatQuestion:a", "repeatQuestion:s"}));
+    // Shown once each; the repeats make no sound and count nothing, but the time goes on.
+    EXPECT_EQ(fakes.matching("question:"), (std::vector<std::string>{"question:a", "question:s"}));
+    EXPECT_EQ(fakes.matching("effect:"), (std::vector<std::string>{"effect:19", "effect:8", "effect:19"}));
+    EXPECT_EQ(challenge.askedCount, 3);
+    EXPECT_EQ(challenge.wrongCount, 1);
+    EXPECT_EQ(challenge.rightCount, 2);
+    EXPECT_EQ(challenge.elapsedSeconds, 9);
 }
 
 TEST_F(ChallengeTest, WithoutLevelFilesTheFirstChallengeStartsAtOneAndCreatesItsFile) {
@@ -254,7 +298,6 @@ TEST_F(ChallengeTest, LimitsWithoutNumbersCarryOverFromThePreviousChallenge) {
     // Other kind, limit lines without numbers, then a file that ends after its title.
     for (const std::string& file : {sjis("t\n秒\nabc\nﾘﾀｰﾝ\n"), sjis("title only")}) {
         fakes.events.clear();
-        fakes.consoleChars = {27};
         writeFile("RAVIKo01.MON", file);
         writeFile("raviko.lvl", "1");
         fakes.answers = {right()};
@@ -274,7 +317,6 @@ TEST_F(ChallengeTest, LimitLinesAreScannedLikePercentD) {
     for (const Case& c : {Case{"  45 seconds", 45}, Case{"+12", 12}, Case{"-3", -3}, Case{"0x10", 0},
                           Case{"010", 10}, Case{"70000", 4464}, Case{"x5", 7}, Case{"", 7}}) {
         fakes.events.clear();
-        fakes.consoleChars = {27};
         challenge.timeLimit = 7;
         challenge.errorLimit = 7;
         writeFile("RAVIKa01.MON", std::string("t\n") + c.line + "\n" + c.line + "\n");
@@ -297,7 +339,6 @@ TEST_F(ChallengeTest, FileWithoutQuestionsFinishesAtOnceWithZeroAttempts) {
     for (const std::string& file :
          {std::string("t\n60\n0\n"), std::string("t\n60\n0"), std::string("t\n60\n0\n\na\n")}) {
         fakes.events.clear();
-        fakes.consoleChars = {27};
         writeFile("RAVIKa01.MON", file);
         writeFile("ravika.lvl", "1");
         challenge.runChallenge(KIND_ALPHABET);
@@ -336,7 +377,6 @@ TEST_F(ChallengeTest, LinesAreReadInTextModeWithTheSeventyEightByteRule) {
     };
     for (const Case& c : cases) {
         fakes.events.clear();
-        fakes.consoleChars = {27};
         writeFile("RAVIKa01.MON", c.file);
         writeFile("ravika.lvl", "1");
         fakes.answers.assign(c.asked.size(), right());
@@ -357,7 +397,6 @@ TEST_F(ChallengeTest, CountersStartAfreshButTheLevelComesFromTheKindsFile) {
     writeFile("raviko.lvl", "5");
     fakes.answers = {wrong(), right(), right()};
     challenge.runChallenge(KIND_ALPHABET);
-    fakes.consoleChars = {27};
     challenge.runChallenge(KIND_OTHER);
     EXPECT_EQ(challenge.askedCount, 1);
     EXPECT_EQ(challenge.wrongCount, 0);

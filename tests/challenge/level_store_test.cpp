@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/console.h"
-#include "app/panels.h"
 #include "app_fakes.h"
 #include "temporary_directory.h"
 
@@ -199,16 +197,9 @@ TEST_F(LevelStoreTest, ResetWritesOneToAllThreeFilesAndSaysSo) {
     writeFile("ravikk.lvl", "7");
     writeFile("ravika.lvl", "0x10");
     AppFakes fakes;
-    struct NoKeys final : platform::KeyBuffer {
-        platform::KeyPress waitKey() override { return {}; }
-        bool hasKey() override { return false; }
-        std::uint8_t shiftStatus() override { return 0; }
-    } keys;
-    Console console(keys);
-    Panels panels(console);
     LevelStore store;
     store.currentLevel = 12;
-    store.resetLevels(panels);
+    store.resetLevels(fakes.view);
     EXPECT_EQ(store.currentLevel, 1);
     for (const char* name : {"ravikk.lvl", "ravika.lvl", "raviko.lvl"}) {
         EXPECT_EQ(readFile(name), "1") << name;

@@ -178,8 +178,11 @@ TEST_F(ProgramChallengeTest, AfterTheLastLevelTheNextChallengeEndsWithTheClosing
     EXPECT_TRUE(runProgram({{pc98::KEY_4}, {pc98::KEY_A}, {pc98::KEY_ESC}}));
     const std::size_t levelMessage = spokenAt("あなたのレベルは" + next + "だよ");
     ASSERT_LT(levelMessage, spoken_.size());
-    ASSERT_EQ(levelMessage + 2, spoken_.size());
-    EXPECT_TRUE(spoken_.back().starts_with("私があなたに教えることはもう何もありません。"));
+    // The closing text, then how to end, once and again after the A.
+    ASSERT_EQ(levelMessage + 4, spoken_.size());
+    EXPECT_TRUE(spoken_[levelMessage + 1].starts_with("私があなたに教えることはもう何もありません。"));
+    EXPECT_EQ(spoken_[levelMessage + 2], "ｴｽｹｰﾌﾟｷｰﾃﾞ ｵﾜﾙﾖ");
+    EXPECT_EQ(spoken_.back(), "ｴｽｹｰﾌﾟｷｰﾃﾞ ｵﾜﾙﾖ");
     EXPECT_EQ(readFile("raviko.lvl"), next);
 }
 

@@ -16,6 +16,7 @@ namespace {
 /// break-checking flag was while the reader waited.
 class ObservedKeys final : public KeyBuffer {
   public:
+    /// The status the key was pressed with, and the keyboard's status once it is taken.
     std::uint8_t statusBefore = 0;
     std::uint8_t statusAfter = 0;
     bool breakCheckingWhileWaiting = true;
@@ -27,7 +28,7 @@ class ObservedKeys final : public KeyBuffer {
             throw std::runtime_error("closed");
         }
         current_ = statusAfter;
-        return {pc98::KEY_A, 'A'};
+        return {pc98::KEY_A, 'A', statusBefore};
     }
     bool hasKey() override { return true; }
     std::uint8_t shiftStatus() override { return current_; }
@@ -84,16 +85,22 @@ TEST(ReadKey, ReturnsTheKeyAsTheKeyboardMadeIt) {
     EXPECT_EQ(key.modifiers, MOD_SHIFT_1 | MOD_SHIFT_2 | MOD_KANA);
 }
 
-TEST(ReadKey, ReadsTheShiftStatusAfterTheKey) {
-    // Pressed with SHIFT, read after SHIFT was let go: no shift bits.
+TEST(ReadKey, KeepsTheShiftStatusTheKeyWasPressedWith) {
+    // Pressed with SHIFT, read after SHIFT was let go: still Shift, as the learner made it.
     ObservedKeys released;
     released.statusBefore = SHIFT_STATUS_SHIFT;
     released.statusAfter = SHIFT_STATUS_CAPS;
-    EXPECT_EQ(readKey(released).modifiers, MOD_CAPS);
+    EXPECT_EQ(readKey(released).modifiers, MOD_SHIFT_1 | MOD_SHIFT_2);
 
+    // SHIFT pressed only after the key: not part of the key.
     ObservedKeys pressedLater;
     pressedLater.statusAfter = SHIFT_STATUS_SHIFT;
-    EXPECT_EQ(readKey(pressedLater).modifiers, MOD_SHIFT_1 | MOD_SHIFT_2);
+    EXPECT_EQ(readKey(pressedLater).modifiers, 0);
+
+    HeadlessKeyboard keys;
+    keys.pressKey(pc98::KEY_ESC, SHIFT_STATUS_SHIFT);
+    keys.releaseShiftKeys();
+    EXPECT_EQ(readKey(keys).modifiers, MOD_SHIFT_1 | MOD_SHIFT_2);
 }
 
 TEST_F(ReadKeyBreakChecking, BreakCheckingIsOffWhileWaitingAndPutBackAfter) {

@@ -55,12 +55,12 @@ class FreshDirectoryTest : public ::testing::Test {
     std::optional<test_support::ScratchDirectory> scratch;
 };
 
-/// Keys pressed in advance, each with the shift status the keyboard reports while it is read.
+/// Keys pressed in advance, each with the shift status it was pressed with.
 /// Waiting with nothing pressed is a test failure, so a test sees whether a call took a key.
 class ScriptedKeys final : public platform::KeyBuffer {
   public:
     void press(std::uint8_t scanCode, std::uint8_t charCode, std::uint8_t status = 0) {
-        queue.push_back({{scanCode, charCode}, status});
+        queue.push_back({scanCode, charCode, status});
     }
     std::size_t pending() const { return queue.size(); }
 
@@ -68,20 +68,16 @@ class ScriptedKeys final : public platform::KeyBuffer {
         if (queue.empty()) {
             throw std::logic_error("waited for a key that the script did not press");
         }
-        const Entry entry = queue.front();
+        const platform::KeyPress press = queue.front();
         queue.pop_front();
-        currentStatus = entry.status;
-        return entry.press;
+        currentStatus = press.shiftStatus;
+        return press;
     }
     bool hasKey() override { return !queue.empty(); }
     std::uint8_t shiftStatus() override { return currentStatus; }
 
   private:
-    struct Entry {
-        platform::KeyPress press;
-        std::uint8_t status;
-    };
-    std::deque<Entry> queue;
+    std::deque<platform::KeyPress> queue;
     std::uint8_t currentStatus = 0;
 };
 

@@ -25,7 +25,8 @@ struct Started {
     int stderrPipe;
 };
 
-/// Starts the program in the current directory with these variables set (and DISPLAY unset).
+/// Starts the program in the current directory with these variables set, or unset where the
+/// value is empty (and DISPLAY unset).
 Started start(const std::vector<std::pair<std::string, std::string>>& variables) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
@@ -41,7 +42,11 @@ Started start(const std::vector<std::pair<std::string, std::string>>& variables)
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
         for (const auto& [name, value] : variables) {
-            ::setenv(name.c_str(), value.c_str(), 1);
+            if (value.empty()) {
+                ::unsetenv(name.c_str());
+            } else {
+                ::setenv(name.c_str(), value.c_str(), 1);
+            }
         }
         ::execl(RAVIK_BINARY, RAVIK_BINARY, static_cast<char*>(nullptr));
         ::_exit(127);
@@ -110,6 +115,43 @@ TEST_F(NoDevicesTest, WithoutADisplayItStopsWithOneLineAndAFailureStatus) {
     EXPECT_LT(*status, 128) << "it died of a signal";
     EXPECT_EQ(lineCount(message), 1u) << message;
     EXPECT_TRUE(message.starts_with("ravik: ")) << message;
+}
+
+TEST_F(NoDevicesTest, WithNoDisplayAtAllItDoesNotRunInvisiblyButStopsWithOneLine) {
+    // No display and no driver named: SDL would fall back to a driver that shows nothing. No
+    // sound card either (a card name ALSA cannot find), as on a server.
+    const Started program = start({{"SDL_VIDEODRIVER", ""},
+                                   {"SDL_AUDIODRIVER", "alsa"},
+                                   {"ALSA_CARD", "ravik-no-such-card"},
+                                   {"SPEECHD_ADDRESS", "unix_socket:/nonexistent/ravik-speechd.sock"}});
+    ASSERT_GT(program.pid, 0);
+    const auto status = waitFor(program.pid, std::chrono::seconds(20));
+    if (!status) {
+        ::kill(program.pid, SIGKILL);
+        ::waitpid(program.pid, nullptr, 0);
+    }
+    const std::string message = readAll(program.stderrPipe);
+    ASSERT_TRUE(status.has_value()) << "still running without a display";
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(lineCount(message), 1u) << message;
+    EXPECT_NE(message.find("ravik: cannot open the RAVIK window"), std::string::npos) << message;
+}
+
+TEST_F(NoDevicesTest, WithoutASoundCardAlsaSaysNothingAndTheProgramOneLineAtMost) {
+    const Started program = start({{"SDL_VIDEODRIVER", "dummy"},
+                                   {"SDL_AUDIODRIVER", "alsa"},
+                                   {"ALSA_CARD", "ravik-no-such-card"},
+                                   {"SPEECHD_ADDRESS", "unix_socket:/nonexistent/ravik-speechd.sock"}});
+    ASSERT_GT(program.pid, 0);
+    const auto early = waitFor(program.pid, std::chrono::milliseconds(1500));
+    if (!early) {
+        ::kill(program.pid, SIGTERM);
+        ::waitpid(program.pid, nullptr, 0);
+    }
+    const std::string message = readAll(program.stderrPipe);
+    ASSERT_FALSE(early.has_value()) << "it ended with status " << *early << ": " << message;
+    EXPECT_EQ(message.find("ALSA lib"), std::string::npos) << message;
+    EXPECT_LE(lineCount(message), 1u) << message;
 }
 
 TEST_F(NoDevicesTest, WithoutSoundOrSpeechItRunsOnSilently) {

@@ -129,19 +129,39 @@ TEST_F(RunnerTest, AlphabetChallengeCountsTimesGradesAndStoresTheLevel) {
 
 TEST_F(RunnerTest, ChallengePastTheLastLevelEndsWithTheClosingPanel) {
     write("raviko.lvl", "9");
+    write("RAVIKo08.MON", *platform::utf8ToSjis("最後\n20\n1\nﾘﾀｰﾝ\n"));
     const Transcript r = run("key 4\nkey A\nkey ESC\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(r.has("speak\tあなたのレベルは9だよ"));
     EXPECT_TRUE(r.has("draw\t1 50 639 399\t私があなたに教えることはもう何もありません。    それではさようなら。   お元気で・・"));
     EXPECT_TRUE(r.has("char\t61")) << "ignored by the closing panel";
+    // The way out is told after the closing text and again after the key that is not ESC.
+    const auto hints = r.starting("speak\tｴｽｹｰﾌﾟｷｰﾃﾞ ｵﾜﾙﾖ");
+    EXPECT_EQ(hints.size(), 2u);
     EXPECT_EQ(r.lines.back(), "end\texit");
     EXPECT_EQ(read("raviko.lvl"), "9");
+    EXPECT_EQ(r.errors, "");
 }
 
-TEST_F(RunnerTest, LevelResetWritesOneToAllThreeFiles) {
+TEST_F(RunnerTest, ChallengeWithoutItsQuestionFilesSaysSoAndGoesBackToTheMenu) {
+    const Transcript r = run("key 4\nkey 5\nkey SPACE\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(r.has("draw\t2 350 639 399\tRAVIKo01.MONがありません"));
+    EXPECT_TRUE(r.has("speak\tﾓﾝﾀﾞｲﾉ ﾌｧｲﾙｶﾞ ﾐﾂｶﾗﾅｲﾖ ｾﾝｾｲﾆ ｷｲﾃﾈ"));
+    EXPECT_EQ(r.starting(MENU_DRAW_PREFIX).size(), 2u) << "back to the menu, not the closing panel";
+    EXPECT_TRUE(r.starting("draw\t1 50 639 399\t私が").empty());
+    EXPECT_EQ(r.errors,
+              "ravik: RAVIKo01.MON: no question file for level 1 of this challenge: the installation is "
+              "incomplete\n");
+    EXPECT_FALSE(fs::exists(directory_ / "raviko.lvl"));
+}
+
+TEST_F(RunnerTest, LevelResetWritesOneToAllThreeFilesOnceConfirmed) {
     write("ravika.lvl", "5");
-    const Transcript r = run("key / SHIFT\n");
+    const Transcript r = run("key / SHIFT\nkey / SHIFT\n");
     EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(r.has("draw\t2 350 639 399\tレベルを１に戻すなら、もう一度？"));
+    EXPECT_TRUE(r.has("speak\tｽﾍﾞﾃﾉ ﾚﾍﾞﾙｦ 1ﾆ ﾓﾄﾞｽﾅﾗ ﾓｳｲﾁﾄﾞ ﾊﾃﾅｦ ｵｼﾃﾈ ﾎｶﾉｷｰﾅﾗ ｿﾉﾏﾏﾀﾞﾖ"));
     EXPECT_TRUE(r.has("speak\t全てのレベルをクリアしました"));
     for (const char* name : {"ravikk.lvl", "ravika.lvl", "raviko.lvl"}) {
         EXPECT_EQ(read(name), "1") << name;

@@ -197,6 +197,17 @@ TEST_F(SdlWindowTest, WaitForLastsTheTimeAndKeepsPumping) {
     EXPECT_TRUE(keys->hasKey());
 }
 
+TEST_F(SdlWindowTest, AKeyQueuedBeforeTheWaitIsTakenWithoutFurtherWaiting) {
+    // The key came while the program was busy: the wait must end at once, not sleep its time
+    // out with the key already taken into the buffer.
+    tap(SDL_SCANCODE_K);
+    const auto start = std::chrono::steady_clock::now();
+    window->waitForEvent(std::chrono::milliseconds(2000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_TRUE(keys->hasKey());
+    EXPECT_EQ(keys->waitKey().charCode, 'k');
+}
+
 TEST_F(SdlWindowTest, QuitEventSwitchesTheMachineOffForGood) {
     tap(SDL_SCANCODE_A);
     pushQuit();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <thread>
@@ -219,6 +221,62 @@ TEST(AudioMixer, SumsItsSourcesThroughASoftLimiter) {
     mixer.mix(out);
     EXPECT_FLOAT_EQ(out[0], 0.25f);
     EXPECT_FLOAT_EQ(platform::softLimit(-3.0f), -platform::softLimit(3.0f));
+}
+
+/// A source that holds the audio thread inside mixInto until it is let go.
+struct HoldingSource final : platform::AudioSource {
+    void mixInto(std::span<float> out) noexcept override {
+        entered = true;
+        while (!letGo) {
+            std::this_thread::yield();
+        }
+        out[0] += 1.0f;
+    }
+    std::atomic<bool> entered{false};
+    std::atomic<bool> letGo{false};
+};
+
+TEST(AudioMixer, RemovalWaitsForTheMixUnderWayAndTheMixNeverWaitsForTheRemoval) {
+    platform::AudioMixer mixer;
+    HoldingSource held;
+    mixer.addSource(held);
+    std::vector<float> out(4);
+    std::thread audio([&] { mixer.mix(out); });
+    while (!held.entered) {
+        std::this_thread::yield();
+    }
+    std::atomic<bool> removed{false};
+    std::thread program([&] {
+        mixer.removeSource(held);
+        removed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(removed) << "removeSource returned while the audio thread was still inside the source";
+    held.letGo = true;
+    audio.join();
+    program.join();
+    EXPECT_TRUE(removed);
+    EXPECT_FLOAT_EQ(out[0], platform::softLimit(1.0f));
+
+    // Once removed, the source is never pulled again; its slot can be taken by another.
+    held.entered = false;
+    ConstantSource other(0.25f);
+    mixer.addSource(other);
+    mixer.mix(out);
+    EXPECT_FALSE(held.entered);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+}
+
+TEST(AudioMixer, RefusesASourceBeyondItsCapacity) {
+    platform::AudioMixer mixer;
+    std::vector<ConstantSource> sources(platform::AudioMixer::CAPACITY + 1, ConstantSource(0.0f));
+    for (std::size_t i = 0; i < platform::AudioMixer::CAPACITY; ++i) {
+        mixer.addSource(sources[i]);
+    }
+    mixer.addSource(sources[0]);  // already attached: nothing changes
+    EXPECT_THROW(mixer.addSource(sources.back()), std::length_error);
+    mixer.removeSource(sources[3]);
+    EXPECT_NO_THROW(mixer.addSource(sources.back()));
 }
 
 }  // namespace

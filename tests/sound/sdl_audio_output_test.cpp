@@ -64,6 +64,31 @@ TEST(SdlAudioOutput, PlaysABeeperToneIntoSdlsDiskDriverWithItsExactLengthAndPitc
     EXPECT_LT(std::fabs(platform::centsBetween(*pitch, platform::beeperPitchHz(880))), 0.5);
 }
 
+TEST(SdlAudioOutput, AsksForBlocksShortEnoughThatAKeysSoundIsNotHeldBack) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ravik-block-test-" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "2", 1);
+    std::size_t block = 0;
+    {
+        platform::SdlAudioOutput output;
+        if (!output.isOpen()) {
+            GTEST_SKIP() << "SDL's disk audio driver could not be opened here";
+        }
+        const auto start = std::chrono::steady_clock::now();
+        while (output.blockSamples() == 0 &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        block = output.blockSamples();
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(block, platform::SdlAudioOutput::BLOCK_SAMPLES);
+    // A sound waits on average half a block for the device: at most 256 samples, 5.3 ms.
+    EXPECT_LE(block, 256u);
+}
+
 TEST(SdlAudioOutput, WithoutADeviceStaysClosedAndTheBeeperRunsSilently) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     platform::SdlAudioOutput output;

@@ -14,11 +14,12 @@ struct KeysUsedUp {};
 
 /// True when the program ended by itself, false when a wait hook threw KeysUsedUp. The service
 /// objects live for the run only, as they do around the real program's entry function.
-inline bool runHeadlessProgram(platform::HeadlessMachine& hardware) {
+inline bool runHeadlessProgram(platform::HeadlessMachine& hardware,
+                               settings::ColourSet colours = settings::ColourSet::Classic) {
     const platform::RunState run;
     platform::Machine machine = hardware.machine();
     ServiceObjects services(machine);
-    Ravik program(machine);
+    Ravik program(machine, colours);
     try {
         program.run("/opt/ravik/ravik");
     } catch (const KeysUsedUp&) {

@@ -1,0 +1,531 @@
+// Latency as the learner feels it, measured at the devices through the real program: keys are
+// injected through XTest into a virtual X server of the benchmark's own, as the X server
+// delivers a keyboard's; the first audible sample (|s| >= 0.01) is read from what SDL's disk
+// audio driver writes into a FIFO (unbuffered); the frame is the X server's report that the
+// window's pixels changed. Every time comes from one clock.
+//
+//     ravik-bench-device [PROGRAM]      (default: the ravik built beside it)
+
+#include <X11/keysym.h>
+#include <signal.h>
+#include <speech-dispatcher/libspeechd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio_tap.h"
+#include "child_process.h"
+#include "program_run.h"
+#include "x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using bench::AudioTap;
+using bench::Clock;
+using bench::ProgramRun;
+using bench::SampleFormat;
+using bench::XSession;
+
+constexpr int KEY_RUNS = 60;
+constexpr int START_RUNS = 7;
+constexpr int CUT_RUNS = 15;
+constexpr int SPEECHD_RUNS = 20;
+constexpr int ESPEAK_RUNS = 15;
+constexpr auto IDLE_TIME = 8s;
+constexpr auto LOAD_TIME = 10s;
+constexpr int RAVIK_RATE = 48000;
+
+// Keys whose names RAVIK speaks in free practice, each differing from the one before, so that
+// every press changes the frame; and the same names in kana for the peers.
+const std::vector<unsigned long> PRACTICE_KEYS = {XK_a, XK_s, XK_d, XK_f, XK_g, XK_h, XK_j, XK_k, XK_l};
+const std::vector<std::string> PEER_TEXTS = {"エー", "エス", "ディー", "エフ", "ジー", "エイチ"};
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const double index = p * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(index));
+    const auto above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (index - static_cast<double>(below));
+}
+
+void printFigure(const char* name, const std::vector<double>& values, double p = 0.5) {
+    if (values.empty()) {
+        std::printf("%s: n/a (no measurement)\n", name);
+    } else {
+        std::printf("%s: %.2f\n", name, percentile(values, p));
+    }
+    std::fflush(stdout);
+}
+
+void tapKey(XSession& x, unsigned long keysym) {
+    x.key(keysym, true);
+    std::this_thread::sleep_for(5ms);
+    x.key(keysym, false);
+}
+
+struct Bench {
+    std::string program;
+    std::string preload;
+    std::filesystem::path scratch;
+    std::filesystem::path data;
+    XSession& x;
+
+    std::vector<std::string> environment(const AudioTap* tap, const std::string& speechd) const {
+        std::vector<std::string> env{"DISPLAY=" + x.displayName(),
+                                     "WAYLAND_DISPLAY=", "SPEECHD_ADDRESS=" + speechd};
+        if (tap != nullptr) {
+            env.push_back("SDL_AUDIODRIVER=disk");
+            env.push_back("SDL_DISKAUDIOFILE=" + tap->path().string());
+            env.push_back("RAVIK_BENCH_UNBUFFERED_FILE=" + tap->path().string());
+            env.push_back("LD_PRELOAD=" + preload);
+        } else {
+            env.push_back("SDL_AUDIODRIVER=dummy");
+        }
+        return env;
+    }
+
+    std::string noSpeechd() const { return "unix_socket:" + (scratch / "no-speechd.sock").string(); }
+};
+
+/// Starts the program, waits for its title to be heard and its window; then presses 1 for free
+/// practice and waits for the practice message to end.
+struct PracticeSession {
+    PracticeSession(Bench& bench, AudioTap& speechTap, std::vector<std::string> env)
+        : bench(bench), tap(speechTap), start(Clock::now()), run(bench.program, bench.data, env) {
+        title = tap.waitAudible(tap.size(), 10s);
+        if (!title || !bench.x.attach("RAVIK", 5s)) {
+            std::fprintf(stderr, "the program %s\n", title ? "opened no window" : "spoke no title");
+            failed = true;
+            return;
+        }
+        windowAt = Clock::now();
+        std::this_thread::sleep_for(300ms);
+        menuRssMb = run.residentMb();
+        const std::size_t before = tap.size();
+        tapKey(bench.x, XK_1);
+        const auto message = tap.waitAudible(before, 5s);
+        failed = !message || !tap.waitSilence(message->first, 400ms, 30s);
+        if (failed) {
+            std::fprintf(stderr, "the program did not speak the practice message and end it\n");
+        }
+    }
+    ~PracticeSession() { bench.x.detach(); }
+
+    Bench& bench;
+    AudioTap& tap;
+    Clock::time_point start;
+    ProgramRun run;
+    std::optional<std::pair<std::size_t, Clock::time_point>> title;
+    Clock::time_point windowAt;
+    double menuRssMb = -1;
+    bool failed = false;
+};
+
+struct KeyFigures {
+    std::vector<double> audible;
+    std::vector<double> frame;
+};
+
+KeyFigures pressKeys(XSession& x, AudioTap& tap, int runs, bool frames) {
+    KeyFigures figures;
+    std::mt19937 random(7);
+    for (int i = 0; i < runs; ++i) {
+        const unsigned long keysym = PRACTICE_KEYS[static_cast<std::size_t>(i) % PRACTICE_KEYS.size()];
+        x.drainDamage();
+        const std::size_t before = tap.size();
+        const auto pressed = Clock::now();
+        x.key(keysym, true);
+        if (frames) {
+            if (const auto frame = x.waitDamage(1000ms)) {
+                figures.frame.push_back(ms(*frame - pressed));
+            }
+        }
+        const auto heard = tap.waitAudible(before, 3s);
+        x.key(keysym, false);
+        if (!heard) {
+            continue;
+        }
+        figures.audible.push_back(ms(heard->second - pressed));
+        tap.waitSilence(heard->first, 250ms, 10s);
+        // Keys come at any moment of the device's block.
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 12'000));
+    }
+    return figures;
+}
+
+/// Key → stale speech silent. The name of A is cut 100 ms into it by S. The first samples of
+/// the name of S are the same each time it is spoken, so its start is found in what follows
+/// the key; the stale speech stopped where the silence before that start begins (or at that
+/// start, when there is none).
+std::vector<double> speechCuts(XSession& x, AudioTap& tap) {
+    constexpr std::size_t ONSET = 100;
+    constexpr float SAME = 2e-3f;
+    std::size_t before = tap.size();
+    tapKey(x, XK_s);
+    const auto reference = tap.waitAudible(before, 3s);
+    if (!reference || !tap.waitSilence(reference->first, 250ms, 10s)) {
+        return {};
+    }
+    const std::vector<float> onset = tap.samples(reference->first, reference->first + ONSET);
+    std::mt19937 random(11);
+    std::vector<double> cuts;
+    for (int i = 0; i < CUT_RUNS; ++i) {
+        before = tap.size();
+        tapKey(x, XK_a);
+        const auto start = tap.waitAudible(before, 3s);
+        if (!start || !tap.waitSize(start->first + RAVIK_RATE / 10, 2s)) {
+            continue;
+        }
+        // Not just after a block arrived: the key comes at any moment of the device's block.
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 12'000));
+        const std::size_t cutAt = tap.size();
+        const auto pressed = Clock::now();
+        x.key(XK_s, true);
+        tap.waitSize(cutAt + RAVIK_RATE / 10, 2s);
+        x.key(XK_s, false);
+        const std::vector<float> heard = tap.samples(0, tap.size());
+        tap.waitSilence(cutAt, 250ms, 10s);
+        for (std::size_t q = cutAt; q + ONSET <= heard.size(); ++q) {
+            bool same = true;
+            for (std::size_t k = 0; k < ONSET && same; ++k) {
+                same = std::fabs(heard[q + k] - onset[k]) < SAME;
+            }
+            if (same) {
+                std::size_t stopped = q;
+                while (stopped > cutAt && heard[stopped - 1] == 0.0f) {
+                    --stopped;
+                }
+                cuts.push_back(ms(tap.arrival(stopped) - pressed));
+                break;
+            }
+        }
+    }
+    return cuts;
+}
+
+void builtInVoice(Bench& bench, std::size_t& blockBytes) {
+    AudioTap tap(bench.scratch / "ravik.fifo", SampleFormat::Float32, RAVIK_RATE);
+    PracticeSession session(bench, tap, bench.environment(&tap, bench.noSpeechd()));
+    if (session.failed) {
+        std::printf("key-to-audible-median-ms: n/a (the program did not start or speak here)\n");
+        return;
+    }
+    const char* keyRuns = std::getenv("RAVIK_BENCH_KEY_RUNS");
+    const KeyFigures keys = pressKeys(bench.x, tap, keyRuns != nullptr ? std::atoi(keyRuns) : KEY_RUNS, true);
+    printFigure("key-to-audible-median-ms", keys.audible);
+    printFigure("key-to-audible-p99-ms", keys.audible, 0.99);
+    printFigure("key-to-frame-median-ms", keys.frame);
+    printFigure("speech-cut-ms", speechCuts(bench.x, tap));
+
+    tap.waitSilence(tap.size(), 500ms, 10s);
+    const double cpuBefore = session.run.cpuSeconds();
+    const auto idleStart = Clock::now();
+    std::this_thread::sleep_for(IDLE_TIME);
+    const double cpu = session.run.cpuSeconds() - cpuBefore;
+    std::printf("idle-cpu-percent: %.2f\n",
+                100.0 * cpu / std::chrono::duration<double>(Clock::now() - idleStart).count());
+    std::printf("menu-rss-mb: %.1f\n", session.menuRssMb);
+    blockBytes = tap.typicalReadBytes();
+    std::printf("audio-block-samples: %zu\n", blockBytes / sizeof(float));
+    std::fflush(stdout);
+}
+
+void startUp(Bench& bench) {
+    std::vector<double> audible;
+    std::vector<double> window;
+    for (int i = 0; i < START_RUNS; ++i) {
+        AudioTap tap(bench.scratch / ("start" + std::to_string(i) + ".fifo"), SampleFormat::Float32,
+                     RAVIK_RATE);
+        const auto start = Clock::now();
+        ProgramRun run(bench.program, bench.data, bench.environment(&tap, bench.noSpeechd()));
+        // Both watched at once: the window may be mapped before or after the title is heard.
+        std::optional<double> heardAt;
+        std::optional<double> mappedAt;
+        while ((!heardAt || !mappedAt) && Clock::now() - start < 10s) {
+            if (!heardAt) {
+                if (const auto title = tap.waitAudible(0, 0s)) {
+                    heardAt = ms(title->second - start);
+                }
+            }
+            if (!mappedAt && bench.x.attach("RAVIK", 0ms)) {
+                mappedAt = ms(Clock::now() - start);
+            }
+            std::this_thread::sleep_for(200us);
+        }
+        if (heardAt) {
+            audible.push_back(*heardAt);
+        }
+        if (mappedAt) {
+            window.push_back(*mappedAt);
+        }
+        bench.x.detach();
+    }
+    printFigure("startup-to-audible-ms", audible);
+    printFigure("startup-to-window-mapped-ms", window);
+}
+
+/// With every core busy, the program's audio against a sound card that takes one block per
+/// block period: how often the block was not there in time.
+void underLoad(Bench& bench, std::size_t blockBytes) {
+    if (blockBytes == 0) {
+        std::printf("audio-underruns-under-load: n/a (no block size measured)\n");
+        return;
+    }
+    AudioTap card(bench.scratch / "card.fifo", SampleFormat::Float32, RAVIK_RATE, blockBytes);
+    auto env = bench.environment(&card, bench.noSpeechd());
+    env.push_back("SDL_DISKAUDIODELAY=0");  // the card, not the driver, sets the pace
+    PracticeSession session(bench, card, env);
+    if (session.failed) {
+        std::printf("audio-underruns-under-load: n/a (the program did not start here)\n");
+        return;
+    }
+    std::vector<pid_t> load;
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    for (long i = 0; i < cores; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::atomic<unsigned long> spin{0};
+            for (;;) {
+                spin.fetch_add(1, std::memory_order_relaxed);
+            }
+        }
+        load.push_back(pid);
+    }
+    std::this_thread::sleep_for(500ms);
+    const long underrunsBefore = card.underruns();
+    const long periodsBefore = card.periods();
+    const long lateBefore = card.lateCardPeriods();
+    // Speech keeps sounding meanwhile: a key every 300 ms.
+    const auto end = Clock::now() + LOAD_TIME;
+    for (std::size_t i = 0; Clock::now() < end; ++i) {
+        tapKey(bench.x, PRACTICE_KEYS[i % PRACTICE_KEYS.size()]);
+        std::this_thread::sleep_for(300ms);
+    }
+    const long underruns = card.underruns() - underrunsBefore;
+    const long periods = card.periods() - periodsBefore;
+    for (const pid_t pid : load) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    std::printf("audio-underruns-under-load: %ld\n", underruns);
+    std::printf("audio-blocks-under-load: %ld (%ld cores busy; %ld periods the card itself was late, %s)\n",
+                periods, cores, card.lateCardPeriods() - lateBefore,
+                card.realTimeCard() ? "card thread real-time" : "card thread NOT real-time");
+    std::fflush(stdout);
+}
+
+/// A speech-dispatcher of the benchmark's own (its own socket and configuration) with the
+/// espeak-ng module, whose ALSA output goes through ALSA's file plugin into a FIFO.
+class PrivateSpeechDispatcher {
+  public:
+    explicit PrivateSpeechDispatcher(const std::filesystem::path& dir) : dir_(dir) {
+        std::filesystem::create_directories(dir_ / "conf" / "modules");
+        std::filesystem::create_directories(dir_ / "log");
+        tap_ = std::make_unique<AudioTap>(dir_ / "speechd.fifo", SampleFormat::Signed16, 22050);
+        std::ofstream(dir_ / "conf" / "speechd.conf")
+            << "LogLevel 1\nLogDir \"" << (dir_ / "log").string() << "\"\nAudioOutputMethod \"alsa\"\n"
+            << "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\nDefaultModule espeak-ng\n"
+            << "DefaultLanguage \"ja\"\n";
+        std::ofstream(dir_ / "conf" / "modules" / "espeak-ng.conf") << "\n";
+        std::ofstream(dir_ / "asoundrc") << "pcm.!default { type file slave.pcm \"null\" file \""
+                                         << tap_->path().string() << "\" format \"raw\" }\n";
+        environment_ = {"ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" + (dir_ / "asoundrc").string(),
+                        "SPEECHD_ADDRESS=" + address()};
+        server_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"speech-dispatcher", "-s", "-t", "0", "-c", "unix_socket", "-S",
+                                     socket().string(), "-C", (dir_ / "conf").string(), "-P",
+                                     (dir_ / "pid").string()},
+            false, environment_);
+        const auto start = Clock::now();
+        while (!std::filesystem::exists(socket()) && Clock::now() - start < 5s) {
+            std::this_thread::sleep_for(10ms);
+        }
+        if (!server_->running() || !std::filesystem::exists(socket())) {
+            failure_ = "speech-dispatcher did not start";
+        }
+    }
+
+    const std::string& failure() const { return failure_; }
+    std::string address() const { return "unix_socket:" + socket().string(); }
+    AudioTap& tap() { return *tap_; }
+
+  private:
+    std::filesystem::path socket() const { return dir_ / "speechd.sock"; }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<AudioTap> tap_;
+    std::vector<std::string> environment_;
+    std::unique_ptr<ChildProcess> server_;
+    std::string failure_;
+};
+
+void throughSpeechDispatcher(Bench& bench) {
+    PrivateSpeechDispatcher server(bench.scratch / "speechd");
+    if (!server.failure().empty()) {
+        std::printf("speechd-key-to-audible-median-ms: n/a (%s)\n", server.failure().c_str());
+        return;
+    }
+    AudioTap& tap = server.tap();
+    // The floor: spd_say on a connection kept open, into the same sink.
+    SPDConnectionAddress* address = nullptr;
+    {
+        ::setenv("SPEECHD_ADDRESS", server.address().c_str(), 1);
+        char* error = nullptr;
+        address = spd_get_default_address(&error);
+        std::free(error);
+    }
+    char* error = nullptr;
+    SPDConnection* connection =
+        address != nullptr ? spd_open2("ravik-bench", "floor", nullptr, SPD_MODE_THREADED, address, 0, &error)
+                           : nullptr;
+    std::free(error);
+    if (connection == nullptr) {
+        std::printf("speechd-open-connection-floor-ms: n/a (no connection)\n");
+        return;
+    }
+    spd_set_language(connection, "ja");
+    const auto floorOnce = [&](const std::string& text) -> std::optional<double> {
+        const std::size_t before = tap.size();
+        const auto start = Clock::now();
+        spd_say(connection, SPD_TEXT, text.c_str());
+        const auto heard = tap.waitAudible(before, 5s);
+        if (!heard) {
+            return std::nullopt;
+        }
+        tap.waitSilence(heard->first, 300ms, 10s);
+        return ms(heard->second - start);
+    };
+    if (!floorOnce(PEER_TEXTS[0])) {  // starts the module; not counted
+        std::fprintf(stderr, "speechd: nothing heard from spd_say (log in %s)\n",
+                     (bench.scratch / "speechd").c_str());
+    }
+
+    PracticeSession session(bench, tap, bench.environment(nullptr, server.address()));
+    std::vector<double> floor;
+    std::vector<double> ravik;
+    if (!session.failed) {
+        for (int i = 0; i < SPEECHD_RUNS; ++i) {
+            if (const auto t = floorOnce(PEER_TEXTS[static_cast<std::size_t>(i) % PEER_TEXTS.size()])) {
+                floor.push_back(*t);
+            }
+            const KeyFigures key = pressKeys(bench.x, tap, 1, false);
+            ravik.insert(ravik.end(), key.audible.begin(), key.audible.end());
+        }
+    }
+    spd_close(connection);
+    SPDConnectionAddress__free(address);
+    printFigure("speechd-key-to-audible-median-ms", ravik);
+    printFigure("speechd-open-connection-floor-ms", floor);
+}
+
+/// The espeak-ng command writing WAV to standard output: start to its first audible sample.
+void espeakCommand() {
+    std::vector<double> times;
+    for (int i = 0; i < ESPEAK_RUNS; ++i) {
+        const auto start = Clock::now();
+        ChildProcess child({"espeak-ng", "-v", "ja", "--stdout",
+                            PEER_TEXTS[static_cast<std::size_t>(i) % PEER_TEXTS.size()]},
+                           true);
+        if (!child.running()) {
+            break;
+        }
+        std::size_t received = 0;
+        std::vector<unsigned char> pair;
+        unsigned char buffer[4096];
+        bool heard = false;
+        while (!heard) {
+            const ssize_t n = ::read(child.outputFd(), buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            for (ssize_t k = 0; k < n && !heard; ++k, ++received) {
+                if (received < 44) {
+                    continue;  // the WAV header
+                }
+                pair.push_back(buffer[k]);
+                if (pair.size() == 2) {
+                    const auto sample = static_cast<std::int16_t>(pair[0] | (pair[1] << 8));
+                    pair.clear();
+                    if (std::abs(sample) >= static_cast<int>(bench::AUDIBLE_LEVEL * 32768)) {
+                        times.push_back(ms(Clock::now() - start));
+                        heard = true;
+                    }
+                }
+            }
+        }
+    }
+    printFigure("espeak-cli-key-to-audible-median-ms", times);
+}
+
+void copyShippedData(const std::filesystem::path& to) {
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(RAVIK_DATA_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "ravik.dat" || name == "KEYFUNC.def" || name.ends_with(".MON")) {
+            std::filesystem::copy_file(entry.path(), to / name);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 1 ? argv[1] : RAVIK_BINARY;
+    char pattern[] = "/tmp/ravik-bench-device-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        return 1;
+    }
+    const std::filesystem::path scratch = pattern;
+    copyShippedData(scratch / "data");
+    {
+        XSession x;
+        if (!x.failure().empty()) {
+            std::printf("key-to-audible-median-ms: n/a (%s)\n", x.failure().c_str());
+        } else {
+            Bench bench{program, RAVIK_BENCH_PRELOAD, scratch, scratch / "data", x};
+            // RAVIK_BENCH_ONLY=speechd (or builtin, startup) runs one part, when looking into it.
+            const char* onlyVariable = std::getenv("RAVIK_BENCH_ONLY");
+            const std::string only = onlyVariable != nullptr ? onlyVariable : "";
+            const auto wanted = [&](const char* part) { return only.empty() || only == part; };
+            std::size_t blockBytes = 0;
+            if (wanted("builtin")) {
+                builtInVoice(bench, blockBytes);
+            }
+            if (wanted("startup")) {
+                startUp(bench);
+            }
+            if (wanted("builtin")) {
+                underLoad(bench, blockBytes);
+            }
+            if (wanted("speechd")) {
+                throughSpeechDispatcher(bench);
+            }
+        }
+    }
+    espeakCommand();
+    if (std::getenv("RAVIK_BENCH_KEEP") == nullptr) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
+    return 0;
+}

@@ -1,0 +1,171 @@
+// Scripted lessons through ravik-headless, as a learner goes through them: the question heard
+// again, the way back told, the level reset confirmed, chords named by their own keys, Shift+ESC
+// kept as the chord it was. Each lesson is checked against its transcript: lines that must
+// appear in this order (others may come between), lines that must not appear, the exit status
+// and the level files after it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sjis.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+struct Lesson {
+    const char* what;
+    std::map<std::string, std::string> files;  ///< UTF-8, written in Shift JIS
+    const char* script;
+    std::vector<std::string> inOrder;
+    std::vector<std::string> never;
+    int status;
+    std::map<std::string, std::optional<std::string>> levelsAfter;  ///< nullopt: no such file
+};
+
+const std::string ALPHABET_1 = "一\n60\n1\na\ns\n";
+const std::string RETURNS = "speak\tｴｽｹｰﾌﾟｷｰﾃﾞ ﾒﾆｭｰﾆ ﾓﾄﾞﾙﾖ";
+// A line ending in * stands for every line that starts with what comes before it.
+const std::string MENU = "draw\t1 50 639 399\t   数字で選んでね*";
+
+const std::vector<Lesson> LESSONS = {
+    {"Ctrl+Grph+SPACE says the question again and is no attempt",
+     {{"RAVIKa01.MON", ALPHABET_1}},
+     "key 2\nkey SPACE CTRL GRPH\nkey A\nkey SPACE CTRL GRPH SHIFT\nkey S\nkey ESC\nkey 5\nkey A\n",
+     {"speak\ta", "key\t34\t20\t0C", "speak\ta", "key\t1D\t61\t00", "speak\ts", "key\t34\t20\t0F", "speak\ts",
+      "draw\t1 1 380 399\t出題数      2 誤答数      0 正解率    100 経過時間   0秒誤答制限    1 制限時間  "
+      "60秒",
+      "speak\tｺﾞｳｶｸ", RETURNS, "end\texit"},
+     {"tone\t70\t240", "speak\tｸﾞﾗﾌ"},
+     0,
+     {{"ravika.lvl", "2"}}},
+    {"after the verdict every key but ESC tells the way back again, SPACE too",
+     {{"RAVIKa01.MON", ALPHABET_1}},
+     "key 2\nkey A\nkey S\nkey SPACE\nkey RETURN\nkey ESC\nkey 5\nkey A\n",
+     {"speak\tｺﾞｳｶｸ", RETURNS, "char\t20", RETURNS, "char\t0D", RETURNS, "char\t1B", MENU, "end\texit"},
+     {},
+     0,
+     {{"ravika.lvl", "2"}}},
+    {"a failed challenge tells the way back too",
+     {{"RAVIKa01.MON", "一\n60\n0\na\n"}},
+     "key 2\nkey Q\nkey A\nkey ESC\n",
+     {"speak\tｻﾞﾝﾈﾝﾃﾞｼﾀ", RETURNS, "char\t1B", MENU, "end\tinput"},
+     {},
+     3,
+     {{"ravika.lvl", "1"}}},
+    {"? then ? clears every level",
+     {{"ravika.lvl", "5"}, {"ravikk.lvl", "3"}},
+     "key / SHIFT\nkey / SHIFT\n",
+     {"draw\t2 350 639 399\tレベルを１に戻すなら、もう一度？", "char\t3F",
+      "speak\t全てのレベルをクリアしました", MENU},
+     {},
+     3,
+     {{"ravika.lvl", "1"}, {"ravikk.lvl", "1"}, {"raviko.lvl", "1"}}},
+    {"? then any other key keeps every level and does nothing else",
+     {{"ravika.lvl", "5"}, {"ravikk.lvl", "3"}},
+     "key / SHIFT\nkey 1\n",
+     {"speak\tｽﾍﾞﾃﾉ ﾚﾍﾞﾙｦ 1ﾆ ﾓﾄﾞｽﾅﾗ ﾓｳｲﾁﾄﾞ ﾊﾃﾅｦ ｵｼﾃﾈ ﾎｶﾉｷｰﾅﾗ ｿﾉﾏﾏﾀﾞﾖ", "char\t31",
+      "draw\t2 350 639 399\tレベルはそのままだよ", "speak\tﾚﾍﾞﾙﾊ ｿﾉﾏﾏﾀﾞﾖ", MENU, "end\tinput"},
+     {"speak\t全てのレベルをクリアしました", "speak\t自由にキーボードを押してみてね。"},
+     3,
+     {{"ravika.lvl", "5"}, {"ravikk.lvl", "3"}, {"raviko.lvl", std::nullopt}}},
+    {"Ctrl+A is ^A and no longer answers a question for ^",
+     {{"RAVIKa01.MON", "記号\n60\n5\n^\n^A\na\n"}},
+     "key 2\nkey A CTRL\nkey ^\nkey A CTRL\nkey ESC SHIFT\n",
+     {"draw\t320 40 639 240\t^A", "speak\tｺﾝﾄﾛｰﾙ", "speak\ta", "tone\t70\t240", "key\t0C\t5E\t00",
+      "tone\t176\t1", "draw\t320 40 639 240\t^A", "tone\t176\t1", "speak\t挑戦を中止します"},
+     {},
+     3,
+     {{"ravika.lvl", std::nullopt}}},
+    {"Shift+f1 and Grph+A are named by their keys",
+     {},
+     "key 1\nkey A\nkey F1 SHIFT\nkey A GRPH\nkey _\nkey ESC SHIFT\n",
+     {"draw\t220 40 539 240\tShift+ｴﾌ1", "speak\tｼﾌﾄ", "speak\tｴﾌ1", "draw\t220 40 539 240\tGrph+A",
+      "speak\tｸﾞﾗﾌ", "speak\ta", "draw\t220 40 350 240\t_", "speak\t_", MENU},
+     {"speak\t^"},
+     3,
+     {}},
+    {"Shift+ESC in a challenge stops it and writes nothing",
+     {{"RAVIKa01.MON", ALPHABET_1}, {"ravika.lvl", "01"}},
+     "key 2\nkey Q\nkey ESC SHIFT\n",
+     {"speak\tあなたのレベルは1だよ", "tone\t70\t240", "key\t00\t1B\t03", "speak\t挑戦を中止します", MENU},
+     {"speak\tｺﾞｳｶｸ", "speak\tｻﾞﾝﾈﾝﾃﾞｼﾀ"},
+     3,
+     {{"ravika.lvl", "01"}}},
+};
+
+struct LessonRun {
+    int status;
+    std::vector<std::string> lines;
+    std::string errors;
+};
+
+class LessonTest : public ::testing::TestWithParam<Lesson> {
+  protected:
+    LessonRun run(const Lesson& lesson) {
+        test_support::ScratchDirectory scratch("ravik-lesson");
+        scratch.copyShipped("ravik.dat");
+        for (const auto& [name, text] : lesson.files) {
+            scratch.write(name, platform::utf8ToSjis(text).value());
+        }
+        scratch.write("script.txt", lesson.script);
+        const std::string command =
+            "cd '" + scratch.path().string() + "' && '" RAVIK_HEADLESS_PATH "' script.txt 2>errors.txt";
+        LessonRun result{};
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::array<char, 4096> buffer{};
+        std::string output;
+        while (pipe != nullptr && std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+            output += buffer.data();
+        }
+        const int status = pipe != nullptr ? ::pclose(pipe) : -1;
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            result.lines.push_back(line);
+        }
+        result.errors = scratch.read("errors.txt").value_or("");
+        for (const auto& [name, expected] : lesson.levelsAfter) {
+            EXPECT_EQ(scratch.read(name), expected) << name;
+        }
+        return result;
+    }
+};
+
+TEST_P(LessonTest, GoesAsTheLearnerExpects) {
+    const Lesson& lesson = GetParam();
+    const LessonRun r = run(lesson);
+    EXPECT_EQ(r.status, lesson.status) << r.errors;
+    const auto matches = [](const std::string& expected) {
+        return [&expected](const std::string& line) {
+            return expected.ends_with('*') ? line.starts_with(expected.substr(0, expected.size() - 1))
+                                           : line == expected;
+        };
+    };
+    auto at = r.lines.begin();
+    for (const auto& expected : lesson.inOrder) {
+        const auto found = std::find_if(at, r.lines.end(), matches(expected));
+        ASSERT_NE(found, r.lines.end()) << "missing, or out of order: " << expected;
+        at = found + 1;
+    }
+    for (const auto& line : lesson.never) {
+        EXPECT_EQ(std::find_if(r.lines.begin(), r.lines.end(), matches(line)), r.lines.end())
+            << "unexpected: " << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LessonTest, ::testing::ValuesIn(LESSONS),
+                         [](const ::testing::TestParamInfo<Lesson>& param) {
+                             return "lesson" + std::to_string(param.index);
+                         });
+
+}  // namespace
