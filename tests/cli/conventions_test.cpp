@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -96,6 +98,32 @@ TEST(CommandLineConventions, UnderAJapaneseLocaleTheMessagesAreJapanese) {
                                  program.command + " --help でオプションの一覧を表示します)\n")
             << program.binary;
     }
+}
+
+TEST(CommandLineConventions, TheRunningProgramsSpeechLinesFollowTheLocaleToo) {
+    // What RAVIK says on standard error once it runs, beside the settings file's problems.
+    const test_support::ScratchDirectory home("ravik-speech-lines");
+    const std::vector<std::pair<std::string, std::string>> common{
+        {"HOME", home.path().string()}, {"XDG_CONFIG_HOME", ""},
+        {"XDG_DATA_HOME", ""},          {"SDL_VIDEODRIVER", "dummy"},
+        {"SDL_AUDIODRIVER", "dummy"},   {"SPEECHD_ADDRESS", "unix_socket:/nonexistent/ravik-speechd.sock"}};
+    const auto withLanguage = [&](const char* language) {
+        auto environment = common;
+        environment.insert(environment.end(), {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", language}});
+        return environment;
+    };
+    const std::string launcher = std::string(RAVIK_BIN_DIR) + "/ravik-launcher";
+    // The program keeps running silently: the time limit ends it.
+    const auto english =
+        runProgram(launcher, {"--voice", "speechd"}, withLanguage(""), std::chrono::milliseconds(1500));
+    EXPECT_NE(english.err.find("ravik: speech-dispatcher is not running; RAVIK runs without speech\n"),
+              std::string::npos)
+        << english.err;
+    const auto japanese =
+        runProgram(launcher, {"--voice", "speechd"}, withLanguage("ja"), std::chrono::milliseconds(1500));
+    EXPECT_NE(japanese.err.find("ravik: speech-dispatcher が動いていません。RAVIK は音声なしで動きます\n"),
+              std::string::npos)
+        << japanese.err;
 }
 
 TEST(CommandLineConventions, AJapaneseLocaleAloneIsEnough) {
