@@ -21,19 +21,28 @@ std::int16_t increment(std::int16_t value) {
 
 }  // namespace
 
+std::int16_t correctRate(std::int16_t askedCount, std::int16_t rightCount) {
+    if (askedCount == 0) {
+        return 0;
+    }
+    const std::int16_t hundredTimesRight = platform::low16(static_cast<std::int64_t>(rightCount) * 100);
+    return platform::low16(static_cast<std::int64_t>(hundredTimesRight) / askedCount);
+}
+
 std::string formatStatistics(std::int16_t askedCount, std::int16_t wrongCount, std::int16_t rightCount,
                              std::int16_t elapsedSeconds, std::int16_t errorLimit, std::int16_t timeLimit) {
-    std::int16_t rate = 0;
-    if (askedCount != 0) {
-        const std::int16_t hundredTimesRight = platform::low16(static_cast<std::int64_t>(rightCount) * 100);
-        rate = platform::low16(static_cast<std::int64_t>(hundredTimesRight) / askedCount);
-    }
+    const std::int16_t rate = correctRate(askedCount, rightCount);
     std::array<char, 128> buffer{};
     const int length = std::snprintf(buffer.data(), buffer.size(), challenge_texts::STATISTICS_FORMAT.data(),
                                      static_cast<int>(askedCount), static_cast<int>(wrongCount),
                                      static_cast<int>(rate), static_cast<int>(elapsedSeconds),
                                      static_cast<int>(errorLimit), static_cast<int>(timeLimit));
     return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+ChallengeTotals Challenge::totals(std::int16_t elapsed) const {
+    return ChallengeTotals{askedCount, wrongCount, correctRate(askedCount, rightCount),
+                           elapsed,    timeLimit,  errorLimit};
 }
 
 void Challenge::runChallenge(ChallengeKind kind) {
@@ -51,7 +60,8 @@ void Challenge::runChallenge(ChallengeKind kind) {
                       static_cast<int>(levels_.currentLevel));
     view_.showMessage(std::string_view(lineBuffer.data(), static_cast<std::size_t>(messageLength)));
 
-    const QuestionFile questions = loadQuestionFile(levels_.questionFileName(levels_.currentLevel, kind));
+    const std::string questionFile = levels_.questionFileName(levels_.currentLevel, kind);
+    const QuestionFile questions = loadQuestionFile(questionFile.c_str());
     if (questions.status != platform::FileReadStatus::READ) {
         // Only a learner who passed the level before has come to the end of the curriculum.
         const std::int16_t level = levels_.currentLevel;
@@ -69,6 +79,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
     timeLimit = questions.timeLimit.value_or(timeLimit);
     errorLimit = questions.errorLimit.value_or(errorLimit);
     view_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
+    if (observer_ != nullptr) {
+        observer_->challengeStarted(kind, levels_.currentLevel, questionFile, timeLimit, errorLimit);
+    }
 
     const std::int64_t startSeconds = clock_.nowSeconds();
     for (std::size_t next = 0;; ++next) {
@@ -84,6 +97,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
         }
         const std::string& expected = questions.questions[next].text;
         view_.showQuestion(expected);
+        if (observer_ != nullptr) {
+            observer_->questionShown(expected);
+        }
         for (;;) {
             const std::int16_t result = announcer_.announceKey(std::string_view(expected));
             if (result == ANNOUNCE_REPEAT) {
@@ -92,8 +108,14 @@ void Challenge::runChallenge(ChallengeKind kind) {
             }
             askedCount = increment(askedCount);
             if (result == ANNOUNCE_ABORT) {
+                if (observer_ != nullptr) {
+                    observer_->challengeAborted(totals(platform::low16(clock_.nowSeconds() - startSeconds)));
+                }
                 view_.showMessage(challenge_texts::CHALLENGE_ABORTED_MESSAGE);
                 return;
+            }
+            if (observer_ != nullptr) {
+                observer_->keyAnswered();
             }
             if (result == ANNOUNCE_RIGHT) {
                 view_.playEffect(RIGHT_ANSWER_EFFECT);
@@ -121,6 +143,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
     }
     view_.showVerdict(passed);
     levels_.writeLevel(kind);
+    if (observer_ != nullptr) {
+        observer_->challengeFinished(totals(elapsedSeconds), passed);
+    }
 
     view_.waitForEscape();
     view_.hideVerdict();

@@ -11,6 +11,7 @@
 
 #include "app/announcer.h"
 #include "app/challenge_kind.h"
+#include "app/challenge_observer.h"
 #include "app/challenge_view.h"
 #include "platform/calendar_clock.h"
 #include "platform/dos_text.h"
@@ -27,6 +28,9 @@ class NoMoreQuestions : public std::exception {
 constexpr std::size_t CHALLENGE_LINE_SIZE = 80;
 /// Bytes that one read of a question file line takes at most; the rest is the next line.
 constexpr std::size_t QUESTION_LINE_MAX_BYTES = CHALLENGE_LINE_SIZE - 2;
+
+/// rightCount × 100 / askedCount in 16-bit arithmetic, 0 when nothing was asked.
+std::int16_t correctRate(std::int16_t askedCount, std::int16_t rightCount);
 
 /// The statistics text in Shift JIS: six items of 14 columns each, one row of the panel per
 /// item. The correct rate is rightCount × 100 / askedCount in 16-bit arithmetic, 0 when
@@ -58,6 +62,12 @@ class Challenge {
     /// says so, reports it and returns, the level unchanged.
     void runChallenge(ChallengeKind kind);
 
+    /// Told of the challenge's course, for the learner's history; none by default.
+    void setObserver(ChallengeObserver* observer) { observer_ = observer; }
+
+    /// The counters so far, with these seconds.
+    ChallengeTotals totals(std::int16_t elapsed) const;
+
   private:
     /// The question file of the current level is missing and the learner has not passed the
     /// level before it: an incomplete installation or a gap in the curriculum.
@@ -67,5 +77,6 @@ class Challenge {
     Announcer& announcer_;
     LevelStore& levels_;
     platform::CalendarClock& clock_;
+    ChallengeObserver* observer_ = nullptr;
     std::ostream& diagnostics_;
 };

@@ -55,6 +55,8 @@ std::int16_t KeyAnnouncer::announceKey(std::optional<std::string_view> expected)
         }
     }
     speak(spokenKeyName(key, text.ownKey, names_));
+    lastKeyText_ = text.drawn;
+    lastKeyCode_ = key.scanCode;
 
     const bool shift2 = (key.modifiers & MOD_SHIFT_2) != 0;
     if (shift2 && text.drawn == ESCAPE_KEY_NAME) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/announcer.h"
@@ -25,8 +26,15 @@ class KeyAnnouncer final : public Announcer {
 
     std::int16_t announceKey(std::optional<std::string_view> expected) override;
 
+    /// The name of the last key announced, as shown and compared with the question, and the key
+    /// code it was read with.
+    const std::string& lastKeyText() const { return lastKeyText_; }
+    std::uint8_t lastKeyCode() const { return lastKeyCode_; }
+
   private:
     platform::KeyBuffer& keys_;
     KeyView& view_;
     const KeyNameTable& names_;
+    std::string lastKeyText_;
+    std::uint8_t lastKeyCode_ = 0;
 };

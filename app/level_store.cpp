@@ -5,11 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/challenge_view.h"
 #include "challenge_texts.h"
-#include "platform/dos_text.h"
+#include "learners/level_file.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ int createTemporaryFile(const std::string& target, std::string& name) {
 
 /// After the rename, the directory entry itself must reach the disk for the new level to
 /// survive a power cut; a failure here leaves the file correct, so it is not an error.
-void syncCurrentDirectory() {
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncDirectory(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
@@ -76,15 +77,12 @@ LevelStore::LevelStore() : replaceFile_(renameFile) {}
 LevelStore::LevelStore(ReplaceFile replaceFile) : replaceFile_(std::move(replaceFile)) {}
 
 const char* LevelStore::levelFileName(ChallengeKind kind) {
-    switch (kind) {
-        case KIND_KANA:
-            return "ravikk.lvl";
-        case KIND_ALPHABET:
-            return "ravika.lvl";
-        case KIND_OTHER:
-            return "raviko.lvl";
-    }
-    return "raviko.lvl";
+    return learners::levelFileName(kind);
+}
+
+std::filesystem::path LevelStore::path(ChallengeKind kind) const {
+    // In the data folder itself the bare name, as the level files were always opened.
+    return folder_ == "." ? std::filesystem::path(levelFileName(kind)) : folder_ / levelFileName(kind);
 }
 
 const char* LevelStore::questionFileName(std::int16_t level, ChallengeKind kind) {
@@ -94,34 +92,53 @@ const char* LevelStore::questionFileName(std::int16_t level, ChallengeKind kind)
 }
 
 void LevelStore::readLevel(ChallengeKind kind) {
-    const auto text = platform::readDosTextFile(levelFileName(kind));
-    if (!text) {
-        return;
-    }
-    if (const auto number = platform::parseCInteger(*text, 0)) {
-        currentLevel = platform::low16(number->value);
-    }
+    currentLevel = storedLevel(kind);
 }
 
-void LevelStore::writeLevel(ChallengeKind kind) {
-    const std::string target = levelFileName(kind);
+std::int16_t LevelStore::storedLevel(ChallengeKind kind) const {
+    if (const auto unsaved = unsaved_[static_cast<std::size_t>(kind)]) {
+        return *unsaved;
+    }
+    const learners::StoredLevel stored = learners::readLevelFile(path(kind));
+    if (stored.missing) {
+        return 1;
+    }
+    return stored.level.value_or(currentLevel);
+}
+
+bool LevelStore::writeLevel(ChallengeKind kind) {
+    const std::string target = path(kind).string();
+    auto& unsaved = unsaved_[static_cast<std::size_t>(kind)];
+    const auto fail = [&](const char* reason) {
+        unsaved = currentLevel;
+        report_->report("cannot save the level in " + target + ": " + reason);
+        return false;
+    };
     // A level file that exists but may not be written keeps its level, as opening it for
     // writing would have been refused; the rename below would otherwise replace it anyway.
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
-        return;
+        return fail(std::strerror(errno));
     }
     std::string temporary;
     const int fd = createTemporaryFile(target, temporary);
     if (fd < 0) {
-        return;
+        return fail(std::strerror(errno));
     }
-    const bool written = writeAll(fd, std::to_string(currentLevel)) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || !replaceFile_(temporary, target)) {
+    bool written = writeAll(fd, std::to_string(currentLevel)) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    written = ::close(fd) == 0 && written;
+    if (!written) {
         ::unlink(temporary.c_str());
-        return;
+        return fail(std::strerror(writeError != 0 ? writeError : errno));
     }
-    syncCurrentDirectory();
+    if (!replaceFile_(temporary, target)) {
+        const int renameError = errno;
+        ::unlink(temporary.c_str());
+        return fail(renameError != 0 ? std::strerror(renameError) : "the file could not be replaced");
+    }
+    syncDirectory(folder_);
+    unsaved.reset();
+    return true;
 }
 
 void LevelStore::resetLevels(ChallengeView& view) {

@@ -1,14 +1,17 @@
 #pragma once
 // The learner's progress: one level in memory for the whole run, one small level file per
-// challenge kind in the current directory, and the name of the question file for a level.
+// challenge kind in the learner's folder (the current directory unless a learner was chosen),
+// and the name of the question file for a level.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/challenge_kind.h"
+#include "app/save_failure_report.h"
 
 class ChallengeView;
 
@@ -32,15 +35,28 @@ class LevelStore {
     /// overwrites; the caller uses the name before the next call.
     const char* questionFileName(std::int16_t level, ChallengeKind kind);
 
+    /// The folder of the level files: the learner's own, or "." (the data folder).
+    void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
+    const std::filesystem::path& folder() const { return folder_; }
+    /// Where failures to save are reported; by default a report of this store's own.
+    void reportFailuresTo(SaveFailureReport& report) { report_ = &report; }
+
     /// Sets currentLevel from the kind's level file when it holds an integer (strtol rules,
-    /// sign and 0x / 0 prefixes; the low 16 bits are kept). Otherwise nothing changes.
+    /// sign and 0x / 0 prefixes; the low 16 bits are kept). A missing level file means a learner
+    /// new to this kind: level 1. A file that exists but holds no integer changes nothing. A
+    /// level of this kind that could not be saved in this run counts before the file.
     void readLevel(ChallengeKind kind);
+
+    /// The level the next challenge of this kind starts at, as readLevel would set it, without
+    /// changing currentLevel.
+    std::int16_t storedLevel(ChallengeKind kind) const;
 
     /// Writes currentLevel in decimal, without a line break, to the kind's level file. The
     /// file is replaced as a whole through a temporary file in the same directory, so it holds
     /// either the old or the new level whatever happens; when it cannot be written the level
-    /// stays in memory only and nothing is reported.
-    void writeLevel(ChallengeKind kind);
+    /// stays in memory only and the first such failure of the run is reported (spoken and on
+    /// standard error). True when the level was written.
+    bool writeLevel(ChallengeKind kind);
 
     /// Level 1 in memory and in all three files, then the message saying so.
     void resetLevels(ChallengeView& view);
@@ -49,6 +65,13 @@ class LevelStore {
     static const char* levelFileName(ChallengeKind kind);
 
   private:
+    std::filesystem::path path(ChallengeKind kind) const;
+
     ReplaceFile replaceFile_;
+    std::filesystem::path folder_ = ".";
+    /// Per kind, the level this run could not save, until a save succeeds.
+    std::array<std::optional<std::int16_t>, 3> unsaved_{};
+    SaveFailureReport ownReport_;
+    SaveFailureReport* report_ = &ownReport_;
     std::array<char, QUESTION_FILE_NAME_SIZE> questionFileNameBuffer_{};
 };

@@ -1,17 +1,49 @@
 #include "app/ravik.h"
 
 #include "app/free_practice.h"
+#include "app/progress_summary.h"
 #include "app/startup_check.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
 #include "sound/tune.h"
+#include "speech/speak.h"
 
-Ravik::Ravik(platform::Machine& machine, settings::ColourSet colours, std::ostream& diagnostics)
+Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std::ostream& diagnostics)
     : console_(machine.keys),
-      panels_(console_, colours),
+      panels_(console_, settings.colours),
       announcer_(machine.keys, panels_, keyNames_),
+      recorder_(machine.clock, announcer_, saveFailures_),
+      learner_(settings.learner),
       challenge_(panels_, announcer_, levels_, machine.clock, diagnostics),
-      clock_(machine.clock) {}
+      clock_(machine.clock) {
+    levels_.reportFailuresTo(saveFailures_);
+    challenge_.setObserver(&recorder_);
+}
+
+namespace {
+
+/// Records, on the way out of a challenge, one that has not ended (nothing when it has).
+struct RecordIfLeft {
+    RecordIfLeft(ChallengeRecorder& recorderToTell, const Challenge& challengeToWatch)
+        : recorder(recorderToTell), challenge(challengeToWatch) {}
+    RecordIfLeft(const RecordIfLeft&) = delete;
+    RecordIfLeft& operator=(const RecordIfLeft&) = delete;
+    ~RecordIfLeft() {
+        try {
+            recorder.abandonIfRunning(challenge.totals(0));
+        } catch (...) {
+            // Unwinding already: a record that cannot even be made is not worth ending for.
+        }
+    }
+    ChallengeRecorder& recorder;
+    const Challenge& challenge;
+};
+
+}  // namespace
+
+void Ravik::speakProgressSummary() {
+    speak(progressSummary(levels_, recorder_.lastRecord(), learner_.name()));
+}
 
 void Ravik::run(std::string_view startPath) {
     recordProgramDirectory(startPath);
@@ -21,6 +53,7 @@ void Ravik::run(std::string_view startPath) {
     keyNames_.loadKeyNames();
     // What would stop a learner goes to ravik.log for the teacher, and is told in one message.
     runStartupCheck(panels_, clock_);
+    learner_.begin(console_, levels_, recorder_, saveFailures_);
 
     for (;;) {
         const std::uint8_t choice = panels_.runMenu();
@@ -47,10 +80,15 @@ void Ravik::run(std::string_view startPath) {
                     levels_.resetLevels(panels_);
                 }
                 continue;
+            case PROGRESS_SUMMARY_KEY:
+                speakProgressSummary();
+                continue;
             default:
                 // Any other key: the loop shows and speaks the menu again.
                 continue;
         }
+        // A challenge left by an exception (the window closed) is recorded as stopped.
+        const RecordIfLeft recordIfLeft(recorder_, challenge_);
         try {
             challenge_.runChallenge(kind);
         } catch (const NoMoreQuestions&) {

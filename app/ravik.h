@@ -6,19 +6,26 @@
 #include <string_view>
 
 #include "app/challenge.h"
+#include "app/challenge_recorder.h"
 #include "app/console.h"
 #include "app/key_announcer.h"
 #include "app/key_name_table.h"
+#include "app/learner_session.h"
 #include "app/level_store.h"
 #include "app/panels.h"
+#include "app/save_failure_report.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
 
+/// The menu key that speaks the learner's own progress (levels per kind, the last result).
+constexpr std::uint8_t PROGRESS_SUMMARY_KEY = '6';
+
 class Ravik {
   public:
-    /// colours: the colour set of every panel. diagnostics: where faults the learner is told
-    /// about are also reported for whoever looks after the installation.
-    explicit Ravik(platform::Machine& machine, settings::ColourSet colours = settings::ColourSet::Classic,
+    /// settings: the colour set of every panel and the learner this program keeps the progress
+    /// of. diagnostics: where faults the learner is told about are also reported for whoever
+    /// looks after the installation.
+    explicit Ravik(platform::Machine& machine, const settings::Settings& settings = {},
                    std::ostream& diagnostics = std::cerr);
 
     /// The entry function: start-up, then the main menu until the farewell or the closing
@@ -27,11 +34,16 @@ class Ravik {
     void run(std::string_view startPath);
 
   private:
+    void speakProgressSummary();
+
+    SaveFailureReport saveFailures_;
     Console console_;
     Panels panels_;
     KeyNameTable keyNames_;
     KeyAnnouncer announcer_;
     LevelStore levels_;
+    ChallengeRecorder recorder_;
+    LearnerSession learner_;
     Challenge challenge_;
     platform::CalendarClock& clock_;
 };

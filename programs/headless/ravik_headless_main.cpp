@@ -1,7 +1,7 @@
 // ravik-headless: the whole program on the headless machine, driven by a key script, with a
 // transcript of what it showed, said and sounded on standard output.
 //
-//     ravik-headless [--no-speech] [--braille] SCRIPT      (SCRIPT may be - for standard input)
+//     ravik-headless [--no-speech] [--braille] [--learner NAME] SCRIPT      (SCRIPT may be - for standard input)
 //     ravik-headless --help | --version
 //
 // With --braille, what is said is also written to the display of the BrlAPI server that
@@ -28,6 +28,7 @@
 #include "cli/standard_options.h"
 #include "cli/translation.h"
 #include "display/display_observer.h"
+#include "learners/learner_name.h"
 #include "platform/braille/braille_key_buffer.h"
 #include "platform/braille/braille_service.h"
 #include "platform/braille/braille_speech_driver.h"
@@ -48,7 +49,7 @@ constexpr int EXIT_WAITING_FOR_INPUT = 3;
 
 cli::Program program() {
     return {"ravik-headless",
-            tr("Usage: ravik-headless [--no-speech] [--braille] SCRIPT\n"
+            tr("Usage: ravik-headless [--no-speech] [--braille] [--learner NAME] SCRIPT\n"
                "Runs RAVIK without a window, sound or speech device, pressing the keys of SCRIPT\n"
                "(- for standard input), and writes a transcript of what it showed, said and\n"
                "sounded to standard output.\n"
@@ -56,6 +57,7 @@ cli::Program program() {
                "  --no-speech   run as on a machine without a speech engine\n"
                "  --braille     also write what is said to the braille display of the BrlAPI\n"
                "                server that BRLAPI_HOST names (by default the local brltty)\n"
+               "  --learner NAME  keep the levels and history of this learner\n"
                "  --help        show this help and exit\n"
                "  --version     show the version and exit\n"
                "\n"
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     bool braille = false;
     bool optionsEnded = false;
     std::string scriptName;
+    settings::Settings settings;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!optionsEnded && arg == "--") {
@@ -97,6 +100,14 @@ int main(int argc, char** argv) {
             speechPresent = false;
         } else if (!optionsEnded && arg == "--braille") {
             braille = true;
+        } else if (!optionsEnded && arg == "--learner" && i + 1 < argc) {
+            settings.learner = argv[++i];
+            if (const auto problem = learners::checkLearnerName(settings.learner);
+                problem != learners::NameProblem::NONE) {
+                std::fprintf(stderr, "ravik-headless: --learner %s: %s\n", settings.learner.c_str(),
+                             learners::describeNameProblem(problem));
+                return EXIT_SCRIPT_ERROR;
+            }
         } else if (!optionsEnded && arg.starts_with("-") && arg != "-") {
             return cli::unknownOption(program(), arg);
         } else if (scriptName.empty()) {
@@ -165,7 +176,7 @@ int main(int argc, char** argv) {
     try {
         {
             ServiceObjects services(machine);
-            Ravik program(machine);
+            Ravik program(machine, settings);
             program.run(executablePath(argv[0]));
         }
         player.finish();

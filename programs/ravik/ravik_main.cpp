@@ -13,6 +13,7 @@
 #include "app/service_objects.h"
 #include "cli/standard_options.h"
 #include "cli/translation.h"
+#include "learners/learner_name.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
 #include "platform/run_state.h"
@@ -65,6 +66,13 @@ int main(int argc, char** argv) {
         }
         return cli::usageError(program(), cli::fillIn(tr("unexpected argument %s"), {first}));
     }
+    if (!loaded.settings.learner.empty()) {
+        if (const auto problem = learners::checkLearnerName(loaded.settings.learner);
+            problem != learners::NameProblem::NONE) {
+            return cli::usageError(program(), "--learner " + loaded.settings.learner + ": " +
+                                                  tr(learners::describeNameProblem(problem)));
+        }
+    }
     for (const std::string& problem : loaded.fileProblems) {
         std::fprintf(stderr, "ravik: %s\n", problem.c_str());
     }
@@ -73,7 +81,7 @@ int main(int argc, char** argv) {
         RealMachine hardware(loaded.settings);
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);
-        Ravik program(machine, loaded.settings.colours);
+        Ravik program(machine, loaded.settings);
         program.run(executablePath(argv[0]));
     } catch (const platform::PowerOff&) {
         // The window was closed: everything has been put away in order on the way here.

@@ -77,14 +77,16 @@ TEST_F(LevelStoreTest, ReadsTheLevelFileLikeStrtolAndKeepsTheLowSixteenBits) {
     }
 }
 
-TEST_F(LevelStoreTest, MissingOrUnreadableLevelFileKeepsTheLevelInMemory) {
+TEST_F(LevelStoreTest, MissingLevelFileMeansLevelOneButAnUnreadableOneKeepsTheLevelInMemory) {
     LevelStore store;
     store.currentLevel = 4;
     store.readLevel(KIND_KANA);
-    EXPECT_EQ(store.currentLevel, 4);
+    EXPECT_EQ(store.currentLevel, 1);
+    EXPECT_EQ(store.storedLevel(KIND_OTHER), 1);
 
     // A directory where the file should be cannot be read as one.
     std::filesystem::create_directory("ravikk.lvl");
+    store.currentLevel = 4;
     store.readLevel(KIND_KANA);
     EXPECT_EQ(store.currentLevel, 4);
 }
@@ -100,13 +102,33 @@ TEST_F(LevelStoreTest, LevelFileWithoutReadPermissionKeepsTheLevel) {
     EXPECT_EQ(store.currentLevel, 1);
 }
 
-TEST_F(LevelStoreTest, OneLevelIsSharedSoAKindWithoutAFileStartsAtThePreviousKindsLevel) {
+TEST_F(LevelStoreTest, AKindWithoutAFileStartsAtLevelOneWhateverTheKindBeforeIt) {
     writeFile("ravika.lvl", "3");
+    writeFile("raviko.lvl", "no digits");
     LevelStore store;
     EXPECT_EQ(store.currentLevel, 1);
     store.readLevel(KIND_ALPHABET);
+    EXPECT_EQ(store.currentLevel, 3);
+    store.readLevel(KIND_KANA);
+    EXPECT_EQ(store.currentLevel, 1);
+    // A file that holds no integer keeps meaning what it did: the level stays.
+    store.currentLevel = 3;
     store.readLevel(KIND_OTHER);
     EXPECT_EQ(store.currentLevel, 3);
+    EXPECT_EQ(store.storedLevel(KIND_OTHER), 3);
+}
+
+TEST_F(LevelStoreTest, LevelFilesOfALearnerAreInTheLearnersFolder) {
+    std::filesystem::create_directories("learners/taro");
+    writeFile("ravika.lvl", "7");
+    LevelStore store;
+    store.setFolder("learners/taro");
+    store.readLevel(KIND_ALPHABET);
+    EXPECT_EQ(store.currentLevel, 1);
+    store.currentLevel = 2;
+    EXPECT_TRUE(store.writeLevel(KIND_ALPHABET));
+    EXPECT_EQ(readFile("learners/taro/ravika.lvl"), "2");
+    EXPECT_EQ(readFile("ravika.lvl"), "7");
 }
 
 TEST_F(LevelStoreTest, WritesExactlyTheDigitsAndLeavesNoOtherFile) {
@@ -144,18 +166,21 @@ TEST_F(LevelStoreTest, ReplacesTheFileWithACompleteCopyFromTheSameDirectory) {
 TEST_F(LevelStoreTest, WriteStoppedBeforeTheRenameLeavesTheOldLevelIntact) {
     writeFile("ravika.lvl", "4");
     LevelStore store([](const std::filesystem::path&, const std::filesystem::path&) { return false; });
+    SaveFailureReport report;
+    store.reportFailuresTo(report);
     store.currentLevel = 9;
-    store.writeLevel(KIND_ALPHABET);
+    EXPECT_FALSE(store.writeLevel(KIND_ALPHABET));
+    EXPECT_TRUE(report.reported());
     EXPECT_EQ(readFile("ravika.lvl"), "4");
     EXPECT_EQ(store.currentLevel, 9);
     EXPECT_EQ(directoryEntries(), std::vector<std::string>{"ravika.lvl"});
 }
 
-TEST_F(LevelStoreTest, WriteOverADirectoryFailsQuietlyWithoutLeftovers) {
+TEST_F(LevelStoreTest, WriteOverADirectoryFailsWithoutLeftovers) {
     std::filesystem::create_directory("ravika.lvl");
     LevelStore store;
     store.currentLevel = 6;
-    store.writeLevel(KIND_ALPHABET);
+    EXPECT_FALSE(store.writeLevel(KIND_ALPHABET));
     EXPECT_TRUE(std::filesystem::is_directory("ravika.lvl"));
     EXPECT_EQ(directoryEntries(), std::vector<std::string>{"ravika.lvl"});
     EXPECT_EQ(store.currentLevel, 6);
@@ -168,9 +193,20 @@ TEST_F(LevelStoreTest, UnwritableDirectoryKeepsTheLevelInMemoryOnly) {
     std::filesystem::current_path(gone);
     std::filesystem::remove(gone);
     LevelStore store;
+    SaveFailureReport report;
+    store.reportFailuresTo(report);
     store.currentLevel = 8;
-    store.writeLevel(KIND_OTHER);
+    EXPECT_FALSE(store.writeLevel(KIND_OTHER));
+    EXPECT_FALSE(store.writeLevel(KIND_KANA));
     EXPECT_EQ(store.currentLevel, 8);
+    // The levels not saved stay this run's, for the next challenge of their kind.
+    store.currentLevel = 1;
+    store.readLevel(KIND_OTHER);
+    EXPECT_EQ(store.currentLevel, 8);
+    EXPECT_EQ(store.storedLevel(KIND_KANA), 8);
+    EXPECT_EQ(store.storedLevel(KIND_ALPHABET), 1);
+    // Told (spoken and on standard error, once in the run: see the program's tests).
+    EXPECT_TRUE(report.reported());
     std::filesystem::current_path(directory_);
     EXPECT_TRUE(directoryEntries().empty());
 }

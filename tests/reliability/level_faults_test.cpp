@@ -26,9 +26,14 @@
 #include <thread>
 
 #include "app/level_store.h"
+#include "fault_injection.h"
+#include "learners/stale_temporaries.h"
 #include "scratch_directory.h"
 
 namespace {
+
+using fault_injection::inChild;
+using fault_injection::TmpfsMount;
 
 std::string fileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -51,62 +56,6 @@ void storeLevel(ChallengeKind kind, std::int16_t level) {
     LevelStore store;
     store.currentLevel = level;
     store.writeLevel(kind);
-}
-
-/// A tmpfs mounted over a fresh directory for as long as this lives; mounted() is false when
-/// this process may not mount.
-class TmpfsMount {
-  public:
-    explicit TmpfsMount(const std::string& options) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ravik-mount-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            error_ = std::strerror(errno);
-            return;
-        }
-        path_ = pattern;
-        if (::mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
-            error_ = std::strerror(errno);
-            return;
-        }
-        mounted_ = true;
-    }
-    ~TmpfsMount() {
-        std::error_code ignored;
-        std::filesystem::current_path("/", ignored);
-        if (mounted_) {
-            ::umount2(path_.c_str(), MNT_DETACH);
-        }
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TmpfsMount(const TmpfsMount&) = delete;
-    TmpfsMount& operator=(const TmpfsMount&) = delete;
-
-    bool mounted() const { return mounted_; }
-    const std::string& error() const { return error_; }
-    const std::filesystem::path& path() const { return path_; }
-    /// Remounts it read-only.
-    bool makeReadOnly() {
-        return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
-                       nullptr) == 0;
-    }
-
-  private:
-    std::filesystem::path path_;
-    bool mounted_ = false;
-    std::string error_;
-};
-
-/// Runs body in a child process and returns its exit status (or 128 + signal).
-template <typename Body>
-int inChild(Body body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        body();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 TEST(LevelFaults, ReadOnlyDirectoryKeepsTheOldLevel) {
@@ -215,6 +164,7 @@ TEST(LevelFaults, KilledAtAnyMomentWhileWritingLeavesTheOldOrTheNewLevel) {
     constexpr int KILLS = 150;
     int lost = 0;
     int torn = 0;
+    int left = 0;
     for (int round = 0; round < KILLS; ++round) {
         storeLevel(KIND_OTHER, 1);
         const pid_t child = ::fork();
@@ -237,14 +187,14 @@ TEST(LevelFaults, KilledAtAnyMomentWhileWritingLeavesTheOldOrTheNewLevel) {
         if (text.size() != 1 || text[0] < '1' || text[0] > '9') {
             ++torn;
         }
-        // What a killed writer leaves is its temporary file, never a broken level file.
-        for (const auto& entry : std::filesystem::directory_iterator(".")) {
-            if (entry.path().extension() == ".tmp") {
-                std::filesystem::remove(entry.path());
-            }
-        }
+        // What a killed writer leaves is its temporary file, never a broken level file; the next
+        // start removes it, its writer being gone.
+        left += learners::removeStaleLevelTemporaries(".");
+        EXPECT_EQ(strayFiles("."), 0) << "round " << round;
     }
-    std::printf("level writes killed %d times (seed %u): %d levels lost, %d torn\n", KILLS, seed, lost, torn);
+    std::printf(
+        "level writes killed %d times (seed %u): %d levels lost, %d torn, %d temporaries left and removed\n",
+        KILLS, seed, lost, torn, left);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(torn, 0);
 }

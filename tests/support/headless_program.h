@@ -19,7 +19,9 @@ inline bool runHeadlessProgram(platform::HeadlessMachine& hardware,
     const platform::RunState run;
     platform::Machine machine = hardware.machine();
     ServiceObjects services(machine);
-    Ravik program(machine, colours);
+    settings::Settings settings;
+    settings.colours = colours;
+    Ravik program(machine, settings);
     try {
         program.run("/opt/ravik/ravik");
     } catch (const KeysUsedUp&) {

@@ -1,0 +1,35 @@
+#pragma once
+// What a challenge tells whoever keeps its history: when it starts, each question, each key
+// answered, and how it ends. A challenge without an observer runs exactly as before.
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/challenge_kind.h"
+
+/// A challenge's counters when it ends, as the statistics show them.
+struct ChallengeTotals {
+    std::int16_t askedCount = 0;
+    std::int16_t wrongCount = 0;
+    std::int16_t rate = 0;
+    std::int16_t elapsedSeconds = 0;
+    std::int16_t timeLimit = 0;
+    std::int16_t errorLimit = 0;
+};
+
+class ChallengeObserver {
+  public:
+    virtual ~ChallengeObserver() = default;
+    /// The question file is open and its limits are read.
+    virtual void challengeStarted(ChallengeKind kind, std::int16_t level, std::string_view questionFile,
+                                  std::int16_t timeLimit, std::int16_t errorLimit) = 0;
+    /// text: the expected key's name (Shift JIS).
+    virtual void questionShown(std::string_view text) = 0;
+    /// A key was pressed for the current question, right or wrong (not Shift+ESC): the key
+    /// announcement that read it knows which.
+    virtual void keyAnswered() = 0;
+    /// Shift+ESC during the questions.
+    virtual void challengeAborted(const ChallengeTotals& totals) = 0;
+    /// The verdict is given and the level written.
+    virtual void challengeFinished(const ChallengeTotals& totals, bool passed) = 0;
+};

@@ -1,0 +1,74 @@
+#include "app/challenge_recorder.h"
+
+#include "platform/sjis.h"
+
+void ChallengeRecorder::challengeStarted(ChallengeKind kind, std::int16_t level,
+                                         std::string_view questionFile, std::int16_t timeLimit,
+                                         std::int16_t errorLimit) {
+    learners::ChallengeRecord record;
+    record.kind = kind;
+    record.level = level;
+    record.questionFile = platform::sjisToUtf8(questionFile);
+    record.timeLimit = timeLimit;
+    record.errorLimit = errorLimit;
+    running_ = std::move(record);
+}
+
+void ChallengeRecorder::questionShown(std::string_view text) {
+    if (!running_) {
+        return;
+    }
+    questionStart_ = clock_.nowSeconds();
+    running_->items.push_back({platform::sjisToUtf8(text), {}, 0});
+    running_->questions = static_cast<int>(running_->items.size());
+}
+
+void ChallengeRecorder::keyAnswered() {
+    if (!running_ || running_->items.empty()) {
+        return;
+    }
+    auto& question = running_->items.back();
+    question.keys.push_back({platform::sjisToUtf8(announcer_.lastKeyText()), announcer_.lastKeyCode()});
+    question.seconds = clock_.nowSeconds() - questionStart_;
+}
+
+void ChallengeRecorder::challengeAborted(const ChallengeTotals& totals) {
+    end(totals, learners::Outcome::ABORT);
+}
+
+void ChallengeRecorder::challengeFinished(const ChallengeTotals& totals, bool passed) {
+    end(totals, passed ? learners::Outcome::PASS : learners::Outcome::FAIL);
+}
+
+void ChallengeRecorder::abandonIfRunning(const ChallengeTotals& totals) {
+    end(totals, learners::Outcome::ABORT);
+}
+
+void ChallengeRecorder::end(const ChallengeTotals& totals, learners::Outcome outcome) {
+    if (!running_) {
+        return;
+    }
+    learners::ChallengeRecord record = std::move(*running_);
+    running_.reset();
+    record.time = clock_.nowSeconds();
+    record.utcOffsetMinutes = learners::localUtcOffsetMinutes(record.time);
+    record.asked = totals.askedCount;
+    record.wrong = totals.wrongCount;
+    record.rate = totals.rate;
+    record.seconds = totals.elapsedSeconds;
+    record.timeLimit = totals.timeLimit;
+    record.errorLimit = totals.errorLimit;
+    record.outcome = outcome;
+    std::string error;
+    if (!learners::appendRecord(historyFile(), record, error)) {
+        failures_.report("cannot save the challenge's record: " + error);
+    }
+    lastOfRun_ = std::move(record);
+}
+
+std::optional<learners::ChallengeRecord> ChallengeRecorder::lastRecord() const {
+    if (lastOfRun_) {
+        return lastOfRun_;
+    }
+    return learners::readLastRecord(historyFile());
+}

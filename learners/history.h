@@ -1,0 +1,110 @@
+#pragma once
+// The challenge history: one line of JSON (UTF-8) per finished or abandoned challenge, appended
+// to the learner's history.jsonl when the challenge ends. A record counts only with its line
+// break, so a line cut short by a crash or a full disk is ignored on reading and cut off before
+// the next record is appended; the records before it are never touched. The format is described
+// in the README.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/challenge_kind.h"
+
+namespace learners {
+
+constexpr const char* HISTORY_FILE_NAME = "history.jsonl";
+/// A history larger than this is not read (about a million challenges; a learner's history of
+/// 10,000 challenges is some 11 MB).
+constexpr std::uintmax_t HISTORY_MAX_BYTES = std::uintmax_t{1} << 30;
+/// The format's version, written into every record.
+constexpr int HISTORY_FORMAT_VERSION = 1;
+
+enum class Outcome { PASS, FAIL, ABORT };
+
+struct KeyPressRecord {
+    /// The key's name as the program spoke it (UTF-8).
+    std::string name;
+    /// The PC-9801 key code the keyboard reported.
+    int code = 0;
+    bool operator==(const KeyPressRecord&) const = default;
+};
+
+struct QuestionRecord {
+    /// The question's line: the expected key's name (UTF-8).
+    std::string expected;
+    /// Every key pressed for it, in order; the last is the right one unless the challenge was
+    /// abandoned at this question.
+    std::vector<KeyPressRecord> keys;
+    /// Whole seconds from the question being shown to the right key.
+    std::int64_t seconds = 0;
+    bool operator==(const QuestionRecord&) const = default;
+};
+
+struct ChallengeRecord {
+    /// When the challenge ended, seconds since 1970 (UTC); written as local time with its offset.
+    std::int64_t time = 0;
+    /// Minutes east of UTC of that local time.
+    int utcOffsetMinutes = 0;
+    ChallengeKind kind = KIND_ALPHABET;
+    /// The level played (before a pass raised it).
+    int level = 1;
+    std::string questionFile;
+    /// Questions shown.
+    int questions = 0;
+    /// Attempts (出題数), wrong answers, correct rate and seconds as the statistics showed them;
+    /// zero for an abandoned challenge's rate and seconds when it ended before the statistics.
+    int asked = 0;
+    int wrong = 0;
+    int rate = 0;
+    int seconds = 0;
+    int timeLimit = 0;
+    int errorLimit = 0;
+    Outcome outcome = Outcome::ABORT;
+    std::vector<QuestionRecord> items;
+    bool operator==(const ChallengeRecord&) const = default;
+};
+
+/// "kana", "alphabet", "other"; and back.
+const char* kindKeyword(ChallengeKind kind);
+std::optional<ChallengeKind> kindFromKeyword(std::string_view keyword);
+/// "pass", "fail", "abort".
+const char* outcomeKeyword(Outcome outcome);
+
+/// The record as one line of JSON, with its line break.
+std::string toJsonLine(const ChallengeRecord& record);
+/// A line (without its line break) back into a record; nothing when it is not one.
+std::optional<ChallengeRecord> parseJsonLine(std::string_view line);
+
+/// "2026-12-20T09:30:05+09:00" for a time and its offset; and back (nothing when malformed).
+std::string formatLocalTime(std::int64_t time, int utcOffsetMinutes);
+std::optional<std::pair<std::int64_t, int>> parseLocalTime(std::string_view text);
+/// The local offset in minutes east of UTC at that time, from the system's time zone.
+int localUtcOffsetMinutes(std::int64_t time);
+
+struct History {
+    std::vector<ChallengeRecord> records;
+    /// Complete lines that are not records (edited by hand, or of a later format).
+    int skippedLines = 0;
+    /// The file ended in a line without its line break: a record cut short.
+    bool tornTail = false;
+    /// Something that is not a regular file, or larger than HISTORY_MAX_BYTES, stands there.
+    bool unreadable = false;
+};
+
+/// Every record of a history file, in file order; an empty history when there is no file.
+History readHistory(const std::filesystem::path& file);
+
+/// The last record of a history file, read from its end: as readHistory(file).records.back()
+/// would be, without reading a long history whole.
+std::optional<ChallengeRecord> readLastRecord(const std::filesystem::path& file);
+
+/// Appends one record and forces it to the disk (fsync, and the folder's entry for a new file).
+/// A torn last line is cut off first. On failure the file is left as it was before the call (or
+/// with only the torn line cut off) and error says why.
+bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& record, std::string& error);
+
+}  // namespace learners

@@ -1,0 +1,40 @@
+#pragma once
+// Learners are folders under the data folder: learners/NAME holds that learner's level files and
+// history, while the key names and question files stay shared in the data folder. A data folder
+// without learners keeps its level files and history in the data folder itself, as it always
+// did.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace learners {
+
+constexpr const char* LEARNERS_FOLDER_NAME = "learners";
+
+/// dataFolder/learners.
+std::filesystem::path learnersRoot(const std::filesystem::path& dataFolder);
+
+/// The names (UTF-8) of the learners' folders, in byte order; folders whose names are not valid
+/// learner names are not learners.
+std::vector<std::string> listLearners(const std::filesystem::path& dataFolder);
+
+struct OpenedLearner {
+    std::filesystem::path folder;
+    /// The data folder's own level files and history moved into this learner's folder.
+    bool migrated = false;
+};
+
+/// The learner's folder, made when missing. The first learner of a data folder takes over the
+/// data folder's level files and history, so a family or class that starts naming learners
+/// keeps the progress made so far. The move goes through a hidden staging folder that becomes the
+/// learner's folder only when everything is in it, so an interrupted move is finished by the next
+/// call instead of splitting the progress. The name must be valid (checkLearnerName). Throws
+/// std::filesystem::filesystem_error when the folder cannot be made.
+OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_view name);
+
+/// The files that belong to a learner: the three level files and the history.
+std::vector<std::string> learnerFileNames();
+
+}  // namespace learners

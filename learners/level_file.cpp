@@ -1,0 +1,37 @@
+#include "learners/level_file.h"
+
+#include <system_error>
+
+#include "platform/dos_text.h"
+
+namespace learners {
+
+const char* levelFileName(ChallengeKind kind) {
+    switch (kind) {
+        case KIND_KANA:
+            return "ravikk.lvl";
+        case KIND_ALPHABET:
+            return "ravika.lvl";
+        case KIND_OTHER:
+            return "raviko.lvl";
+    }
+    return "raviko.lvl";
+}
+
+StoredLevel readLevelFile(const std::filesystem::path& path) {
+    StoredLevel stored;
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        stored.missing = true;
+        return stored;
+    }
+    if (const auto text = platform::readDosTextFile(path)) {
+        if (const auto number = platform::parseCInteger(*text, 0)) {
+            stored.level = platform::low16(number->value);
+        }
+    }
+    return stored;
+}
+
+}  // namespace learners

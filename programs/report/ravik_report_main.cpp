@@ -1,0 +1,147 @@
+// ravik-report: the learners' progress from a RAVIK data folder, as a table in the terminal and
+// as a self-contained HTML page with charts.
+//
+//     ravik-report [--data-folder DIR] [--learner NAME] [--html FILE]
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "cli/translation.h"
+#include "learners/learner_folders.h"
+#include "learners/learner_name.h"
+#include "programs/report/html_report.h"
+#include "programs/report/report_model.h"
+#include "programs/report/text_report.h"
+
+namespace {
+
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_USAGE = 2;
+
+void printUsage() {
+    std::printf("%s", tr("Usage: ravik-report [OPTION]...\n"
+                         "Show the progress of RAVIK's learners: a table in the terminal, and with --html a\n"
+                         "self-contained HTML page with charts.\n"
+                         "\n"
+                         "  -d, --data-folder DIR  the data folder (default: $XDG_DATA_HOME/ravik,\n"
+                         "                         or ~/.local/share/ravik)\n"
+                         "  -l, --learner NAME     only this learner (default: every learner)\n"
+                         "  -o, --html FILE        also write the HTML report to FILE (- for standard\n"
+                         "                         output, without the table)\n"
+                         "      --help             show this help and exit\n"
+                         "      --version          show the version and exit\n"));
+}
+
+std::filesystem::path defaultDataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
+        return std::filesystem::path(data) / "ravik";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr ? home : ".") / ".local/share/ravik";
+}
+
+int usageError(const char* format, const std::string& what) {
+    std::fprintf(stderr, "ravik-report: ");
+    std::fprintf(stderr, format, what.c_str());
+    std::fprintf(stderr, "\n");
+    return EXIT_USAGE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    cli::initTranslations("ravik-report", argv[0]);
+    std::filesystem::path dataFolder = defaultDataFolder();
+    std::string learner;
+    std::string htmlFile;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&](std::string_view name) -> std::optional<std::string> {
+            if (arg.starts_with(std::string(name) + "=")) {
+                return std::string(arg.substr(name.size() + 1));
+            }
+            if (i + 1 < argc) {
+                return std::string(argv[++i]);
+            }
+            return std::nullopt;
+        };
+        std::optional<std::string> given;
+        if (arg == "--help") {
+            printUsage();
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("ravik-report (RAVIK) 1.21\n");
+            return 0;
+        }
+        if (arg == "-d" || arg == "--data-folder" || arg.starts_with("--data-folder=")) {
+            if (!(given = value("--data-folder"))) {
+                return usageError(tr("option %s needs a value"), std::string(arg));
+            }
+            dataFolder = *given;
+        } else if (arg == "-l" || arg == "--learner" || arg.starts_with("--learner=")) {
+            if (!(given = value("--learner"))) {
+                return usageError(tr("option %s needs a value"), std::string(arg));
+            }
+            learner = *given;
+        } else if (arg == "-o" || arg == "--html" || arg.starts_with("--html=")) {
+            if (!(given = value("--html"))) {
+                return usageError(tr("option %s needs a value"), std::string(arg));
+            }
+            htmlFile = *given;
+        } else {
+            return usageError(tr("unknown option %s (see --help)"), std::string(arg));
+        }
+    }
+    if (!learner.empty()) {
+        if (const auto problem = learners::checkLearnerName(learner);
+            problem != learners::NameProblem::NONE) {
+            std::fprintf(stderr, "ravik-report: --learner %s: %s\n", learner.c_str(),
+                         tr(learners::describeNameProblem(problem)));
+            return EXIT_USAGE;
+        }
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(dataFolder, error)) {
+        std::fprintf(stderr, tr("ravik-report: %s: no such data folder\n"), dataFolder.c_str());
+        return EXIT_FAILED;
+    }
+
+    std::vector<report::LearnerProgress> progress;
+    if (learner.empty()) {
+        progress = report::loadAll(dataFolder);
+    } else {
+        const auto folder = learners::learnersRoot(dataFolder) / learner;
+        if (!std::filesystem::is_directory(folder, error)) {
+            std::fprintf(stderr, tr("ravik-report: no learner %s in %s\n"), learner.c_str(),
+                         dataFolder.c_str());
+            return EXIT_FAILED;
+        }
+        progress.push_back(report::loadLearner(learner, folder));
+    }
+
+    if (htmlFile != "-") {
+        std::fputs(report::textReport(progress).c_str(), stdout);
+    }
+    if (!htmlFile.empty()) {
+        const std::string html = report::htmlReport(progress, static_cast<std::int64_t>(std::time(nullptr)));
+        if (htmlFile == "-") {
+            std::fwrite(html.data(), 1, html.size(), stdout);
+        } else {
+            std::ofstream out(htmlFile, std::ios::binary | std::ios::trunc);
+            out.write(html.data(), static_cast<std::streamsize>(html.size()));
+            out.close();
+            if (!out) {
+                std::fprintf(stderr, tr("ravik-report: cannot write %s\n"), htmlFile.c_str());
+                return EXIT_FAILED;
+            }
+        }
+    }
+    return std::fflush(stdout) == 0 ? 0 : EXIT_FAILED;
+}

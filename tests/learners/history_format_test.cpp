@@ -1,0 +1,114 @@
+// The history's line format: exactly what the README documents, read back to the same record,
+// and lines that are not records passed over without losing the others.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <string>
+
+#include "learners/history.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+learners::ChallengeRecord sample() {
+    learners::ChallengeRecord record;
+    record.time = 1'797'750'605;  // 2026-12-20T07:10:05Z
+    record.utcOffsetMinutes = 9 * 60;
+    record.kind = KIND_OTHER;
+    record.level = 2;
+    record.questionFile = "RAVIKo02.MON";
+    record.questions = 2;
+    record.asked = 3;
+    record.wrong = 1;
+    record.rate = 66;
+    record.seconds = 7;
+    record.timeLimit = 150;
+    record.errorLimit = 5;
+    record.outcome = learners::Outcome::PASS;
+    record.items = {{"ｴｽｹｰﾌﾟ", {{"ﾘﾀｰﾝ", 0x1C}, {"ｴｽｹｰﾌﾟ", 0x00}}, 5}, {"\"q\\", {{"\"q\\", 0x10}}, 2}};
+    return record;
+}
+
+TEST(HistoryFormat, OneDocumentedLinePerRecordThatReadsBackTheSame) {
+    const std::string line = learners::toJsonLine(sample());
+    EXPECT_EQ(
+        line,
+        R"({"version":1,"time":"2026-12-20T16:10:05+09:00","kind":"other","level":2,"file":"RAVIKo02.MON",)"
+        R"("questions":2,"asked":3,"wrong":1,"rate":66,"seconds":7,"timeLimit":150,"errorLimit":5,)"
+        R"("result":"pass","items":[{"expected":"ｴｽｹｰﾌﾟ","keys":[{"name":"ﾘﾀｰﾝ","code":28},)"
+        R"({"name":"ｴｽｹｰﾌﾟ","code":0}],"seconds":5},{"expected":"\"q\\","keys":[{"name":"\"q\\","code":16}],)"
+        R"("seconds":2}]})"
+        "\n");
+    EXPECT_EQ(learners::parseJsonLine(std::string_view(line).substr(0, line.size() - 1)), sample());
+}
+
+TEST(HistoryFormat, LocalTimesWithTheirOffsets) {
+    for (const int offset : {0, 9 * 60, -(3 * 60 + 30), 5 * 60 + 45}) {
+        const std::string text = learners::formatLocalTime(1'797'750'605, offset);
+        const auto back = learners::parseLocalTime(text);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(back->first, 1'797'750'605) << text;
+        EXPECT_EQ(back->second, offset) << text;
+    }
+    EXPECT_EQ(learners::formatLocalTime(1'797'750'605, -(3 * 60 + 30)), "2026-12-20T03:40:05-03:30");
+    for (const char* bad :
+         {"", "2026-12-20 15:30:05+09:00", "2026-13-20T15:30:05+09:00", "2026-12-20T15:30:05Z",
+          "2026-12-20T15:30:05+0900", "2026-12-2xT15:30:05+09:00"}) {
+        EXPECT_FALSE(learners::parseLocalTime(bad)) << bad;
+    }
+}
+
+TEST(HistoryFormat, LinesThatAreNotRecordsArePassedOver) {
+    test_support::ScratchDirectory directory;
+    const std::string good = learners::toJsonLine(sample());
+    directory.write("history.jsonl", good + "not json\n" + "\n" + R"({"version":2,"kind":"kana"})" + "\n" +
+                                         R"({"version":1,"time":"2026-12-20T16:10:05+09:00","kind":"piano",)"
+                                         R"("result":"pass"})" +
+                                         "\n" + R"([1,2])" + "\n" + good + good.substr(0, 20));
+    const learners::History history = learners::readHistory("history.jsonl");
+    EXPECT_EQ(history.records, (std::vector<learners::ChallengeRecord>{sample(), sample()}));
+    EXPECT_EQ(history.skippedLines, 4);
+    EXPECT_TRUE(history.tornTail);
+    EXPECT_TRUE(learners::readHistory("missing.jsonl").records.empty());
+}
+
+TEST(HistoryFormat, WhatIsNotARegularFileIsNotReadAndNeverWaitedFor) {
+    test_support::ScratchDirectory directory;
+    ASSERT_EQ(::mkfifo("history.jsonl", 0600), 0);
+    const learners::History fifo = learners::readHistory("history.jsonl");
+    EXPECT_TRUE(fifo.unreadable);
+    EXPECT_TRUE(fifo.records.empty());
+    std::string error;
+    EXPECT_FALSE(learners::appendRecord("history.jsonl", sample(), error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    std::filesystem::create_directory("folder.jsonl");
+    EXPECT_TRUE(learners::readHistory("folder.jsonl").unreadable);
+    EXPECT_FALSE(learners::readHistory("missing.jsonl").unreadable);
+}
+
+TEST(HistoryFormat, LastRecordIsFoundFromTheEndPastTornAndForeignLines) {
+    test_support::ScratchDirectory directory;
+    EXPECT_FALSE(learners::readLastRecord("history.jsonl"));
+    learners::ChallengeRecord first = sample();
+    first.level = 1;
+    learners::ChallengeRecord last = sample();
+    last.level = 9;
+    const std::string torn = learners::toJsonLine(sample()).substr(0, 30);
+    directory.write("history.jsonl",
+                    learners::toJsonLine(first) + learners::toJsonLine(last) + "not json\n" + torn);
+    EXPECT_EQ(learners::readLastRecord("history.jsonl"), last);
+    // A history longer than the tail that is read at once, ending in a megabyte of foreign lines.
+    std::string big = learners::toJsonLine(first);
+    while (big.size() < (3u << 20)) {
+        big += std::string(1000, 'x') + "\n";
+    }
+    directory.write("history.jsonl", big);
+    EXPECT_EQ(learners::readLastRecord("history.jsonl"), first);
+    directory.write("history.jsonl", big + learners::toJsonLine(last));
+    EXPECT_EQ(learners::readLastRecord("history.jsonl"), last);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The whole program in a data folder where nothing can be saved: a read-only folder and a full
+// disk. The learner passes a level, hears once that it could not be saved, and goes on at the
+// level reached; standard error has one line; the folder is as it was.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fault_injection.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fault_injection::TmpfsMount;
+
+struct ProgramRun {
+    int status = -1;
+    std::vector<std::string> spoken;
+    std::string errors;
+};
+
+ProgramRun runHeadless(const fs::path& folder, const std::string& script) {
+    // The script and standard error live outside the folder, which may take nothing.
+    const fs::path scratch = fs::temp_directory_path() / ("ravik-unsaved-" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    std::ofstream(scratch / "script.txt") << script;
+    const std::string command = "cd '" + folder.string() + "' && '" RAVIK_HEADLESS_PATH "' '" +
+                                (scratch / "script.txt").string() + "' 2>'" +
+                                (scratch / "errors.txt").string() + "'";
+    ProgramRun result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::array<char, 4096> buffer{};
+    std::string output;
+    while (pipe != nullptr && std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
+        output += buffer.data();
+    }
+    const int status = pipe != nullptr ? ::pclose(pipe) : -1;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("speak\t")) {
+            result.spoken.push_back(line.substr(6));
+        }
+    }
+    std::ifstream errors(scratch / "errors.txt");
+    result.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
+    fs::remove_all(scratch);
+    return result;
+}
+
+/// Alphabet level 1 passed, then the alphabet challenge again (stopped at once), then goodbye.
+const std::string SCRIPT =
+    "key 2\nkey S\nkey A\nkey K\nkey D\nkey F\nkey S\nkey D\nkey A\nkey L\nkey F\nkey ;\n"
+    "key J\nkey ESC\nkey 2\nkey ESC SHIFT\nkey 5\nkey SPACE\n";
+
+void copyShippedData(const fs::path& to) {
+    for (const auto& entry : fs::directory_iterator(std::getenv("RAVIK_DATA_DIR"))) {
+        const std::string name = entry.path().filename().string();
+        if (name == "ravik.dat" || name.ends_with(".MON")) {
+            fs::copy_file(entry.path(), to / name);
+        }
+    }
+}
+
+TEST(UnsavedProgress, NothingSavedIsSaidOnceAndTheLearnerGoesOnAtTheLevelReached) {
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only folder" : "full disk");
+        TmpfsMount mount("size=256k");
+        if (!mount.mounted()) {
+            GTEST_SKIP()
+                << "a read-only folder and a full disk need a tmpfs of their own, and mounting one failed: "
+                << mount.error();
+        }
+        copyShippedData(mount.path());
+        if (readOnly) {
+            ASSERT_TRUE(mount.makeReadOnly());
+        } else {
+            std::ofstream filler(mount.path() / "filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+            }
+        }
+        std::vector<std::string> before;
+        for (const auto& entry : fs::directory_iterator(mount.path())) {
+            before.push_back(entry.path().filename().string());
+        }
+
+        const ProgramRun result = runHeadless(mount.path(), SCRIPT);
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(std::count(result.spoken.begin(), result.spoken.end(),
+                             "記録を保存できなかったよ。先生に知らせてね"),
+                  1);
+        // The level reached in memory: the next challenge is level 2.
+        EXPECT_EQ(std::count(result.spoken.begin(), result.spoken.end(), "あなたのレベルは2だよ"), 1);
+        EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        EXPECT_NE(result.errors.find(readOnly ? "Read-only file system" : "No space left"), std::string::npos)
+            << result.errors;
+        std::vector<std::string> after;
+        for (const auto& entry : fs::directory_iterator(mount.path())) {
+            // The start-up check's log is the teacher's, written by a writer of its own.
+            if (entry.path().filename() != "ravik.log") {
+                after.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << "no level file, temporary or history is left behind";
+    }
+}
+
+}  // namespace
