@@ -204,3 +204,21 @@ TEST(RavikCheck, TiesUnanswerableQuestionsToWhereRavikDatStopsLoading) {
         "RAVIKo01.MON:4: エラー: 「ｽﾍﾟｰｽ」には答えられません。ravik.dat の 3 行目にこの名前がありますが、"
         "読み込みはその前の 1 行目で止まります");
 }
+
+TEST(RavikCheck, SaysWhenAQuestionFileHasNoRavikDatBesideIt) {
+    const test_support::ScratchDirectory folder("ravik-check");
+    std::filesystem::create_directories("draft");
+    folder.write("draft/RAVIKo01.MON", "題\n150\n5\nｽﾍﾟｰｽ\n");
+    folder.write("draft/RAVIKo02.MON", "題\n150\n5\nｽﾍﾟｰｽ\n");
+    const Output output = runCheck("-q draft/RAVIKo01.MON draft/RAVIKo02.MON");
+    EXPECT_EQ(
+        joined(output.lines),
+        joined({"draft/ravik.dat: warning: cannot be opened: every key is announced by the character it "
+                "types",
+                "draft/RAVIKo01.MON:4: error: \"ｽﾍﾟｰｽ\" cannot be answered: no key is announced so in the "
+                "other keys challenge (カナ lock off)",
+                "draft/RAVIKo02.MON:4: error: \"ｽﾍﾟｰｽ\" cannot be answered: no key is announced so in the "
+                "other keys challenge (カナ lock off)",
+                "errors that stop a learner: 2, warnings: 1"}));
+    EXPECT_EQ(output.status, 1);
+}
