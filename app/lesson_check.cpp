@@ -311,6 +311,8 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
         } else {
             Finding cut = finding(Severity::WARNING, Problem::LONG_LINE, file, longLine.line);
             cut.number = static_cast<std::int64_t>(longLine.bytes);
+            // A teacher's UTF-8 editor counts other bytes than the Shift JIS that RAVIK reads.
+            cut.number2 = questions.file.encoding == platform::TeacherEncoding::SHIFT_JIS ? 0 : 1;
             report.findings.push_back(cut);
         }
     }

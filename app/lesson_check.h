@@ -48,7 +48,7 @@ enum class Problem {
     DUPLICATE_SCAN_CODE,  ///< number: the code, number2: the line it was first named
     NO_WAY_OUT,           ///< no key says ｴｽｹｰﾌﾟ with Shift, and some key has that name
     // A question file.
-    LONG_LINE,  ///< number: its bytes
+    LONG_LINE,  ///< number: its bytes in Shift JIS, number2: 1 when the file was UTF-8
     LINE_OF_EXACTLY_LIMIT,
     TIME_LIMIT_MISSING,
     ERROR_LIMIT_MISSING,

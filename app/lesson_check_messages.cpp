@@ -135,6 +135,13 @@ std::string message(const Finding& f) {
             return translate(
                 "no key is announced as ｴｽｹｰﾌﾟ, so Shift+ESC cannot stop practice or a challenge");
         case Problem::LONG_LINE:
+            if (f.number2 != 0) {
+                return format(
+                    translate("the line is %1$s bytes in Shift JIS, as RAVIK reads it (a full-width "
+                              "character is 2 bytes); only the first 78 are read and the rest is "
+                              "read as the next line"),
+                    {number(f.number)});
+            }
             return format(
                 translate("the line is %1$s bytes; only the first 78 are read and the rest is read as "
                           "the next line"),

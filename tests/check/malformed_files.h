@@ -21,6 +21,10 @@ inline std::vector<FileCase> malformedFiles() {
 
     const std::string sjisTitle = sjis("ホームポジション");
     const std::string longTitle(90, 'T');
+    std::string kanjiTitle;  // 40 characters: 120 bytes in UTF-8, 80 in Shift JIS
+    for (int i = 0; i < 40; ++i) {
+        kanjiTitle += "漢";
+    }
     return {
         {"Shift JIS, all well",
          "RAVIKa01.MON",
@@ -90,6 +94,16 @@ inline std::vector<FileCase> malformedFiles() {
           "RAVIKa01.MON:1: error: the time limit is not a number: the limit of the challenge before stays in "
           "force, "
           "0 seconds after start-up, which no learner can pass",
+          "errors that stop a learner: 1, warnings: 1"},
+         1},
+        {"a UTF-8 title that is too long once converted",
+         "RAVIKa01.MON",
+         kanjiTitle + "\n150\n5\na\n",
+         {"RAVIKa01.MON: note: read as UTF-8 and converted to Shift JIS",
+          "RAVIKa01.MON:1: warning: the line is 80 bytes in Shift JIS, as RAVIK reads it (a full-width "
+          "character is 2 bytes); only the first 78 are read and the rest is read as the next line",
+          "RAVIKa01.MON:1: error: the time limit is not a number: the limit of the challenge before stays in "
+          "force, 0 seconds after start-up, which no learner can pass",
           "errors that stop a learner: 1, warnings: 1"},
          1},
         {"a question of exactly 78 bytes ends the questions after it",
