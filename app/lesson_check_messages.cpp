@@ -105,7 +105,9 @@ std::string message(const Finding& f) {
         case Problem::READ_ERROR:
             return translate("cannot be read");
         case Problem::KEY_NAMES_MISSING:
-            return translate("cannot be opened: every key is announced by the character it types");
+            return translate(
+                "cannot be opened: keys that type no character are spoken by the English label on "
+                "their key top (RETURN, f1) and SPACE by nothing");
         case Problem::NO_KEY_NAMES:
             return translate(
                 "holds no key names: keys that type no character are spoken by the English label "

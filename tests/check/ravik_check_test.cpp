@@ -213,8 +213,8 @@ TEST(RavikCheck, SaysWhenAQuestionFileHasNoRavikDatBesideIt) {
     const Output output = runCheck("-q draft/RAVIKo01.MON draft/RAVIKo02.MON");
     EXPECT_EQ(
         joined(output.lines),
-        joined({"draft/ravik.dat: warning: cannot be opened: every key is announced by the character it "
-                "types",
+        joined({"draft/ravik.dat: warning: cannot be opened: keys that type no character are spoken by the "
+                "English label on their key top (RETURN, f1) and SPACE by nothing",
                 "draft/RAVIKo01.MON:4: error: \"ｽﾍﾟｰｽ\" cannot be answered: no key is announced so in the "
                 "other keys challenge (カナ lock off)",
                 "draft/RAVIKo02.MON:4: error: \"ｽﾍﾟｰｽ\" cannot be answered: no key is announced so in the "
