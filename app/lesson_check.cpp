@@ -194,6 +194,35 @@ std::string_view withoutBlanksAround(std::string_view sjis) {
     return leading ? std::string_view{} : sjis.substr(begin, end - begin);
 }
 
+/// The number a limit line means when it is written in full-width digits (８２４Fh…8258h, with
+/// full-width spaces 8140h and minus 817Ch), as a Japanese input method types them; empty when
+/// there are none or the line would still be no number.
+std::string limitInHalfWidthDigits(std::string_view sjis) {
+    std::string halfWidth;
+    bool fullWidthDigit = false;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const auto byte = static_cast<std::uint8_t>(sjis[i]);
+        if (platform::isSjisLeadByte(byte) && i + 1 < sjis.size()) {
+            const auto trail = static_cast<std::uint8_t>(sjis[i + 1]);
+            if (byte == 0x82 && trail >= 0x4F && trail <= 0x58) {
+                halfWidth += static_cast<char>('0' + (trail - 0x4F));
+                fullWidthDigit = true;
+            } else if (byte == 0x81 && trail == 0x40) {
+                halfWidth += ' ';
+            } else if (byte == 0x81 && trail == 0x7C) {
+                halfWidth += '-';
+            } else {
+                halfWidth.append(sjis.substr(i, 2));
+            }
+            i += 2;
+        } else {
+            halfWidth += sjis[i++];
+        }
+    }
+    const auto number = fullWidthDigit ? platform::parseCInteger(halfWidth, 10) : std::nullopt;
+    return number ? std::to_string(number->value) : std::string{};
+}
+
 /// One key's codes with and without SHIFT or CTRL rightly share its name.
 bool sameKey(std::int16_t a, std::int16_t b) {
     const auto keyA = keyReporting(a);
@@ -319,8 +348,10 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
     // Without a number the limit of the challenge before stays; at start-up that is 0, so a
     // missing time limit cannot be passed by a learner who starts here.
     if (!questions.timeLimit) {
-        report.findings.push_back(
-            finding(Severity::BLOCKING, Problem::TIME_LIMIT_MISSING, file, questions.timeLimitLine.line));
+        Finding missing =
+            finding(Severity::BLOCKING, Problem::TIME_LIMIT_MISSING, file, questions.timeLimitLine.line);
+        missing.text2 = limitInHalfWidthDigits(questions.timeLimitLine.text);
+        report.findings.push_back(missing);
     } else if (*questions.timeLimit < 0) {
         Finding negative =
             finding(Severity::BLOCKING, Problem::TIME_LIMIT_NEGATIVE, file, questions.timeLimitLine.line);
@@ -328,8 +359,10 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
         report.findings.push_back(negative);
     }
     if (!questions.errorLimit) {
-        report.findings.push_back(
-            finding(Severity::WARNING, Problem::ERROR_LIMIT_MISSING, file, questions.errorLimitLine.line));
+        Finding missing =
+            finding(Severity::WARNING, Problem::ERROR_LIMIT_MISSING, file, questions.errorLimitLine.line);
+        missing.text2 = limitInHalfWidthDigits(questions.errorLimitLine.text);
+        report.findings.push_back(missing);
     } else if (*questions.errorLimit < 0) {
         Finding negative =
             finding(Severity::BLOCKING, Problem::ERROR_LIMIT_NEGATIVE, file, questions.errorLimitLine.line);

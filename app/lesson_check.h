@@ -50,8 +50,8 @@ enum class Problem {
     // A question file.
     LONG_LINE,  ///< number: its bytes in Shift JIS, number2: 1 when the file was UTF-8
     LINE_OF_EXACTLY_LIMIT,
-    TIME_LIMIT_MISSING,
-    ERROR_LIMIT_MISSING,
+    TIME_LIMIT_MISSING,    ///< text2: the limit in half-width digits, when it is written in full-width ones
+    ERROR_LIMIT_MISSING,   ///< text2: as for TIME_LIMIT_MISSING
     TIME_LIMIT_NEGATIVE,   ///< number: the limit
     ERROR_LIMIT_NEGATIVE,  ///< number: the limit
     UNANSWERABLE,          ///< text: the question

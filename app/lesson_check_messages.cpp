@@ -151,13 +151,20 @@ std::string message(const Finding& f) {
         case Problem::LINE_OF_EXACTLY_LIMIT:
             return translate("the line is 78 bytes, so its line end is read as an empty line after it");
         case Problem::TIME_LIMIT_MISSING:
-            return translate(
-                "the time limit is not a number: the limit of the challenge before stays in force, "
-                "0 seconds after start-up, which no learner can pass");
-        case Problem::ERROR_LIMIT_MISSING:
-            return translate(
-                "the error limit is not a number: the limit of the challenge before stays in force, "
-                "0 wrong answers after start-up");
+        case Problem::ERROR_LIMIT_MISSING: {
+            std::string message =
+                f.problem == Problem::TIME_LIMIT_MISSING
+                    ? translate(
+                          "the time limit is not a number: the limit of the challenge before stays in force, "
+                          "0 seconds after start-up, which no learner can pass")
+                    : translate(
+                          "the error limit is not a number: the limit of the challenge before stays in "
+                          "force, 0 wrong answers after start-up");
+            if (!f.text2.empty()) {
+                message += format(translate("; it is written in full-width digits, write %1$s"), {f.text2});
+            }
+            return message;
+        }
         case Problem::TIME_LIMIT_NEGATIVE:
             return format(translate("the time limit %1$s is negative, which no learner can pass"),
                           {number(f.number)});

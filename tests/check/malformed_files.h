@@ -73,6 +73,17 @@ inline std::vector<FileCase> malformedFiles() {
           "RAVIKa01.MON:3: error: the error limit -1 is negative, which no learner can pass",
           "errors that stop a learner: 2, warnings: 0"},
          1},
+        {"limits in full-width digits, as a Japanese input method types them",
+         "RAVIKa01.MON",
+         "題\n１５０\n　５回\na\n",
+         {"RAVIKa01.MON: note: read as UTF-8 and converted to Shift JIS",
+          "RAVIKa01.MON:2: error: the time limit is not a number: the limit of the challenge before stays in "
+          "force, 0 seconds after start-up, which no learner can pass; it is written in full-width digits, "
+          "write 150",
+          "RAVIKa01.MON:3: warning: the error limit is not a number: the limit of the challenge before stays "
+          "in force, 0 wrong answers after start-up; it is written in full-width digits, write 5",
+          "errors that stop a learner: 1, warnings: 1"},
+         1},
         {"missing error limit and an empty line among the questions",
          "RAVIKa01.MON",
          "title\n150\n\na\n\nb\n",
