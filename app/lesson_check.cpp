@@ -411,6 +411,42 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
     return questions;
 }
 
+void explainKeyLabels(const KeyNameTable& table, Report& report) {
+    const auto folded = [](std::string_view sjis) {
+        std::u32string text = foldKanaWidth(sjis);
+        for (char32_t& c : text) {
+            if (c >= U'a' && c <= U'z') {
+                c = c - U'a' + U'A';
+            }
+        }
+        return text;
+    };
+    std::map<std::u32string, std::string> nameOfLabel;
+    for (std::size_t i = 0; i < table.loadReport.records.size(); ++i) {
+        // The last record of a label wins, as the last name of a scan code does.
+        nameOfLabel[folded(table.loadReport.records[i].label)] = std::string(table.keyNames[i].text());
+    }
+    std::map<ChallengeKind, std::vector<std::string>> answerable;
+    for (auto& finding : report.findings) {
+        if (finding.problem != Problem::UNANSWERABLE || finding.hint != UnanswerableHint::NONE) {
+            continue;
+        }
+        const auto label = nameOfLabel.find(folded(cText(finding.text)));
+        if (label == nameOfLabel.end()) {
+            continue;
+        }
+        auto [names, fresh] = answerable.try_emplace(finding.kind);
+        if (fresh) {
+            names->second = answerableNames(table, finding.kind);
+        }
+        // Only a name a key really says in this challenge is worth telling.
+        if (std::binary_search(names->second.begin(), names->second.end(), label->second)) {
+            finding.hint = UnanswerableHint::NAME_MEANT;
+            finding.text2 = label->second;
+        }
+    }
+}
+
 void explainNamesNotLoaded(const std::filesystem::path& keyNamesFile, const KeyNameTable& table,
                            Report& report) {
     const auto& stop = table.loadReport.stop;
@@ -556,6 +592,7 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
             }
         }
     }
+    explainKeyLabels(table, report);
     explainNamesNotLoaded(folder / "ravik.dat", table, report);
     for (const auto& name : strayNames) {
         Finding stray = finding(Severity::WARNING, Problem::NEVER_OPENED, folder / name);

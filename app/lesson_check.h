@@ -110,6 +110,10 @@ void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Repor
 
 /// Checks a question file of a kind against a loaded key-name table. Gives the file as read,
 /// or nothing when it could not be.
+/// Tells, for each question no key answers that is the label of a key in ravik.dat (its second
+/// token, "ESC", "f1", in any case or width), the name that key is announced by.
+void explainKeyLabels(const KeyNameTable& table, Report& report);
+
 /// Tells, for each question no key answers, when ravik.dat names it in a record after the place
 /// where loading stopped (a comment line at the top stops it at once).
 void explainNamesNotLoaded(const std::filesystem::path& keyNamesFile, const KeyNameTable& table,

@@ -126,6 +126,7 @@ bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> k
     }
     lesson_check::Report own;
     const auto questions = lesson_check::checkQuestionFile(file, *kind, table, own);
+    lesson_check::explainKeyLabels(table, own);
     lesson_check::explainNamesNotLoaded(file.parent_path() / "ravik.dat", table, own);
     report.findings.insert(report.findings.end(), own.findings.begin(), own.findings.end());
     if (questions) {

@@ -135,8 +135,7 @@ inline std::vector<FileCase> malformedFiles() {
           "RAVIKa01.MON:4: error: \"" + std::string("ｱ") +
               "\" cannot be answered: no key is announced so in the alphabet challenge (カナ lock off)",
           "RAVIKa01.MON:5: error: \"SPACE\" cannot be answered: no key is announced so in the alphabet "
-          "challenge "
-          "(カナ lock off)",
+          "challenge (カナ lock off); the key name is \"ｽﾍﾟｰｽ\"",
           "RAVIKa01.MON:6: error: \" \" cannot be answered: no key is announced so in the alphabet challenge "
           "(カナ "
           "lock off)",
@@ -170,6 +169,22 @@ inline std::vector<FileCase> malformedFiles() {
           "the key name \"ｴｽｹｰﾌﾟ\"; delete them",
           "RAVIKa01.MON:8: error: \"ZZ \" cannot be answered: no key is announced so in the alphabet "
           "challenge (カナ lock off)",
+          "errors that stop a learner: 5, warnings: 0"},
+         1},
+        {"the label on the key top where its name in ravik.dat is meant",
+         "RAVIKo01.MON",
+         "題\n150\n5\nESC\nＦ１\nreturn\nHOME/CLR\nCTRL+XFER\n",
+         {"RAVIKo01.MON: note: read as UTF-8 and converted to Shift JIS",
+          "RAVIKo01.MON:4: error: \"ESC\" cannot be answered: no key is announced so in the other keys "
+          "challenge (カナ lock off); the key name is \"ｴｽｹｰﾌﾟ\"",
+          "RAVIKo01.MON:5: error: \"Ｆ１\" cannot be answered: no key is announced so in the other keys "
+          "challenge (カナ lock off); the key name is \"ｴﾌ1\"",
+          "RAVIKo01.MON:6: error: \"return\" cannot be answered: no key is announced so in the other keys "
+          "challenge (カナ lock off); the key name is \"ﾘﾀｰﾝ\"",
+          "RAVIKo01.MON:7: error: \"HOME/CLR\" cannot be answered: no key is announced so in the other keys "
+          "challenge (カナ lock off); the key name is \"ﾎｰﾑ\"",
+          "RAVIKo01.MON:8: error: \"CTRL+XFER\" cannot be answered: no key is announced so in the other keys "
+          "challenge (カナ lock off); the key name is \"ﾍﾝｶﾝ\"",
           "errors that stop a learner: 5, warnings: 0"},
          1},
         {"a character with no Shift JIS form",
