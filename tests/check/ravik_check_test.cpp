@@ -15,6 +15,7 @@
 #include "malformed_files.h"
 #include "platform/sjis.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -27,16 +28,9 @@ struct Output {
 Output runCheck(const std::string& arguments, const std::string& locale = "env -u LANGUAGE LC_ALL=C") {
     const std::string command = locale + " '" RAVIK_CHECK_PATH "' " + arguments + " 2>&1";
     Output result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (pipe != nullptr && std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    const int status = pipe != nullptr ? ::pclose(pipe) : -1;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
+    const test_support::CommandOutput run = test_support::runCommand(command);
+    result.status = run.status;
+    for (const std::string& line : run.lines()) {
         result.lines.push_back(line);
     }
     return result;
