@@ -1,4 +1,5 @@
 #include "learners/history.h"
+#include "platform/file_descriptor.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,29 +18,8 @@ namespace learners {
 namespace {
 
 using nlohmann::json;
+using platform::FileDescriptor;
 
-/// An open descriptor, closed once.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    /// Closes now, so that an error of close (a delayed write error) is seen.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
 
 std::string errnoText(const std::string& what) {
     return what + ": " + std::strerror(errno);

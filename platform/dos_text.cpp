@@ -1,4 +1,5 @@
 #include "platform/dos_text.h"
+#include "platform/file_descriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,26 +24,6 @@ std::string applyDosTextMode(std::string_view raw) {
     return text;
 }
 
-namespace {
-
-/// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-}  // namespace
 
 FileBytes readDataFileBytes(const std::filesystem::path& path) {
     // O_NONBLOCK makes opening a FIFO return at once instead of waiting for a writer; the

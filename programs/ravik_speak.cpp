@@ -24,6 +24,8 @@
 #include "platform/speech/espeak_kana_voice.h"
 #include "platform/speech/utterance_renderer.h"
 #include "reading/reading_converter.h"
+#include "settings/command_line.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -43,8 +45,50 @@ cli::Program program() {
                "  --wav FILE    write the speech of the texts to FILE (16-bit mono WAV)\n"
                "  --phonemes    print the phonemes the built-in voice says for each text\n"
                "  --sjis        the texts are in Shift JIS rather than UTF-8\n"
+               "  --speech-rate -100..100|default\n"
+               "                the built-in voice's rate, 0 normal (as ravik's option)\n"
+               "  --speech-volume 0..100|default\n"
+               "                the built-in voice's volume in percent (as ravik's option)\n"
                "  --help        show this help and exit\n"
                "  --version     show the version and exit\n")};
+}
+
+/// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool isUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
 }
 
 void putLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
@@ -91,16 +135,31 @@ int printReadings(const std::vector<std::string>& texts) {
     return 0;
 }
 
-std::unique_ptr<platform::EspeakKanaVoice> loadVoice() {
+/// --speech-rate and --speech-volume, taken as ravik takes them ("--option VALUE" or
+/// "--option=VALUE"), so a teacher hears a text at the learner's rate.
+bool isVoiceOption(std::string_view argument) {
+    for (const std::string_view name : {"--speech-rate", "--speech-volume"}) {
+        if (argument == name ||
+            (argument.starts_with(name) && argument.size() > name.size() && argument[name.size()] == '=')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<platform::EspeakKanaVoice> loadVoice(const settings::Settings& chosen) {
     auto voice = platform::EspeakKanaVoice::create();
     if (voice == nullptr) {
         std::fputs(tr("ravik-speak: the Japanese voice or the dictionary cannot be loaded\n"), stderr);
+        return voice;
     }
+    voice->synthesizer().setRate(chosen.speechRate.value_or(0));
+    voice->synthesizer().setVolume(chosen.speechVolume.value_or(100));
     return voice;
 }
 
 int printPhonemes(const std::vector<std::string>& texts) {
-    auto voice = loadVoice();
+    auto voice = loadVoice({});
     if (voice == nullptr) {
         return 1;
     }
@@ -110,8 +169,9 @@ int printPhonemes(const std::vector<std::string>& texts) {
     return 0;
 }
 
-int writeSpeech(const std::string& path, const std::vector<std::string>& texts) {
-    auto voice = loadVoice();
+int writeSpeech(const std::string& path, const std::vector<std::string>& texts,
+                const settings::Settings& chosen) {
+    auto voice = loadVoice(chosen);
     if (voice == nullptr) {
         return 1;
     }
@@ -131,13 +191,13 @@ int writeSpeech(const std::string& path, const std::vector<std::string>& texts) 
     return 0;
 }
 
-int speakAloud(const std::vector<std::string>& texts) {
+int speakAloud(const std::vector<std::string>& texts, const settings::Settings& chosen) {
     platform::SdlAudioOutput output;
     if (!output.isOpen()) {
         std::fprintf(stderr, "ravik-speak: no sound: %s\n", output.failure().c_str());
         return 1;
     }
-    auto voice = loadVoice();
+    auto voice = loadVoice(chosen);
     if (voice == nullptr) {
         return 1;
     }
@@ -166,6 +226,7 @@ int main(int argc, char** argv) {
     bool sjis = false;
     std::string wavPath;
     std::vector<std::string> texts;
+    settings::Settings chosen;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -181,6 +242,16 @@ int main(int argc, char** argv) {
             }
             action = Action::Wav;
             wavPath = argv[++i];
+        } else if (isVoiceOption(argument)) {
+            std::vector<const char*> option{argv[i]};
+            if (argument.find('=') == std::string_view::npos && i + 1 < argc) {
+                option.push_back(argv[++i]);
+            }
+            const auto parsed = settings::parseCommandLine(option);
+            if (!parsed.error.empty()) {
+                return cli::usageError(program(), parsed.error);
+            }
+            parsed.applyTo(chosen);
         } else if (argument == "--") {
             ++i;
             break;
@@ -191,6 +262,10 @@ int main(int argc, char** argv) {
         }
     }
     for (; i < argc; ++i) {
+        // A Shift JIS text taken as UTF-8 reads as nonsense without a word of warning.
+        if (!sjis && !isUtf8(argv[i])) {
+            return cli::usageError(program(), tr("a text is not UTF-8 (give --sjis before Shift JIS texts)"));
+        }
         texts.emplace_back(sjis ? platform::sjisToUtf8(argv[i]) : std::string(argv[i]));
     }
     if (texts.empty()) {
@@ -202,9 +277,9 @@ int main(int argc, char** argv) {
         case Action::Phonemes:
             return printPhonemes(texts);
         case Action::Wav:
-            return writeSpeech(wavPath, texts);
+            return writeSpeech(wavPath, texts, chosen);
         case Action::Speak:
-            return speakAloud(texts);
+            return speakAloud(texts, chosen);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "settings/command_line.h"
 
+#include <filesystem>
 #include <string_view>
 
 #include "cli/translation.h"
@@ -20,7 +21,47 @@ std::pair<std::string_view, std::optional<std::string_view>> splitOption(std::st
     return {argument.substr(0, equals), argument.substr(equals + 1)};
 }
 
+/// A path of the command line as seen from the current folder.
+std::string fromCurrentFolder(std::string_view path) {
+    if (path.empty() || path.starts_with('~') || std::filesystem::path(path).is_absolute()) {
+        return std::string(path);
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? std::string(path) : absolute.lexically_normal().string();
+}
+
 }  // namespace
+
+std::vector<std::string> withPathsFromCurrentFolder(std::span<const char* const> arguments) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--") {
+            out.insert(out.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i), arguments.end());
+            break;
+        }
+        // Read as parseCommandLine reads it: every setting's value is taken, paths or not.
+        const auto [name, attached] = splitOption(argument);
+        const bool isSetting = name.starts_with("--") && findSettingByOption(name) != nullptr;
+        if (!isSetting && name != SETTINGS_FILE_OPTION) {
+            out.emplace_back(argument);
+            continue;
+        }
+        const bool isPath = name == SETTINGS_FILE_OPTION || name == "--data-folder";
+        if (attached) {
+            out.push_back(isPath ? std::string(name) + "=" + fromCurrentFolder(*attached)
+                                 : std::string(argument));
+            continue;
+        }
+        out.emplace_back(argument);
+        if (i + 1 < arguments.size()) {
+            ++i;
+            out.push_back(isPath ? fromCurrentFolder(arguments[i]) : std::string(arguments[i]));
+        }
+    }
+    return out;
+}
 
 void CommandLineSettings::applyTo(Settings& settings) const {
     for (const auto& [entry, value] : values) {

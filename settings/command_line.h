@@ -33,6 +33,11 @@ struct CommandLineSettings {
 /// The arguments after the program's name.
 CommandLineSettings parseCommandLine(std::span<const char* const> arguments);
 
+/// The same command line with the file of --config and the folder of --data-folder made absolute
+/// against the current folder, for a program started elsewhere with it (the ravik command starts
+/// RAVIK inside the data folder). A folder that starts with ~ and an empty one are kept as given.
+std::vector<std::string> withPathsFromCurrentFolder(std::span<const char* const> arguments);
+
 struct LoadedSettings {
     Settings settings;
     /// From the settings file, one line each; the program reports them and starts all the same.

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "cli/translation.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -171,7 +173,7 @@ void SpeechDispatcherDriver::utter(const std::string& utf8Text, const std::funct
     if (!introduced_) {
         introduced_ = true;
         if (!introduce()) {
-            fallBack("did not answer");
+            fallBack(trLater("did not answer"));
             handToFallback(utf8Text, stillWanted);
             return;
         }
@@ -185,14 +187,14 @@ void SpeechDispatcherDriver::utter(const std::string& utf8Text, const std::funct
     }
     const auto queued = connection_->speak(text, answerDeadline());
     if (!queued) {
-        fallBack("stopped answering");
+        fallBack(trLater("stopped answering"));
         handToFallback(utf8Text, stillWanted);
         return;
     }
     if (!queued->ok() || queued->lines.empty()) {
         // A server that refuses what RAVIK says is of no use to the learner, and no prompt may
         // be lost: the built-in voice says this one and the rest.
-        fallBack("refused a text");
+        fallBack(trLater("refused a text"));
         handToFallback(utf8Text, stillWanted);
         return;
     }
@@ -219,7 +221,7 @@ bool SpeechDispatcherDriver::waitUntilEnded(std::uint64_t messageId,
         if (!stillWanted()) {
             // A cut after the send is told to the server here, so the stale text is not heard.
             if (!cancelOnServer(messageId)) {
-                fallBack("stopped answering");
+                fallBack(trLater("stopped answering"));
             }
             return true;
         }
@@ -234,13 +236,13 @@ bool SpeechDispatcherDriver::waitUntilEnded(std::uint64_t messageId,
                 // Long texts are silent on the socket for seconds: a question shows whether the
                 // server is still there.
                 if (!connection_->request("GET RATE", answerDeadline())) {
-                    fallBack("stopped answering");
+                    fallBack(trLater("stopped answering"));
                     return false;
                 }
                 lastHeard = SsipConnection::Clock::now();
                 break;
             case SsipConnection::WaitResult::Gone:
-                fallBack("went away");
+                fallBack(trLater("went away"));
                 return false;
         }
     }
@@ -303,9 +305,12 @@ void SpeechDispatcherDriver::fallBack(const char* reason) {
     }
     std::unique_ptr<CancellableSpeechDriver> builtin =
         makeFallback_ ? makeFallback_(std::move(converter_)) : nullptr;
-    std::fprintf(
-        stderr, "ravik: speech-dispatcher %s; %s\n", reason,
-        builtin != nullptr ? "the built-in voice speaks from here on" : "speech is silent from here on");
+    // In the language of the program's other messages (the reasons are marked with trLater).
+    const std::string told =
+        cli::fillIn(tr("speech-dispatcher %s; %s"),
+                    {tr(reason), builtin != nullptr ? tr("the built-in voice speaks from here on")
+                                                    : tr("speech is silent from here on")});
+    std::fprintf(stderr, "ravik: %s\n", told.c_str());
     if (builtin == nullptr) {
         builtin = std::make_unique<NoSpeechDriver>();
     }

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
+#include "cli/translation.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -84,12 +86,13 @@ void SpeechQueue::speakOne(Utterance utterance) {
         // One text that cannot be spoken must not end the program or silence the ones after it.
         if (!failureReported_) {
             failureReported_ = true;
-            std::fprintf(stderr, "ravik: an utterance could not be spoken: %s\n", error.what());
+            std::fprintf(stderr, "ravik: %s\n",
+                         cli::fillIn(tr("an utterance could not be spoken: %s"), {error.what()}).c_str());
         }
     } catch (...) {
         if (!failureReported_) {
             failureReported_ = true;
-            std::fprintf(stderr, "ravik: an utterance could not be spoken\n");
+            std::fprintf(stderr, "ravik: %s\n", tr("an utterance could not be spoken"));
         }
     }
 }

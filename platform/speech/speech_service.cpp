@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/translation.h"
 #include "platform/speech/embedded_speech_driver.h"
 #include "platform/speech/espeak_kana_voice.h"
 #include "platform/speech/speech_dispatcher_driver.h"
@@ -79,7 +80,8 @@ std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const sett
             return dispatcher;
         }
         if (voice == settings::Voice::Speechd) {
-            std::fputs("ravik: speech-dispatcher is not running; RAVIK runs without speech\n", stderr);
+            std::fprintf(stderr, "ravik: %s\n",
+                         tr("speech-dispatcher is not running; RAVIK runs without speech"));
             return std::make_unique<NoSpeechDriver>();
         }
     }
@@ -87,7 +89,8 @@ std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const sett
         return embedded;
     }
     if (voice == settings::Voice::Builtin) {
-        std::fputs("ravik: the built-in voice cannot be loaded; RAVIK runs without speech\n", stderr);
+        std::fprintf(stderr, "ravik: %s\n",
+                     tr("the built-in voice cannot be loaded; RAVIK runs without speech"));
     }
     return std::make_unique<NoSpeechDriver>();
 }

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "cli/standard_options.h"
@@ -45,10 +47,14 @@ void tell(const std::string& line) {
     std::fprintf(stderr, "ravik: %s\n", line.c_str());
 }
 
-[[noreturn]] void startProgram(const Layout& layout, char** argv) {
+[[noreturn]] void startProgram(const Layout& layout, std::vector<std::string> arguments) {
     const std::string program = layout.program.string();
-    argv[0] = const_cast<char*>(program.c_str());
-    ::execv(program.c_str(), argv);
+    std::vector<char*> startArguments{const_cast<char*>(program.c_str())};
+    for (std::string& argument : arguments) {
+        startArguments.push_back(argument.data());
+    }
+    startArguments.push_back(nullptr);
+    ::execv(program.c_str(), startArguments.data());
     tell(cli::fillIn(tr("cannot start %s: %s"), {program, std::strerror(errno)}));
     std::exit(1);
 }
@@ -58,12 +64,16 @@ void tell(const std::string& line) {
 int main(int argc, char** argv) {
     cli::initTranslations("ravik", argv[0]);
     const Layout layout = findLayout(argv[0]);
+    // The program starts in the data folder: a relative --config or --data-folder still means
+    // what it meant where the user typed it, so they are made absolute before the folder changes.
+    std::vector<std::string> arguments = settings::withPathsFromCurrentFolder(
+        std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     const settings::LoadedSettings loaded =
         settings::loadSettings(argc, argv, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     // --help, --version and wrong options are the program's to answer, without touching a folder.
     const bool onlyAnswers = !loaded.error.empty() || !loaded.others.empty();
     if (onlyAnswers) {
-        startProgram(layout, argv);
+        startProgram(layout, std::move(arguments));
     }
 
     const fs::path folder = ravik_launcher::dataFolderPath(loaded.settings.dataFolder,
@@ -86,5 +96,5 @@ int main(int argc, char** argv) {
         tell(cli::fillIn(tr("cannot enter the data folder %s: %s"), {folder.string(), std::strerror(errno)}));
         return 1;
     }
-    startProgram(layout, argv);
+    startProgram(layout, std::move(arguments));
 }

@@ -17,6 +17,7 @@
 #include "malformed_files.h"
 #include "platform/sjis.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -35,16 +36,9 @@ ProgramRun runProgram(const test_support::ScratchDirectory& folder, const std::s
     const std::string command =
         "env -u LANGUAGE LC_ALL=C timeout 20 '" RAVIK_HEADLESS_PATH "' script.txt 2>errors.txt";
     ProgramRun result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (pipe != nullptr && std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    const int status = pipe != nullptr ? ::pclose(pipe) : -1;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
+    const test_support::CommandOutput run = test_support::runCommand(command);
+    result.status = run.status;
+    for (const std::string& line : run.lines()) {
         result.lines.push_back(line);
     }
     result.errors = folder.read("errors.txt").value_or("");

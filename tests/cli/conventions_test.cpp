@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -98,6 +100,32 @@ TEST(CommandLineConventions, UnderAJapaneseLocaleTheMessagesAreJapanese) {
     }
 }
 
+TEST(CommandLineConventions, TheRunningProgramsSpeechLinesFollowTheLocaleToo) {
+    // What RAVIK says on standard error once it runs, beside the settings file's problems.
+    const test_support::ScratchDirectory home("ravik-speech-lines");
+    const std::vector<std::pair<std::string, std::string>> common{
+        {"HOME", home.path().string()}, {"XDG_CONFIG_HOME", ""},
+        {"XDG_DATA_HOME", ""},          {"SDL_VIDEODRIVER", "dummy"},
+        {"SDL_AUDIODRIVER", "dummy"},   {"SPEECHD_ADDRESS", "unix_socket:/nonexistent/ravik-speechd.sock"}};
+    const auto withLanguage = [&](const char* language) {
+        auto environment = common;
+        environment.insert(environment.end(), {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", language}});
+        return environment;
+    };
+    const std::string launcher = std::string(RAVIK_BIN_DIR) + "/ravik-launcher";
+    // The program keeps running silently: the time limit ends it.
+    const auto english =
+        runProgram(launcher, {"--voice", "speechd"}, withLanguage(""), std::chrono::milliseconds(1500));
+    EXPECT_NE(english.err.find("ravik: speech-dispatcher is not running; RAVIK runs without speech\n"),
+              std::string::npos)
+        << english.err;
+    const auto japanese =
+        runProgram(launcher, {"--voice", "speechd"}, withLanguage("ja"), std::chrono::milliseconds(1500));
+    EXPECT_NE(japanese.err.find("ravik: speech-dispatcher が動いていません。RAVIK は音声なしで動きます\n"),
+              std::string::npos)
+        << japanese.err;
+}
+
 TEST(CommandLineConventions, AJapaneseLocaleAloneIsEnough) {
     // LANG=ja_JP.UTF-8, as a Japanese desktop sets it, where that locale is installed.
     if (std::system("locale -a 2>/dev/null | grep -qi '^ja_JP.utf-\\?8$'") != 0) {
@@ -109,6 +137,24 @@ TEST(CommandLineConventions, AJapaneseLocaleAloneIsEnough) {
     EXPECT_EQ(
         run.err,
         "ravik-speak: テキストが指定されていません (ravik-speak --help でオプションの一覧を表示します)\n");
+}
+
+TEST(CommandLineConventions, ATextThatIsNotUtf8IsAUsageErrorThatNamesSjis) {
+    // "ホーム" in Shift JIS, as a teacher pastes it from a question file and forgets --sjis.
+    const std::string sjisHome = "\x83\x7a\x81\x5b\x83\x80";
+    const std::string speak = std::string(RAVIK_BIN_DIR) + "/ravik-speak";
+    for (const char* action : {"--reading", "--phonemes"}) {
+        const auto run = runProgram(speak, {action, "ｶﾅ", sjisHome}, ENGLISH);
+        EXPECT_EQ(run.status, 2) << action;
+        EXPECT_EQ(run.out, "") << action << ": nothing is read before the error";
+        EXPECT_EQ(run.err,
+                  "ravik-speak: a text is not UTF-8 (give --sjis before Shift JIS texts) (ravik-speak --help "
+                  "lists the options)\n")
+            << action;
+    }
+    const auto withSjis = runProgram(speak, {"--sjis", "--reading", sjisHome}, ENGLISH);
+    EXPECT_EQ(withSjis.status, 0);
+    EXPECT_EQ(withSjis.out, "ホーム\n");
 }
 
 }  // namespace

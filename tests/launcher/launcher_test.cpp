@@ -62,6 +62,19 @@ TEST_F(Launcher, TheDataFolderSettingComesFromTheFileOrTheCommandLine) {
     EXPECT_TRUE(fs::is_regular_file(home / "from-command-line" / "ravik.dat"));
 }
 
+TEST_F(Launcher, ARelativeSettingsFileOrDataFolderMeansWhatItMeansWhereItWasTyped) {
+    // The test runs in the scratch folder, which is where the user typed the command.
+    test_support::writeFile(home / "mine.conf", "[sound]\nvolume = loud\n");
+    const auto run = launch({"--config", "mine.conf", "--data-folder=kids"});
+    const std::string told =
+        "ravik: " + (home / "mine.conf").string() +
+        ":2: [sound] volume: \"loud\" is not a whole number from 0 to 100; the default is used\n";
+    EXPECT_TRUE(run.err.starts_with(told)) << run.err;
+    EXPECT_TRUE(run.err.substr(told.size()).starts_with(WINDOW_LINE))
+        << "the program was not started: " << run.err;
+    EXPECT_TRUE(fs::is_regular_file(home / "kids" / "ravik.dat"));
+}
+
 TEST_F(Launcher, AWrongSettingInTheFileIsToldWithFileLineAndKeyAndRavikStartsAllTheSame) {
     const fs::path file = home / "config" / "ravik" / "ravik.conf";
     fs::create_directories(file.parent_path());

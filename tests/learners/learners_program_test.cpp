@@ -17,6 +17,7 @@
 
 #include "learners/history.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -68,16 +69,9 @@ class LearnersProgram : public ::testing::Test {
         const std::string command = "cd '" + directory.path().string() + "' && '" RAVIK_HEADLESS_PATH "' " +
                                     options + " script.txt 2>errors.txt";
         ProgramRun result;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        std::string output;
-        while (pipe != nullptr && std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-            output += buffer.data();
-        }
-        const int status = pipe != nullptr ? ::pclose(pipe) : -1;
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);) {
+        const test_support::CommandOutput run = test_support::runCommand(command);
+        result.status = run.status;
+        for (const std::string& line : run.lines()) {
             if (line.starts_with("speak\t")) {
                 result.spoken.push_back(line.substr(6));
             }

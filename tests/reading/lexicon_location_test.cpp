@@ -10,6 +10,7 @@
 
 #include "reading/reading_lexicon.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -37,19 +38,9 @@ TEST(ReadingLexiconLocation, BesideTheExecutableOrInTheInstallsShareFolder) {
 
 /// Runs a command and returns its standard output; the exit status in status.
 std::string run(const std::string& command, int& status) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        status = -1;
-        return out;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        out.append(buffer, got);
-    }
-    status = ::pclose(pipe);
-    return out;
+    const test_support::CommandOutput output = test_support::runCommand(command);
+    status = output.status;
+    return output.out;
 }
 
 // What used to go wrong: an install under another prefix than the configured one found no

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "report_fixture.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -23,16 +24,8 @@ struct Command {
 };
 
 Command run(const std::string& command) {
-    Command result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 8192> buffer{};
-    std::size_t got = 0;
-    while (pipe != nullptr && (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.out.append(buffer.data(), got);
-    }
-    const int status = pipe != nullptr ? ::pclose(pipe) : -1;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    const test_support::CommandOutput output = test_support::runCommand(command);
+    return Command{output.status, output.out};
 }
 
 std::size_t count(const std::string& text, const std::string& pattern) {

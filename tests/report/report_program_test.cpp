@@ -10,6 +10,7 @@
 #include <string>
 
 #include "report_fixture.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -22,14 +23,9 @@ struct Result {
 Result runReport(const std::string& arguments, const std::string& environment = "LC_ALL=C LANGUAGE=") {
     const std::string command = "env " + environment + " '" RAVIK_REPORT "' " + arguments + " 2>errors.txt";
     Result result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while (pipe != nullptr && (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.out.append(buffer.data(), got);
-    }
-    const int status = pipe != nullptr ? ::pclose(pipe) : -1;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const test_support::CommandOutput run = test_support::runCommand(command);
+    result.out = run.out;
+    result.status = run.status;
     result.err = test_support::readFile("errors.txt").value_or("");
     return result;
 }

@@ -19,6 +19,7 @@
 
 #include "platform/sjis.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -121,16 +122,9 @@ class LessonTest : public ::testing::TestWithParam<Lesson> {
         const std::string command =
             "cd '" + scratch.path().string() + "' && '" RAVIK_HEADLESS_PATH "' script.txt 2>errors.txt";
         LessonRun result{};
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::array<char, 4096> buffer{};
-        std::string output;
-        while (pipe != nullptr && std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-            output += buffer.data();
-        }
-        const int status = pipe != nullptr ? ::pclose(pipe) : -1;
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);) {
+        const test_support::CommandOutput run = test_support::runCommand(command);
+        result.status = run.status;
+        for (const std::string& line : run.lines()) {
             result.lines.push_back(line);
         }
         result.errors = scratch.read("errors.txt").value_or("");

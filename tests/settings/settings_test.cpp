@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -111,6 +112,27 @@ TEST(SettingsCommandLine, WhatIsNotASettingGoesBackToTheProgramInOrder) {
 
 TEST(SettingsCommandLine, TheLastOfARepeatedOptionWins) {
     EXPECT_EQ(fromCommandLine({"--sound-volume", "10", "--sound-volume=20"}).soundVolume, 20);
+}
+
+TEST(SettingsCommandLine, PathsAreMadeAbsoluteForAProgramStartedInAnotherFolder) {
+    // The ravik command starts RAVIK inside the data folder with the user's command line.
+    const std::string here = std::filesystem::current_path().lexically_normal().string();
+    const std::vector<std::pair<std::vector<const char*>, std::vector<std::string>>> cases{
+        {{"--config", "my.conf"}, {"--config", here + "/my.conf"}},
+        {{"--config=conf/../my.conf"}, {"--config=" + here + "/my.conf"}},
+        {{"--data-folder", "kids", "--window", "fullscreen"},
+         {"--data-folder", here + "/kids", "--window", "fullscreen"}},
+        {{"--data-folder=~/kids", "--config", "/etc/ravik.conf"},
+         {"--data-folder=~/kids", "--config", "/etc/ravik.conf"}},
+        {{"--data-folder="}, {"--data-folder="}},
+        // A setting's value is never taken for an option, as parseCommandLine reads it.
+        {{"--learner", "--data-folder", "x"}, {"--learner", "--data-folder", "x"}},
+        {{"--", "--config", "x"}, {"--", "--config", "x"}},
+        {{"--config"}, {"--config"}},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        EXPECT_EQ(settings::withPathsFromCurrentFolder(arguments), expected) << arguments[0];
+    }
 }
 
 TEST(SettingsFile, ReadsEverySectionAndIgnoresCommentsCaseAndQuotes) {
