@@ -44,6 +44,11 @@ using bench::XSession;
 
 constexpr int KEY_RUNS = 60;
 constexpr int START_RUNS = 7;
+constexpr int PAUSE_RUNS = 20;
+// Silence before each key of the after-pause figure: a learner stopping to think.
+constexpr auto LEARNER_PAUSE = 1500ms;
+// The silence that tells a key's name has ended.
+constexpr auto END_OF_SOUND = 250ms;
 constexpr int CUT_RUNS = 15;
 constexpr int SPEECHD_RUNS = 20;
 constexpr int ESPEAK_RUNS = 15;
@@ -146,7 +151,10 @@ struct KeyFigures {
     std::vector<double> frame;
 };
 
-KeyFigures pressKeys(XSession& x, AudioTap& tap, int runs, bool frames) {
+/// Each key comes once the previous one's sound has ended, after at least `silence` of silence
+/// (never less than the END_OF_SOUND that tells the end).
+KeyFigures pressKeys(XSession& x, AudioTap& tap, int runs, bool frames,
+                     Clock::duration silence = END_OF_SOUND) {
     KeyFigures figures;
     std::mt19937 random(7);
     for (int i = 0; i < runs; ++i) {
@@ -166,7 +174,8 @@ KeyFigures pressKeys(XSession& x, AudioTap& tap, int runs, bool frames) {
             continue;
         }
         figures.audible.push_back(ms(heard->second - pressed));
-        tap.waitSilence(heard->first, 250ms, 10s);
+        tap.waitSilence(heard->first, END_OF_SOUND, 10s);
+        std::this_thread::sleep_for(silence - END_OF_SOUND);
         // Keys come at any moment of the device's block.
         std::this_thread::sleep_for(std::chrono::microseconds(random() % 12'000));
     }
@@ -236,6 +245,18 @@ void builtInVoice(Bench& bench, std::size_t& blockBytes) {
     printFigure("key-to-audible-p99-ms", keys.audible, 0.99);
     printFigure("key-to-frame-median-ms", keys.frame);
     printFigure("speech-cut-ms", speechCuts(bench.x, tap));
+    // A learner often stops to think: the same keys, each after a learner's pause of silence
+    // (RAVIK_BENCH_KEY_PAUSE_MS sets another; RAVIK_BENCH_PAUSE_RUNS how many keys).
+    const char* pauseRuns = std::getenv("RAVIK_BENCH_PAUSE_RUNS");
+    const char* pauseMs = std::getenv("RAVIK_BENCH_KEY_PAUSE_MS");
+    const Clock::duration pause =
+        pauseMs != nullptr
+            ? std::max<Clock::duration>(std::chrono::milliseconds(std::atoi(pauseMs)), END_OF_SOUND)
+            : LEARNER_PAUSE;
+    const KeyFigures paused =
+        pressKeys(bench.x, tap, pauseRuns != nullptr ? std::atoi(pauseRuns) : PAUSE_RUNS, false, pause);
+    printFigure("key-to-audible-after-pause-median-ms", paused.audible);
+    printFigure("key-to-audible-after-pause-p99-ms", paused.audible, 0.99);
 
     tap.waitSilence(tap.size(), 500ms, 10s);
     const double cpuBefore = session.run.cpuSeconds();
