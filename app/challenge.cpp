@@ -1,9 +1,12 @@
 #include "app/challenge.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "app/level_store.h"
 #include "app/question_file.h"
@@ -63,11 +66,13 @@ void Challenge::runChallenge(ChallengeKind kind) {
     const std::string questionFile = levels_.questionFileName(levels_.currentLevel, kind);
     const QuestionFile questions = loadQuestionFile(questionFile.c_str());
     if (questions.status != platform::FileReadStatus::READ) {
-        // Only a learner who passed the level before has come to the end of the curriculum.
+        // Only a learner who passed the last level that exists has come to the end of the
+        // curriculum; a missing level with a later one behind it is a gap in the files.
         const std::int16_t level = levels_.currentLevel;
         if (questions.status == platform::FileReadStatus::CANNOT_OPEN && level > 1 &&
             loadQuestionFile(levels_.questionFileName(static_cast<std::int16_t>(level - 1), kind)).status ==
-                platform::FileReadStatus::READ) {
+                platform::FileReadStatus::READ &&
+            !laterLevelWithQuestions(level, kind)) {
             throw NoMoreQuestions{};
         }
         reportMissingQuestionFile(kind, questions.status);
@@ -162,6 +167,9 @@ void Challenge::reportMissingQuestionFile(ChallengeKind kind, platform::FileRead
     if (status != platform::FileReadStatus::CANNOT_OPEN) {
         diagnostics_ << "ravik: " << missing << ": the question file for level " << level
                      << " cannot be read (not a regular file, too large, or a read error)\n";
+    } else if (const auto later = laterLevelWithQuestions(level, kind)) {
+        diagnostics_ << "ravik: " << missing << ": no question file for level " << level
+                     << ", although level " << *later << " has one (a gap in the question files)\n";
     } else if (level == 1) {
         diagnostics_ << "ravik: " << missing
                      << ": no question file for level 1 of this challenge: the installation is incomplete\n";
@@ -170,4 +178,16 @@ void Challenge::reportMissingQuestionFile(ChallengeKind kind, platform::FileRead
                      << ", and the level before it was never passed (a gap in the question files?)\n";
     }
     diagnostics_.flush();
+}
+
+std::optional<std::int16_t> Challenge::laterLevelWithQuestions(std::int16_t level, ChallengeKind kind) {
+    constexpr std::int16_t HIGHEST_LEVEL = 99;
+    for (std::int16_t later = static_cast<std::int16_t>(std::max<int>(level, 0) + 1); later <= HIGHEST_LEVEL;
+         ++later) {
+        std::error_code ignored;
+        if (std::filesystem::exists(levels_.questionFileName(later, kind), ignored)) {
+            return later;
+        }
+    }
+    return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -72,6 +73,8 @@ class Challenge {
     /// The question file of the current level is missing and the learner has not passed the
     /// level before it: an incomplete installation or a gap in the curriculum.
     void reportMissingQuestionFile(ChallengeKind kind, platform::FileReadStatus status);
+    /// The first level above this one whose question file exists (two-digit levels only).
+    std::optional<std::int16_t> laterLevelWithQuestions(std::int16_t level, ChallengeKind kind);
 
     ChallengeView& view_;
     Announcer& announcer_;

@@ -9,6 +9,7 @@ std::uint8_t Console::getConsoleChar() {
         const platform::BreakCheckingOff noBreak;
         press = keys_.waitKey();
     }
+    lastShiftStatus_ = press.shiftStatus;
     if (InputObserver* observer = inputObserver()) {
         observer->consoleCharRead(press.charCode);
     }

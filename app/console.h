@@ -14,7 +14,11 @@ public:
     std::uint8_t getConsoleChar();
     /// True when a typed key is waiting.
     bool consoleHasChar();
+    /// Whether the kana lock was on for the key getConsoleChar returned last: the number row
+    /// types kana then, so a menu choice becomes another character.
+    bool lastCharTypedWithKanaLock() const { return (lastShiftStatus_ & platform::SHIFT_STATUS_KANA) != 0; }
 
-private:
+  private:
     platform::KeyBuffer& keys_;
+    std::uint8_t lastShiftStatus_ = 0;
 };

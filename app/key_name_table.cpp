@@ -102,7 +102,7 @@ std::int16_t KeyNameTable::loadKeyNames(const char* fileName) {
         entry.name.fill(0);
         const std::string_view name = fitName(tokens[5]);
         std::copy(name.begin(), name.end(), entry.name.begin());
-        loadReport.records.push_back({recordLine, std::string(tokens[5])});
+        loadReport.records.push_back({recordLine, std::string(tokens[5]), std::string(tokens[1])});
         ++keyNameCount;
     }
     return 0;

@@ -45,6 +45,7 @@ struct KeyNameLoadReport {
     struct Record {
         std::size_t line;
         std::string fullName;  ///< the name token before it was fitted into its field
+        std::string label;     ///< the second token, by custom the label on the key top (ESC, f1)
     };
     std::vector<Record> records;  ///< one per entry, in table order
     std::optional<KeyNameStop> stop;

@@ -15,6 +15,7 @@
 #include "app/key_text.h"
 #include "app/level_store.h"
 #include "keyboard/read_key.h"
+#include "platform/dos_text.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
 
@@ -170,6 +171,58 @@ std::optional<std::uint8_t> keyReporting(std::int16_t code) {
     return reporting[static_cast<std::size_t>(code)];
 }
 
+/// The text without the half-width spaces, tabs and full-width spaces (8140h) an editor leaves
+/// around it, walked by Shift JIS characters so that a trail byte is never taken for a space.
+std::string_view withoutBlanksAround(std::string_view sjis) {
+    std::size_t begin = 0;
+    std::size_t end = 0;  // past the last character that is not blank
+    bool leading = true;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const auto byte = static_cast<std::uint8_t>(sjis[i]);
+        const std::size_t width = platform::isSjisLeadByte(byte) && i + 1 < sjis.size() ? 2 : 1;
+        const bool blank = byte == ' ' || byte == '\t' ||
+                           (width == 2 && byte == 0x81 && static_cast<std::uint8_t>(sjis[i + 1]) == 0x40);
+        if (!blank) {
+            if (leading) {
+                begin = i;
+                leading = false;
+            }
+            end = i + width;
+        }
+        i += width;
+    }
+    return leading ? std::string_view{} : sjis.substr(begin, end - begin);
+}
+
+/// The number a limit line means when it is written in full-width digits (８２４Fh…8258h, with
+/// full-width spaces 8140h and minus 817Ch), as a Japanese input method types them; empty when
+/// there are none or the line would still be no number.
+std::string limitInHalfWidthDigits(std::string_view sjis) {
+    std::string halfWidth;
+    bool fullWidthDigit = false;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const auto byte = static_cast<std::uint8_t>(sjis[i]);
+        if (platform::isSjisLeadByte(byte) && i + 1 < sjis.size()) {
+            const auto trail = static_cast<std::uint8_t>(sjis[i + 1]);
+            if (byte == 0x82 && trail >= 0x4F && trail <= 0x58) {
+                halfWidth += static_cast<char>('0' + (trail - 0x4F));
+                fullWidthDigit = true;
+            } else if (byte == 0x81 && trail == 0x40) {
+                halfWidth += ' ';
+            } else if (byte == 0x81 && trail == 0x7C) {
+                halfWidth += '-';
+            } else {
+                halfWidth.append(sjis.substr(i, 2));
+            }
+            i += 2;
+        } else {
+            halfWidth += sjis[i++];
+        }
+    }
+    const auto number = fullWidthDigit ? platform::parseCInteger(halfWidth, 10) : std::nullopt;
+    return number ? std::to_string(number->value) : std::string{};
+}
+
 /// One key's codes with and without SHIFT or CTRL rightly share its name.
 bool sameKey(std::int16_t a, std::int16_t b) {
     const auto keyA = keyReporting(a);
@@ -261,6 +314,9 @@ void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Repor
         stop.text = loaded.stop->firstToken;
         report.findings.push_back(stop);
     }
+    if (loaded.records.empty() && !loaded.stop) {
+        report.findings.push_back(finding(Severity::WARNING, Problem::NO_KEY_NAMES, file));
+    }
     if (!hasWayOut(table)) {
         report.findings.push_back(finding(Severity::BLOCKING, Problem::NO_WAY_OUT, file));
     }
@@ -284,14 +340,18 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
         } else {
             Finding cut = finding(Severity::WARNING, Problem::LONG_LINE, file, longLine.line);
             cut.number = static_cast<std::int64_t>(longLine.bytes);
+            // A teacher's UTF-8 editor counts other bytes than the Shift JIS that RAVIK reads.
+            cut.number2 = questions.file.encoding == platform::TeacherEncoding::SHIFT_JIS ? 0 : 1;
             report.findings.push_back(cut);
         }
     }
     // Without a number the limit of the challenge before stays; at start-up that is 0, so a
     // missing time limit cannot be passed by a learner who starts here.
     if (!questions.timeLimit) {
-        report.findings.push_back(
-            finding(Severity::BLOCKING, Problem::TIME_LIMIT_MISSING, file, questions.timeLimitLine.line));
+        Finding missing =
+            finding(Severity::BLOCKING, Problem::TIME_LIMIT_MISSING, file, questions.timeLimitLine.line);
+        missing.text2 = limitInHalfWidthDigits(questions.timeLimitLine.text);
+        report.findings.push_back(missing);
     } else if (*questions.timeLimit < 0) {
         Finding negative =
             finding(Severity::BLOCKING, Problem::TIME_LIMIT_NEGATIVE, file, questions.timeLimitLine.line);
@@ -299,8 +359,10 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
         report.findings.push_back(negative);
     }
     if (!questions.errorLimit) {
-        report.findings.push_back(
-            finding(Severity::WARNING, Problem::ERROR_LIMIT_MISSING, file, questions.errorLimitLine.line));
+        Finding missing =
+            finding(Severity::WARNING, Problem::ERROR_LIMIT_MISSING, file, questions.errorLimitLine.line);
+        missing.text2 = limitInHalfWidthDigits(questions.errorLimitLine.text);
+        report.findings.push_back(missing);
     } else if (*questions.errorLimit < 0) {
         Finding negative =
             finding(Severity::BLOCKING, Problem::ERROR_LIMIT_NEGATIVE, file, questions.errorLimitLine.line);
@@ -320,9 +382,21 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
                     foldedNames.emplace(foldKanaWidth(name), name);
                 }
             }
-            if (const auto meant = foldedNames.find(foldKanaWidth(cText(question.text)));
-                meant != foldedNames.end()) {
+            const std::string_view asked = cText(question.text);
+            const std::string_view trimmed = withoutBlanksAround(asked);
+            if (trimmed.size() != asked.size() && !trimmed.empty()) {
+                if (std::binary_search(names.begin(), names.end(), std::string(trimmed))) {
+                    unanswerable.text2 = trimmed;
+                    unanswerable.hint = UnanswerableHint::BLANKS_AROUND;
+                } else if (const auto meant = foldedNames.find(foldKanaWidth(trimmed));
+                           meant != foldedNames.end()) {
+                    unanswerable.text2 = meant->second;
+                    unanswerable.hint = UnanswerableHint::BLANKS_AROUND;
+                }
+            } else if (const auto meant = foldedNames.find(foldKanaWidth(asked));
+                       meant != foldedNames.end()) {
                 unanswerable.text2 = meant->second;
+                unanswerable.hint = UnanswerableHint::NAME_MEANT;
             }
             report.findings.push_back(unanswerable);
         }
@@ -335,6 +409,83 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
         report.findings.push_back(finding(Severity::WARNING, Problem::NO_QUESTIONS, file));
     }
     return questions;
+}
+
+void explainKeyLabels(const KeyNameTable& table, Report& report) {
+    const auto folded = [](std::string_view sjis) {
+        std::u32string text = foldKanaWidth(sjis);
+        for (char32_t& c : text) {
+            if (c >= U'a' && c <= U'z') {
+                c = c - U'a' + U'A';
+            }
+        }
+        return text;
+    };
+    std::map<std::u32string, std::string> nameOfLabel;
+    for (std::size_t i = 0; i < table.loadReport.records.size(); ++i) {
+        // The last record of a label wins, as the last name of a scan code does.
+        nameOfLabel[folded(table.loadReport.records[i].label)] = std::string(table.keyNames[i].text());
+    }
+    std::map<ChallengeKind, std::vector<std::string>> answerable;
+    for (auto& finding : report.findings) {
+        if (finding.problem != Problem::UNANSWERABLE || finding.hint != UnanswerableHint::NONE) {
+            continue;
+        }
+        const auto label = nameOfLabel.find(folded(cText(finding.text)));
+        if (label == nameOfLabel.end()) {
+            continue;
+        }
+        auto [names, fresh] = answerable.try_emplace(finding.kind);
+        if (fresh) {
+            names->second = answerableNames(table, finding.kind);
+        }
+        // Only a name a key really says in this challenge is worth telling.
+        if (std::binary_search(names->second.begin(), names->second.end(), label->second)) {
+            finding.hint = UnanswerableHint::NAME_MEANT;
+            finding.text2 = label->second;
+        }
+    }
+}
+
+void explainNamesNotLoaded(const std::filesystem::path& keyNamesFile, const KeyNameTable& table,
+                           Report& report) {
+    const auto& stop = table.loadReport.stop;
+    if (!stop) {
+        return;
+    }
+    const auto text = platform::readTeacherTextFile(keyNamesFile);
+    if (!text) {
+        return;
+    }
+    // The records from the one that stopped loading on, read line by line as a teacher wrote them.
+    std::map<std::string, std::size_t> notLoaded;
+    std::size_t lineNumber = 0;
+    for (std::size_t start = 0; start < text->size();) {
+        const std::size_t end = std::min(text->find('\n', start), text->size());
+        const std::string_view line = std::string_view(*text).substr(start, end - start);
+        start = end + 1;
+        if (++lineNumber < stop->line) {
+            continue;
+        }
+        platform::TextReader reader(line);
+        std::vector<std::string_view> tokens;
+        while (const auto token = reader.readToken()) {
+            tokens.push_back(*token);
+        }
+        if (tokens.size() >= 6 && parseScanCode(tokens[0])) {
+            notLoaded.emplace(platform::sjisPrefixWithin(tokens[5], KEY_NAME_MAX_BYTES), lineNumber);
+        }
+    }
+    for (auto& finding : report.findings) {
+        if (finding.problem != Problem::UNANSWERABLE || finding.hint != UnanswerableHint::NONE) {
+            continue;
+        }
+        if (const auto given = notLoaded.find(std::string(cText(finding.text))); given != notLoaded.end()) {
+            finding.hint = UnanswerableHint::NAME_NOT_LOADED;
+            finding.number = static_cast<std::int64_t>(given->second);
+            finding.number2 = static_cast<std::int64_t>(stop->line);
+        }
+    }
 }
 
 void checkDefinitionFile(const std::filesystem::path& file, Report& report) {
@@ -441,6 +592,8 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
             }
         }
     }
+    explainKeyLabels(table, report);
+    explainNamesNotLoaded(folder / "ravik.dat", table, report);
     for (const auto& name : strayNames) {
         Finding stray = finding(Severity::WARNING, Problem::NEVER_OPENED, folder / name);
         if (const auto parsed = parseQuestionFileName(name)) {

@@ -39,6 +39,7 @@ enum class Problem {
     READ_ERROR,
     // ravik.dat.
     KEY_NAMES_MISSING,
+    NO_KEY_NAMES,       ///< read, but not one record in it
     STOP_NOT_A_NUMBER,  ///< text: the first token
     STOP_INCOMPLETE_RECORD,
     STOP_TABLE_FULL,
@@ -47,10 +48,10 @@ enum class Problem {
     DUPLICATE_SCAN_CODE,  ///< number: the code, number2: the line it was first named
     NO_WAY_OUT,           ///< no key says ｴｽｹｰﾌﾟ with Shift, and some key has that name
     // A question file.
-    LONG_LINE,  ///< number: its bytes
+    LONG_LINE,  ///< number: its bytes in Shift JIS, number2: 1 when the file was UTF-8
     LINE_OF_EXACTLY_LIMIT,
-    TIME_LIMIT_MISSING,
-    ERROR_LIMIT_MISSING,
+    TIME_LIMIT_MISSING,    ///< text2: the limit in half-width digits, when it is written in full-width ones
+    ERROR_LIMIT_MISSING,   ///< text2: as for TIME_LIMIT_MISSING
     TIME_LIMIT_NEGATIVE,   ///< number: the limit
     ERROR_LIMIT_NEGATIVE,  ///< number: the limit
     UNANSWERABLE,          ///< text: the question
@@ -60,6 +61,19 @@ enum class Problem {
     NO_FIRST_LEVEL,  ///< text: the missing file's name
     LEVEL_GAP,       ///< text: the missing file's name, number..number2: levels never reached
     NEVER_OPENED,    ///< a question file's name the program never opens; text2: the name it opens
+};
+
+/// What the checker can tell a teacher about a question no key answers.
+enum class UnanswerableHint {
+    NONE,
+    /// text2: the key name meant, which differs only in the width or the kind of kana.
+    NAME_MEANT,
+    /// text2: the question without the spaces and tabs around it, which a key answers; an
+    /// editor's trailing blanks look the same as the key name on screen.
+    BLANKS_AROUND,
+    /// number: the line of ravik.dat that gives the name, number2: the line where loading stops
+    /// before it.
+    NAME_NOT_LOADED,
 };
 
 struct Finding {
@@ -72,6 +86,8 @@ struct Finding {
     std::string text2;                   ///< Shift JIS
     std::int64_t number = 0;
     std::int64_t number2 = 0;
+    /// UNANSWERABLE: why no key answers it, when the checker can tell.
+    UnanswerableHint hint = UnanswerableHint::NONE;
 };
 
 struct Report {
@@ -94,6 +110,15 @@ void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Repor
 
 /// Checks a question file of a kind against a loaded key-name table. Gives the file as read,
 /// or nothing when it could not be.
+/// Tells, for each question no key answers that is the label of a key in ravik.dat (its second
+/// token, "ESC", "f1", in any case or width), the name that key is announced by.
+void explainKeyLabels(const KeyNameTable& table, Report& report);
+
+/// Tells, for each question no key answers, when ravik.dat names it in a record after the place
+/// where loading stopped (a comment line at the top stops it at once).
+void explainNamesNotLoaded(const std::filesystem::path& keyNamesFile, const KeyNameTable& table,
+                           Report& report);
+
 std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
                                               const KeyNameTable& table, Report& report);
 /// The same with the names of answerableNames already at hand (sorted).

@@ -105,7 +105,13 @@ std::string message(const Finding& f) {
         case Problem::READ_ERROR:
             return translate("cannot be read");
         case Problem::KEY_NAMES_MISSING:
-            return translate("cannot be opened: every key is announced by the character it types");
+            return translate(
+                "cannot be opened: keys that type no character are spoken by the English label on "
+                "their key top (RETURN, f1) and SPACE by nothing");
+        case Problem::NO_KEY_NAMES:
+            return translate(
+                "holds no key names: keys that type no character are spoken by the English label "
+                "on their key top (RETURN, f1) and SPACE by nothing");
         case Problem::STOP_NOT_A_NUMBER:
             return format(
                 translate("loading stops here: \"%1$s\" is not a number, so this record and every one "
@@ -131,6 +137,13 @@ std::string message(const Finding& f) {
             return translate(
                 "no key is announced as ｴｽｹｰﾌﾟ, so Shift+ESC cannot stop practice or a challenge");
         case Problem::LONG_LINE:
+            if (f.number2 != 0) {
+                return format(
+                    translate("the line is %1$s bytes in Shift JIS, as RAVIK reads it (a full-width "
+                              "character is 2 bytes); only the first 78 are read and the rest is "
+                              "read as the next line"),
+                    {number(f.number)});
+            }
             return format(
                 translate("the line is %1$s bytes; only the first 78 are read and the rest is read as "
                           "the next line"),
@@ -138,13 +151,20 @@ std::string message(const Finding& f) {
         case Problem::LINE_OF_EXACTLY_LIMIT:
             return translate("the line is 78 bytes, so its line end is read as an empty line after it");
         case Problem::TIME_LIMIT_MISSING:
-            return translate(
-                "the time limit is not a number: the limit of the challenge before stays in force, "
-                "0 seconds after start-up, which no learner can pass");
-        case Problem::ERROR_LIMIT_MISSING:
-            return translate(
-                "the error limit is not a number: the limit of the challenge before stays in force, "
-                "0 wrong answers after start-up");
+        case Problem::ERROR_LIMIT_MISSING: {
+            std::string message =
+                f.problem == Problem::TIME_LIMIT_MISSING
+                    ? translate(
+                          "the time limit is not a number: the limit of the challenge before stays in force, "
+                          "0 seconds after start-up, which no learner can pass")
+                    : translate(
+                          "the error limit is not a number: the limit of the challenge before stays in "
+                          "force, 0 wrong answers after start-up");
+            if (!f.text2.empty()) {
+                message += format(translate("; it is written in full-width digits, write %1$s"), {f.text2});
+            }
+            return message;
+        }
         case Problem::TIME_LIMIT_NEGATIVE:
             return format(translate("the time limit %1$s is negative, which no learner can pass"),
                           {number(f.number)});
@@ -152,7 +172,18 @@ std::string message(const Finding& f) {
             return format(translate("the error limit %1$s is negative, which no learner can pass"),
                           {number(f.number)});
         case Problem::UNANSWERABLE:
-            if (!f.text2.empty()) {
+            if (f.hint == UnanswerableHint::NAME_NOT_LOADED) {
+                return format(
+                    translate("\"%1$s\" cannot be answered: ravik.dat gives this name on line %2$s, "
+                              "but loading stops at line %3$s before it"),
+                    {utf8(f.text), number(f.number), number(f.number2)});
+            }
+            if (f.hint == UnanswerableHint::BLANKS_AROUND) {
+                return format(translate("\"%1$s\" cannot be answered: the line has spaces or tabs around "
+                                        "the key name \"%2$s\"; delete them"),
+                              {utf8(f.text), utf8(f.text2)});
+            }
+            if (f.hint == UnanswerableHint::NAME_MEANT) {
                 return format(
                     translate("\"%1$s\" cannot be answered: no key is announced so in %2$s; the key "
                               "name is \"%3$s\""),

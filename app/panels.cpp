@@ -151,6 +151,10 @@ bool Panels::confirmLevelReset() {
     return false;
 }
 
+void Panels::sayKanaLockIsOn() {
+    speak(texts::KANA_LOCK_ON_SPOKEN);
+}
+
 void Panels::showEnding() {
     show(endingPanel, {FULL_BELOW_TITLE, 3, paletteFor(colours_).fullScreen}, texts::CLOSING_TEXT,
          texts::CLOSING_TEXT);

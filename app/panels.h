@@ -29,6 +29,8 @@ class Panels final : public ChallengeView, public KeyView {
     /// Asks the learner to press '?' once more before every level is cleared; true when they did.
     /// Any other key keeps the levels, and says so.
     bool confirmLevelReset();
+    /// Says that the kana lock is on and should be switched off, for a menu key that typed kana.
+    void sayKanaLockIsOn();
     /// The closing panel: shown and spoken, then the way out is told, until ESC.
     void showEnding();
     /// The farewell panel, tune and speech; ends on any key typed after it appeared.

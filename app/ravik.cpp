@@ -84,7 +84,12 @@ void Ravik::run(std::string_view startPath) {
                 speakProgressSummary();
                 continue;
             default:
-                // Any other key: the loop shows and speaks the menu again.
+                // Any other key: the loop shows and speaks the menu again. With the kana lock on
+                // (left on after the kana challenge) the digits type kana, which a learner who
+                // cannot see the lock would never find out.
+                if (console_.lastCharTypedWithKanaLock()) {
+                    panels_.sayKanaLockIsOn();
+                }
                 continue;
         }
         // A challenge left by an exception (the window closed) is recorded as stopped.

@@ -9,6 +9,13 @@ namespace learners {
 
 namespace {
 
+constexpr std::string_view FULL_WIDTH_SPACE = "\u3000";
+
+bool hasSurroundingSpace(std::string_view utf8) {
+    return utf8.front() == ' ' || utf8.back() == ' ' || utf8.starts_with(FULL_WIDTH_SPACE) ||
+           utf8.ends_with(FULL_WIDTH_SPACE);
+}
+
 /// Code points of valid UTF-8, or nothing when it is not valid.
 std::optional<std::size_t> countCodePoints(std::string_view text) {
     std::size_t count = 0;
@@ -50,6 +57,9 @@ NameProblem checkLearnerName(std::string_view utf8) {
     if (utf8.front() == '.' || utf8.find("..") != std::string_view::npos) {
         return NameProblem::DOTS;
     }
+    if (hasSurroundingSpace(utf8)) {
+        return NameProblem::SURROUNDING_SPACE;
+    }
     const auto characters = countCodePoints(utf8);
     if (!characters) {
         return NameProblem::NOT_UTF8;
@@ -83,6 +93,8 @@ const char* describeNameProblem(NameProblem problem) {
             return "the name has a / or \\";
         case NameProblem::DOTS:
             return "the name starts with a dot or has \"..\"";
+        case NameProblem::SURROUNDING_SPACE:
+            return "the name starts or ends with a space";
     }
     return "the name is not valid";
 }

@@ -22,6 +22,9 @@ enum class NameProblem {
     PATH_SEPARATOR,
     /// "..", or a leading dot (".", hidden folders).
     DOTS,
+    /// A space (or a full-width space) first or last: " taro" would be a learner of its own
+    /// beside "taro", and a name of spaces alone would be greeted as nobody.
+    SURROUNDING_SPACE,
 };
 
 /// What is wrong with a name given in UTF-8, or NONE.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -86,7 +87,8 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 
 /// Checks one named file; false when it is no data file RAVIK reads.
 bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> kind,
-               lesson_check::Report& report, std::vector<lesson_check::CheckedLine>& spokenLines) {
+               lesson_check::Report& report, std::vector<lesson_check::CheckedLine>& spokenLines,
+               std::set<std::filesystem::path>& toldMissing) {
     const std::string name = file.filename().string();
     if (name == "ravik.dat") {
         KeyNameTable table;
@@ -110,8 +112,24 @@ bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> k
     }
     // The questions are answered with the key names of the file's own folder, as RAVIK would.
     KeyNameTable table;
-    table.loadKeyNames((file.parent_path() / "ravik.dat").c_str());
-    if (const auto questions = lesson_check::checkQuestionFile(file, *kind, table, report)) {
+    const std::filesystem::path keyNamesFile = file.parent_path() / "ravik.dat";
+    table.loadKeyNames(keyNamesFile.c_str());
+    // A lesson drafted away from the data folder: without this line every key name would be
+    // unanswerable for no reason given.
+    if (table.loadReport.status == platform::FileReadStatus::CANNOT_OPEN &&
+        toldMissing.insert(keyNamesFile).second) {
+        lesson_check::Finding missing;
+        missing.severity = lesson_check::Severity::WARNING;
+        missing.problem = lesson_check::Problem::KEY_NAMES_MISSING;
+        missing.file = keyNamesFile.string();
+        report.findings.push_back(missing);
+    }
+    lesson_check::Report own;
+    const auto questions = lesson_check::checkQuestionFile(file, *kind, table, own);
+    lesson_check::explainKeyLabels(table, own);
+    lesson_check::explainNamesNotLoaded(file.parent_path() / "ravik.dat", table, own);
+    report.findings.insert(report.findings.end(), own.findings.begin(), own.findings.end());
+    if (questions) {
         spokenLines.push_back({file.string(), questions->title.line, questions->title.text});
         for (const auto& question : questions->questions) {
             spokenLines.push_back({file.string(), question.line, question.text});
@@ -171,6 +189,7 @@ int main(int argc, char** argv) {
 
     lesson_check::Report report;
     std::vector<lesson_check::CheckedLine> spokenLines;
+    std::set<std::filesystem::path> toldMissing;  // the folders' ravik.dat found missing
     for (const auto& path : paths) {
         std::error_code error;
         if (std::filesystem::is_directory(path, error)) {
@@ -178,7 +197,7 @@ int main(int argc, char** argv) {
             report.findings.insert(report.findings.end(), folder.findings.begin(), folder.findings.end());
         } else if (!std::filesystem::exists(path, error) && !std::filesystem::is_symlink(path, error)) {
             return cli::usageError(program(), cli::fillIn(tr("%s: no such file or folder"), {path.string()}));
-        } else if (!checkFile(path, kind, report, spokenLines)) {
+        } else if (!checkFile(path, kind, report, spokenLines, toldMissing)) {
             return cli::usageError(
                 program(), cli::fillIn(tr("%s: not a file RAVIK reads (ravik.dat, RAVIKa01.MON and the "
                                           "like, *.def); give --kind for a question file of another name"),

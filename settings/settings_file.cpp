@@ -2,9 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include "cli/translation.h"
+#include "platform/dos_text.h"
 #include "settings/setting_entries.h"
 
 namespace settings {
@@ -127,14 +128,24 @@ std::vector<std::string> readSettingsFile(const std::filesystem::path& file, Set
     if (file.empty() || (!mustExist && !std::filesystem::exists(file, error))) {
         return {};
     }
-    std::ifstream input(file);
-    if (std::filesystem::is_directory(file, error)) {
-        return {file.string() + ": " + trShared("cannot read the settings file") + ": " + std::strerror(EISDIR)};
+    // Read like every data file: without blocking (a FIFO put there must not stop the program
+    // before its window opens), only a regular file, and only one of a sane size.
+    const platform::FileBytes read = platform::readDataFileBytes(file);
+    switch (read.status) {
+        case platform::FileReadStatus::READ:
+            break;
+        case platform::FileReadStatus::NOT_A_REGULAR_FILE:
+            return {file.string() + ": " + trShared("cannot read the settings file") + ": " +
+                    trShared("it is not a regular file")};
+        case platform::FileReadStatus::TOO_LARGE:
+            return {file.string() + ": " + trShared("cannot read the settings file") + ": " +
+                    trShared("it is too large")};
+        case platform::FileReadStatus::CANNOT_OPEN:
+        case platform::FileReadStatus::READ_ERROR:
+            return {file.string() + ": " + trShared("cannot read the settings file") + ": " +
+                    std::strerror(errno)};
     }
-    if (!input) {
-        return {file.string() + ": " + trShared("cannot read the settings file") + ": " +
-                std::strerror(errno)};
-    }
+    std::istringstream input(read.bytes);
     return readSettings(input, file.string(), settings);
 }
 

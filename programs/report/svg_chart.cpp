@@ -11,10 +11,14 @@ namespace report {
 namespace {
 
 constexpr double WIDTH = 720;
-constexpr double HEIGHT = 260;
+constexpr double HEIGHT = 276;
 constexpr double LEFT = 56;
 constexpr double RIGHT = 16;
-constexpr double TOP = 16;
+/// The legend has a band of its own above the plot: inside it, it hid the points on the top line
+/// (a rate of 100, the highest level so far).
+constexpr double LEGEND_TOP = 6;
+constexpr double LEGEND_BOX = 12;
+constexpr double TOP = 32;
 constexpr double BOTTOM = 48;
 
 std::string number(double value) {
@@ -141,9 +145,11 @@ std::string lineChart(const ChartAxes& axes, const std::vector<ChartSeries>& ser
             }
         }
         svg += "</g>\n";
-        svg += "<g class=\"legend\"><rect x=\"" + number(legendX) + "\" y=\"" + number(TOP) +
-               "\" width=\"12\" height=\"12\" fill=\"" + s.colour + "\"/><text x=\"" + number(legendX + 16) +
-               "\" y=\"" + number(TOP + 11) + "\" font-size=\"12\">" + escapeXml(s.name) + "</text></g>\n";
+        svg += "<g class=\"legend\"><rect x=\"" + number(legendX) + "\" y=\"" + number(LEGEND_TOP) +
+               "\" width=\"" + number(LEGEND_BOX) + "\" height=\"" + number(LEGEND_BOX) + "\" fill=\"" +
+               s.colour + "\"/><text x=\"" + number(legendX + 16) + "\" y=\"" +
+               number(LEGEND_TOP + LEGEND_BOX - 1) + "\" font-size=\"12\">" + escapeXml(s.name) +
+               "</text></g>\n";
         legendX += 28 + 7 * static_cast<double>(displayWidth(s.name));
     }
     return svg + "</svg>\n";

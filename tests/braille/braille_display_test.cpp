@@ -300,8 +300,13 @@ TEST_F(BrailleDisplay, AServerThatGoesAwayIsSurvivedAndOneThatComesBackGetsTheMe
     const auto before = std::chrono::steady_clock::now();
     output->keyTaken();
     output->say(*platform::utf8ToSjis("ﾘﾀｰﾝ"));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 10ms);
-    std::this_thread::sleep_for(200ms);
+    // Far below what waiting for a vanished server would take, and above what a loaded
+    // two-core machine may spend descheduled.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 250ms);
+    const auto noticeBy = std::chrono::steady_clock::now() + 3s;
+    while (output->connected() && std::chrono::steady_clock::now() < noticeBy) {
+        std::this_thread::sleep_for(20ms);
+    }
     EXPECT_FALSE(output->connected());
 
     display_ = platform::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, port, keyFile);

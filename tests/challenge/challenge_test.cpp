@@ -219,6 +219,12 @@ TEST_F(ChallengeTest, MissingQuestionFileEndsTheCurriculumOnlyAfterThePassedLast
          false,
          "message:RAVIKo05.MONがありません",
          "no question file for level 5, and the level before it was never passed"},
+        {"a missing level with a later one behind it",
+         "3",
+         {1, 2, 4},
+         false,
+         "message:RAVIKo03.MONがありません",
+         "no question file for level 3, although level 4 has one"},
         {"level 0 has passed nothing", "0", {1}, false, "message:RAVIKo00.MONがありません", "level 0"},
         {"a negative level", "-2", {1}, false, "message:RAVIKo-2.MONがありません", "level -2"},
     };

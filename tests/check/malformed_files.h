@@ -21,6 +21,10 @@ inline std::vector<FileCase> malformedFiles() {
 
     const std::string sjisTitle = sjis("ホームポジション");
     const std::string longTitle(90, 'T');
+    std::string kanjiTitle;  // 40 characters: 120 bytes in UTF-8, 80 in Shift JIS
+    for (int i = 0; i < 40; ++i) {
+        kanjiTitle += "漢";
+    }
     return {
         {"Shift JIS, all well",
          "RAVIKa01.MON",
@@ -69,6 +73,17 @@ inline std::vector<FileCase> malformedFiles() {
           "RAVIKa01.MON:3: error: the error limit -1 is negative, which no learner can pass",
           "errors that stop a learner: 2, warnings: 0"},
          1},
+        {"limits in full-width digits, as a Japanese input method types them",
+         "RAVIKa01.MON",
+         "題\n１５０\n　５回\na\n",
+         {"RAVIKa01.MON: note: read as UTF-8 and converted to Shift JIS",
+          "RAVIKa01.MON:2: error: the time limit is not a number: the limit of the challenge before stays in "
+          "force, 0 seconds after start-up, which no learner can pass; it is written in full-width digits, "
+          "write 150",
+          "RAVIKa01.MON:3: warning: the error limit is not a number: the limit of the challenge before stays "
+          "in force, 0 wrong answers after start-up; it is written in full-width digits, write 5",
+          "errors that stop a learner: 1, warnings: 1"},
+         1},
         {"missing error limit and an empty line among the questions",
          "RAVIKa01.MON",
          "title\n150\n\na\n\nb\n",
@@ -92,6 +107,16 @@ inline std::vector<FileCase> malformedFiles() {
           "0 seconds after start-up, which no learner can pass",
           "errors that stop a learner: 1, warnings: 1"},
          1},
+        {"a UTF-8 title that is too long once converted",
+         "RAVIKa01.MON",
+         kanjiTitle + "\n150\n5\na\n",
+         {"RAVIKa01.MON: note: read as UTF-8 and converted to Shift JIS",
+          "RAVIKa01.MON:1: warning: the line is 80 bytes in Shift JIS, as RAVIK reads it (a full-width "
+          "character is 2 bytes); only the first 78 are read and the rest is read as the next line",
+          "RAVIKa01.MON:1: error: the time limit is not a number: the limit of the challenge before stays in "
+          "force, 0 seconds after start-up, which no learner can pass",
+          "errors that stop a learner: 1, warnings: 1"},
+         1},
         {"a question of exactly 78 bytes ends the questions after it",
          "RAVIKa01.MON",
          "title\n150\n5\n" + std::string(78, 'a') + "\nb\n",
@@ -110,8 +135,7 @@ inline std::vector<FileCase> malformedFiles() {
           "RAVIKa01.MON:4: error: \"" + std::string("ｱ") +
               "\" cannot be answered: no key is announced so in the alphabet challenge (カナ lock off)",
           "RAVIKa01.MON:5: error: \"SPACE\" cannot be answered: no key is announced so in the alphabet "
-          "challenge "
-          "(カナ lock off)",
+          "challenge (カナ lock off); the key name is \"ｽﾍﾟｰｽ\"",
           "RAVIKa01.MON:6: error: \" \" cannot be answered: no key is announced so in the alphabet challenge "
           "(カナ "
           "lock off)",
@@ -131,6 +155,38 @@ inline std::vector<FileCase> malformedFiles() {
           "(カナ lock off); the key name is \"A\"",
           "errors that stop a learner: 3, warnings: 0"},
          1},
+        {"spaces and tabs an editor leaves around a key name",
+         "RAVIKa01.MON",
+         "題\r\n150\r\n5\r\nｴｽｹｰﾌﾟ \r\n\tｽﾍﾟｰｽ\r\nｴｽｹｰﾌﾟ\u3000\r\n エスケープ\r\nZZ \r\n",
+         {"RAVIKa01.MON: note: read as UTF-8 and converted to Shift JIS",
+          "RAVIKa01.MON:4: error: \"ｴｽｹｰﾌﾟ \" cannot be answered: the line has spaces or tabs around the "
+          "key name \"ｴｽｹｰﾌﾟ\"; delete them",
+          "RAVIKa01.MON:5: error: \"\tｽﾍﾟｰｽ\" cannot be answered: the line has spaces or tabs around the "
+          "key name \"ｽﾍﾟｰｽ\"; delete them",
+          "RAVIKa01.MON:6: error: \"ｴｽｹｰﾌﾟ\u3000\" cannot be answered: the line has spaces or tabs around "
+          "the key name \"ｴｽｹｰﾌﾟ\"; delete them",
+          "RAVIKa01.MON:7: error: \" エスケープ\" cannot be answered: the line has spaces or tabs around "
+          "the key name \"ｴｽｹｰﾌﾟ\"; delete them",
+          "RAVIKa01.MON:8: error: \"ZZ \" cannot be answered: no key is announced so in the alphabet "
+          "challenge (カナ lock off)",
+          "errors that stop a learner: 5, warnings: 0"},
+         1},
+        {"the label on the key top where its name in ravik.dat is meant",
+         "RAVIKo01.MON",
+         "題\n150\n5\nESC\nＦ１\nreturn\nHOME/CLR\nCTRL+XFER\n",
+         {"RAVIKo01.MON: note: read as UTF-8 and converted to Shift JIS",
+          "RAVIKo01.MON:4: error: \"ESC\" cannot be answered: no key is announced so in the other keys "
+          "challenge (カナ lock off); the key name is \"ｴｽｹｰﾌﾟ\"",
+          "RAVIKo01.MON:5: error: \"Ｆ１\" cannot be answered: no key is announced so in the other keys "
+          "challenge (カナ lock off); the key name is \"ｴﾌ1\"",
+          "RAVIKo01.MON:6: error: \"return\" cannot be answered: no key is announced so in the other keys "
+          "challenge (カナ lock off); the key name is \"ﾘﾀｰﾝ\"",
+          "RAVIKo01.MON:7: error: \"HOME/CLR\" cannot be answered: no key is announced so in the other keys "
+          "challenge (カナ lock off); the key name is \"ﾎｰﾑ\"",
+          "RAVIKo01.MON:8: error: \"CTRL+XFER\" cannot be answered: no key is announced so in the other keys "
+          "challenge (カナ lock off); the key name is \"ﾍﾝｶﾝ\"",
+          "errors that stop a learner: 5, warnings: 0"},
+         1},
         {"a character with no Shift JIS form",
          "RAVIKa01.MON",
          "絵文字😀\n150\n5\na\n",
@@ -145,6 +201,14 @@ inline std::vector<FileCase> malformedFiles() {
           "ravik.dat:1: warning: loading stops here: \"#\" is not a number, so this record and every one "
           "after it "
           "are not loaded",
+          "errors that stop a learner: 0, warnings: 1"},
+         0},
+        {"a ravik.dat with no records at all",
+         "ravik.dat",
+         "\r\n\r\n",
+         {"ravik.dat: note: read as Shift JIS (CP932)",
+          "ravik.dat: warning: holds no key names: keys that type no character are spoken by the English "
+          "label on their key top (RETURN, f1) and SPACE by nothing",
           "errors that stop a learner: 0, warnings: 1"},
          0},
         {"partly numeric scan codes, long and duplicate names",

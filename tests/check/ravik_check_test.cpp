@@ -172,3 +172,53 @@ TEST(RavikCheck, WithoutArgumentsChecksTheDataFolderRavikUses) {
               (folder.path() / "lessons" / "ravik.dat").string() + ": note: read as Shift JIS (CP932)");
     EXPECT_EQ(output.status, 1);  // no question files at all
 }
+
+TEST(RavikCheck, TiesUnanswerableQuestionsToWhereRavikDatStopsLoading) {
+    const test_support::ScratchDirectory folder("ravik-check");
+    // An editor's comment on top: the first record is "# key names 0x00 ESC -", which is not one.
+    folder.write("ravik.dat", "# key names\r\n0x00 ESC - - - ｴｽｹｰﾌﾟ\r\n0x34 SPACE - - - ｽﾍﾟｰｽ\r\n");
+    folder.write("RAVIKo01.MON", "題\n150\n5\nｽﾍﾟｰｽ\nZZ\n");
+    const std::vector<std::string> expected = {
+        "RAVIKo01.MON:4: error: \"ｽﾍﾟｰｽ\" cannot be answered: ravik.dat gives this name on line 3, but "
+        "loading stops at line 1 before it",
+        "RAVIKo01.MON:5: error: \"ZZ\" cannot be answered: no key is announced so in the other keys "
+        "challenge (カナ lock off)"};
+    for (const char* argument : {"-q RAVIKo01.MON", "-q ."}) {
+        const Output output = runCheck(argument);
+        std::vector<std::string> questions;
+        for (auto line : output.lines) {
+            if (line.starts_with("./")) {
+                line.erase(0, 2);
+            }
+            if (line.starts_with("RAVIKo01.MON:")) {
+                questions.push_back(line);
+            }
+        }
+        EXPECT_EQ(joined(questions), joined(expected)) << argument;
+        EXPECT_EQ(output.status, 1) << argument;
+    }
+    const Output japanese = runCheck("-q RAVIKo01.MON", "env LC_ALL=C.UTF-8 LANGUAGE=ja");
+    ASSERT_FALSE(japanese.lines.empty());
+    EXPECT_EQ(
+        japanese.lines.front(),
+        "RAVIKo01.MON:4: エラー: 「ｽﾍﾟｰｽ」には答えられません。ravik.dat の 3 行目にこの名前がありますが、"
+        "読み込みはその前の 1 行目で止まります");
+}
+
+TEST(RavikCheck, SaysWhenAQuestionFileHasNoRavikDatBesideIt) {
+    const test_support::ScratchDirectory folder("ravik-check");
+    std::filesystem::create_directories("draft");
+    folder.write("draft/RAVIKo01.MON", "題\n150\n5\nｽﾍﾟｰｽ\n");
+    folder.write("draft/RAVIKo02.MON", "題\n150\n5\nｽﾍﾟｰｽ\n");
+    const Output output = runCheck("-q draft/RAVIKo01.MON draft/RAVIKo02.MON");
+    EXPECT_EQ(
+        joined(output.lines),
+        joined({"draft/ravik.dat: warning: cannot be opened: keys that type no character are spoken by the "
+                "English label on their key top (RETURN, f1) and SPACE by nothing",
+                "draft/RAVIKo01.MON:4: error: \"ｽﾍﾟｰｽ\" cannot be answered: no key is announced so in the "
+                "other keys challenge (カナ lock off)",
+                "draft/RAVIKo02.MON:4: error: \"ｽﾍﾟｰｽ\" cannot be answered: no key is announced so in the "
+                "other keys challenge (カナ lock off)",
+                "errors that stop a learner: 2, warnings: 1"}));
+    EXPECT_EQ(output.status, 1);
+}

@@ -54,6 +54,12 @@ TEST(LearnerName, RefusesWhatIsNotOneSafeSpokenFolderName) {
         {"\xe3\x81", NameProblem::NOT_UTF8},
         {"\xc2\x85", NameProblem::NOT_SHIFT_JIS},  // U+0085, a C1 control
         {"😀", NameProblem::NOT_SHIFT_JIS},
+        {" ", NameProblem::SURROUNDING_SPACE},
+        {" taro", NameProblem::SURROUNDING_SPACE},
+        {"taro ", NameProblem::SURROUNDING_SPACE},
+        {"\u3000はなこ", NameProblem::SURROUNDING_SPACE},
+        {"はなこ\u3000", NameProblem::SURROUNDING_SPACE},
+        {"山田\u3000花子", NameProblem::NONE},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(learners::checkLearnerName(c.name), c.problem) << c.name;

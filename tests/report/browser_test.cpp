@@ -106,13 +106,13 @@ TEST_F(BrowserTest, ChartsAreInTheBrowsersDomWithTheirLabelsAndOnItsScreenshot) 
     EXPECT_NE(dom.out.find(">Correct rate (%)</text>"), std::string::npos);
     EXPECT_EQ(count(dom.out, "data-wrong=\"2\""), 2u);
 
-    const Command shot = run(chromium + "--window-size=1000,2200 --screenshot='" +
+    const Command shot = run(chromium + "--window-size=1000,2600 --screenshot='" +
                              (directory.path() / "report.png").string() + "' " + page + " >/dev/null 2>&1");
     ASSERT_EQ(shot.status, 0);
     const auto image = readPng((directory.path() / "report.png").string());
     ASSERT_TRUE(image) << "the screenshot is not a PNG";
     EXPECT_EQ(image->width, 1000);
-    EXPECT_EQ(image->height, 2200);
+    EXPECT_EQ(image->height, 2600);
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 3 < image->rgba.size(); i += 4 * 7) {
         colours.insert(

@@ -169,4 +169,26 @@ TEST(SvgChart, TextIsEscapedAndLongSeriesDrawOnlyTheirLine) {
     EXPECT_NE(svg.find("<polyline"), std::string::npos);
 }
 
+TEST(SvgChart, TheLegendStandsAboveEveryPointItCouldHide) {
+    // A learner who always plays at the top of the scale (level 1 of 1, a rate of 100) has every
+    // point on the chart's top line, where the legend used to be drawn over them.
+    report::ChartAxes axes;
+    axes.yMin = 0;
+    axes.yMax = 1;
+    report::ChartSeries first{"アルファベット", "#000", {{0, 1, "a"}, {1, 1, "b"}, {2, 1, "c"}}};
+    report::ChartSeries second{"カナ", "#111", {{0, 1, "d"}}};
+    const std::string svg = report::lineChart(axes, {first, second}, "c");
+    const auto legendTops = attributes(svg, "<svg", "rect", "y");
+    const auto legendHeights = attributes(svg, "<svg", "rect", "height");
+    const auto pointCentres = attributes(svg, "<svg", "circle", "cy");
+    const auto pointRadii = attributes(svg, "<svg", "circle", "r");
+    ASSERT_EQ(legendTops.size(), 2u);
+    ASSERT_EQ(pointCentres.size(), 4u);
+    const double pointsTop = std::stod(pointCentres[0]) - std::stod(pointRadii[0]);
+    for (std::size_t i = 0; i < legendTops.size(); ++i) {
+        // The legend's text stands on the same line as its colour box.
+        EXPECT_LT(std::stod(legendTops[i]) + std::stod(legendHeights[i]), pointsTop) << i;
+    }
+}
+
 }  // namespace

@@ -36,6 +36,7 @@ struct Lesson {
 const std::string ALPHABET_1 = "一\n60\n1\na\ns\n";
 const std::string RETURNS = "speak\tｴｽｹｰﾌﾟｷｰﾃﾞ ﾒﾆｭｰﾆ ﾓﾄﾞﾙﾖ";
 // A line ending in * stands for every line that starts with what comes before it.
+const std::string KANA_LOCK_ON = "speak\tｶﾅﾛｯｸｶﾞ ｵﾝﾀﾞﾖ ｵﾌﾆ ｼﾃﾈ";
 const std::string MENU = "draw\t1 50 639 399\t   数字で選んでね*";
 
 const std::vector<Lesson> LESSONS = {
@@ -94,6 +95,20 @@ const std::vector<Lesson> LESSONS = {
       "speak\tｸﾞﾗﾌ", "speak\ta", "draw\t220 40 350 240\t_", "speak\t_", MENU},
      {"speak\t^"},
      3,
+     {}},
+    {"with the kana lock on the menu's keys type kana: the learner is told to switch it off",
+     {},
+     "kana on\nkey 5\nkana off\nkey 5\nkey SPACE\n",
+     {MENU, "char\tB4", KANA_LOCK_ON, MENU, "char\t35", "speak\tﾀﾉｼｶｯﾀﾈ ﾏﾀ ｱｿﾎﾞｳﾈ ﾊﾞｲﾊﾞｲ", "end\texit"},
+     {},
+     0,
+     {}},
+    {"with the kana lock off another key only repeats the menu",
+     {},
+     "key X\nkey 5\nkey SPACE\n",
+     {MENU, "char\t78", MENU, "char\t35", "end\texit"},
+     {KANA_LOCK_ON},
+     0,
      {}},
     {"Shift+ESC in a challenge stops it and writes nothing",
      {{"RAVIKa01.MON", ALPHABET_1}, {"ravika.lvl", "01"}},

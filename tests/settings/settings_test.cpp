@@ -1,6 +1,7 @@
 // The settings as a user gives them: in the settings file, on the command line, or both.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -263,6 +264,15 @@ TEST_F(LoadSettings, ConfigReadsAnotherFileInsteadAndAMissingOneIsReported) {
     const auto notAFile = load({"--config", folder.c_str()});
     ASSERT_EQ(notAFile.fileProblems.size(), 1u);
     EXPECT_TRUE(notAFile.fileProblems[0].starts_with(folder + ": ")) << notAFile.fileProblems[0];
+
+    // A FIFO where the settings file should be is reported at once instead of waiting for a
+    // writer that never comes (the program would hang before its window opened).
+    const std::string fifo = (directory.path() / "fifo.conf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto fromFifo = load({"--config", fifo.c_str()});
+    ASSERT_EQ(fromFifo.fileProblems.size(), 1u);
+    EXPECT_TRUE(fromFifo.fileProblems[0].starts_with(fifo + ": ")) << fromFifo.fileProblems[0];
+    EXPECT_EQ(fromFifo.settings.soundVolume, 100);
 }
 
 TEST_F(LoadSettings, AWrongCommandLineValueIsAnErrorAndAWrongFileValueIsNot) {
