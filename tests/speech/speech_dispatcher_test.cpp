@@ -187,7 +187,17 @@ class SpeechDispatcherWithEspeak : public SpeechDispatcher {
 TEST_F(SpeechDispatcherWithEspeak, ACancelJustAfterTheTextWasSentStillKeepsItFromBeingHeard) {
     // The cut lands after the last check before the send: the text reaches the server anyway
     // and must be cancelled there before it is heard.
-    const std::string stale = "フルイ テキスト ナガイ ナガイ ブンショー デス ヨ";
+    //
+    // The module writes its sound to a file as fast as it makes it, so on a loaded machine a
+    // short text can be made whole, and its end reported, before the client has even read the
+    // answer to its send: it was over before the cut, and no driver could keep it from being
+    // heard. A text that takes the module much longer to make than such a hold-up keeps the cut
+    // inside the text, where a listener's key falls.
+    std::string stale;
+    for (int sentence = 0; sentence < 40; ++sentence) {
+        stale += "フルイ テキスト ナガイ ナガイ ブンショー デス ヨ ";
+    }
+    stale.pop_back();
     std::atomic<bool> armed{false};
     driver->setObserver([&](SpeechdReport what, const std::string& text) {
         if (what == SpeechdReport::Sent && text == stale && armed.exchange(false)) {
