@@ -21,6 +21,10 @@
 
 namespace {
 
+/// The longest a call of the program's thread into the driver may take: far below the server's
+/// deadline, which a call that waited on the server would cost.
+constexpr auto CALL_BOUND = std::chrono::milliseconds(50);
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using platform::SpeechdReport;
@@ -163,7 +167,9 @@ TEST_F(SpeechDispatcher, AKeyCutsExactlyWhatIsSoundingAndWhatIsQueued) {
     driver->speak(sjis("マダ キコエナイ"));
     driver->speak(sjis("コレモ キコエナイ"));
     ASSERT_TRUE(server->waitForModuleLine("start ナガイ ナガイ セツメイノ ブンショー", 5s));
-    EXPECT_LT(timed([&] { driver->cancel(); }), 5ms) << "the key's cancel waited for the server";
+    // A wait for the server would cost its 800 ms deadline; the bound leaves room for a loaded
+    // machine's scheduling, as the program's own calls never wait.
+    EXPECT_LT(timed([&] { driver->cancel(); }), CALL_BOUND) << "the key's cancel waited for the server";
     driver->speak(sjis("リターン"));
     ASSERT_TRUE(reports.waitFor({SpeechdReport::End, "リターン"}));
     ASSERT_TRUE(waitUntilAllHeard());
@@ -266,7 +272,7 @@ TEST_P(FailingSpeechDispatcher, WhatWasNotHeardIsSpokenByTheBuiltinVoiceWithinAS
               (std::vector<std::string>{"サイショノ ナガイ ブンショー デス", "ツギノ ブン"}));
     EXPECT_TRUE(driver->fellBack());
 
-    EXPECT_LT(timed([&] { driver->speak(sjis("エー")); }), 5ms);
+    EXPECT_LT(timed([&] { driver->speak(sjis("エー")); }), CALL_BOUND);
     ASSERT_TRUE(builtin.waitFor("エー", 1s));
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
@@ -280,9 +286,9 @@ TEST_P(FailingSpeechDispatcher, KeysAreTakenAtOnceAndTheirNamesSpokenByTheBuilti
     fail();
     const auto failedAt = Clock::now();
     // The key: the listener cancels, the program speaks the key's name; neither may wait.
-    EXPECT_LT(timed([&] { driver->cancel(); }), 5ms);
-    EXPECT_LT(timed([&] { driver->speak(sjis("エフ")); }), 5ms);
-    EXPECT_LT(timed([&] { driver->allHeard(); }), 5ms);
+    EXPECT_LT(timed([&] { driver->cancel(); }), CALL_BOUND);
+    EXPECT_LT(timed([&] { driver->speak(sjis("エフ")); }), CALL_BOUND);
+    EXPECT_LT(timed([&] { driver->allHeard(); }), CALL_BOUND);
     ASSERT_TRUE(builtin.waitFor("エフ", 3s));
     EXPECT_LT(Clock::now() - failedAt, 1300ms);
     // The prompt may have been handed over before the key came; then the key cut it there.
