@@ -16,4 +16,6 @@ std::uint8_t Console::getConsoleChar() {
     return press.charCode;
 }
 
-bool Console::consoleHasChar() { return keys_.hasKey(); }
+bool Console::consoleHasChar() {
+    return keys_.hasKey();
+}

@@ -7,7 +7,7 @@
 #include "platform/key_buffer.h"
 
 class Console {
-public:
+  public:
     explicit Console(platform::KeyBuffer& keys) : keys_(keys) {}
 
     /// Waits for the next key and returns its character code (0 for keys without one).

@@ -9,9 +9,15 @@ struct InstalledInputObserver {
     InputObserver* observer = nullptr;
 };
 
-InputObserver*& installedObserver() { return platform::perRun<InstalledInputObserver>().observer; }
+InputObserver*& installedObserver() {
+    return platform::perRun<InstalledInputObserver>().observer;
+}
 
 }  // namespace
 
-void setInputObserver(InputObserver* observer) { installedObserver() = observer; }
-InputObserver* inputObserver() { return installedObserver(); }
+void setInputObserver(InputObserver* observer) {
+    installedObserver() = observer;
+}
+InputObserver* inputObserver() {
+    return installedObserver();
+}

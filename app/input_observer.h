@@ -7,7 +7,7 @@
 #include "keyboard/key_data_obj.h"
 
 class InputObserver {
-public:
+  public:
     virtual ~InputObserver() = default;
     /// The key announcement read this key event.
     virtual void keyRead(const KeyDataObj& key) = 0;

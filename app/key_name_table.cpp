@@ -13,7 +13,9 @@ constexpr std::size_t RECORD_TOKENS = 6;
 constexpr std::size_t KEY_NAME_MAX_BYTES = KEY_NAME_SIZE - 1;
 
 /// A name longer than the field keeps what fits, never half of a two-byte character.
-std::string_view fitName(std::string_view name) { return platform::sjisPrefixWithin(name, KEY_NAME_MAX_BYTES); }
+std::string_view fitName(std::string_view name) {
+    return platform::sjisPrefixWithin(name, KEY_NAME_MAX_BYTES);
+}
 
 /// A scan code beyond 16 bits is held at the nearest 16-bit value, so that it can never
 /// masquerade as a real key by wrapping round.
@@ -51,7 +53,9 @@ std::optional<std::int64_t> parseScanCode(std::string_view token) {
     return number->value;
 }
 
-std::string_view KeyNameEntry::text() const { return std::string_view(name.data(), std::strlen(name.data())); }
+std::string_view KeyNameEntry::text() const {
+    return std::string_view(name.data(), std::strlen(name.data()));
+}
 
 std::int16_t KeyNameTable::loadKeyNames(const char* fileName) {
     loadReport = {};

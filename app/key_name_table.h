@@ -56,20 +56,20 @@ struct KeyNameLoadReport {
 std::optional<std::int64_t> parseScanCode(std::string_view token);
 
 class KeyNameTable {
-public:
-  /// 0 when the file was read, −1 when it could not be opened (the table stays empty).
-  /// Records past the 50th are left out; a longer name keeps its first 9 bytes (never half
-  /// a two-byte character); a longer discarded token is simply discarded. The file may be
-  /// Shift JIS or UTF-8 (see platform/teacher_text.h). Where loading stopped and why is in
-  /// loadReport.
-  std::int16_t loadKeyNames(const char* fileName = "ravik.dat");
-  /// The name of the last entry with this scan code, or none.
-  std::optional<std::string_view> find(std::uint8_t scanCode) const;
-  /// Whether some entry carries this name.
-  bool hasName(std::string_view name) const;
+  public:
+    /// 0 when the file was read, −1 when it could not be opened (the table stays empty).
+    /// Records past the 50th are left out; a longer name keeps its first 9 bytes (never half
+    /// a two-byte character); a longer discarded token is simply discarded. The file may be
+    /// Shift JIS or UTF-8 (see platform/teacher_text.h). Where loading stopped and why is in
+    /// loadReport.
+    std::int16_t loadKeyNames(const char* fileName = "ravik.dat");
+    /// The name of the last entry with this scan code, or none.
+    std::optional<std::string_view> find(std::uint8_t scanCode) const;
+    /// Whether some entry carries this name.
+    bool hasName(std::string_view name) const;
 
-  std::array<KeyNameEntry, KEY_NAME_CAPACITY> keyNames{};
-  std::int16_t keyNameCount = 0;
-  /// Filled by loadKeyNames.
-  KeyNameLoadReport loadReport;
+    std::array<KeyNameEntry, KEY_NAME_CAPACITY> keyNames{};
+    std::int16_t keyNameCount = 0;
+    /// Filled by loadKeyNames.
+    KeyNameLoadReport loadReport;
 };

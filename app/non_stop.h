@@ -6,12 +6,12 @@
 #include <cstdint>
 
 class non_stop {
-public:
+  public:
     explicit non_stop(std::int16_t value);
     ~non_stop();
     non_stop(const non_stop&) = delete;
     non_stop& operator=(const non_stop&) = delete;
 
-private:
+  private:
     std::int16_t value_;
 };

@@ -99,7 +99,9 @@ const std::array<ModifierPanelStyle, 5> MODIFIER_PANELS{{
     {420, 300, texts::KANA_PANEL_TEXT, {}},
 }};
 
-std::int16_t shifted(std::int16_t x, std::int16_t offset) { return static_cast<std::int16_t>(x - offset); }
+std::int16_t shifted(std::int16_t x, std::int16_t offset) {
+    return static_cast<std::int16_t>(x - offset);
+}
 
 /// Creating a panel is the same for every slot: the old box goes first (its rectangle is
 /// blacked out), the new one is built, coloured, centred and written.
@@ -114,7 +116,8 @@ void fill(std::unique_ptr<ZoomBox>& slot, const PanelStyle& style, std::string_v
     slot->putString(cText(drawn));
 }
 
-void show(std::unique_ptr<ZoomBox>& slot, const PanelStyle& style, std::string_view drawn, std::string_view spoken) {
+void show(std::unique_ptr<ZoomBox>& slot, const PanelStyle& style, std::string_view drawn,
+          std::string_view spoken) {
     fill(slot, style, drawn);
     speak(cText(spoken));
 }
@@ -132,7 +135,9 @@ void Panels::showMessage(std::string_view drawn, std::string_view spoken) {
     show(messagePanel, {{2, 350, 639, 399}, 2, paletteFor(colours_).message}, drawn, spoken);
 }
 
-void Panels::hideMessage() { messagePanel.reset(); }
+void Panels::hideMessage() {
+    messagePanel.reset();
+}
 
 std::uint8_t Panels::runMenu() {
     show(menuPanel, {FULL_BELOW_TITLE, 3, paletteFor(colours_).fullScreen}, texts::MENU_TEXT,
@@ -234,19 +239,25 @@ void Panels::repeatQuestion(std::string_view text) {
     speak(cText(text));
 }
 
-void Panels::hideQuestion() { questionPanel.reset(); }
+void Panels::hideQuestion() {
+    questionPanel.reset();
+}
 
 void Panels::showHeader(std::string_view text) {
     show(headerPanel, {{1, 250, 300, 340}, 2, paletteFor(colours_).header}, text, text);
 }
 
-void Panels::hideHeader() { headerPanel.reset(); }
+void Panels::hideHeader() {
+    headerPanel.reset();
+}
 
 void Panels::showStatistics(std::string_view text) {
     show(statisticsPanel, {{1, 1, 380, 399}, 3, paletteFor(colours_).statistics}, text, text);
 }
 
-void Panels::hideStatistics() { statisticsPanel.reset(); }
+void Panels::hideStatistics() {
+    statisticsPanel.reset();
+}
 
 void Panels::showVerdict(bool passed) {
     const Palette& palette = paletteFor(colours_);
@@ -260,7 +271,9 @@ void Panels::showVerdict(bool passed) {
     }
 }
 
-void Panels::hideVerdict() { verdictPanel.reset(); }
+void Panels::hideVerdict() {
+    verdictPanel.reset();
+}
 
 void Panels::playEffect(std::int16_t number) {
     ::playEffect(number);

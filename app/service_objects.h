@@ -13,18 +13,18 @@
 /// Points a global handle at an object for as long as this lives.
 template <typename T>
 class GlobalHandle {
-public:
+  public:
     GlobalHandle(T*& handle, T& object) : handle_(handle) { handle_ = &object; }
     ~GlobalHandle() { handle_ = nullptr; }
     GlobalHandle(const GlobalHandle&) = delete;
     GlobalHandle& operator=(const GlobalHandle&) = delete;
 
-private:
+  private:
     T*& handle_;
 };
 
 class ServiceObjects {
-public:
+  public:
     explicit ServiceObjects(platform::Machine& machine)
         : guardObject(0),
           beeperObject(machine.beeper, 100),
@@ -33,7 +33,7 @@ public:
           voiceHandle(voice, voiceObject),
           graphicsObject(machine.screen, 1, 0) {}
 
-private:
+  private:
     non_stop guardObject;
     beep_base beeperObject;
     GlobalHandle<beep_base> beeperHandle;

@@ -10,7 +10,9 @@ namespace {
 
 // The graphics system has one state for the whole screen, as the operations' callers expect,
 // for as long as the run of the program lasts.
-GraphicsDevice& device() { return platform::perRun<GraphicsDevice>(); }
+GraphicsDevice& device() {
+    return platform::perRun<GraphicsDevice>();
+}
 
 }  // namespace
 

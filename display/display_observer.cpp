@@ -9,9 +9,15 @@ struct InstalledDisplayObserver {
     DisplayObserver* observer = nullptr;
 };
 
-DisplayObserver*& installedObserver() { return platform::perRun<InstalledDisplayObserver>().observer; }
+DisplayObserver*& installedObserver() {
+    return platform::perRun<InstalledDisplayObserver>().observer;
+}
 
 }  // namespace
 
-void setDisplayObserver(DisplayObserver* observer) { installedObserver() = observer; }
-DisplayObserver* displayObserver() { return installedObserver(); }
+void setDisplayObserver(DisplayObserver* observer) {
+    installedObserver() = observer;
+}
+DisplayObserver* displayObserver() {
+    return installedObserver();
+}

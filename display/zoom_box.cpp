@@ -13,13 +13,21 @@ struct ZoomBoxShared {
     bgi::viewporttype viewportSettings{};
 };
 
-ZoomBoxShared& shared() { return platform::perRun<ZoomBoxShared>(); }
+ZoomBoxShared& shared() {
+    return platform::perRun<ZoomBoxShared>();
+}
 
 }  // namespace
 
-std::int16_t& serialCounter() { return shared().serialCounter; }
-std::int16_t& lastActiveSerial() { return shared().lastActiveSerial; }
-bgi::viewporttype& viewportSettings() { return shared().viewportSettings; }
+std::int16_t& serialCounter() {
+    return shared().serialCounter;
+}
+std::int16_t& lastActiveSerial() {
+    return shared().lastActiveSerial;
+}
+bgi::viewporttype& viewportSettings() {
+    return shared().viewportSettings;
+}
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "fuzz_support.h"
 #include "keyboard/functions/key_definitions.h"
 
-#include "platform/run_state.h"
 #include "platform/program_directory.h"
+#include "platform/run_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool directoryRecorded = [] {

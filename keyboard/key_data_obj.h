@@ -14,7 +14,7 @@ constexpr std::uint8_t MOD_KANA = 0x20;
 constexpr std::uint8_t MOD_HELD_KEYS = MOD_SHIFT_1 | MOD_SHIFT_2 | MOD_CTRL | MOD_GRPH;
 
 class KeyDataObj {
-public:
+  public:
     /// Modifiers 0; scan and character code are set by the first assignment.
     KeyDataObj() = default;
     KeyDataObj(std::uint8_t scanCode, std::uint8_t charCode, std::uint8_t modifiers)

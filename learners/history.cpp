@@ -20,7 +20,6 @@ namespace {
 using nlohmann::json;
 using platform::FileDescriptor;
 
-
 std::string errnoText(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }

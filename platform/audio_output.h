@@ -13,13 +13,13 @@ constexpr int AUDIO_SAMPLE_RATE = 48000;
 /// A producer of mono samples. mixInto runs on the audio thread: it must not block, allocate
 /// or throw, and adds (not writes) its next out.size() samples into out.
 class AudioSource {
-public:
+  public:
     virtual ~AudioSource() = default;
     virtual void mixInto(std::span<float> out) noexcept = 0;
 };
 
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     /// False when no device could be opened: sources are then never pulled.
     virtual bool isOpen() const = 0;

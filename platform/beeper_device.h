@@ -6,7 +6,7 @@
 namespace platform {
 
 class BeeperDevice {
-public:
+  public:
     virtual ~BeeperDevice() = default;
     /// The beeper starts sounding at this pitch.
     virtual void toneOn(std::uint16_t frequencyHz) = 0;

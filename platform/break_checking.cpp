@@ -8,7 +8,11 @@ namespace {
 std::atomic<bool> breakCheckingFlag{false};
 }  // namespace
 
-bool breakChecking() { return breakCheckingFlag.load(); }
-void setBreakChecking(bool on) { breakCheckingFlag.store(on); }
+bool breakChecking() {
+    return breakCheckingFlag.load();
+}
+void setBreakChecking(bool on) {
+    breakCheckingFlag.store(on);
+}
 
 }  // namespace platform

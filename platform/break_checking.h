@@ -11,13 +11,13 @@ void setBreakChecking(bool on);
 /// Key waits do no break checking: the flag is off while the object lives and is put back as it
 /// was found, also when the wait ends by an exception (the machine being switched off).
 class BreakCheckingOff {
-public:
+  public:
     BreakCheckingOff() : saved_(breakChecking()) { setBreakChecking(false); }
     ~BreakCheckingOff() { setBreakChecking(saved_); }
     BreakCheckingOff(const BreakCheckingOff&) = delete;
     BreakCheckingOff& operator=(const BreakCheckingOff&) = delete;
 
-private:
+  private:
     bool saved_;
 };
 

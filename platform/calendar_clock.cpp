@@ -4,6 +4,8 @@
 
 namespace platform {
 
-std::int64_t SystemCalendarClock::nowSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t SystemCalendarClock::nowSeconds() {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 }  // namespace platform

@@ -6,14 +6,14 @@ namespace platform {
 
 /// The calendar clock in whole seconds.
 class CalendarClock {
-public:
+  public:
     virtual ~CalendarClock() = default;
     virtual std::int64_t nowSeconds() = 0;
 };
 
 /// The system clock.
 class SystemCalendarClock final : public CalendarClock {
-public:
+  public:
     std::int64_t nowSeconds() override;
 };
 

@@ -24,7 +24,6 @@ std::string applyDosTextMode(std::string_view raw) {
     return text;
 }
 
-
 FileBytes readDataFileBytes(const std::filesystem::path& path) {
     // O_NONBLOCK makes opening a FIFO return at once instead of waiting for a writer; the
     // fstat below then refuses it, and anything else that is not a regular file.
@@ -127,9 +126,12 @@ std::optional<ParsedInteger> parseCInteger(std::string_view text, int base) {
         ++i;
     }
     auto digitValue = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A' + 10;
         return 99;
     };
     if (base == 0 || base == 16) {
@@ -162,7 +164,8 @@ std::optional<ParsedInteger> parseCInteger(std::string_view text, int base) {
     }
     std::int64_t value = static_cast<std::int64_t>(magnitude);
     if (overflow) {
-        value = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+        value =
+            negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     } else if (negative) {
         value = -value;
     }

@@ -44,12 +44,14 @@ FileBytes readDataFileBytes(const std::filesystem::path& path);
 std::optional<std::string> readDosTextFile(const std::filesystem::path& path);
 
 /// True for the bytes that the C library counts as white space (20h and 09h–0Dh).
-constexpr bool isCSpace(unsigned char byte) { return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D); }
+constexpr bool isCSpace(unsigned char byte) {
+    return byte == 0x20 || (byte >= 0x09 && byte <= 0x0D);
+}
 
 /// Reads lines and tokens from text held in memory, with the end-of-file flag of a C stream:
 /// it is set by a read that runs into the end of the text, not by a read that stops just before.
 class TextReader {
-public:
+  public:
     explicit TextReader(std::string_view text) : text_(text) {}
 
     /// Like fgets with a buffer of maxBytes + 1: takes bytes up to the line feed or until
@@ -69,7 +71,7 @@ public:
     std::string_view rest() const { return text_.substr(position_); }
     std::size_t position() const { return position_; }
 
-private:
+  private:
     std::string_view text_;
     std::size_t position_ = 0;
     bool eof_ = false;

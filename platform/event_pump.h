@@ -12,7 +12,7 @@ namespace platform {
 struct PowerOff {};
 
 class EventPump {
-public:
+  public:
     virtual ~EventPump() = default;
     /// Handles pending window events and presents the framebuffer if it changed.
     /// Throws PowerOff when the window has been closed. Never call from a destructor.

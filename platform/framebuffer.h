@@ -12,14 +12,14 @@ constexpr int SCREEN_HEIGHT = 400;
 
 /// Indexed pixels, row by row; each holds a colour number 0–7 (0 black … 7 white).
 class Framebuffer {
-public:
+  public:
     std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
     void set(int x, int y, std::uint8_t colour) { pixels_[index(x, y)] = colour; }
     std::span<std::uint8_t> pixels() { return pixels_; }
     std::span<const std::uint8_t> pixels() const { return pixels_; }
     void fill(std::uint8_t colour) { pixels_.fill(colour); }
 
-private:
+  private:
     static constexpr std::size_t index(int x, int y) {
         return static_cast<std::size_t>(y) * SCREEN_WIDTH + static_cast<std::size_t>(x);
     }

@@ -25,7 +25,7 @@ enum ShiftStatusBit : std::uint8_t {
 };
 
 class KeyBuffer {
-public:
+  public:
     virtual ~KeyBuffer() = default;
     /// Waits (keeping the window alive) until a key is in the buffer, removes and returns it.
     virtual KeyPress waitKey() = 0;

@@ -11,7 +11,9 @@ RunState*& installedRun() {
 
 }  // namespace
 
-RunState::RunState() : previous_(installedRun()) { installedRun() = this; }
+RunState::RunState() : previous_(installedRun()) {
+    installedRun() = this;
+}
 
 RunState::~RunState() {
     installedRun() = previous_;

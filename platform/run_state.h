@@ -13,7 +13,7 @@
 namespace platform {
 
 class RunState {
-public:
+  public:
     /// Becomes the current run until destroyed; the run that was current before comes back then.
     RunState();
     ~RunState();
@@ -33,13 +33,14 @@ public:
                 return *static_cast<T*>(pointer.get());
             }
         }
-        auto made = std::unique_ptr<void, void (*)(void*)>(new T{}, [](void* p) { delete static_cast<T*>(p); });
+        auto made =
+            std::unique_ptr<void, void (*)(void*)>(new T{}, [](void* p) { delete static_cast<T*>(p); });
         T& result = *static_cast<T*>(made.get());
         parts_.emplace_back(type, std::move(made));
         return result;
     }
 
-private:
+  private:
     explicit RunState(std::nullptr_t) {}
 
     std::vector<std::pair<std::type_index, std::unique_ptr<void, void (*)(void*)>>> parts_;

@@ -12,7 +12,7 @@ namespace {
 // One iconv descriptor per direction and thread: opening one costs far more than a conversion,
 // and descriptors carry shift state, so threads must not share them.
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : descriptor_(iconv_open(to, from)) {
         if (descriptor_ == reinterpret_cast<iconv_t>(-1)) {
             throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
@@ -56,7 +56,7 @@ public:
         return true;
     }
 
-private:
+  private:
     iconv_t descriptor_;
 };
 
@@ -109,7 +109,8 @@ std::optional<char32_t> sjisCharToCodePoint(std::string_view character) {
         return static_cast<char32_t>(((bytes[0] & 0x1F) << 6) | (bytes[1] & 0x3F));
     }
     if (n == 3 && (bytes[0] & 0xF0) == 0xE0) {
-        return static_cast<char32_t>(((bytes[0] & 0x0F) << 12) | ((bytes[1] & 0x3F) << 6) | (bytes[2] & 0x3F));
+        return static_cast<char32_t>(((bytes[0] & 0x0F) << 12) | ((bytes[1] & 0x3F) << 6) |
+                                     (bytes[2] & 0x3F));
     }
     return std::nullopt;
 }
@@ -117,7 +118,8 @@ std::optional<char32_t> sjisCharToCodePoint(std::string_view character) {
 std::string_view sjisPrefixWithin(std::string_view text, std::size_t maxBytes) {
     std::size_t length = 0;
     while (length < text.size()) {
-        const bool twoBytes = isSjisLeadByte(static_cast<std::uint8_t>(text[length])) && length + 1 < text.size();
+        const bool twoBytes =
+            isSjisLeadByte(static_cast<std::uint8_t>(text[length])) && length + 1 < text.size();
         const std::size_t next = length + (twoBytes ? 2 : 1);
         if (next > maxBytes) {
             break;

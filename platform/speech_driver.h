@@ -7,7 +7,7 @@
 namespace platform {
 
 class SpeechDriver {
-public:
+  public:
     virtual ~SpeechDriver() = default;
     /// Whether a driver is there (the old driver's signature test).
     virtual bool detect() = 0;

@@ -21,7 +21,8 @@ bool parseLine(const std::string& line, std::string& name, std::string& text) {
         return false;
     }
     name = line.substr(0, equals);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
     auto quote = line.find('"', equals);
     if (quote == std::string::npos) {
         return false;

@@ -20,7 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
@@ -43,10 +45,12 @@ void keyToAnnounce() {
 
     std::vector<std::uint8_t> keys;
     for (const auto& key : platform::pc98::allKeys()) {
-        if (platform::pc98::entersKeyBuffer(key.keyCode)) keys.push_back(key.keyCode);
+        if (platform::pc98::entersKeyBuffer(key.keyCode))
+            keys.push_back(key.keyCode);
     }
     const std::uint8_t states[] = {0, platform::SHIFT_STATUS_SHIFT, platform::SHIFT_STATUS_CTRL,
-                                   platform::SHIFT_STATUS_KANA, platform::SHIFT_STATUS_CAPS | platform::SHIFT_STATUS_SHIFT};
+                                   platform::SHIFT_STATUS_KANA,
+                                   platform::SHIFT_STATUS_CAPS | platform::SHIFT_STATUS_SHIFT};
     std::mt19937 random(1);
     std::vector<double> times;
     constexpr int KEYS = 10'000;
@@ -56,7 +60,8 @@ void keyToAnnounce() {
         const auto start = Clock::now();
         announcer.announceKey(std::string_view("a"));
         times.push_back(milliseconds(Clock::now() - start));
-        if (hardware.log.events().size() > 10'000) hardware.log.clear();
+        if (hardware.log.events().size() > 10'000)
+            hardware.log.clear();
     }
     std::printf("key-to-announce-headless-median-ms: %.4f\n", percentile(times, 0.5));
     std::printf("key-to-announce-headless-p99-ms: %.4f\n", percentile(times, 0.99));

@@ -21,18 +21,28 @@ struct KeyDefinitionTable {
     bool keyDefinitionsLoaded = false;
 };
 
-KeyDefinitionTable& table() { return platform::perRun<KeyDefinitionTable>(); }
+KeyDefinitionTable& table() {
+    return platform::perRun<KeyDefinitionTable>();
+}
 
 }  // namespace
 
-std::array<KeyDefEntry, KEYDEF_CAPACITY>& keyDefinitions() { return table().keyDefinitions; }
-std::int16_t& keyDefinitionCount() { return table().keyDefinitionCount; }
-bool& keyDefinitionsLoaded() { return table().keyDefinitionsLoaded; }
+std::array<KeyDefEntry, KEYDEF_CAPACITY>& keyDefinitions() {
+    return table().keyDefinitions;
+}
+std::int16_t& keyDefinitionCount() {
+    return table().keyDefinitionCount;
+}
+bool& keyDefinitionsLoaded() {
+    return table().keyDefinitionsLoaded;
+}
 
 namespace {
 
 /// The longest name that fits the field without splitting a two-byte character.
-std::string_view fitName(std::string_view name) { return platform::sjisPrefixWithin(name, KEYDEF_NAME_SIZE - 1); }
+std::string_view fitName(std::string_view name) {
+    return platform::sjisPrefixWithin(name, KEYDEF_NAME_SIZE - 1);
+}
 
 struct ParsedDefinition {
     std::uint8_t code;

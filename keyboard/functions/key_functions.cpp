@@ -11,13 +11,21 @@ struct KeyFunctionState {
     std::optional<KeyMSG> resultBlock;
 };
 
-KeyFunctionState& state() { return platform::perRun<KeyFunctionState>(); }
+KeyFunctionState& state() {
+    return platform::perRun<KeyFunctionState>();
+}
 
 }  // namespace
 
-std::unique_ptr<KeyMessageManager>& keyFunctions() { return state().keyFunctions; }
-const char*& macroFileName() { return state().macroFileName; }
-std::optional<KeyMSG>& resultBlock() { return state().resultBlock; }
+std::unique_ptr<KeyMessageManager>& keyFunctions() {
+    return state().keyFunctions;
+}
+const char*& macroFileName() {
+    return state().macroFileName;
+}
+std::optional<KeyMSG>& resultBlock() {
+    return state().resultBlock;
+}
 
 void openKeyFunctions(const char* definitionFileName) {
     keyFunctions() = std::make_unique<KeyMessageManager>(definitionFileName);

@@ -38,20 +38,20 @@ struct RestEvent {
 using HeadlessEvent = std::variant<SpeechQueryEvent, SpeechSetEvent, SpeakEvent, ToneEvent, RestEvent>;
 
 class HeadlessLog {
-public:
-  using Listener = std::function<void(const HeadlessEvent&)>;
+  public:
+    using Listener = std::function<void(const HeadlessEvent&)>;
 
-  /// From now on every event goes to the listener as it happens and is not kept, so a long
-  /// run (the headless runner's) needs no more memory at the end than at the start.
-  void streamTo(Listener listener) { listener_ = std::move(listener); }
+    /// From now on every event goes to the listener as it happens and is not kept, so a long
+    /// run (the headless runner's) needs no more memory at the end than at the start.
+    void streamTo(Listener listener) { listener_ = std::move(listener); }
 
-  void record(HeadlessEvent event) {
-      if (listener_) {
-          listener_(event);
-          return;
-      }
-      events_.push_back(std::move(event));
-  }
+    void record(HeadlessEvent event) {
+        if (listener_) {
+            listener_(event);
+            return;
+        }
+        events_.push_back(std::move(event));
+    }
     const std::vector<HeadlessEvent>& events() const { return events_; }
     void clear() { events_.clear(); }
 
@@ -67,7 +67,7 @@ public:
         return result;
     }
 
-private:
+  private:
     std::vector<HeadlessEvent> events_;
     Listener listener_;
 };

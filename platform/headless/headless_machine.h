@@ -13,7 +13,7 @@
 namespace platform {
 
 class HeadlessMachine {
-public:
+  public:
     explicit HeadlessMachine(bool speechPresent = true) : beeper(log, clock), speech(log, speechPresent) {}
     HeadlessMachine(const HeadlessMachine&) = delete;
     HeadlessMachine& operator=(const HeadlessMachine&) = delete;

@@ -7,19 +7,19 @@ namespace platform {
 
 /// A framebuffer in memory; presenting only counts.
 class HeadlessScreen final : public Screen {
-public:
+  public:
     Framebuffer& framebuffer() override { return framebuffer_; }
     void present() override { ++presentCount_; }
     int presentCount() const { return presentCount_; }
 
-private:
+  private:
     Framebuffer framebuffer_;
     int presentCount_ = 0;
 };
 
 /// Nothing to pump; waiting takes no time.
 class HeadlessEventPump final : public EventPump {
-public:
+  public:
     void pump() override {}
     void waitFor(std::chrono::microseconds) override {}
 };

@@ -8,7 +8,7 @@
 namespace platform {
 
 class VirtualClock final : public CalendarClock {
-public:
+  public:
     explicit VirtualClock(std::int64_t startSeconds = 1'000'000'000) : startSeconds_(startSeconds) {}
     /// Held at the largest value rather than wrapping round, however far the clock was moved.
     std::int64_t nowSeconds() override {
@@ -25,7 +25,7 @@ public:
         }
     }
 
-private:
+  private:
     std::int64_t startSeconds_;
     std::uint64_t elapsedMs_ = 0;
 };

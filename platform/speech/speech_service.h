@@ -20,7 +20,8 @@ using SpeechService = CancellableSpeechDriver;
 /// above; Builtin the embedded engine only; Speechd speech-dispatcher only; None silence. A
 /// chosen voice that cannot be had is told on stderr in one line, and the program runs silently.
 /// A speech-dispatcher that fails later hands over to the embedded engine.
-std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const settings::Settings& settings = {});
+std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output,
+                                                 const settings::Settings& settings = {});
 
 /// The embedded engine alone, or nothing when its dictionary, voice or output is missing.
 std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(AudioOutput& output,

@@ -19,8 +19,8 @@ bool encode(png_structp png, png_infop info, FILE* file, const platform::Framebu
         return false;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
         for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {

@@ -1,8 +1,8 @@
 // ravik-headless: the whole program on the headless machine, driven by a key script, with a
 // transcript of what it showed, said and sounded on standard output.
 //
-//     ravik-headless [--no-speech] [--braille] [--learner NAME] SCRIPT      (SCRIPT may be - for standard input)
-//     ravik-headless --help | --version
+//     ravik-headless [--no-speech] [--braille] [--learner NAME] SCRIPT      (SCRIPT may be - for standard
+//     input) ravik-headless --help | --version
 //
 // With --braille, what is said is also written to the display of the BrlAPI server that
 // $BRLAPI_HOST names (by default the local brltty), as the real program does.
@@ -68,13 +68,13 @@ cli::Program program() {
 /// Keeps an observer installed for as long as this lives.
 template <typename Observer>
 class Installed {
-public:
+  public:
     Installed(void (*install)(Observer*), Observer* observer) : install_(install) { install_(observer); }
     ~Installed() { install_(nullptr); }
     Installed(const Installed&) = delete;
     Installed& operator=(const Installed&) = delete;
 
-private:
+  private:
     void (*install_)(Observer*);
 };
 

@@ -21,30 +21,64 @@ struct NamedKey {
 
 // Names of the keys that give no character of their own or whose character is not a letter.
 constexpr std::array<NamedKey, 48> NAMED_KEYS{{
-    {"ESC", pc98::KEY_ESC},        {"-", pc98::KEY_MINUS},        {"^", pc98::KEY_CARET},
-    {"YEN", pc98::KEY_YEN},        {"BS", pc98::KEY_BS},          {"TAB", pc98::KEY_TAB},
-    {"@", pc98::KEY_AT},           {"[", pc98::KEY_LEFT_BRACKET}, {"RETURN", pc98::KEY_RETURN},
-    {";", pc98::KEY_SEMICOLON},    {":", pc98::KEY_COLON},        {"]", pc98::KEY_RIGHT_BRACKET},
-    {",", pc98::KEY_COMMA},        {".", pc98::KEY_PERIOD},       {"/", pc98::KEY_SLASH},
-    {"_", pc98::KEY_UNDERSCORE},   {"SPACE", pc98::KEY_SPACE},    {"XFER", pc98::KEY_XFER},
-    {"NFER", pc98::KEY_NFER},      {"ROLLUP", pc98::KEY_ROLL_UP}, {"ROLLDOWN", pc98::KEY_ROLL_DOWN},
-    {"INS", pc98::KEY_INS},        {"DEL", pc98::KEY_DEL},        {"UP", 0x3A},
-    {"LEFT", 0x3B},                {"RIGHT", 0x3C},               {"DOWN", 0x3D},
-    {"HOME", 0x3E},                {"HELP", 0x3F},                {"KP-", 0x40},
-    {"KP/", 0x41},                 {"KP*", 0x45},                 {"KP+", 0x49},
-    {"KP=", 0x4D},                 {"KP,", 0x4F},                 {"KP.", 0x50},
-    {"STOP", pc98::KEY_STOP},      {"COPY", pc98::KEY_COPY},      {"KP0", 0x4E},
-    {"KP1", 0x4A},                 {"KP2", 0x4B},                 {"KP3", 0x4C},
-    {"KP4", 0x46},                 {"KP5", 0x47},                 {"KP6", 0x48},
-    {"KP7", 0x42},                 {"KP8", 0x43},                 {"KP9", 0x44},
+    {"ESC", pc98::KEY_ESC},
+    {"-", pc98::KEY_MINUS},
+    {"^", pc98::KEY_CARET},
+    {"YEN", pc98::KEY_YEN},
+    {"BS", pc98::KEY_BS},
+    {"TAB", pc98::KEY_TAB},
+    {"@", pc98::KEY_AT},
+    {"[", pc98::KEY_LEFT_BRACKET},
+    {"RETURN", pc98::KEY_RETURN},
+    {";", pc98::KEY_SEMICOLON},
+    {":", pc98::KEY_COLON},
+    {"]", pc98::KEY_RIGHT_BRACKET},
+    {",", pc98::KEY_COMMA},
+    {".", pc98::KEY_PERIOD},
+    {"/", pc98::KEY_SLASH},
+    {"_", pc98::KEY_UNDERSCORE},
+    {"SPACE", pc98::KEY_SPACE},
+    {"XFER", pc98::KEY_XFER},
+    {"NFER", pc98::KEY_NFER},
+    {"ROLLUP", pc98::KEY_ROLL_UP},
+    {"ROLLDOWN", pc98::KEY_ROLL_DOWN},
+    {"INS", pc98::KEY_INS},
+    {"DEL", pc98::KEY_DEL},
+    {"UP", 0x3A},
+    {"LEFT", 0x3B},
+    {"RIGHT", 0x3C},
+    {"DOWN", 0x3D},
+    {"HOME", 0x3E},
+    {"HELP", 0x3F},
+    {"KP-", 0x40},
+    {"KP/", 0x41},
+    {"KP*", 0x45},
+    {"KP+", 0x49},
+    {"KP=", 0x4D},
+    {"KP,", 0x4F},
+    {"KP.", 0x50},
+    {"STOP", pc98::KEY_STOP},
+    {"COPY", pc98::KEY_COPY},
+    {"KP0", 0x4E},
+    {"KP1", 0x4A},
+    {"KP2", 0x4B},
+    {"KP3", 0x4C},
+    {"KP4", 0x46},
+    {"KP5", 0x47},
+    {"KP6", 0x48},
+    {"KP7", 0x42},
+    {"KP8", 0x43},
+    {"KP9", 0x44},
 }};
 
 constexpr std::string_view LETTER_ROWS[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
 constexpr std::uint8_t LETTER_ROW_START[] = {0x10, 0x1D, 0x29};
 
 std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -52,17 +86,22 @@ std::vector<std::string_view> words(std::string_view text) {
     std::vector<std::string_view> result;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
         const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-        if (i > start) result.push_back(text.substr(start, i - start));
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t')
+            ++i;
+        if (i > start)
+            result.push_back(text.substr(start, i - start));
     }
     return result;
 }
 
 std::optional<bool> onOff(std::string_view word) {
-    if (word == "on") return true;
-    if (word == "off") return false;
+    if (word == "on")
+        return true;
+    if (word == "off")
+        return false;
     return std::nullopt;
 }
 
@@ -79,11 +118,13 @@ std::optional<std::uint8_t> keyCodeByName(std::string_view name) {
             }
         }
     }
-    if (name.size() >= 2 && name[0] == 'F' && name.substr(1).find_first_not_of("0123456789") == std::string_view::npos) {
+    if (name.size() >= 2 && name[0] == 'F' &&
+        name.substr(1).find_first_not_of("0123456789") == std::string_view::npos) {
         int n = 0;
         const auto digits = name.substr(1);
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-        if (error == std::errc() && n >= 1 && n <= 10) return static_cast<std::uint8_t>(pc98::KEY_F1 + n - 1);
+        if (error == std::errc() && n >= 1 && n <= 10)
+            return static_cast<std::uint8_t>(pc98::KEY_F1 + n - 1);
         return std::nullopt;
     }
     if (name.size() == 3 && name.substr(0, 2) == "VF" && name[2] >= '1' && name[2] <= '5') {
@@ -99,7 +140,8 @@ std::optional<std::uint8_t> keyCodeByName(std::string_view name) {
         return std::nullopt;
     }
     for (const auto& key : NAMED_KEYS) {
-        if (key.name == name) return key.code;
+        if (key.name == name)
+            return key.code;
     }
     return std::nullopt;
 }

@@ -23,7 +23,8 @@ void ScriptRunner::apply(const ScriptStep& step) {
                 machine_.clock.advanceSeconds(command.seconds);
             } else if constexpr (std::is_same_v<T, SnapCommand>) {
                 if (!writePng(machine_.screen.framebuffer(), command.file)) {
-                    throw std::runtime_error("line " + std::to_string(step.line) + ": cannot write " + command.file);
+                    throw std::runtime_error("line " + std::to_string(step.line) + ": cannot write " +
+                                             command.file);
                 }
             }
         },
@@ -53,7 +54,8 @@ void ScriptRunner::deliverNextKey() {
 void ScriptRunner::finish() {
     while (const auto next = steps_()) {
         const ScriptStep& step = *next;
-        if (!std::holds_alternative<KeyCommand>(step.command) && !std::holds_alternative<TypeCommand>(step.command)) {
+        if (!std::holds_alternative<KeyCommand>(step.command) &&
+            !std::holds_alternative<TypeCommand>(step.command)) {
             apply(step);
         }
     }

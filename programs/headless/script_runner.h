@@ -12,21 +12,21 @@
 namespace runner {
 
 class ScriptRunner {
-public:
-  /// Gives the script's steps one after another, nothing at its end.
-  using StepSource = std::function<std::optional<ScriptStep>()>;
+  public:
+    /// Gives the script's steps one after another, nothing at its end.
+    using StepSource = std::function<std::optional<ScriptStep>()>;
 
-  ScriptRunner(StepSource steps, platform::HeadlessMachine& machine);
+    ScriptRunner(StepSource steps, platform::HeadlessMachine& machine);
 
-  /// Called when the program waits on an empty buffer: delivers the next key, or, when the
-  /// script is used up, switches the machine off (throws platform::PowerOff).
-  void deliverNextKey();
-  /// After the program ended by itself: the lines after the last key delivered take effect.
-  void finish();
+    /// Called when the program waits on an empty buffer: delivers the next key, or, when the
+    /// script is used up, switches the machine off (throws platform::PowerOff).
+    void deliverNextKey();
+    /// After the program ended by itself: the lines after the last key delivered take effect.
+    void finish();
 
-  bool usedUp() const { return usedUp_; }
+    bool usedUp() const { return usedUp_; }
 
-private:
+  private:
     /// Applies one line that is not a key.
     void apply(const ScriptStep& step);
 

@@ -16,7 +16,9 @@ std::string hex2(unsigned value) {
 
 struct EventWriter {
     std::ostream& out;
-    void operator()(const platform::SpeakEvent& e) const { out << "speak\t" << transcriptText(e.sjisText) << '\n'; }
+    void operator()(const platform::SpeakEvent& e) const {
+        out << "speak\t" << transcriptText(e.sjisText) << '\n';
+    }
     void operator()(const platform::ToneEvent& e) const {
         out << "tone\t" << e.frequencyHz << '\t' << e.durationMs << '\n';
     }
@@ -65,7 +67,8 @@ void Transcript::screenCleared() {
 }
 
 void Transcript::keyRead(const KeyDataObj& key) {
-    out_ << "key\t" << hex2(key.scanCode) << '\t' << hex2(key.charCode) << '\t' << hex2(key.modifiers) << '\n';
+    out_ << "key\t" << hex2(key.scanCode) << '\t' << hex2(key.charCode) << '\t' << hex2(key.modifiers)
+         << '\n';
 }
 
 void Transcript::consoleCharRead(std::uint8_t character) {

@@ -20,24 +20,24 @@
 namespace runner {
 
 class Transcript final : public DisplayObserver, public InputObserver {
-public:
-  /// Streams the log's events from now on; the log must outlive the transcript's use.
-  Transcript(std::ostream& out, platform::HeadlessLog& log);
-  /// The log keeps its events again from then on.
-  ~Transcript() override;
-  Transcript(const Transcript&) = delete;
-  Transcript& operator=(const Transcript&) = delete;
+  public:
+    /// Streams the log's events from now on; the log must outlive the transcript's use.
+    Transcript(std::ostream& out, platform::HeadlessLog& log);
+    /// The log keeps its events again from then on.
+    ~Transcript() override;
+    Transcript(const Transcript&) = delete;
+    Transcript& operator=(const Transcript&) = delete;
 
-  void boxText(const JBRect& rect, std::string_view text) override;
-  void screenCleared() override;
-  void keyRead(const KeyDataObj& key) override;
-  void consoleCharRead(std::uint8_t character) override;
+    void boxText(const JBRect& rect, std::string_view text) override;
+    void screenCleared() override;
+    void keyRead(const KeyDataObj& key) override;
+    void consoleCharRead(std::uint8_t character) override;
 
-  /// Hands what is written so far to the output.
-  void catchUp();
-  void end(std::string_view reason);
+    /// Hands what is written so far to the output.
+    void catchUp();
+    void end(std::string_view reason);
 
-private:
+  private:
     std::ostream& out_;
     platform::HeadlessLog& log_;
 };

@@ -18,7 +18,7 @@ using platform::SHIFT_STATUS_KANA;
 using platform::SHIFT_STATUS_SHIFT;
 
 class AnnounceTest : public AppTest {
-protected:
+  protected:
     AnnounceTest() : services(machine), console(hardware.keys), panels(console) {
         directory.copyShipped("ravik.dat");
         names.loadKeyNames();
@@ -189,8 +189,8 @@ TEST_F(AnnounceTest, NoTwoKeysSoundAlikeInAnyLockState) {
             const std::string kana = reader->toKana(speech.back(), reading::Encoding::ShiftJis);
             EXPECT_FALSE(kana.empty()) << state.name << ": " << key.label << " is not heard";
             const auto [other, added] = heard.emplace(kana, key.label);
-            EXPECT_TRUE(added) << state.name << ": " << key.label << " and " << other->second << " are both heard as "
-                               << kana;
+            EXPECT_TRUE(added) << state.name << ": " << key.label << " and " << other->second
+                               << " are both heard as " << kana;
         }
     }
 }

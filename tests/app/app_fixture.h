@@ -16,14 +16,16 @@
 #include "tests/support/scratch_directory.h"
 
 /// Shift JIS of a UTF-8 literal, for readable expectations.
-inline std::string sjis(std::string_view utf8) { return platform::utf8ToSjis(utf8).value(); }
+inline std::string sjis(std::string_view utf8) {
+    return platform::utf8ToSjis(utf8).value();
+}
 
 using test_support::ScratchDirectory;
 
 using test_support::KeysUsedUp;
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     AppTest() {
         hardware.keys.setWaitHook([](platform::HeadlessKeyboard&) { throw KeysUsedUp{}; });
     }

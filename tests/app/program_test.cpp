@@ -17,7 +17,7 @@ namespace {
 
 /// Keys the test hands over one at a time, each when the program waits for one.
 class KeysOnDemand {
-public:
+  public:
     struct Press {
         std::uint8_t key;
         std::uint8_t status = 0;
@@ -27,14 +27,16 @@ public:
     /// Presses the next key; throws KeysUsedUp when there is none. onWait sees each wait first.
     void attach(platform::HeadlessKeyboard& keys, std::function<void()> onWait = {}) {
         keys.setWaitHook([this, onWait](platform::HeadlessKeyboard& k) {
-            if (onWait) onWait();
-            if (next_ == presses_.size()) throw KeysUsedUp{};
+            if (onWait)
+                onWait();
+            if (next_ == presses_.size())
+                throw KeysUsedUp{};
             k.pressKey(presses_[next_].key, presses_[next_].status);
             ++next_;
         });
     }
 
-private:
+  private:
     std::vector<Press> presses_;
     std::size_t next_ = 0;
 };
@@ -66,8 +68,8 @@ TEST_F(AppTest, FarewellEndsOnTheFirstKeyTypedAfterItAppeared) {
     EXPECT_EQ(speech.back(), std::string(texts::FAREWELL_SPOKEN));
     // The farewell tune at tempo 200, and the beeper left at 2000 Hz when the program ends.
     EXPECT_EQ(hardware.log.only<ToneEvent>(),
-              (std::vector<ToneEvent>{{88, 400}, {93, 200}, {104, 200}, {117, 200}, {132, 200}, {140, 800},
-                                      {2000, 0}}));
+              (std::vector<ToneEvent>{
+                  {88, 400}, {93, 200}, {104, 200}, {117, 200}, {132, 200}, {140, 800}, {2000, 0}}));
     for (const char* name : {"ravikk.lvl", "ravika.lvl", "raviko.lvl"}) {
         EXPECT_FALSE(std::filesystem::exists(name)) << name;
     }
@@ -77,7 +79,9 @@ TEST_F(AppTest, PracticeIgnoresShiftEscAsItsFirstKeyAndClearsTheScreenAfter) {
     directory.copyShipped("ravik.dat");
     bool titleBarSeenAtMenuAfterPractice = true;
     int menusShown = 0;
-    KeysOnDemand keys({{pc98::KEY_1}, {pc98::KEY_ESC, SHIFT_STATUS_SHIFT}, {pc98::KEY_A},
+    KeysOnDemand keys({{pc98::KEY_1},
+                       {pc98::KEY_ESC, SHIFT_STATUS_SHIFT},
+                       {pc98::KEY_A},
                        {pc98::KEY_ESC, SHIFT_STATUS_SHIFT}});
     const std::string menu(texts::MENU_TEXT);
     keys.attach(hardware.keys, [&] {
@@ -92,10 +96,17 @@ TEST_F(AppTest, PracticeIgnoresShiftEscAsItsFirstKeyAndClearsTheScreenAfter) {
     EXPECT_FALSE(titleBarSeenAtMenuAfterPractice);
     const auto speech = spoken();
     const std::string esc(ESCAPE_KEY_NAME);
-    const std::vector<std::string> expected{
-        std::string(texts::TITLE_SPOKEN), menu, std::string(texts::TITLE_SPOKEN),
-        sjis("自由にキーボードを押してみてね。"), sjis("ｼﾌﾄ"), esc, sjis("終わりたいときは、Shift+ESCだよ"), "a",
-        sjis("ｼﾌﾄ"), esc, menu};
+    const std::vector<std::string> expected{std::string(texts::TITLE_SPOKEN),
+                                            menu,
+                                            std::string(texts::TITLE_SPOKEN),
+                                            sjis("自由にキーボードを押してみてね。"),
+                                            sjis("ｼﾌﾄ"),
+                                            esc,
+                                            sjis("終わりたいときは、Shift+ESCだよ"),
+                                            "a",
+                                            sjis("ｼﾌﾄ"),
+                                            esc,
+                                            menu};
     EXPECT_EQ(speech, expected);
 }
 

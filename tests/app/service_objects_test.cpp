@@ -24,9 +24,9 @@ TEST(ServiceObjects, ComeAndGoInTheirFixedOrder) {
     EXPECT_EQ(voice, nullptr);
     EXPECT_EQ(beeper, nullptr);
     // The speech interface goes before the beeper, which leaves the timer at 2000 Hz.
-    EXPECT_EQ(hardware.log.events(),
-              (std::vector<platform::HeadlessEvent>{platform::SpeechSetEvent{1, 7}, platform::SpeechSetEvent{2, 9},
-                                                    platform::ToneEvent{2000, 0}}));
+    EXPECT_EQ(hardware.log.events(), (std::vector<platform::HeadlessEvent>{platform::SpeechSetEvent{1, 7},
+                                                                           platform::SpeechSetEvent{2, 9},
+                                                                           platform::ToneEvent{2000, 0}}));
 }
 
 TEST(ServiceObjects, GuardIgnoresStopSignalsForTheRunAndRestoresThem) {

@@ -15,10 +15,10 @@
 #include "app/service_objects.h"
 #include "platform/dos_text.h"
 #include "platform/headless/headless_machine.h"
-#include "tests/support/headless_program.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
 #include "temporary_directory.h"
+#include "tests/support/headless_program.h"
 
 namespace {
 

@@ -23,9 +23,13 @@ class InTemporaryDirectory : public ::testing::Test {
     void TearDown() override { scratch_.reset(); }
 
     /// Writes bytes exactly as given (no text-mode translation).
-    static void writeFile(const std::string& name, const std::string& bytes) { test_support::writeFile(name, bytes); }
+    static void writeFile(const std::string& name, const std::string& bytes) {
+        test_support::writeFile(name, bytes);
+    }
 
-    static std::optional<std::string> readFile(const std::string& name) { return test_support::readFile(name); }
+    static std::optional<std::string> readFile(const std::string& name) {
+        return test_support::readFile(name);
+    }
 
     /// The names of the files in the test's directory.
     std::vector<std::string> directoryEntries() const {

@@ -14,8 +14,8 @@
 
 #include "malformed_files.h"
 #include "platform/sjis.h"
-#include "tests/support/scratch_directory.h"
 #include "tests/support/command_output.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 namespace {
 
 class SilentObserver : public DisplayObserver {
-public:
+  public:
     void boxText(const JBRect&, std::string_view) override {}
     void screenCleared() override {}
 };

@@ -58,7 +58,9 @@ const Screen SCREENS[] = {
     {"closing", "key 2\nkey S\nkey A\nkey ESC\nkey 2\n"},
 };
 
-std::string sjis(const char* utf8) { return platform::utf8ToSjis(utf8).value(); }
+std::string sjis(const char* utf8) {
+    return platform::utf8ToSjis(utf8).value();
+}
 
 class GoldenScreens : public ::testing::TestWithParam<Screen> {};
 
@@ -79,8 +81,8 @@ TEST_P(GoldenScreens, MatchTheReferencePixelForPixel) {
         GTEST_SKIP() << "wrote " << reference;
     }
     const auto expected = readPng(reference);
-    ASSERT_TRUE(expected.has_value()) << "no reference picture " << reference
-                                      << " (RAVIK_UPDATE_GOLDEN=1 writes it)";
+    ASSERT_TRUE(expected.has_value())
+        << "no reference picture " << reference << " (RAVIK_UPDATE_GOLDEN=1 writes it)";
     const auto actual = readPng(scratch.path() / "screen.png");
     ASSERT_TRUE(actual.has_value());
     ASSERT_EQ(actual->width, expected->width);

@@ -182,7 +182,9 @@ TEST_F(KeyDefinitions, MalformedLinesDoNotFillTheTable) {
 }  // namespace
 
 TEST_F(KeyDefinitions, AUtf8FileIsReadAsTheShiftJisItStandsFor) {
-    writeKeyDefinitions("\xEF\xBB\xBF" "0F ﾀﾌﾞ\r\n34 ｽﾍﾟｰｽ\r\n");
+    writeKeyDefinitions(
+        "\xEF\xBB\xBF"
+        "0F ﾀﾌﾞ\r\n34 ｽﾍﾟｰｽ\r\n");
     EXPECT_EQ(keyCodeOf("\xBD\xCD\xDF\xB0\xBD"), 0x34);
     EXPECT_STREQ(keyNameOf(0x0F), "\xC0\xCC\xDE");
 }

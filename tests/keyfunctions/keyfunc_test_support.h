@@ -25,7 +25,9 @@ namespace keyfunc_test {
 
 using test_support::writeFile;
 
-inline std::string readFile(const std::filesystem::path& path) { return test_support::readFile(path).value_or(""); }
+inline std::string readFile(const std::filesystem::path& path) {
+    return test_support::readFile(path).value_or("");
+}
 
 /// Each test runs in a directory of its own, recorded as the program directory, with the
 /// key-definition table and the library state as they are at program start. Everything is put

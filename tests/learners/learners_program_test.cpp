@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "learners/history.h"
-#include "tests/support/scratch_directory.h"
 #include "tests/support/command_output.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -12,7 +12,9 @@ using platform::parseCInteger;
 using platform::TextReader;
 
 TEST(DosText, DropsCarriageReturnsAndEndsAtControlZ) {
-    EXPECT_EQ(applyDosTextMode("a\r\nb\r\n\x1A" "c\n"), "a\nb\n");
+    EXPECT_EQ(applyDosTextMode("a\r\nb\r\n\x1A"
+                               "c\n"),
+              "a\nb\n");
     EXPECT_EQ(applyDosTextMode("\x1A"), "");
 }
 

@@ -18,7 +18,9 @@ TEST(Sjis, RoundTripsKanjiKanaAndHalfWidthKatakana) {
     EXPECT_EQ(*utf8ToSjis("・"), "\x81\x45");
 }
 
-TEST(Sjis, RefusesTextWithoutShiftJisForm) { EXPECT_FALSE(utf8ToSjis("emoji \xF0\x9F\x98\x80")); }
+TEST(Sjis, RefusesTextWithoutShiftJisForm) {
+    EXPECT_FALSE(utf8ToSjis("emoji \xF0\x9F\x98\x80"));
+}
 
 TEST(Sjis, ReplacesBytesThatDoNotDecode) {
     // A lone lead byte at the end and an invalid trail byte each become U+FFFD.

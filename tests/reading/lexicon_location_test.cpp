@@ -9,8 +9,8 @@
 #include <string>
 
 #include "reading/reading_lexicon.h"
-#include "tests/support/scratch_directory.h"
 #include "tests/support/command_output.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/sjis.h"
-#include "tests/support/scratch_directory.h"
 #include "tests/support/command_output.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/sjis.h"
-#include "tests/support/scratch_directory.h"
 #include "tests/support/command_output.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -30,22 +30,26 @@ struct Transcript {
 
     bool has(const std::string& line) const {
         for (const auto& l : lines) {
-            if (l == line) return true;
+            if (l == line)
+                return true;
         }
         return false;
     }
     std::vector<std::string> starting(const std::string& prefix) const {
         std::vector<std::string> found;
         for (const auto& l : lines) {
-            if (l.rfind(prefix, 0) == 0) found.push_back(l);
+            if (l.rfind(prefix, 0) == 0)
+                found.push_back(l);
         }
         return found;
     }
 };
 
 class RunnerTest : public ::testing::Test {
-protected:
-    RunnerTest() : scratch_("ravik-runner"), directory_(scratch_.path()) { scratch_.copyShipped("ravik.dat"); }
+  protected:
+    RunnerTest() : scratch_("ravik-runner"), directory_(scratch_.path()) {
+        scratch_.copyShipped("ravik.dat");
+    }
 
     void write(const std::string& name, const std::string& bytes) { scratch_.write(name, bytes); }
     std::string read(const std::string& name) { return scratch_.read(name).value_or(""); }
@@ -53,8 +57,8 @@ protected:
     /// Runs ravik-headless with the script in the test's directory.
     Transcript run(const std::string& script, const std::string& options = "") {
         write("script.txt", script);
-        const std::string command = "cd '" + directory_.string() + "' && '" RAVIK_HEADLESS_PATH "' " + options +
-                                    " script.txt 2>errors.txt";
+        const std::string command = "cd '" + directory_.string() + "' && '" RAVIK_HEADLESS_PATH "' " +
+                                    options + " script.txt 2>errors.txt";
         Transcript result{};
         const test_support::CommandOutput run = test_support::runCommand(command);
         result.status = run.status;
@@ -77,18 +81,23 @@ TEST_F(RunnerTest, AnyOtherKeyRedrawsTheMenuAndTheRunEndsWaitingForInput) {
     const Transcript r = run("key X\nkey SPACE\n");
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.starting(MENU_DRAW_PREFIX).size(), 3u);
-    EXPECT_EQ(r.lines.front(), "draw\t1 1 639 30\t視力障害者用 KEYBOARD 練習ソフト ＲＡＶＩＫ Version 1.21 ザヌピ ポルカナ");
+    EXPECT_EQ(r.lines.front(),
+              "draw\t1 1 639 30\t視力障害者用 KEYBOARD 練習ソフト ＲＡＶＩＫ Version 1.21 ザヌピ ポルカナ");
     EXPECT_TRUE(r.has("char\t78"));
     EXPECT_TRUE(r.has("char\t20"));
     EXPECT_EQ(r.lines.back(), "end\tinput");
 }
 
 TEST_F(RunnerTest, PracticeAnnouncesKeysUntilShiftEsc) {
-    const Transcript r = run("key 1\nkey ESC SHIFT\nkey A\ncaps on\nkey A\nkey ESC SHIFT\nkey 5\nkey RETURN\n");
+    const Transcript r =
+        run("key 1\nkey ESC SHIFT\nkey A\ncaps on\nkey A\nkey ESC SHIFT\nkey 5\nkey RETURN\n");
     EXPECT_EQ(r.status, 0) << r.errors;
-    const std::vector<std::string> expected{
-        "key\t00\t1B\t03", "draw\t220 40 539 240\tｴｽｹｰﾌﾟ", "draw\t220 250 310 290\tShift", "speak\tｼﾌﾄ",
-        "speak\tｴｽｹｰﾌﾟ", "draw\t2 350 639 399\t終わりたいときは、Shift+ESCだよ"};
+    const std::vector<std::string> expected{"key\t00\t1B\t03",
+                                            "draw\t220 40 539 240\tｴｽｹｰﾌﾟ",
+                                            "draw\t220 250 310 290\tShift",
+                                            "speak\tｼﾌﾄ",
+                                            "speak\tｴｽｹｰﾌﾟ",
+                                            "draw\t2 350 639 399\t終わりたいときは、Shift+ESCだよ"};
     auto at = std::search(r.lines.begin(), r.lines.end(), expected.begin(), expected.end());
     EXPECT_NE(at, r.lines.end()) << "the first Shift+ESC is announced and does not end practice";
     EXPECT_TRUE(r.has("key\t1D\t41\t10")) << "A with caps lock on";
@@ -99,12 +108,12 @@ TEST_F(RunnerTest, PracticeAnnouncesKeysUntilShiftEsc) {
 TEST_F(RunnerTest, AlphabetChallengeCountsTimesGradesAndStoresTheLevel) {
     write("RAVIKa01.MON", *platform::utf8ToSjis("ホームポジション\n20\n1\na\ns\n"));
     write("RAVIKa02.MON", *platform::utf8ToSjis("つぎのレベル\n20\n1\nd\n"));
-    const Transcript r = run(
-        "key 2\n"
-        "key Q\nkey A\nclock +3\nkey S\n"  // a wrong key, then both right
-        "key A\nkey ESC\n"                  // the verdict waits for ESC only
-        "key 2\nkey ESC SHIFT\n"            // the next challenge opens level 2, abandoned
-        "key 5\nkey SPACE\n");
+    const Transcript r =
+        run("key 2\n"
+            "key Q\nkey A\nclock +3\nkey S\n"  // a wrong key, then both right
+            "key A\nkey ESC\n"                 // the verdict waits for ESC only
+            "key 2\nkey ESC SHIFT\n"           // the next challenge opens level 2, abandoned
+            "key 5\nkey SPACE\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(r.has("speak\tあなたのレベルは1だよ"));
     EXPECT_TRUE(r.has("draw\t1 250 300 340\tホームポジション"));
@@ -113,7 +122,8 @@ TEST_F(RunnerTest, AlphabetChallengeCountsTimesGradesAndStoresTheLevel) {
     const auto statistics = r.starting("draw\t1 1 380 399\t");
     ASSERT_EQ(statistics.size(), 1u);
     EXPECT_EQ(statistics[0],
-              "draw\t1 1 380 399\t出題数      3 誤答数      1 正解率     66 経過時間   3秒誤答制限    1 制限時間  20秒");
+              "draw\t1 1 380 399\t出題数      3 誤答数      1 正解率     66 経過時間   3秒誤答制限    1 "
+              "制限時間  20秒");
     EXPECT_TRUE(r.has("draw\t450 1 600 399\t合格!"));
     EXPECT_TRUE(r.has("speak\tｺﾞｳｶｸ"));
     EXPECT_TRUE(r.has("speak\tあなたのレベルは2だよ"));
@@ -127,7 +137,9 @@ TEST_F(RunnerTest, ChallengePastTheLastLevelEndsWithTheClosingPanel) {
     const Transcript r = run("key 4\nkey A\nkey ESC\n");
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_TRUE(r.has("speak\tあなたのレベルは9だよ"));
-    EXPECT_TRUE(r.has("draw\t1 50 639 399\t私があなたに教えることはもう何もありません。    それではさようなら。   お元気で・・"));
+    EXPECT_TRUE(
+        r.has("draw\t1 50 639 399\t私があなたに教えることはもう何もありません。    それではさようなら。   "
+              "お元気で・・"));
     EXPECT_TRUE(r.has("char\t61")) << "ignored by the closing panel";
     // The way out is told after the closing text and again after the key that is not ESC.
     const auto hints = r.starting("speak\tｴｽｹｰﾌﾟｷｰﾃﾞ ｵﾜﾙﾖ");
@@ -165,8 +177,13 @@ TEST_F(RunnerTest, LevelResetWritesOneToAllThreeFilesOnceConfirmed) {
 TEST_F(RunnerTest, FarewellPlaysItsTuneInOrder) {
     const Transcript r = run("key 5\nkey SPACE\nsnap end.png\n");
     EXPECT_EQ(r.status, 0) << r.errors;
-    const std::vector<std::string> tune{"tone\t88\t400", "tone\t93\t200", "tone\t104\t200", "tone\t117\t200",
-                                        "tone\t132\t200", "tone\t140\t800", "speak\tﾀﾉｼｶｯﾀﾈ ﾏﾀ ｱｿﾎﾞｳﾈ ﾊﾞｲﾊﾞｲ"};
+    const std::vector<std::string> tune{"tone\t88\t400",
+                                        "tone\t93\t200",
+                                        "tone\t104\t200",
+                                        "tone\t117\t200",
+                                        "tone\t132\t200",
+                                        "tone\t140\t800",
+                                        "speak\tﾀﾉｼｶｯﾀﾈ ﾏﾀ ｱｿﾎﾞｳﾈ ﾊﾞｲﾊﾞｲ"};
     EXPECT_NE(std::search(r.lines.begin(), r.lines.end(), tune.begin(), tune.end()), r.lines.end());
     // The snapshot after the last key is taken at the end of the run.
     const std::string png = read("end.png");

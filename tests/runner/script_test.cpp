@@ -23,7 +23,8 @@ int errorLine(const std::string& script) {
 
 TEST(Script, ReadsEveryCommand) {
     std::istringstream input(
-        "# comment\n\nkey ESC SHIFT\nkey 0x1D CTRL GRPH\nkey KP,\ntype ab\ncaps on\nkana on\ntype ｱ\nclock +5\nsnap x.png\n");
+        "# comment\n\nkey ESC SHIFT\nkey 0x1D CTRL GRPH\nkey KP,\ntype ab\ncaps on\nkana on\ntype ｱ\nclock "
+        "+5\nsnap x.png\n");
     const auto steps = parseScript(input);
     ASSERT_EQ(steps.size(), 10u);
     const auto& esc = std::get<runner::KeyCommand>(steps[0].command);
@@ -40,10 +41,10 @@ TEST(Script, ReadsEveryCommand) {
 
 TEST(Script, KeyNamesCoverTheKeyboard) {
     const std::pair<const char*, std::uint8_t> names[] = {
-        {"ESC", 0x00}, {"1", 0x01}, {"0", 0x0A}, {"YEN", 0x0D}, {"Q", 0x10}, {"A", 0x1D}, {"Z", 0x29},
-        {"M", 0x2F},   {"_", 0x33}, {"SPACE", 0x34}, {"ROLLUP", 0x36}, {"HOME", 0x3E}, {"KP7", 0x42},
-        {"KP0", 0x4E}, {"KP.", 0x50}, {"NFER", 0x51}, {"VF5", 0x56}, {"STOP", 0x60}, {"F1", 0x62},
-        {"F10", 0x6B}, {"0x7F", 0x7F},
+        {"ESC", 0x00}, {"1", 0x01},   {"0", 0x0A},    {"YEN", 0x0D},   {"Q", 0x10},      {"A", 0x1D},
+        {"Z", 0x29},   {"M", 0x2F},   {"_", 0x33},    {"SPACE", 0x34}, {"ROLLUP", 0x36}, {"HOME", 0x3E},
+        {"KP7", 0x42}, {"KP0", 0x4E}, {"KP.", 0x50},  {"NFER", 0x51},  {"VF5", 0x56},    {"STOP", 0x60},
+        {"F1", 0x62},  {"F10", 0x6B}, {"0x7F", 0x7F},
     };
     for (const auto& [name, code] : names) {
         EXPECT_EQ(runner::keyCodeByName(name), code) << name;

@@ -32,10 +32,11 @@ inline std::optional<std::string> readFile(const std::filesystem::path& path) {
 }
 
 class ScratchDirectory {
-public:
+  public:
     explicit ScratchDirectory(std::string_view prefix = "ravik-test")
         : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             ADD_FAILURE() << "cannot make a temporary directory";
             return;
@@ -86,7 +87,7 @@ public:
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
-private:
+  private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };
