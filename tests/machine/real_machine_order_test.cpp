@@ -19,6 +19,7 @@
 #include "platform/audio/square_wave_generator.h"
 #include "platform/sjis.h"
 #include "programs/ravik/real_machine.h"
+#include "tests/support/raw_audio.h"
 
 namespace {
 
@@ -28,15 +29,7 @@ using Clock = std::chrono::steady_clock;
 // As the challenge speaks its statistics before the verdict's tune.
 constexpr const char* STATISTICS = "問題数は10問、誤答数は2回、正答率は83パーセント、時間は25秒でした";
 
-std::vector<float> readFloats(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<float> samples;
-    float sample = 0.0f;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
-        samples.push_back(sample);
-    }
-    return samples;
-}
+using test_support::readFloats;
 
 /// Where the beeper's tone starts: the first of 24 samples in a row at its full level (speech
 /// never holds one value that long).

@@ -18,18 +18,11 @@
 #include "platform/sjis.h"
 #include "platform/speech/espeak_kana_voice.h"
 #include "programs/ravik/real_machine.h"
+#include "tests/support/raw_audio.h"
 
 namespace {
 
-std::vector<float> readFloats(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<float> samples;
-    float sample = 0.0f;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
-        samples.push_back(sample);
-    }
-    return samples;
-}
+using test_support::readFloats;
 
 TEST(RealMachine, TheSpeechEngineIsReadyWhenTheTitleIsSpoken) {
     if (platform::EspeakKanaVoice::create() == nullptr) {

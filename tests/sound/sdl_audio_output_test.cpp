@@ -13,6 +13,7 @@
 #include "platform/audio/square_wave_measurement.h"
 #include "platform/audio/timeline_beeper.h"
 #include "platform/sdl/sdl_audio_output.h"
+#include "tests/support/raw_audio.h"
 
 namespace {
 
@@ -22,15 +23,7 @@ struct SleepingPump final : platform::EventPump {
     void waitFor(std::chrono::microseconds duration) override { std::this_thread::sleep_for(duration); }
 };
 
-std::vector<float> readFloats(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<float> samples;
-    float sample = 0.0f;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
-        samples.push_back(sample);
-    }
-    return samples;
-}
+using test_support::readFloats;
 
 TEST(SdlAudioOutput, PlaysABeeperToneIntoSdlsDiskDriverWithItsExactLengthAndPitch) {
     const auto file =
