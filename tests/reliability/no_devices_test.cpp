@@ -80,6 +80,23 @@ std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds limit) {
     }
 }
 
+/// How a started program ended: its exit status (nothing when it was still running at the
+/// limit and had to be stopped with the signal) and everything it wrote on standard error.
+struct Ended {
+    std::optional<int> status;
+    std::string message;
+};
+
+Ended waitOrStop(const Started& program, std::chrono::milliseconds limit, int signal) {
+    Ended ended{waitFor(program.pid, limit), {}};
+    if (!ended.status) {
+        ::kill(program.pid, signal);
+        ::waitpid(program.pid, nullptr, 0);
+    }
+    ended.message = readAll(program.stderrPipe);
+    return ended;
+}
+
 std::size_t lineCount(const std::string& text) {
     std::size_t lines = 0;
     for (const char c : text) {
@@ -104,12 +121,7 @@ TEST_F(NoDevicesTest, WithoutADisplayItStopsWithOneLineAndAFailureStatus) {
     const Started program =
         start({{"SDL_VIDEODRIVER", "no-such-video-driver"}, {"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_GT(program.pid, 0);
-    const auto status = waitFor(program.pid, std::chrono::seconds(20));
-    if (!status) {
-        ::kill(program.pid, SIGKILL);
-        ::waitpid(program.pid, nullptr, 0);
-    }
-    const std::string message = readAll(program.stderrPipe);
+    const auto [status, message] = waitOrStop(program, std::chrono::seconds(20), SIGKILL);
     ASSERT_TRUE(status.has_value()) << "still running without a display";
     EXPECT_NE(*status, 0);
     EXPECT_LT(*status, 128) << "it died of a signal";
@@ -125,12 +137,7 @@ TEST_F(NoDevicesTest, WithNoDisplayAtAllItDoesNotRunInvisiblyButStopsWithOneLine
                                    {"ALSA_CARD", "ravik-no-such-card"},
                                    {"SPEECHD_ADDRESS", "unix_socket:/nonexistent/ravik-speechd.sock"}});
     ASSERT_GT(program.pid, 0);
-    const auto status = waitFor(program.pid, std::chrono::seconds(20));
-    if (!status) {
-        ::kill(program.pid, SIGKILL);
-        ::waitpid(program.pid, nullptr, 0);
-    }
-    const std::string message = readAll(program.stderrPipe);
+    const auto [status, message] = waitOrStop(program, std::chrono::seconds(20), SIGKILL);
     ASSERT_TRUE(status.has_value()) << "still running without a display";
     EXPECT_EQ(*status, 1);
     EXPECT_EQ(lineCount(message), 1u) << message;
@@ -143,12 +150,7 @@ TEST_F(NoDevicesTest, WithoutASoundCardAlsaSaysNothingAndTheProgramOneLineAtMost
                                    {"ALSA_CARD", "ravik-no-such-card"},
                                    {"SPEECHD_ADDRESS", "unix_socket:/nonexistent/ravik-speechd.sock"}});
     ASSERT_GT(program.pid, 0);
-    const auto early = waitFor(program.pid, std::chrono::milliseconds(1500));
-    if (!early) {
-        ::kill(program.pid, SIGTERM);
-        ::waitpid(program.pid, nullptr, 0);
-    }
-    const std::string message = readAll(program.stderrPipe);
+    const auto [early, message] = waitOrStop(program, std::chrono::milliseconds(1500), SIGTERM);
     ASSERT_FALSE(early.has_value()) << "it ended with status " << *early << ": " << message;
     EXPECT_EQ(message.find("ALSA lib"), std::string::npos) << message;
     EXPECT_LE(lineCount(message), 1u) << message;
@@ -159,12 +161,7 @@ TEST_F(NoDevicesTest, WithoutSoundOrSpeechItRunsOnSilently) {
                                    {"SDL_AUDIODRIVER", "no-such-audio-driver"},
                                    {"SPEECHD_ADDRESS", "unix_socket:/nonexistent/ravik-speechd.sock"}});
     ASSERT_GT(program.pid, 0);
-    const auto early = waitFor(program.pid, std::chrono::milliseconds(1500));
-    if (!early) {
-        ::kill(program.pid, SIGTERM);
-        ::waitpid(program.pid, nullptr, 0);
-    }
-    const std::string message = readAll(program.stderrPipe);
+    const auto [early, message] = waitOrStop(program, std::chrono::milliseconds(1500), SIGTERM);
     ASSERT_FALSE(early.has_value()) << "it ended with status " << *early << ": " << message;
     // A missing device may be named once, on one line of its own.
     EXPECT_LE(lineCount(message), 1u) << message;
