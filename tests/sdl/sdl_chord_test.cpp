@@ -14,40 +14,15 @@
 #include "platform/pc98_keyboard.h"
 #include "platform/sdl/sdl_key_buffer.h"
 #include "platform/sdl/sdl_window.h"
+#include "tests/sdl/sdl_keyboard_fixture.h"
 
 using namespace platform;
 
 namespace {
 
-void pushKey(SDL_Scancode scancode, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-}
+using sdl_test::pushKey;
 
-class SdlChordTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        try {
-            window.emplace();
-        } catch (const std::runtime_error& error) {
-            GTEST_SKIP() << "the window cannot open here: " << error.what();
-        }
-        keys.emplace(*window);
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
-    void TearDown() override {
-        keys.reset();
-        window.reset();
-    }
-
-    std::optional<SdlWindow> window;
-    std::optional<SdlKeyBuffer> keys;
-};
+class SdlChordTest : public sdl_test::SdlKeyboardTest {};
 
 }  // namespace
 
