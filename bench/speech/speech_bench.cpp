@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "platform/sjis.h"
 #include "platform/speech/embedded_speech_driver.h"
 #include "platform/speech/espeak_kana_voice.h"
@@ -29,15 +30,8 @@ constexpr auto TIMEOUT = 5s;
 // Key names as the key-name table holds them, and a one-character fallback.
 const std::vector<std::string> KEY_NAMES = {"ｴｽｹｰﾌﾟ", "ﾘﾀｰﾝ", "ｴﾌ1", "ﾌﾞｲｴﾌ2", "a", "ｽﾍﾟｰｽ"};
 
-double milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::median;
+using bench::milliseconds;
 
 void printMedian(const char* name, const std::vector<double>& values) {
     std::printf("%s: %.5f\n", name, median(values));

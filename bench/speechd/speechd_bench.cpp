@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_figures.h"
 #include "platform/sjis.h"
 #include "platform/speech/speech_dispatcher_driver.h"
 #include "tests/support/private_speech_dispatcher.h"
@@ -37,15 +38,8 @@ constexpr int RECOVERY_RUNS = 3;
 const std::vector<std::string> BURST{"チャレンジ ダヨ", "アナタノ レベルワ イチ", "ホームポジション",
                                      "サア ガンバロー", "エフ"};
 
-double milliseconds(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using bench::median;
+using bench::milliseconds;
 
 /// How many of the prompts the module spoke whole, in the order given.
 int heardWholeInOrder(const PrivateSpeechDispatcher& server, const std::vector<std::string>& prompts) {
