@@ -250,40 +250,49 @@ bool SpeechDispatcherDriver::waitUntilEnded(std::uint64_t messageId,
 
 bool SpeechDispatcherDriver::cancelOnServer(std::uint64_t messageId) {
     // The server misses a cancel that comes while it is handing the message to its output
-    // module: the message then begins after the cancel was answered. So the message counts as
-    // cut only once the server says so, and one that begins after the cancel is cancelled
-    // again; the next text is sent only then, so that no later cancel can reach it.
-    const auto deadline = answerDeadline();
-    if (!connection_->request("CANCEL SELF", deadline)) {
-        return false;
-    }
+    // module: it answers the cancel, and the message sounds on, whether its begin was reported
+    // before the cancel or after. So the message counts as cut only once the server reports
+    // its end, and until then the cancel is said again, at once on a begin and otherwise every
+    // little while; the next text is sent only then, so that no later cancel can reach it.
+    const auto giveUpAt = answerDeadline();
+    auto nextCancel = SsipConnection::Clock::now();
     while (true) {
+        if (SsipConnection::Clock::now() >= nextCancel) {
+            if (!connection_->request("CANCEL SELF", answerDeadline())) {
+                return false;
+            }
+            nextCancel = SsipConnection::Clock::now() + options_.cancelRepeat;
+        }
         while (const auto event = connection_->takeEvent()) {
             const bool ours = event->messageId == messageId;
+            if (event->kind == SsipEventKind::Begin) {
+                if (ours) {
+                    nextCancel = SsipConnection::Clock::now();
+                }
+                continue;
+            }
+            if (event->kind == SsipEventKind::Other) {
+                continue;
+            }
             const auto sent = sentTexts_.find(event->messageId);
-            if (sent != sentTexts_.end() && event->kind != SsipEventKind::Begin) {
+            if (sent != sentTexts_.end()) {
                 report(event->kind == SsipEventKind::End ? SpeechdReport::End : SpeechdReport::Cancelled,
                        sent->second);
                 sentTexts_.erase(sent);
             }
-            if (ours && event->kind != SsipEventKind::Begin) {
+            if (ours) {
                 return true;
-            }
-            if (ours && event->kind == SsipEventKind::Begin &&
-                !connection_->request("CANCEL SELF", answerDeadline())) {
-                return false;
             }
         }
-        switch (connection_->waitForServer(-1, deadline)) {
-            case SsipConnection::WaitResult::Readable:
-            case SsipConnection::WaitResult::Woken:
-                break;
-            case SsipConnection::WaitResult::TimedOut:
-                // It answers but does not report the message's end: go on without it.
-                sentTexts_.erase(messageId);
-                return true;
-            case SsipConnection::WaitResult::Gone:
-                return false;
+        if (SsipConnection::Clock::now() >= giveUpAt) {
+            // It answers but does not report the message's end: go on without it.
+            sentTexts_.erase(messageId);
+            return true;
+        }
+        if (SsipConnection::Clock::now() < nextCancel &&
+            connection_->waitForServer(-1, std::min(nextCancel, giveUpAt)) ==
+                SsipConnection::WaitResult::Gone) {
+            return false;
         }
     }
 }

@@ -35,6 +35,9 @@ struct SpeechDispatcherOptions {
     /// How long a silent server is waited on, while a text sounds, before it is asked whether
     /// it is still there.
     std::chrono::milliseconds probeInterval{200};
+    /// How often a cut text's cancel is said again until the server reports the text's end: a
+    /// cancel that comes as the server starts the text is answered but missed.
+    std::chrono::milliseconds cancelRepeat{100};
 };
 
 /// What happened to a text given to the server (for tests and measurements).
@@ -85,8 +88,8 @@ class SpeechDispatcherDriver final : public CancellableSpeechDriver, private Utt
     bool introduce();
     /// Waits for the message's end, a cut or a failure; false when the server failed.
     bool waitUntilEnded(std::uint64_t messageId, const std::function<bool()>& stillWanted);
-    /// Cancels the message and waits until the server reports it ended; false when the server
-    /// failed to answer.
+    /// Cancels the message, again and again, until the server reports it ended; false when the
+    /// server failed to answer.
     bool cancelOnServer(std::uint64_t messageId);
     void noteEvents();
     void report(SpeechdReport what, const std::string& text);

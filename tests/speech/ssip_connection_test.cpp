@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/speech/ssip_connection.h"
+#include "tests/speech/scripted_ssip_server.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -24,50 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::SsipConnection;
 using platform::SsipEventKind;
-
-/// Listens on a socket in a scratch folder; accepts one client and hands back its descriptor.
-class ScriptedServer {
-  public:
-    ScriptedServer() {
-        path_ = (folder_.path() / "s.sock").string();
-        listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
-        bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        listen(listener_, 1);
-    }
-    ~ScriptedServer() {
-        if (client_ >= 0) {
-            close(client_);
-        }
-        close(listener_);
-    }
-    const std::string& path() const { return path_; }
-    void accept() { client_ = ::accept(listener_, nullptr, nullptr); }
-    /// Reads one command line from the client.
-    std::string readLine() {
-        std::string line;
-        char c = 0;
-        while (::read(client_, &c, 1) == 1 && c != '\n') {
-            line += c;
-        }
-        return line;
-    }
-    void write(const std::string& bytes) {
-        ASSERT_EQ(::write(client_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-    void hangUp() {
-        close(client_);
-        client_ = -1;
-    }
-
-  private:
-    test_support::ScratchDirectory folder_;
-    std::string path_;
-    int listener_ = -1;
-    int client_ = -1;
-};
+using test_support::ScriptedServer;
 
 TEST(SsipConnection, RepliesAndEventsSplitAcrossReadsAreSortedApart) {
     ScriptedServer server;
