@@ -88,16 +88,31 @@ class SpeechDispatcher : public testing::Test {
   protected:
     // The paced module speaks 20 ms a character.
     explicit SpeechDispatcher(PrivateSpeechDispatcher::Module module = PrivateSpeechDispatcher::Module::Paced)
-        : server(std::make_unique<PrivateSpeechDispatcher>(20, module)) {}
+        : module_(module), server(std::make_unique<PrivateSpeechDispatcher>(20, module)) {}
     void SetUp() override {
-        if (!server->failure().empty()) {
-            GTEST_SKIP() << "no real speech-dispatcher for this test: " << server->failure();
-        }
-        connect({});
         // A user's server has spoken before: its module's first text, which it may finish
-        // even when cancelled at once, is not the one under test.
-        driver->speak(sjis("ア"));
-        ASSERT_TRUE(waitUntilAllHeard());
+        // even when cancelled at once, is not the one under test. speech-dispatcher 0.11's
+        // espeak-ng module now and then wedges on that first text on a loaded machine (the
+        // server answers, the text never ends, not even minutes later): that is the server's
+        // fault, met before the test begins, so such a server is replaced. A working one says
+        // the text in some 50 ms.
+        constexpr int SERVERS = 3;
+        for (int tried = 1;; ++tried) {
+            if (!server->failure().empty()) {
+                GTEST_SKIP() << "no real speech-dispatcher for this test: " << server->failure();
+            }
+            connect({});
+            if (HasFatalFailure()) {
+                return;
+            }
+            driver->speak(sjis("ア"));
+            if (waitUntilAllHeard(tried == SERVERS ? 20s : 5s)) {
+                break;
+            }
+            ASSERT_LT(tried, SERVERS) << SERVERS << " servers in a row never finished their first text";
+            driver.reset();
+            server = std::make_unique<PrivateSpeechDispatcher>(20, module_);
+        }
         reports.clear();
         server->clearLogs();
     }
@@ -132,6 +147,7 @@ class SpeechDispatcher : public testing::Test {
         return Clock::now() - start;
     }
 
+    PrivateSpeechDispatcher::Module module_;
     std::unique_ptr<PrivateSpeechDispatcher> server;
     Record<Report> reports;
     Record<std::string> builtin;

@@ -137,7 +137,31 @@ class PrivateSpeechDispatcher {
     std::filesystem::path moduleLogPath() const { return dir_ / "module.log"; }
     std::filesystem::path voiceLogPath() const { return dir_ / "voice.log"; }
 
+    /// Starts the server until one takes connections. speech-dispatcher 0.11 now and then hangs
+    /// at start on a loaded machine, after loading its module and before it opens its socket
+    /// (its main loop then waits for nothing), and never recovers: such a server is ended and
+    /// another started. One that works takes connections within a fraction of a second.
     void start() {
+        constexpr int ATTEMPTS = 3;
+        for (int attempt = 1; attempt <= ATTEMPTS; ++attempt) {
+            failure_.clear();
+            if (startOnce(std::chrono::seconds(attempt == ATTEMPTS ? 20 : 5)) || pid_ <= 0) {
+                return;
+            }
+            // Hung: ended with its module before the next one starts in the same folder.
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+            endSession();
+            std::error_code ignored;
+            std::filesystem::remove(socketPath(), ignored);
+            std::filesystem::remove(dir_ / "pid", ignored);
+        }
+    }
+
+    /// One server; true once it takes connections, false (with the reason) when it ended or
+    /// did not take them in time.
+    bool startOnce(std::chrono::seconds patience) {
         const std::vector<std::string> arguments{"speech-dispatcher",
                                                  "-s",
                                                  "-t",
@@ -182,22 +206,24 @@ class PrivateSpeechDispatcher {
         posix_spawnattr_destroy(&attributes);
         if (spawned != 0) {
             failure_ = "speech-dispatcher cannot be started (is the speech-dispatcher package installed?)";
-            return;
+            return false;
         }
         pid_ = pid;
         session_ = pid;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + patience;
         while (!accepts() && std::chrono::steady_clock::now() < deadline) {
             if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
                 pid_ = -1;
                 failure_ = "speech-dispatcher ended at start (no generic output module?)";
-                return;
+                return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (!accepts()) {
-            failure_ = "speech-dispatcher did not take connections within 5 s";
+            failure_ = "three speech-dispatchers in a row took no connections at start";
+            return false;
         }
+        return true;
     }
 
     /// Signals the server alone, never anything else (kill with a pid of −1 or 0 would).
