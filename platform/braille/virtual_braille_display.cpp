@@ -2,9 +2,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,6 +25,8 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr auto START_LIMIT = std::chrono::seconds(20);
 
 /// A TCP port on the loopback interface that nothing listens on now.
 int freeLoopbackPort() {
@@ -52,6 +56,22 @@ bool loopbackAnswers(int port) {
     const bool answers = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(s);
     return answers;
+}
+
+/// A connection to the local socket there; −1 while nothing listens on it.
+int connectLocal(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return -1;
+    }
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s >= 0 && ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
 }
 
 std::string randomKey() {
@@ -160,26 +180,22 @@ std::unique_ptr<VirtualBrailleDisplay> VirtualBrailleDisplay::start(std::size_t 
     }
     display->pid_ = pid;
 
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!std::filesystem::exists(socketPath)) {
+    // brltty starts in a fraction of a second; the limit is for one that never does, and is
+    // generous for a loaded machine.
+    const auto deadline = Clock::now() + START_LIMIT;
+    // The socket's file appears when the driver binds it, a moment before it listens: the display
+    // is there once the socket takes a connection.
+    while ((display->socket_ = connectLocal(socketPath)) < 0) {
         if (!childRunning(pid)) {
             display->pid_ = -1;
             whyNot = "brltty ended at start: " + logTail(folder);
             return nullptr;
         }
         if (Clock::now() > deadline) {
-            whyNot = "brltty's virtual display driver made no socket: " + logTail(folder);
+            whyNot = "brltty's virtual display driver took no connection: " + logTail(folder);
             return nullptr;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    display->socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
-    if (::connect(display->socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        whyNot = "cannot connect to brltty's virtual display socket";
-        return nullptr;
     }
     display->press("cells " + std::to_string(cells));
     while (!loopbackAnswers(port)) {
@@ -223,8 +239,22 @@ void VirtualBrailleDisplay::press(std::string_view command) {
     line += '\n';
     [[maybe_unused]] const auto written = ::send(socket_, line.data(), line.size(), MSG_NOSIGNAL);
     // The virtual driver takes one command each time its socket turns readable: a second one in
-    // the same read waits for the next. One command at a time, as a finger presses them.
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // the same read waits for the next. So the next command goes only once brltty has read this
+    // one, however long a loaded machine keeps it from reading: one at a time, as a finger
+    // presses them.
+    const auto deadline = Clock::now() + START_LIMIT;
+    int unread = 0;
+    while (Clock::now() < deadline) {
+        if (::ioctl(socket_, SIOCOUTQ, &unread) != 0) {
+            // No count of what is unread: a pause that brltty takes to read one on an idle machine.
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            return;
+        }
+        if (unread == 0) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 bool VirtualBrailleDisplay::readMore(std::chrono::milliseconds timeout) {
