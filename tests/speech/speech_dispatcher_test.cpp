@@ -87,8 +87,9 @@ using Report = std::pair<SpeechdReport, std::string>;
 class SpeechDispatcher : public testing::Test {
   protected:
     // The paced module speaks 20 ms a character.
-    explicit SpeechDispatcher(PrivateSpeechDispatcher::Module module = PrivateSpeechDispatcher::Module::Paced)
-        : module_(module), server(std::make_unique<PrivateSpeechDispatcher>(20, module)) {}
+    explicit SpeechDispatcher(PrivateSpeechDispatcher::Module module = PrivateSpeechDispatcher::Module::Paced,
+                              platform::SpeechDispatcherOptions options = {})
+        : module_(module), options_(options), server(std::make_unique<PrivateSpeechDispatcher>(20, module)) {}
     void SetUp() override {
         // A user's server has spoken before: its module's first text, which it may finish
         // even when cancelled at once, is not the one under test. speech-dispatcher 0.11's
@@ -101,7 +102,7 @@ class SpeechDispatcher : public testing::Test {
             if (!server->failure().empty()) {
                 GTEST_SKIP() << "no real speech-dispatcher for this test: " << server->failure();
             }
-            connect({});
+            connect(options_);
             if (HasFatalFailure()) {
                 return;
             }
@@ -148,6 +149,7 @@ class SpeechDispatcher : public testing::Test {
     }
 
     PrivateSpeechDispatcher::Module module_;
+    platform::SpeechDispatcherOptions options_;
     std::unique_ptr<PrivateSpeechDispatcher> server;
     Record<Report> reports;
     Record<std::string> builtin;
@@ -203,7 +205,18 @@ TEST_F(SpeechDispatcher, AKeyCutsExactlyWhatIsSoundingAndWhatIsQueued) {
 /// The same with the espeak-ng module users have: the verdict is what the server reports.
 class SpeechDispatcherWithEspeak : public SpeechDispatcher {
   protected:
-    SpeechDispatcherWithEspeak() : SpeechDispatcher(PrivateSpeechDispatcher::Module::EspeakNg) {}
+    SpeechDispatcherWithEspeak() : SpeechDispatcher(PrivateSpeechDispatcher::Module::EspeakNg, patient()) {}
+
+  private:
+    /// The module makes its sound as fast as the processor allows, and a loaded two-core machine
+    /// can then keep the server (or the driver's thread) from answering for longer than the
+    /// driver's limit, which hands the rest to the built-in voice. What is tested here is the
+    /// cut, not a server that stops (the failing-server tests are): the server is given longer.
+    static platform::SpeechDispatcherOptions patient() {
+        platform::SpeechDispatcherOptions options;
+        options.answerLimit = 5s;
+        return options;
+    }
 };
 
 TEST_F(SpeechDispatcherWithEspeak, ACancelJustAfterTheTextWasSentStillKeepsItFromBeingHeard) {
