@@ -525,9 +525,9 @@ void throughPulseAudio(Bench& bench) {
         return;
     }
     pulse.startRecording();
-    std::vector<std::string> env{"DISPLAY=" + bench.x.displayName(), "WAYLAND_DISPLAY=",
-                                 "SPEECHD_ADDRESS=" + bench.noSpeechd(), "SDL_AUDIODRIVER=pulseaudio",
-                                 "PULSE_SERVER=" + pulse.address()};
+    std::vector<std::string> env{"DISPLAY=" + bench.x.displayName(),
+                                 "WAYLAND_DISPLAY=", "SPEECHD_ADDRESS=" + bench.noSpeechd(),
+                                 "SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + pulse.address()};
     ProgramRun run(bench.program, bench.data, env);
     if (!bench.x.attach("RAVIK", 10s)) {
         std::printf("pulse-idle-cpu-percent: n/a (the program opened no window)\n");
