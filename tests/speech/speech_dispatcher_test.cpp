@@ -88,7 +88,7 @@ class SpeechDispatcher : public testing::Test {
   protected:
     // The paced module speaks 20 ms a character.
     explicit SpeechDispatcher(PrivateSpeechDispatcher::Module module = PrivateSpeechDispatcher::Module::Paced,
-                              platform::SpeechDispatcherOptions options = {})
+                              platform::SpeechDispatcherOptions options = patient())
         : module_(module), options_(options), server(std::make_unique<PrivateSpeechDispatcher>(20, module)) {}
     void SetUp() override {
         // A user's server has spoken before: its module's first text, which it may finish
@@ -116,6 +116,14 @@ class SpeechDispatcher : public testing::Test {
         }
         reports.clear();
         server->clearLogs();
+    }
+    /// A loaded two-core machine can keep the server from answering for longer than the
+    /// driver's limit (0.8 s), which hands the rest of the run to the built-in voice. Only the
+    /// failing-server tests are about that limit; the others give the server longer.
+    static platform::SpeechDispatcherOptions patient() {
+        platform::SpeechDispatcherOptions options;
+        options.answerLimit = 5s;
+        return options;
     }
     void connect(platform::SpeechDispatcherOptions options) {
         driver.reset();
@@ -205,18 +213,7 @@ TEST_F(SpeechDispatcher, AKeyCutsExactlyWhatIsSoundingAndWhatIsQueued) {
 /// The same with the espeak-ng module users have: the verdict is what the server reports.
 class SpeechDispatcherWithEspeak : public SpeechDispatcher {
   protected:
-    SpeechDispatcherWithEspeak() : SpeechDispatcher(PrivateSpeechDispatcher::Module::EspeakNg, patient()) {}
-
-  private:
-    /// The module makes its sound as fast as the processor allows, and a loaded two-core machine
-    /// can then keep the server (or the driver's thread) from answering for longer than the
-    /// driver's limit, which hands the rest to the built-in voice. What is tested here is the
-    /// cut, not a server that stops (the failing-server tests are): the server is given longer.
-    static platform::SpeechDispatcherOptions patient() {
-        platform::SpeechDispatcherOptions options;
-        options.answerLimit = 5s;
-        return options;
-    }
+    SpeechDispatcherWithEspeak() : SpeechDispatcher(PrivateSpeechDispatcher::Module::EspeakNg) {}
 };
 
 TEST_F(SpeechDispatcherWithEspeak, ACancelJustAfterTheTextWasSentStillKeepsItFromBeingHeard) {
@@ -257,7 +254,7 @@ TEST_F(SpeechDispatcherWithEspeak, ACancelJustAfterTheTextWasSentStillKeepsItFro
 TEST_F(SpeechDispatcher, RateAndVolumeReachTheServerOnlyWhenSet) {
     driver->speak(sjis("イ"));
     ASSERT_TRUE(waitUntilAllHeard());
-    platform::SpeechDispatcherOptions options;
+    platform::SpeechDispatcherOptions options = patient();
     options.rate = 50;
     options.volumePercent = 25;
     connect(options);
@@ -275,6 +272,8 @@ enum class Failure { Stops, Dies };
 
 class FailingSpeechDispatcher : public SpeechDispatcher, public testing::WithParamInterface<Failure> {
   protected:
+    /// The driver's own limit: what these tests are about.
+    FailingSpeechDispatcher() : SpeechDispatcher(PrivateSpeechDispatcher::Module::Paced, {}) {}
     void fail() {
         if (GetParam() == Failure::Stops) {
             server->stop();
