@@ -96,8 +96,9 @@ class SpeechDispatcher : public testing::Test {
         // espeak-ng module now and then wedges on that first text on a loaded machine (the
         // server answers, the text never ends, not even minutes later): that is the server's
         // fault, met before the test begins, so such a server is replaced. A working one says
-        // the text in some 50 ms.
-        constexpr int SERVERS = 3;
+        // the text in some 50 ms; the wedges come in bursts while the machine is loaded, so a
+        // few servers are tried, the last one longest.
+        constexpr int SERVERS = 5;
         for (int tried = 1;; ++tried) {
             if (!server->failure().empty()) {
                 GTEST_SKIP() << "no real speech-dispatcher for this test: " << server->failure();
@@ -107,7 +108,7 @@ class SpeechDispatcher : public testing::Test {
                 return;
             }
             driver->speak(sjis("ア"));
-            if (waitUntilAllHeard(tried == SERVERS ? 20s : 5s)) {
+            if (waitUntilAllHeard(tried == SERVERS ? 10s : 3s)) {
                 break;
             }
             ASSERT_LT(tried, SERVERS) << SERVERS << " servers in a row never finished their first text";
