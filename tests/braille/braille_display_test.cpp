@@ -44,11 +44,55 @@ using platform::dotsText;
 
 constexpr std::size_t DISPLAY_CELLS = 40;
 
-/// The first display's width of these cells, blank-padded as the display shows them.
+/// The windows a braille user expects for these cells on a display this wide: as many whole
+/// words as fit, a word longer than the display cut at the display's width; each window as the
+/// display shows it, blank-padded.
+std::vector<BrailleCells> wordWrapped(const BrailleCells& message, std::size_t width) {
+    struct Word {
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Word> words;
+    for (std::size_t i = 0; i < message.size();) {
+        if (message[i] == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < message.size() && message[end] != 0) {
+            ++end;
+        }
+        words.push_back({i, end});
+        i = end;
+    }
+    std::vector<BrailleCells> windows;
+    const auto add = [&](std::size_t begin, std::size_t end) {
+        BrailleCells window(message.begin() + static_cast<std::ptrdiff_t>(begin),
+                            message.begin() + static_cast<std::ptrdiff_t>(end));
+        window.resize(width, 0);
+        windows.push_back(window);
+    };
+    std::size_t w = 0;
+    while (w < words.size()) {
+        const std::size_t begin = words[w].begin;
+        if (words[w].end - begin > width) {
+            add(begin, begin + width);
+            words[w].begin += width;
+            continue;
+        }
+        std::size_t last = w;
+        while (last + 1 < words.size() && words[last + 1].end - begin <= width) {
+            ++last;
+        }
+        add(begin, words[last].end);
+        w = last + 1;
+    }
+    return windows;
+}
+
+/// The first window of these cells, as the display shows it.
 BrailleCells onDisplay(std::string_view dots) {
-    BrailleCells cells = cellsOfDotsText(dots);
-    cells.resize(DISPLAY_CELLS, 0);
-    return cells;
+    return wordWrapped(cellsOfDotsText(dots), DISPLAY_CELLS).front();
 }
 
 class BrailleDisplay : public ::testing::Test {
@@ -131,7 +175,8 @@ TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
         {"a letter key", "key 1\nkey A\n", "56|1||" + hint},
         {"a digit key", "key 1\nkey 5\n", "3456|15||" + hint},
         {"a kana key", "key 1\nkana on\nkey A\n", "1235||" + hint},
-        // ｼﾌﾄ ﾃﾞﾘｰﾄ and the hint: the voiced prefix, the long-vowel mark.
+        // ｼﾌﾄ ﾃﾞﾘｰﾄ and the hint: the voiced prefix, the long-vowel mark. 43 cells: the first
+        // window ends before the hint's last word (ダヨ) instead of cutting it.
         {"a named key with SHIFT held", "key 1\nkey DEL SHIFT\n",
          "1256|1346|2345||5|12345|125|25|2345||" + hint},
     };
@@ -229,29 +274,35 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
                 message.insert(message.end(), cells.begin(), cells.end());
             }
             ASSERT_GT(message.size(), 2 * DISPLAY_CELLS) << "the statistics fill more than two displays";
-            const auto windowAt = [&](std::size_t start) {
-                BrailleCells window(DISPLAY_CELLS, 0);
-                std::copy_n(message.begin() + static_cast<std::ptrdiff_t>(start),
-                            std::min(DISPLAY_CELLS, message.size() - start), window.begin());
-                return window;
-            };
-            EXPECT_TRUE(display_->waitForLine(windowAt(0), 3s)) << dotsText(windowAt(0)) << "\nlines seen:\n"
+            const std::vector<BrailleCells> expected = wordWrapped(message, DISPLAY_CELLS);
+            bool aWidthWouldSplitAWord = false;
+            for (std::size_t end = DISPLAY_CELLS; end < message.size(); end += DISPLAY_CELLS) {
+                aWidthWouldSplitAWord = aWidthWouldSplitAWord || (message[end - 1] != 0 && message[end] != 0);
+            }
+            ASSERT_TRUE(aWidthWouldSplitAWord) << "the message shows no word wrapping";
+            EXPECT_TRUE(display_->waitForLine(expected[0], 3s)) << dotsText(expected[0]) << "\nlines seen:\n"
                                                                 << linesSeen();
-            // The panning keys move through the message a display's width at a time, a routing
-            // key does nothing; none of them reaches the program's key buffer.
-            for (std::size_t start = DISPLAY_CELLS; start < message.size(); start += DISPLAY_CELLS) {
+            // The panning keys move through the message a window at a time, each ending between
+            // words, a routing key does nothing; none of them reaches the program's key buffer.
+            for (std::size_t i = 1; i < expected.size(); ++i) {
                 display_->press("ROUTE 3");
                 display_->press("FWINRT");
-                EXPECT_TRUE(display_->waitForLine(windowAt(start), 3s))
-                    << "window at " << start << ": " << dotsText(windowAt(start)) << "\nlines seen:\n"
+                EXPECT_TRUE(display_->waitForLine(expected[i], 3s))
+                    << "window " << i << ": " << dotsText(expected[i]) << "\nlines seen:\n"
                     << linesSeen();
             }
-            const std::size_t lastStart = (message.size() - 1) / DISPLAY_CELLS * DISPLAY_CELLS;
             display_->press("FWINRT");  // at the end already: nothing to show
-            display_->press("FWINLT");
-            EXPECT_TRUE(display_->waitForLine(windowAt(lastStart - DISPLAY_CELLS), 3s)) << "panned back";
+            // Back through exactly the same windows.
+            for (std::size_t i = expected.size() - 1; i-- > 0;) {
+                display_->press("FWINLT");
+                EXPECT_TRUE(display_->waitForLine(expected[i], 3s))
+                    << "panned back to window " << i << ": " << dotsText(expected[i]) << "\nlines seen:\n"
+                    << linesSeen();
+            }
+            display_->press("BOT_LEFT");
+            EXPECT_TRUE(display_->waitForLine(expected.back(), 3s)) << "to the end";
             display_->press("TOP_LEFT");
-            EXPECT_TRUE(display_->waitForLine(windowAt(0), 3s)) << "back to the start";
+            EXPECT_TRUE(display_->waitForLine(expected[0], 3s)) << "back to the start";
             std::this_thread::sleep_for(50ms);
             keysStayedOut = k.pending() == 0;
             checked = true;

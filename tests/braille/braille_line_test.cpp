@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/braille/braille_line.h"
 
 namespace {
@@ -30,7 +34,7 @@ TEST(BrailleLine, UtterancesUntilTheNextKeyMakeOneMessage) {
     EXPECT_EQ(line.window(3), (BrailleCells{9, 0, 0}));
 }
 
-TEST(BrailleLine, PansAWidthAtATimeAndStopsAtBothEnds) {
+TEST(BrailleLine, PansAWordLongerThanTheDisplayAWidthAtATimeAndStopsAtBothEnds) {
     BrailleLine line;
     line.append(run(1, 10));
     EXPECT_FALSE(line.panBack(4));
@@ -45,6 +49,60 @@ TEST(BrailleLine, PansAWidthAtATimeAndStopsAtBothEnds) {
     EXPECT_EQ(line.window(4), (BrailleCells{9, 10, 0, 0}));
     line.panToStart();
     EXPECT_EQ(line.window(4), (BrailleCells{1, 2, 3, 4}));
+}
+
+/// Cells for a text of letters and spaces: a letter is a cell of its own, a space a blank.
+BrailleCells cellsOf(std::string_view text) {
+    BrailleCells cells;
+    for (const char c : text) {
+        cells.push_back(c == ' ' ? 0 : static_cast<std::uint8_t>(c));
+    }
+    return cells;
+}
+
+/// What a window shows, as text, its blank end left out.
+std::string textOf(const BrailleCells& window) {
+    std::string text;
+    for (const std::uint8_t cell : window) {
+        text += cell == 0 ? ' ' : static_cast<char>(cell);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(BrailleLine, WindowsEndBetweenWordsAndPanningBackReturnsToTheSameWindows) {
+    struct Case {
+        const char* message;
+        std::size_t width;
+        std::vector<std::string> windows;
+    };
+    const Case cases[] = {
+        {"abc defg hi", 5, {"abc", "defg", "hi"}},
+        {"abcd efgh", 4, {"abcd", "efgh"}},              // a word that ends with the window
+        {"ab cd ef", 5, {"ab cd", "ef"}},                // two words in one window
+        {"ab   cd", 3, {"ab", "cd"}},                    // no window starts with blanks
+        {"abcdefghij kl", 4, {"abcd", "efgh", "ij", "kl"}},  // split only where a word is too long
+        {"abcdef gh", 4, {"abcd", "ef", "gh"}},
+        {"a bcdefgh", 4, {"a", "bcde", "fgh"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.message) + " in " + std::to_string(c.width));
+        BrailleLine line;
+        line.append(cellsOf(c.message));
+        std::vector<std::string> forward{textOf(line.window(c.width))};
+        while (line.panForward(c.width)) {
+            forward.push_back(textOf(line.window(c.width)));
+        }
+        EXPECT_EQ(forward, c.windows);
+        std::vector<std::string> back{textOf(line.window(c.width))};
+        while (line.panBack(c.width)) {
+            back.push_back(textOf(line.window(c.width)));
+        }
+        EXPECT_EQ(back, std::vector<std::string>(c.windows.rbegin(), c.windows.rend()));
+        line.panToEnd(c.width);
+        EXPECT_EQ(textOf(line.window(c.width)), c.windows.back());
+        line.panToStart();
+        EXPECT_EQ(textOf(line.window(c.width)), c.windows.front());
+    }
 }
 
 TEST(BrailleLine, ANewMessageShowsFromItsStart) {
