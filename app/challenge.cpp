@@ -122,6 +122,10 @@ void Challenge::runChallenge(ChallengeKind kind) {
             if (observer_ != nullptr) {
                 observer_->keyAnswered();
             }
+            if (answers_ != nullptr) {
+                answers_->answerJudged(result == ANNOUNCE_RIGHT ? platform::AnswerVerdict::RIGHT
+                                                                : platform::AnswerVerdict::WRONG);
+            }
             if (result == ANNOUNCE_RIGHT) {
                 view_.playEffect(RIGHT_ANSWER_EFFECT);
                 rightCount = increment(rightCount);

@@ -4,24 +4,49 @@
 
 namespace platform {
 
-void BrailleLine::append(const BrailleCells& utterance) {
+void BrailleLine::startPendingMessage() {
     if (newMessagePending_) {
+        mark_.clear();
+        said_.clear();
         message_.clear();
         offset_ = 0;
         newMessagePending_ = false;
     }
+}
+
+void BrailleLine::rebuild() {
+    message_ = mark_;
+    if (!mark_.empty() && !said_.empty()) {
+        message_.push_back(0);
+    }
+    message_.insert(message_.end(), said_.begin(), said_.end());
+}
+
+void BrailleLine::mark(const BrailleCells& cells) {
+    startPendingMessage();
+    mark_ = cells;
+    rebuild();
+    offset_ = 0;
+}
+
+void BrailleLine::append(const BrailleCells& utterance) {
+    startPendingMessage();
     if (utterance.empty()) {
         return;
     }
-    if (!message_.empty()) {
-        message_.push_back(0);
+    if (!said_.empty()) {
+        said_.push_back(0);
     }
-    message_.insert(message_.end(), utterance.begin(), utterance.end());
-    if (message_.size() > MAX_CELLS) {
-        const std::size_t dropped = message_.size() - MAX_CELLS;
-        message_.erase(message_.begin(), message_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    said_.insert(said_.end(), utterance.begin(), utterance.end());
+    // The mark is a word or two: it always stays.
+    const std::size_t keep =
+        mark_.empty() ? MAX_CELLS : MAX_CELLS - std::min(mark_.size() + 1, MAX_CELLS / 2);
+    if (said_.size() > keep) {
+        const std::size_t dropped = said_.size() - keep;
+        said_.erase(said_.begin(), said_.begin() + static_cast<std::ptrdiff_t>(dropped));
         offset_ = offset_ > dropped ? offset_ - dropped : 0;
     }
+    rebuild();
 }
 
 std::size_t BrailleLine::windowEnd(std::size_t start, std::size_t width) const {

@@ -21,6 +21,9 @@ class BrailleLine {
     /// The next utterance begins a new message.
     void startMessage() { newMessagePending_ = true; }
     void append(const BrailleCells& utterance);
+    /// Puts these cells before the message, one blank cell apart, and shows it from its start:
+    /// the mark of the verdict on the key the message begins with. A later mark replaces it.
+    void mark(const BrailleCells& cells);
 
     /// Moves to the next window or back to the one before; false when it is already at that end.
     /// Back goes to exactly the start that forward came from: window starts are laid out from
@@ -42,6 +45,15 @@ class BrailleLine {
     /// that follow; the message's size when there is none.
     std::size_t nextStart(std::size_t start, std::size_t width) const;
 
+    /// Drops what a message that a key ended still holds, before the new one gets cells.
+    void startPendingMessage();
+    /// The message from its mark and what was said.
+    void rebuild();
+
+    BrailleCells mark_;
+    /// The utterances, one blank cell apart.
+    BrailleCells said_;
+    /// The mark, a blank, what was said: what the display shows windows of.
     BrailleCells message_;
     std::size_t offset_ = 0;
     bool newMessagePending_ = true;

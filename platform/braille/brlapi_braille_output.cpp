@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "answer_marks_texts.h"
 #include "platform/braille/braille_line.h"
 
 namespace platform {
@@ -33,27 +34,45 @@ constexpr std::size_t MAX_QUEUED_EVENTS = 1024;
 constexpr std::chrono::milliseconds FAREWELL_WAIT{2000};
 
 struct KeyTaken {};
-using Event = std::variant<std::string, KeyTaken>;
+using Event = std::variant<std::string, KeyTaken, AnswerVerdict>;
 
-/// What was said since the last key, in Shift JIS, for a display that connects in the middle.
+/// The mark a verdict is written with, in Shift JIS.
+std::string_view markText(AnswerVerdict verdict) {
+    return verdict == AnswerVerdict::RIGHT ? answer_marks_texts::RIGHT_ANSWER_MARK
+                                           : answer_marks_texts::WRONG_ANSWER_MARK;
+}
+
+/// What was said since the last key, in Shift JIS, and the verdict on that key, for a display
+/// that connects in the middle.
 class KeptMessage {
   public:
     void add(const std::string& text) {
-        if (newPending_) {
-            texts_.clear();
-            newPending_ = false;
-        }
+        startPending();
         texts_.push_back(text);
         if (texts_.size() > MAX_KEPT_UTTERANCES) {
             texts_.pop_front();
         }
     }
+    void judged(AnswerVerdict verdict) {
+        startPending();
+        verdict_ = verdict;
+    }
     void keyTaken() { newPending_ = true; }
     const std::deque<std::string>& texts() const { return texts_; }
+    const std::optional<AnswerVerdict>& verdict() const { return verdict_; }
     bool newPending() const { return newPending_; }
 
   private:
+    void startPending() {
+        if (newPending_) {
+            texts_.clear();
+            verdict_.reset();
+            newPending_ = false;
+        }
+    }
+
     std::deque<std::string> texts_;
+    std::optional<AnswerVerdict> verdict_;
     bool newPending_ = false;
 };
 
@@ -210,6 +229,9 @@ class Worker {
         for (const std::string& text : kept_.texts()) {
             line_.append(translate(text));
         }
+        if (kept_.verdict()) {
+            line_.mark(translate(std::string(markText(*kept_.verdict()))));
+        }
         if (kept_.newPending()) {
             line_.startMessage();
         }
@@ -242,6 +264,13 @@ class Worker {
             if (std::holds_alternative<KeyTaken>(event)) {
                 kept_.keyTaken();
                 line_.startMessage();
+                continue;
+            }
+            if (const AnswerVerdict* verdict = std::get_if<AnswerVerdict>(&event)) {
+                kept_.judged(*verdict);
+                if (fd_ >= 0) {
+                    line_.mark(translate(std::string(markText(*verdict))));
+                }
                 continue;
             }
             const std::string& text = std::get<std::string>(event);
@@ -376,6 +405,10 @@ void BrlapiBrailleOutput::say(std::string_view sjisText) {
 
 void BrlapiBrailleOutput::keyTaken() {
     shared_->post(KeyTaken{});
+}
+
+void BrlapiBrailleOutput::answerJudged(AnswerVerdict verdict) {
+    shared_->post(verdict);
 }
 
 bool BrlapiBrailleOutput::connected() const {

@@ -42,6 +42,7 @@ class BrlapiBrailleOutput final : public BrailleOutput {
 
     void say(std::string_view sjisText) override;
     void keyTaken() override;
+    void answerJudged(AnswerVerdict verdict) override;
 
     /// Whether a display is connected now.
     bool connected() const;

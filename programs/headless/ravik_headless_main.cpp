@@ -170,9 +170,10 @@ int main(int argc, char** argv) {
         brailleSpeech.emplace(plain.speech, *brailleOutput);
         brailleKeys.emplace(plain.keys, *brailleOutput);
     }
-    platform::Machine machine = brailleOutput ? platform::Machine{plain.screen, plain.events,   *brailleKeys,
-                                                                  plain.beeper, *brailleSpeech, plain.clock}
-                                              : plain;
+    platform::Machine machine =
+        brailleOutput ? platform::Machine{plain.screen,   plain.events, *brailleKeys,       plain.beeper,
+                                          *brailleSpeech, plain.clock,  brailleOutput.get()}
+                      : plain;
     try {
         {
             ServiceObjects services(machine);

@@ -55,7 +55,8 @@ class RealMachine {
         }
         brailleSpeech.emplace(speechDriver, *braille);
         brailleKeys.emplace(keys, *braille);
-        return platform::Machine{window, window, *brailleKeys, beeperDevice, *brailleSpeech, clock};
+        return platform::Machine{window,         window, *brailleKeys, beeperDevice,
+                                 *brailleSpeech, clock,  braille.get()};
     }
 
     static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {

@@ -110,8 +110,10 @@ class BrailleDisplay : public ::testing::Test {
         scratch_.copyShipped("RAVIKa01.MON");
     }
 
-    /// Runs ravik-headless --braille on the script against this display; its exit status.
-    int runHeadless(const std::string& script) {
+    /// Runs ravik-headless (--braille unless told otherwise) on the script against this
+    /// display, its transcript into that file; its exit status.
+    int runHeadless(const std::string& script, bool braille = true,
+                    const std::string& transcript = "/dev/null") {
         scratch_.write("script.txt", script);
         std::vector<std::string> environment;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -133,12 +135,17 @@ class BrailleDisplay : public ::testing::Test {
         std::string program = RAVIK_HEADLESS_PATH;
         std::string option = "--braille";
         std::string scriptName = "script.txt";
-        char* argv[] = {program.data(), option.data(), scriptName.data(), nullptr};
+        std::vector<char*> argv{program.data()};
+        if (braille) {
+            argv.push_back(option.data());
+        }
+        argv.push_back(scriptName.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, transcript.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = -1;
-        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
             return -1;
@@ -187,6 +194,40 @@ TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
             << "expected " << c.dots << "\nlines seen:\n"
             << linesSeen();
     }
+}
+
+TEST_F(BrailleDisplay, AChallengesVerdictIsWrittenBeforeTheKeyItJudgedAndNeverSpoken) {
+    scratch_.write("RAVIKa01.MON", *platform::utf8ToSjis("ホームポジション\n20\n1\na\ns\n"));
+    // ﾏﾁｶﾞｲ: マ, チ, the voiced prefix and カ, イ. ｾｲｶｲ: セ, イ, カ, イ.
+    const std::string wrong = "1356|1235|5|16|12";
+    const std::string right = "12456|12|16|12";
+    const DisplayCase cases[] = {
+        // The question asks for a; q is wrong, and the question waits on.
+        {"a wrong key", "key 2\nkey Q\n", wrong + "||56|12345"},
+        // a is right; the next question (s) follows it.
+        {"a right key after a wrong one", "key 2\nkey Q\nkey A\n", right + "||56|1||56|234"},
+    };
+    for (const DisplayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(runHeadless(c.script), 3);
+        EXPECT_TRUE(display_->waitForLine(onDisplay(c.dots), 3s))
+            << "expected " << c.dots << "\nlines seen:\n"
+            << linesSeen();
+    }
+    auto translator = platform::makeKanaBrailleTranslator();
+    ASSERT_NE(translator, nullptr);
+    EXPECT_EQ(dotsText(translator->translate("ﾏﾁｶﾞｲ")), wrong);
+    EXPECT_EQ(dotsText(translator->translate("ｾｲｶｲ")), right);
+
+    // What is heard and drawn is the same with the braille line as without it.
+    const std::string script = "key 2\nkey Q\nkey A\n";  // the level stays as it was
+    const std::string withBraille = (scratch_.path() / "with-braille.txt").string();
+    const std::string without = (scratch_.path() / "without.txt").string();
+    ASSERT_EQ(runHeadless(script, false, without), 3);
+    ASSERT_EQ(runHeadless(script, true, withBraille), 3);
+    const std::string heard = test_support::readFile(without).value_or("");
+    EXPECT_NE(heard.find("speak\tq\ntone\t70\t240\n"), std::string::npos) << heard;
+    EXPECT_EQ(test_support::readFile(withBraille).value_or(""), heard);
 }
 
 /// Keeps each utterance on its way to the driver behind.
@@ -261,11 +302,11 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
         } else if (next <= answers.size()) {
             k.typeText(answers[next - 1]);
         } else {
-            // The challenge is over: its last answer, 記録はどうかな, the statistics and the verdict
-            // make one message. Read it a display's width at a time.
+            // The challenge is over: the mark of the last answer, the answer, 記録はどうかな, the
+            // statistics and the verdict make one message. Read it a window at a time.
             auto translator = platform::makeKanaBrailleTranslator();
             ASSERT_NE(translator, nullptr);
-            BrailleCells message;
+            BrailleCells message = translator->translate("ｾｲｶｲ");
             for (const std::string& text : spoken) {
                 const BrailleCells cells = translator->translateSjis(text);
                 if (!message.empty() && !cells.empty()) {
@@ -314,7 +355,8 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
         spoken.clear();
     });
     platform::Machine plain = hardware_.machine();
-    platform::Machine machine{plain.screen, plain.events, keys, plain.beeper, speech, plain.clock};
+    platform::Machine machine{plain.screen, plain.events, keys,         plain.beeper,
+                              speech,       plain.clock,  output_.get()};
     {
         ServiceObjects services(machine);
         Ravik program(machine);

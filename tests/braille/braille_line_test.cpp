@@ -115,6 +115,27 @@ TEST(BrailleLine, ANewMessageShowsFromItsStart) {
     EXPECT_FALSE(line.panForward(2));
 }
 
+TEST(BrailleLine, AVerdictsMarkComesBeforeTheKeyItJudgedUntilTheNextKey) {
+    BrailleLine line;
+    line.startMessage();
+    line.append({1, 2});
+    line.append({3});
+    line.panForward(3);
+    line.mark({8, 9});
+    EXPECT_EQ(line.window(8), (BrailleCells{8, 9, 0, 1, 2, 0, 3, 0})) << "shown from the mark";
+    line.append({4});
+    EXPECT_EQ(line.window(9), (BrailleCells{8, 9, 0, 1, 2, 0, 3, 0, 4}));
+    line.mark({7});
+    EXPECT_EQ(line.window(5), (BrailleCells{7, 0, 1, 2, 0})) << "one mark at a time";
+    line.startMessage();
+    line.append({5});
+    EXPECT_EQ(line.window(3), (BrailleCells{5, 0, 0})) << "the next key's message has none";
+    line.startMessage();
+    line.mark({6});
+    line.append({5});
+    EXPECT_EQ(line.window(3), (BrailleCells{6, 0, 5})) << "a mark before anything is said";
+}
+
 TEST(BrailleLine, AnEndlessMessageKeepsItsNewestCells) {
     BrailleLine line;
     for (std::size_t i = 0; i < BrailleLine::MAX_CELLS; ++i) {
@@ -122,6 +143,12 @@ TEST(BrailleLine, AnEndlessMessageKeepsItsNewestCells) {
     }
     EXPECT_EQ(line.message().size(), BrailleLine::MAX_CELLS);
     EXPECT_EQ(line.message().back(), 7);
+    line.mark({9});
+    for (int i = 0; i < 3; ++i) {
+        line.append({7});
+    }
+    EXPECT_LE(line.message().size(), BrailleLine::MAX_CELLS);
+    EXPECT_EQ(line.message().front(), 9) << "the mark stays";
 }
 
 }  // namespace
