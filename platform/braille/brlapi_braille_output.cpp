@@ -76,27 +76,15 @@ class KeptMessage {
     bool newPending_ = false;
 };
 
-/// The ttys from the root to the session's own: WINDOWPATH ("1:7"), else XDG_VTNR; empty when
-/// the session names none.
-std::vector<int> sessionTtyPath() {
-    std::vector<int> path;
-    const char* windowPath = std::getenv("WINDOWPATH");
-    const char* vt = std::getenv("XDG_VTNR");
-    const std::string text = windowPath != nullptr && *windowPath != '\0' ? windowPath
-                             : vt != nullptr                              ? vt
-                                                                          : "";
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find(':', start), text.size());
-        const std::string number = text.substr(start, end - start);
-        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
-            number.size() > 4) {
-            return {};
+/// Whether the session names the tty it runs on, which BrlAPI puts before every tty path.
+bool sessionNamesItsTty() {
+    for (const char* name : {"WINDOWPATH", "XDG_VTNR"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
         }
-        path.push_back(std::stoi(number));
-        start = end + 1;
     }
-    return path;
+    return false;
 }
 
 /// An exception from the server (a request it refused) ends nothing here: the connection is
@@ -210,12 +198,15 @@ class Worker {
             return false;
         }
         brlapi__setExceptionHandler(handle_, noteException);
-        // The tty of the window's session when the session names it; otherwise the display
-        // itself. BrlAPI's own default would also follow WINDOWID, which is the window of the
-        // terminal RAVIK was started from, not RAVIK's, and nothing would show.
-        const std::vector<int> path = sessionTtyPath();
-        if ((path.empty() || brlapi__enterTtyModeWithPath(handle_, path.data(), static_cast<int>(path.size()),
-                                                          nullptr) < 0) &&
+        // BrlAPI starts the path with the session's tty (WINDOWPATH, else XDG_VTNR) itself. The
+        // program's X window goes under it, where xbrlapi looks for the window with the focus;
+        // a session that names no tty cannot place a window, and takes the display itself, as a
+        // program without a window does. (BrlAPI's default tty would follow WINDOWID, the
+        // window of the terminal the program was started from, not the program's.)
+        const std::optional<std::uint32_t>& window = shared_->options.xWindowId;
+        const int windowPath[] = {window ? static_cast<int>(*window) : 0};
+        if ((!window || !sessionNamesItsTty() ||
+             brlapi__enterTtyModeWithPath(handle_, windowPath, 1, nullptr) < 0) &&
             brlapi__enterTtyModeWithPath(handle_, nullptr, 0, nullptr) < 0) {
             brlapi__closeConnection(handle_);
             return false;

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -185,6 +187,18 @@ std::string SdlWindow::rendererName() const {
 const char* SdlWindow::videoDriver() const {
     const char* name = SDL_GetCurrentVideoDriver();
     return name != nullptr ? name : "";
+}
+
+std::optional<std::uint32_t> SdlWindow::xWindowId() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(sdl_->window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        // X resource ids are 29-bit values.
+        return static_cast<std::uint32_t>(info.info.x11.window);
+    }
+#endif
+    return std::nullopt;
 }
 
 void SdlWindow::present() {

@@ -35,7 +35,7 @@ class RealMachine {
           keys(window),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
           speech(speechStarting.get()),
-          braille(platform::makeBrailleOutput(chosen.braille)) {
+          braille(platform::makeBrailleOutput(chosen.braille, brailleOptions(window))) {
         // Both only flag and look: neither waits for a speech server.
         keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
         beeperDevice.followSpeech([this] { return speech->allHeard(); });
@@ -57,6 +57,13 @@ class RealMachine {
         brailleKeys.emplace(keys, *braille);
         return platform::Machine{window,         window, *brailleKeys, beeperDevice,
                                  *brailleSpeech, clock,  braille.get()};
+    }
+
+    /// Under X the braille display follows the window: its id goes to BrlAPI.
+    static platform::BrlapiConnectionOptions brailleOptions(const platform::SdlWindow& shownIn) {
+        platform::BrlapiConnectionOptions options;
+        options.xWindowId = shownIn.xWindowId();
+        return options;
     }
 
     static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {
