@@ -393,6 +393,7 @@ TEST_F(BrailleDisplay, AServerThatGoesAwayIsSurvivedAndOneThatComesBackGetsTheMe
     const auto before = std::chrono::steady_clock::now();
     output->keyTaken();
     output->say(*platform::utf8ToSjis("ﾘﾀｰﾝ"));
+    output->answerJudged(platform::AnswerVerdict::WRONG);
     // Far below what waiting for a vanished server would take, and above what a loaded
     // two-core machine may spend descheduled.
     EXPECT_LT(std::chrono::steady_clock::now() - before, 250ms);
@@ -404,7 +405,8 @@ TEST_F(BrailleDisplay, AServerThatGoesAwayIsSurvivedAndOneThatComesBackGetsTheMe
 
     display_ = platform::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, port, keyFile);
     ASSERT_TRUE(display_) << whyNot;
-    EXPECT_TRUE(display_->waitForLine(onDisplay("125|135|25|356"), 3s)) << linesSeen();
+    // ﾏﾁｶﾞｲ ﾘﾀｰﾝ: the verdict too.
+    EXPECT_TRUE(display_->waitForLine(onDisplay("1356|1235|5|16|12||125|135|25|356"), 3s)) << linesSeen();
 }
 
 TEST(BrailleOutput, WithoutAServerNothingWaitsAndNothingIsLoaded) {
