@@ -77,9 +77,9 @@ TEST(BrailleLine, WindowsEndBetweenWordsAndPanningBackReturnsToTheSameWindows) {
     };
     const Case cases[] = {
         {"abc defg hi", 5, {"abc", "defg", "hi"}},
-        {"abcd efgh", 4, {"abcd", "efgh"}},              // a word that ends with the window
-        {"ab cd ef", 5, {"ab cd", "ef"}},                // two words in one window
-        {"ab   cd", 3, {"ab", "cd"}},                    // no window starts with blanks
+        {"abcd efgh", 4, {"abcd", "efgh"}},                  // a word that ends with the window
+        {"ab cd ef", 5, {"ab cd", "ef"}},                    // two words in one window
+        {"ab   cd", 3, {"ab", "cd"}},                        // no window starts with blanks
         {"abcdefghij kl", 4, {"abcd", "efgh", "ij", "kl"}},  // split only where a word is too long
         {"abcdef gh", 4, {"abcd", "ef", "gh"}},
         {"a bcdefgh", 4, {"a", "bcde", "fgh"}},
