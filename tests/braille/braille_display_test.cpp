@@ -321,7 +321,9 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
                 aWidthWouldSplitAWord = aWidthWouldSplitAWord || (message[end - 1] != 0 && message[end] != 0);
             }
             ASSERT_TRUE(aWidthWouldSplitAWord) << "the message shows no word wrapping";
-            EXPECT_TRUE(display_->waitForLine(expected[0], 3s)) << dotsText(expected[0]) << "\nlines seen:\n"
+            // The first line waits for the worker's translator, which a cold start under the
+            // sanitizers may take seconds to load.
+            EXPECT_TRUE(display_->waitForLine(expected[0], 10s)) << dotsText(expected[0]) << "\nlines seen:\n"
                                                                 << linesSeen();
             // The panning keys move through the message a window at a time, each ending between
             // words, a routing key does nothing; none of them reaches the program's key buffer.
