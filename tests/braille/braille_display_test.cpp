@@ -324,7 +324,7 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
             // The first line waits for the worker's translator, which a cold start under the
             // sanitizers may take seconds to load.
             EXPECT_TRUE(display_->waitForLine(expected[0], 10s)) << dotsText(expected[0]) << "\nlines seen:\n"
-                                                                << linesSeen();
+                                                                 << linesSeen();
             // The panning keys move through the message a window at a time, each ending between
             // words, a routing key does nothing; none of them reaches the program's key buffer.
             for (std::size_t i = 1; i < expected.size(); ++i) {
