@@ -3,14 +3,20 @@
 #include <pulse/pulseaudio.h>
 
 #include <chrono>
+#include <cstdio>
 #include <span>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
 constexpr auto CONNECT_TIMEOUT = std::chrono::seconds(1);
+/// Where a sound after a pause goes: this far past where the server reads, which it may
+/// already have passed by the time the sound arrives (the first milliseconds of every word
+/// after a pause were lost when it went exactly there).
+constexpr std::int64_t RESUME_MARGIN_BYTES = 256 * sizeof(float);
 
 /// Holds the threaded mainloop's lock for a scope; never taken on the mainloop's own thread.
 class LoopLock {
@@ -23,12 +29,6 @@ class LoopLock {
   private:
     pa_threaded_mainloop* loop_;
 };
-
-void forget(pa_operation* operation) {
-    if (operation != nullptr) {
-        pa_operation_unref(operation);
-    }
-}
 
 /// Waits, without the lock, until ready() or failed() holds or the timeout passes.
 template <typename Ready, typename Failed>
@@ -105,6 +105,7 @@ bool PulseAudioOutput::open(std::string& whyNot) {
             return false;
         }
         pa_stream_set_write_callback(stream_, &PulseAudioOutput::onWrite, this);
+        pa_stream_set_state_callback(stream_, &PulseAudioOutput::onStreamState, this);
         constexpr auto BYTES = static_cast<std::uint32_t>(QUEUED_SAMPLES * sizeof(float));
         const pa_buffer_attr queue{.maxlength = static_cast<std::uint32_t>(-1),
                                    .tlength = BYTES,
@@ -122,14 +123,22 @@ bool PulseAudioOutput::open(std::string& whyNot) {
         whyNot = "the sound server gave no stream";
         return false;
     }
+    const LoopLock lock(loop_);
+    opened_ = true;
     return true;
 }
 
 PulseAudioOutput::~PulseAudioOutput() {
+    closing_.store(true);
     if (loop_ != nullptr) {
         pa_threaded_mainloop_stop(loop_);
     }
+    if (nowhere_.joinable()) {
+        nowhere_.join();
+    }
     if (stream_ != nullptr) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
     }
@@ -142,42 +151,76 @@ PulseAudioOutput::~PulseAudioOutput() {
     }
 }
 
-void PulseAudioOutput::onWrite(pa_stream* stream, std::size_t bytes, void* userdata) {
+void PulseAudioOutput::onWrite(pa_stream* /*stream*/, std::size_t bytes, void* userdata) {
     auto* self = static_cast<PulseAudioOutput*>(userdata);
+    if (!self->paused_.load() && self->mixer_.idle()) {
+        // Raised before the last look: a source given sound from here on sees it and writes
+        // (waiting for this callback to end); one given sound before was seen here.
+        self->paused_.store(true);
+        if (!self->mixer_.wakeRequested()) {
+            self->pauses_.fetch_add(1);
+        } else {
+            self->paused_.store(false);
+        }
+    }
+    // Paused, requests are left unanswered: the stream runs dry but stays running, so the
+    // server keeps the sound card open and asks for nothing more.
+    if (!self->paused_.load()) {
+        self->write(bytes, From::LastWrite);
+    }
+}
+
+void PulseAudioOutput::write(std::size_t bytes, From from) {
+    pa_seek_mode_t seek = from == From::ReadPosition ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE;
     while (bytes >= sizeof(float)) {
         void* data = nullptr;
         std::size_t size = bytes;
-        if (pa_stream_begin_write(stream, &data, &size) < 0 || data == nullptr) {
+        if (pa_stream_begin_write(stream_, &data, &size) < 0 || data == nullptr) {
             return;
         }
         size -= size % sizeof(float);
         const std::span<float> out(static_cast<float*>(data), size / sizeof(float));
-        self->mixer_.mix(out);
-        pa_stream_write(stream, data, size, nullptr, 0, PA_SEEK_RELATIVE);
+        mixer_.mix(out);
+        const std::int64_t offset = seek == PA_SEEK_RELATIVE_ON_READ ? RESUME_MARGIN_BYTES : 0;
+        pa_stream_write(stream_, data, size, nullptr, offset, seek);
+        seek = PA_SEEK_RELATIVE;
         bytes -= size;
-    }
-    if (!self->paused_.load() && self->mixer_.idle()) {
-        // Raised before the last look: a source given sound from here on sees it and resumes
-        // the stream (waiting for this callback to end); one given sound before was seen here.
-        self->paused_.store(true);
-        if (self->mixer_.wakeRequested()) {
-            self->paused_.store(false);
-            return;
-        }
-        self->pauses_.fetch_add(1);
-        forget(pa_stream_cork(stream, 1, nullptr, nullptr));
     }
 }
 
+void PulseAudioOutput::onStreamState(pa_stream* stream, void* userdata) {
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
+        static_cast<PulseAudioOutput*>(userdata)->lose();
+    }
+}
+
+void PulseAudioOutput::lose() {
+    if (!opened_ || closing_.load() || lost_.exchange(true)) {
+        return;
+    }
+    std::fprintf(stderr, "ravik: the sound server went away; no sound from now on\n");
+    nowhere_ = std::thread([this] {
+        std::vector<float> block(256);
+        auto next = std::chrono::steady_clock::now();
+        while (!closing_.load()) {
+            mixer_.mix(block);
+            next += std::chrono::microseconds(256 * 1'000'000 / AUDIO_SAMPLE_RATE);
+            std::this_thread::sleep_until(next);
+        }
+    });
+}
+
 void PulseAudioOutput::soundGiven() noexcept {
-    if (!paused_.load()) {
+    if (!paused_.load() || lost_.load()) {
         return;
     }
     const LoopLock lock(loop_);
     if (paused_.exchange(false)) {
-        // What is queued is the silence before the pause: dropped, so the new sound plays now.
-        forget(pa_stream_flush(stream_, nullptr, nullptr));
-        forget(pa_stream_cork(stream_, 0, nullptr, nullptr));
+        // The server asked while paused and was not answered: what it asked for is written
+        // now, the new sound at its head, all mixes being under the main loop's lock. The
+        // stream has run dry, the server reading past everything written: the sound goes just
+        // ahead of where it reads, not behind it (where old samples would be heard again).
+        write(pa_stream_writable_size(stream_), From::ReadPosition);
     }
 }
 

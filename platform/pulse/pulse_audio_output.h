@@ -1,14 +1,17 @@
 #pragma once
 // Sound through the desktop's sound server (PulseAudio, or PipeWire's PulseAudio service) on a
 // stream of RAVIK's own, 48 kHz mono float, pulled by the server from a mixer of every
-// attached source. After a second of silence with nothing to come the stream is paused (corked):
-// an idle program then costs nothing, where a stream kept running wakes the program hundreds of
-// times a second to hand over silence. A source given sound resumes it at once, its stale
-// silence dropped, so the first sound after a pause is not late.
+// attached source. After a second of silence with nothing to come, the server's requests are
+// left unanswered: the stream runs dry, an idle program costs nothing (a stream fed silence
+// wakes the program hundreds of times a second), and the stream stays running, so the server
+// keeps the sound card open (a paused stream would let it close the card after a few seconds,
+// and reopening it would delay the next word). A source given sound is written at once into
+// the dry stream, so the first sound after a pause is not late.
 
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio_output.h"
@@ -46,6 +49,15 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     PulseAudioOutput();
     bool open(std::string& whyNot);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
+    static void onStreamState(pa_stream* stream, void* self);
+    /// The server went away: one line on stderr, and from then on the mixer is pulled at the
+    /// pace of a sound card into nowhere, so that speech and tones go on as heard (as SDL
+    /// does with a device that is gone).
+    void lose();
+    /// Mixes and writes that much, after what was written or (a stream run dry) where the
+    /// server reads now; under the main loop's lock.
+    enum class From { LastWrite, ReadPosition };
+    void write(std::size_t bytes, From from);
     void soundGiven() noexcept override;
 
     AudioMixer mixer_;
@@ -53,6 +65,10 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     std::atomic<bool> paused_{false};
+    bool opened_ = false;  // under the main loop's lock
+    std::atomic<bool> lost_{false};
+    std::atomic<bool> closing_{false};
+    std::thread nowhere_;  ///< pulls the mixer once the server is gone
     std::atomic<std::uint64_t> pauses_{0};
 };
 

@@ -123,8 +123,9 @@ TEST_F(ServerStream, PausesWhenSilentAndPlaysAWordGivenThenWholeAndAtOnce) {
     given.push_back(say(speech));
     given.push_back(say(speech));
     std::vector<Clock::duration> takenAfter;
-    for (int i = 0; i < 3; ++i) {
+    for (const auto pause : {0ms, 500ms, 2000ms}) {
         ASSERT_TRUE(waitUntilPaused()) << "the stream was never paused in silence";
+        std::this_thread::sleep_for(pause);  // the server asks meanwhile, and is not answered
         given.push_back(say(speech));
         takenAfter.push_back(Clock::now() - given.back());
     }
@@ -155,6 +156,27 @@ TEST_F(ServerStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {
     device.delayMs(20);
     device.toneOff();
     EXPECT_GE(Clock::now(), speechEnds) << "the tone did not wait for the speech";
+}
+
+TEST_F(ServerStream, AServerThatGoesAwayLeavesSpeechHeardIntoNowhere) {
+    // As with a sound card unplugged: what is said is taken at the pace it would be heard, so
+    // that nothing waits for ever on speech no one can hear.
+    platform::SpeechAudioSource speech;
+    output->addSource(speech);
+    say(speech);
+    testing::internal::CaptureStderr();
+    pulse.killServer();
+    const std::vector<float> sentence(48000, 0.5f);
+    ASSERT_EQ(speech.write(sentence, speech.generation()), sentence.size());
+    const auto given = Clock::now();
+    while (speech.pendingSamples() > 0 && Clock::now() - given < 10s) {
+        std::this_thread::sleep_for(5ms);
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(speech.pendingSamples(), 0u) << "speech waits for a server that is gone";
+    EXPECT_GE(Clock::now() - given, 900ms) << "taken faster than it would be heard";
+    EXPECT_NE(told.find("sound server"), std::string::npos) << told;
+    output->removeSource(speech);
 }
 
 TEST(SystemAudio, TheSoundServerWhereOneAnswersAndSdlWhereNoneOrAnotherDriverIsChosen) {
