@@ -89,7 +89,9 @@ bool PulseAudioOutput::open(std::string& whyNot) {
             return false;
         }
     }
-    const auto contextIs = [this](pa_context_state_t state) { return pa_context_get_state(context_) == state; };
+    const auto contextIs = [this](pa_context_state_t state) {
+        return pa_context_get_state(context_) == state;
+    };
     if (!waitFor(
             loop_, [&] { return contextIs(PA_CONTEXT_READY); },
             [&] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)); })) {
@@ -112,7 +114,8 @@ bool PulseAudioOutput::open(std::string& whyNot) {
                                    .prebuf = static_cast<std::uint32_t>(-1),
                                    .minreq = BYTES / 4,
                                    .fragsize = static_cast<std::uint32_t>(-1)};
-        if (pa_stream_connect_playback(stream_, nullptr, &queue, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+        if (pa_stream_connect_playback(stream_, nullptr, &queue, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) <
+            0) {
             whyNot = pa_strerror(pa_context_errno(context_));
             return false;
         }

@@ -190,8 +190,9 @@ TEST(SystemAudio, TheSoundServerWhereOneAnswersAndSdlWhereNoneOrAnotherDriverIsC
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
     setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-    EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("Some SDL device").output.get()),
-              nullptr)
+    EXPECT_NE(
+        dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("Some SDL device").output.get()),
+        nullptr)
         << "a device named in the settings is SDL's";
     const std::string nowhere = "unix:" + pulse.socketPath() + ".none";
     setenv("PULSE_SERVER", nowhere.c_str(), 1);
