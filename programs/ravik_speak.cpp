@@ -194,7 +194,7 @@ int writeSpeech(const std::string& path, const std::vector<std::string>& texts,
 int speakAloud(const std::vector<std::string>& texts, const settings::Settings& chosen) {
     platform::SdlAudioOutput output;
     if (!output.isOpen()) {
-        std::fprintf(stderr, "ravik-speak: no sound: %s\n", output.failure().c_str());
+        std::fprintf(stderr, tr("ravik-speak: no sound: %s\n"), output.failure().c_str());
         return 1;
     }
     auto voice = loadVoice(chosen);
@@ -219,6 +219,8 @@ int speakAloud(const std::vector<std::string>& texts, const settings::Settings& 
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik-speak", argv[0]);
+    // What the speech engine and the audio device say on the way is RAVIK's own.
+    cli::bindMessageDomain(cli::RAVIK_TEXT_DOMAIN, argv[0]);
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
         return *done;
     }

@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
     }
     // The start-up check writes ravik.log in the teacher's language.
     cli::bindMessageDomain(lesson_check::MESSAGE_DOMAIN, argv[0]);
+    // The program's own messages (a level that cannot be saved) read as RAVIK writes them.
+    cli::bindMessageDomain(cli::RAVIK_TEXT_DOMAIN, argv[0]);
     bool speechPresent = true;
     bool braille = false;
     bool optionsEnded = false;
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
             if (const auto problem = learners::checkLearnerName(settings.learner);
                 problem != learners::NameProblem::NONE) {
                 std::fprintf(stderr, "ravik-headless: --learner %s: %s\n", settings.learner.c_str(),
-                             learners::describeNameProblem(problem));
+                             trRavik(learners::describeNameProblem(problem)));
                 return EXIT_SCRIPT_ERROR;
             }
         } else if (!optionsEnded && arg.starts_with("-") && arg != "-") {

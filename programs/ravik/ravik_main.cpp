@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ravik: %s\n", error.what());
         return 1;
     } catch (...) {
-        std::fprintf(stderr, "ravik: the program ended with an unexpected exception\n");
+        std::fprintf(stderr, "ravik: %s\n", tr("the program ended with an unexpected exception"));
         return 1;
     }
     return 0;
