@@ -10,6 +10,7 @@
 // Exit status: 0 when the program ended by itself, 3 when it waited for a key after the script
 // was used up, 2 for a script error, 1 for anything else.
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -82,6 +83,8 @@ class Installed {
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik-headless", argv[0]);
+    // As the real program: a write past a file-size limit fails (EFBIG) and is told.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
         return *done;
     }

@@ -3,6 +3,7 @@
 // the data-folder setting; every other setting is read and reported here and handed to the
 // machine.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -49,6 +50,9 @@ cli::Program program() {
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik", argv[0]);
+    // Under a file-size limit (ulimit -f) a write that goes past it fails with EFBIG, which is
+    // told like a full disk, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The start-up check writes ravik.log in the teacher's language.
     cli::bindMessageDomain(lesson_check::MESSAGE_DOMAIN, argv[0]);
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {

@@ -103,14 +103,11 @@ TEST(UnsavedProgress, NothingSavedIsSaidOnceAndTheLearnerGoesOnAtTheLevelReached
             << result.errors;
         std::vector<std::string> after;
         for (const auto& entry : fs::directory_iterator(mount.path())) {
-            // The start-up check's log is the teacher's, written by a writer of its own.
-            if (entry.path().filename() != "ravik.log") {
-                after.push_back(entry.path().filename().string());
-            }
+            after.push_back(entry.path().filename().string());
         }
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());
-        EXPECT_EQ(after, before) << "no level file, temporary or history is left behind";
+        EXPECT_EQ(after, before) << "no level file, temporary, history or empty log is left behind";
     }
 }
 
