@@ -31,6 +31,7 @@
 #include "audio_tap.h"
 #include "child_process.h"
 #include "program_run.h"
+#include "tests/support/private_pulse_server.h"
 #include "x_session.h"
 
 namespace {
@@ -498,6 +499,63 @@ void espeakCommand() {
     printFigure("espeak-cli-key-to-audible-median-ms", times);
 }
 
+/// Whether the last `span` of what the server's sink played is silent, and whether anything
+/// before it was heard.
+std::pair<bool, bool> playedTail(const std::filesystem::path& recording, std::size_t span) {
+    std::ifstream in(recording, std::ios::binary);
+    std::vector<float> samples;
+    for (float s = 0; in.read(reinterpret_cast<char*>(&s), sizeof s);) {
+        samples.push_back(s);
+    }
+    const auto audible = [](float s) { return std::fabs(s) >= bench::AUDIBLE_LEVEL; };
+    if (samples.size() < span) {
+        return {false, false};
+    }
+    const auto tail = samples.end() - static_cast<std::ptrdiff_t>(span);
+    return {std::none_of(tail, samples.end(), audible), std::any_of(samples.begin(), tail, audible)};
+}
+
+/// Idle CPU where most desktops play: through a real PulseAudio server of the benchmark's own
+/// (its own folder and socket, a sink that plays nowhere, recorded from its monitor to tell when
+/// the program has fallen silent), in free practice once the practice message has ended.
+void throughPulseAudio(Bench& bench) {
+    test_support::PrivatePulseServer pulse;
+    if (!pulse.failure().empty()) {
+        std::printf("pulse-idle-cpu-percent: n/a (%s)\n", pulse.failure().c_str());
+        return;
+    }
+    pulse.startRecording();
+    std::vector<std::string> env{"DISPLAY=" + bench.x.displayName(),
+                                 "WAYLAND_DISPLAY=", "SPEECHD_ADDRESS=" + bench.noSpeechd(),
+                                 "SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + pulse.address()};
+    ProgramRun run(bench.program, bench.data, env);
+    if (!bench.x.attach("RAVIK", 10s)) {
+        std::printf("pulse-idle-cpu-percent: n/a (the program opened no window)\n");
+        return;
+    }
+    std::this_thread::sleep_for(1s);
+    tapKey(bench.x, XK_1);
+    const auto start = Clock::now();
+    bool silent = false;
+    while (!silent && Clock::now() - start < 30s) {
+        std::this_thread::sleep_for(200ms);
+        const auto [tailSilent, heard] = playedTail(pulse.recordingPath(), RAVIK_RATE / 2);
+        silent = tailSilent && heard;
+    }
+    bench.x.detach();
+    if (!silent) {
+        std::printf("pulse-idle-cpu-percent: n/a (nothing was heard, or it never fell silent)\n");
+        return;
+    }
+    const double cpuBefore = run.cpuSeconds();
+    const auto idleStart = Clock::now();
+    std::this_thread::sleep_for(IDLE_TIME);
+    const double cpu = run.cpuSeconds() - cpuBefore;
+    std::printf("pulse-idle-cpu-percent: %.2f\n",
+                100.0 * cpu / std::chrono::duration<double>(Clock::now() - idleStart).count());
+    std::fflush(stdout);
+}
+
 void copyShippedData(const std::filesystem::path& to) {
     std::filesystem::create_directories(to);
     for (const auto& entry : std::filesystem::directory_iterator(RAVIK_DATA_DIR)) {
@@ -524,7 +582,7 @@ int main(int argc, char** argv) {
             std::printf("key-to-audible-median-ms: n/a (%s)\n", x.failure().c_str());
         } else {
             Bench bench{program, RAVIK_BENCH_PRELOAD, scratch, scratch / "data", x};
-            // RAVIK_BENCH_ONLY=speechd (or builtin, startup) runs one part, when looking into it.
+            // RAVIK_BENCH_ONLY=speechd (or builtin, startup, pulse) runs one part, when looking into it.
             const char* onlyVariable = std::getenv("RAVIK_BENCH_ONLY");
             const std::string only = onlyVariable != nullptr ? onlyVariable : "";
             const auto wanted = [&](const char* part) { return only.empty() || only == part; };
@@ -540,6 +598,9 @@ int main(int argc, char** argv) {
             }
             if (wanted("speechd")) {
                 throughSpeechDispatcher(bench);
+            }
+            if (wanted("pulse")) {
+                throughPulseAudio(bench);
             }
         }
     }

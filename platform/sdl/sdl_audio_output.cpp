@@ -23,7 +23,8 @@ SdlAudioOutput::SdlAudioOutput(const std::string& deviceName) {
     wanted.freq = AUDIO_SAMPLE_RATE;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 1;
-    wanted.samples = BLOCK_SAMPLES;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    wanted.samples = blockSamplesFor(driver != nullptr ? driver : "");
     wanted.callback = &SdlAudioOutput::fill;
     wanted.userdata = this;
     // No changes allowed: SDL converts to whatever the hardware wants, so the callback always
@@ -55,6 +56,10 @@ SdlAudioOutput::~SdlAudioOutput() {
     if (subsystemStarted_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+}
+
+std::uint16_t SdlAudioOutput::blockSamplesFor(std::string_view driver) {
+    return driver == "pulseaudio" || driver == "pipewire" ? SERVER_BLOCK_SAMPLES : BLOCK_SAMPLES;
 }
 
 void SdlAudioOutput::fill(void* userdata, std::uint8_t* stream, int length) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio_output.h"
@@ -20,6 +21,13 @@ class SdlAudioOutput final : public AudioOutput {
     /// wakes the audio thread once a block even when all is silent, and 128 samples doubled
     /// the program's idle load for 1.3 ms less delay.
     static constexpr std::uint16_t BLOCK_SAMPLES = 256;
+    /// Samples per block where a sound server (PulseAudio, PipeWire) plays: 21 ms. SDL asks
+    /// such a server to hold just one block, and with 256 or 512 samples the server ran dry
+    /// inside words on a lightly loaded machine; the server's own latency is larger anyway.
+    static constexpr std::uint16_t SERVER_BLOCK_SAMPLES = 1024;
+
+    /// The block for SDL's audio driver of that name.
+    static std::uint16_t blockSamplesFor(std::string_view driver);
 
     /// Opens the named device (the system's default when the name is empty, or when the named
     /// one cannot be opened, which one line on stderr tells). On failure isOpen() is false and

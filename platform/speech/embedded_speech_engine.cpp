@@ -54,7 +54,7 @@ void EmbeddedSpeechEngine::utter(const std::string& utf8Text, const std::functio
         observer = firstSampleObserver_;
     }
     bool first = true;
-    renderer_->render(utf8Text, [&](std::span<const float> samples) {
+    const auto deliver = [&](std::span<const float> samples) {
         while (!samples.empty()) {
             const std::size_t written = source_.write(samples, generation);
             if (written > 0 && first) {
@@ -72,7 +72,28 @@ void EmbeddedSpeechEngine::utter(const std::string& utf8Text, const std::functio
             }
         }
         return true;
+    };
+    // The opening is held back until it fills a device's block: the voice gives 10 ms at a
+    // time, and its first audible samples may be only the end of its first 10 ms. A block
+    // taken just after those few would hold them and then a gap.
+    opening_.clear();
+    bool opened = false;
+    bool stopped = false;
+    renderer_->render(utf8Text, [&](std::span<const float> samples) {
+        if (opened) {
+            return deliver(samples);
+        }
+        opening_.insert(opening_.end(), samples.begin(), samples.end());
+        if (opening_.size() >= OPENING_SAMPLES) {
+            opened = true;
+            return deliver(opening_);
+        }
+        stopped = source_.generation() != generation || !stillWanted();
+        return !stopped;
     });
+    if (!opened && !stopped && !opening_.empty()) {
+        deliver(opening_);  // an utterance shorter than the opening
+    }
 }
 
 }  // namespace platform

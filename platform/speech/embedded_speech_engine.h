@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/speech/sample_voice.h"
 #include "platform/speech/speech_audio_source.h"
@@ -17,6 +18,11 @@ namespace platform {
 
 class EmbeddedSpeechEngine final : private UtteranceSink {
   public:
+    /// An utterance reaches the output only once this much of it is rendered (or all of it):
+    /// the largest block a device takes, 21 ms of sound, rendered in a fraction of a
+    /// millisecond.
+    static constexpr std::size_t OPENING_SAMPLES = 1024;
+
     /// Nothing when the rate conversion cannot be set up.
     static std::unique_ptr<EmbeddedSpeechEngine> create(std::unique_ptr<SampleVoice> voice);
     ~EmbeddedSpeechEngine() override;
@@ -47,7 +53,8 @@ class EmbeddedSpeechEngine final : private UtteranceSink {
     std::unique_ptr<SampleVoice> voice_;
     std::unique_ptr<UtteranceRenderer> renderer_;
     SpeechAudioSource source_;
-    std::mutex observerMutex_;  ///< guards firstSampleObserver_; never held while it is called
+    std::vector<float> opening_;  // worker thread only
+    std::mutex observerMutex_;    ///< guards firstSampleObserver_; never held while it is called
     std::shared_ptr<const std::function<void()>> firstSampleObserver_;
     // Last, so that its worker stops before anything it uses goes away.
     SpeechQueue queue_;

@@ -115,6 +115,23 @@ TEST_F(EngineQueue, CutsLeadingSilenceSoSpeechStartsAtItsFirstAudibleSample) {
     EXPECT_EQ(runs(drain()), expected);
 }
 
+TEST_F(EngineQueue, AnUtteranceReachesTheOutputOnlyWithAWholeBlockOfItsOpening) {
+    // The voice gives 10 ms at a time, a millisecond apart; a device that takes its block the
+    // moment the first samples are there must find a whole block of them, not 10 ms and a gap.
+    std::vector<float> firstBlock(platform::EmbeddedSpeechEngine::OPENING_SAMPLES);
+    std::thread device([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (engine->audio().pendingSamples() == 0 && std::chrono::steady_clock::now() < deadline) {
+        }
+        engine->audio().mixInto(firstBlock);
+    });
+    engine->speak("endless", platform::TextEncoding::Utf8);
+    device.join();
+    engine->cancel();
+    EXPECT_TRUE(std::all_of(firstBlock.begin(), firstBlock.end(), [](float s) { return s > 0.0f; }))
+        << "the first block taken had a gap after the first samples";
+}
+
 TEST_F(EngineQueue, CancelCutsWhatIsSoundingAndDropsWhatIsQueued) {
     engine->speak("endless", platform::TextEncoding::Utf8);
     engine->speak("2000 480", platform::TextEncoding::Utf8);
