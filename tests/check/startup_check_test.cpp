@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -260,6 +261,9 @@ TEST(StartupCheck, OnAFullDiskEveryFindingIsOnStandardErrorAndNoEmptyLogIsLeft) 
 
 TEST(StartupCheck, ALogThatTakesOnlyPartOfACheckKeepsWhatItHadAndTheCheckIsOnStandardError) {
     // A file-size limit lets the first bytes of the check through and refuses the rest.
+    if (std::system("command -v prlimit >/dev/null") != 0) {
+        GTEST_SKIP() << "prlimit is not installed (Debian package util-linux)";
+    }
     const test_support::ScratchDirectory folder("ravik-startup");
     copyShippedData(folder);
     removeFirstLevels();
