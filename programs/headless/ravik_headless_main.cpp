@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     script->clear();
     script->seekg(0);
     if (!*script) {
-        std::fprintf(stderr, "ravik-headless: %s: cannot read it a second time\n", scriptName.c_str());
+        std::fprintf(stderr, tr("ravik-headless: %s: cannot read it a second time\n"), scriptName.c_str());
         return EXIT_SCRIPT_ERROR;
     }
     runner::ScriptReader steps(*script);
