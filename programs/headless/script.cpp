@@ -200,12 +200,14 @@ bool ScriptReader::readLine() {
         const auto sjis = platform::utf8ToSjis(rest);
         if (!sjis)
             throw ScriptError(line, tr("the text has no Shift JIS form"));
-        for (const char c : *sjis) {
-            const auto code = static_cast<std::uint8_t>(c);
+        for (std::size_t at = 0; at < sjis->size(); ++at) {
+            const auto code = static_cast<std::uint8_t>((*sjis)[at]);
             if (!pc98::keyStrokeFor(code, caps, kana)) {
+                // The whole character is named, a full-width one with both its bytes.
+                const std::size_t length = platform::isSjisLeadByte(code) && at + 1 < sjis->size() ? 2 : 1;
                 // on and off are the script's own words, as the caps and kana commands take them.
                 throw ScriptError(line, cli::fillIn(tr("no key types '%s' with caps %s and kana %s"),
-                                                    {platform::sjisToUtf8(std::string(1, c)),
+                                                    {platform::sjisToUtf8(sjis->substr(at, length)),
                                                      caps ? "on" : "off", kana ? "on" : "off"}));
             }
             pending_.push_back({TypeCommand{code}, line});
