@@ -30,9 +30,21 @@ if locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
     japanese=ja_JP.UTF-8
 fi
 pages=("$folder"/*.1)
+# The long options a page names, one a line.
+options() {
+    LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$1" 2>/dev/null | grep -oE -- '--[a-z][a-z-]*' | sort -u
+}
 for page in "${pages[@]}"; do
     check "$page" C.UTF-8 NAME
-    [[ -f "$folder/ja/$(basename "$page")" ]] || { echo "FAIL: $page has no Japanese translation in $folder/ja"; failed=1; }
+    translation="$folder/ja/$(basename "$page")"
+    if [[ ! -f $translation ]]; then
+        echo "FAIL: $page has no Japanese translation in $folder/ja"
+        failed=1
+    elif ! differences=$(diff <(options "$page") <(options "$translation")); then
+        # An option added to or taken from one page only: the translation has fallen behind.
+        echo "FAIL: $page and $translation do not name the same options:"$'\n'"$differences"
+        failed=1
+    fi
 done
 for page in "$folder"/ja/*.1; do
     [[ -f $page ]] || continue
