@@ -19,8 +19,23 @@ check() {
     elif ! grep -q "^$heading" <<<"$text" || ! grep -Eq "^ *$name +- " <<<"$text"; then
         echo "FAIL: $page renders without its $heading section for $name"
         failed=1
+    elif command -v lexgrog >/dev/null && ! whatis_matches "$page" "$locale" "$heading" "$text"; then
+        failed=1
     else
         echo "ok: $page ($(wc -l <<<"$text") lines)"
+    fi
+}
+
+# whatis_matches PAGE LOCALE HEADING TEXT: the whatis entry (what apropos and whatis show) is
+# the NAME line as it renders (spaces squeezed: a justified line has more), with no roff left in
+# it.
+whatis_matches() {
+    local page=$1 locale=$2 heading=$3 text=$4 entry shown
+    entry=$(LC_ALL=$locale lexgrog "$page" 2>&1 | sed -E 's/^[^:]*: "(.*)"$/\1/')
+    shown=$(sed -n "/^$heading/,/^\$/p" <<<"$text" | sed '1d;/^$/d' | sed -E 's/^ +//' | paste -sd ' ' | tr -s ' ')
+    if [[ $entry != "$shown" ]]; then
+        echo "FAIL: $page: whatis reads \"$entry\" where the page shows \"$shown\""
+        return 1
     fi
 }
 
