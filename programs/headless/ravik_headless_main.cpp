@@ -10,7 +10,6 @@
 // Exit status: 0 when the program ended by itself, 3 when it waited for a key after the script
 // was used up, 2 for a script error, 1 for anything else.
 
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -26,6 +25,7 @@
 #include "app/lesson_check_messages.h"
 #include "app/ravik.h"
 #include "app/service_objects.h"
+#include "cli/file_size_limit.h"
 #include "cli/standard_options.h"
 #include "cli/translation.h"
 #include "display/display_observer.h"
@@ -83,8 +83,7 @@ class Installed {
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik-headless", argv[0]);
-    // As the real program: a write past a file-size limit fails (EFBIG) and is told.
-    std::signal(SIGXFSZ, SIG_IGN);
+    cli::failWritesPastFileSizeLimit();
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
         return *done;
     }

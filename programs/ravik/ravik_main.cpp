@@ -3,7 +3,6 @@
 // the data-folder setting; every other setting is read and reported here and handed to the
 // machine.
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -12,6 +11,7 @@
 #include "app/lesson_check_messages.h"
 #include "app/ravik.h"
 #include "app/service_objects.h"
+#include "cli/file_size_limit.h"
 #include "cli/standard_options.h"
 #include "cli/translation.h"
 #include "learners/learner_name.h"
@@ -50,9 +50,7 @@ cli::Program program() {
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik", argv[0]);
-    // Under a file-size limit (ulimit -f) a write that goes past it fails with EFBIG, which is
-    // told like a full disk, instead of ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
+    cli::failWritesPastFileSizeLimit();
     // The start-up check writes ravik.log in the teacher's language.
     cli::bindMessageDomain(lesson_check::MESSAGE_DOMAIN, argv[0]);
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
