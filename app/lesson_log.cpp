@@ -68,8 +68,10 @@ std::optional<std::string> appendLessonLog(const std::filesystem::path& folder, 
     // A check is logged whole or not at all: a teacher never finds half of one, nor an empty log.
     if (created) {
         ::unlink(log.c_str());
-    } else if (fd.get() >= 0 && ::ftruncate(fd.get(), status.st_size) != 0) {
-        // The log keeps the part written; the whole check is still on standard error.
+    } else if (fd.get() >= 0) {
+        // Should even this fail, the log keeps the part written; the whole check is on standard
+        // error all the same.
+        [[maybe_unused]] const int cut = ::ftruncate(fd.get(), status.st_size);
     }
     return std::strerror(error);
 }
