@@ -14,6 +14,12 @@
 #include "tests/support/private_pulse_server.h"
 #include "tests/support/raw_audio.h"
 
+// libpulse keeps a small allocation of its own after SDL has closed the connection; that is
+// the library's, not the program's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libpulse.so\n";
+}
+
 namespace {
 
 using namespace std::chrono_literals;
