@@ -1,5 +1,6 @@
 #pragma once
-// The real machine: the SDL window and keyboard, one SDL audio device for the beeper and speech,
+// The real machine: the SDL window and keyboard, one audio output (the sound server's stream, or
+// an SDL audio device) for the beeper and speech,
 // the chosen speech driver, the system clock. A key cuts speech that is still sounding or
 // queued, the way a screen reader stops talking when a key is pressed, and a tone waits for the
 // speech queued before it, so that what is heard keeps the order of the program's calls.
@@ -16,7 +17,7 @@
 #include "platform/braille/braille_speech_driver.h"
 #include "platform/calendar_clock.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_audio_output.h"
+#include "platform/pulse/system_audio.h"
 #include "platform/sdl/sdl_key_buffer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/speech/speech_service.h"
@@ -29,7 +30,8 @@ class RealMachine {
     /// speech server) is made while the window opens, and is ready when this returns.
     explicit RealMachine(const settings::Settings& chosen = {})
         : userSettings(chosen),
-          audio(chosen.audioDevice),
+          sound(platform::openSystemAudio(chosen.audioDevice)),
+          audio(*sound.output),
           speechStarting(std::async(std::launch::async,
                                     [this] { return platform::makeSpeechService(audio, userSettings); })),
           window(windowOptions(chosen)),
@@ -42,7 +44,7 @@ class RealMachine {
         beeperDevice.followSpeech([this] { return speech->allHeard(); });
         // Told only once the window is open: without a display that is the one line printed.
         if (!audio.isOpen()) {
-            const std::string told = cli::fillIn(trRavik("no sound: %s"), {audio.failure()});
+            const std::string told = cli::fillIn(trRavik("no sound: %s"), {sound.failure});
             std::fprintf(stderr, "ravik: %s\n", told.c_str());
         }
     }
@@ -70,7 +72,8 @@ class RealMachine {
     const settings::Settings userSettings;
     // The audio device opens first, so that the speech driver can be made on a thread of its
     // own while the window opens; should the window fail, the future waits for that thread.
-    platform::SdlAudioOutput audio;
+    platform::SystemAudio sound;
+    platform::AudioOutput& audio;
     std::future<std::unique_ptr<platform::SpeechService>> speechStarting;
     platform::SdlWindow window;
     platform::SdlKeyBuffer keys;
