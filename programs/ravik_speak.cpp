@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/file_size_limit.h"
 #include "cli/standard_options.h"
 #include "cli/translation.h"
 #include "platform/audio_output.h"
@@ -195,7 +196,7 @@ int speakAloud(const std::vector<std::string>& texts, const settings::Settings& 
     platform::SystemAudio sound = platform::openSystemAudio(chosen.audioDevice);
     platform::AudioOutput& output = *sound.output;
     if (!output.isOpen()) {
-        std::fprintf(stderr, "ravik-speak: no sound: %s\n", sound.failure.c_str());
+        std::fprintf(stderr, tr("ravik-speak: no sound: %s\n"), sound.failure.c_str());
         return 1;
     }
     auto voice = loadVoice(chosen);
@@ -220,6 +221,9 @@ int speakAloud(const std::vector<std::string>& texts, const settings::Settings& 
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik-speak", argv[0]);
+    cli::failWritesPastFileSizeLimit();
+    // What the speech engine and the audio device say on the way is RAVIK's own.
+    cli::bindMessageDomain(cli::RAVIK_TEXT_DOMAIN, argv[0]);
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
         return *done;
     }

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "cli/translation.h"
+
 namespace platform {
 
 namespace {
@@ -201,7 +203,7 @@ void PulseAudioOutput::lose() {
     if (!opened_ || closing_.load() || lost_.exchange(true)) {
         return;
     }
-    std::fprintf(stderr, "ravik: the sound server went away; no sound from now on\n");
+    std::fprintf(stderr, "ravik: %s\n", trRavik("the sound server went away; no sound from now on"));
     nowhere_ = std::thread([this] {
         std::vector<float> block(256);
         auto next = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "cli/translation.h"
 #include "platform/audio/timeline_beeper.h"
 #include "platform/braille/braille_key_buffer.h"
 #include "platform/braille/braille_service.h"
@@ -43,7 +44,8 @@ class RealMachine {
         beeperDevice.followSpeech([this] { return speech->allHeard(); });
         // Told only once the window is open: without a display that is the one line printed.
         if (!audio.isOpen()) {
-            std::fprintf(stderr, "ravik: no sound: %s\n", sound.failure.c_str());
+            const std::string told = cli::fillIn(trRavik("no sound: %s"), {sound.failure});
+            std::fprintf(stderr, "ravik: %s\n", told.c_str());
         }
     }
     RealMachine(const RealMachine&) = delete;
