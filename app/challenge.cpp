@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
 #include "app/level_store.h"
 #include "app/question_file.h"
 #include "challenge_texts.h"
+#include "cli/translation.h"
 #include "platform/dos_text.h"
 
 namespace {
@@ -122,6 +124,10 @@ void Challenge::runChallenge(ChallengeKind kind) {
             if (observer_ != nullptr) {
                 observer_->keyAnswered();
             }
+            if (answers_ != nullptr) {
+                answers_->answerJudged(result == ANNOUNCE_RIGHT ? platform::AnswerVerdict::RIGHT
+                                                                : platform::AnswerVerdict::WRONG);
+            }
             if (result == ANNOUNCE_RIGHT) {
                 view_.playEffect(RIGHT_ANSWER_EFFECT);
                 rightCount = increment(rightCount);
@@ -164,19 +170,25 @@ void Challenge::reportMissingQuestionFile(ChallengeKind kind, platform::FileRead
     std::snprintf(lineBuffer.data(), lineBuffer.size(), challenge_texts::QUESTION_FILE_MISSING_FORMAT.data(),
                   missing.c_str());
     view_.showMessage(lineBuffer.data(), challenge_texts::QUESTION_FILE_MISSING_SPOKEN);
+    const std::string levelText = std::to_string(level);
+    std::string why;
     if (status != platform::FileReadStatus::CANNOT_OPEN) {
-        diagnostics_ << "ravik: " << missing << ": the question file for level " << level
-                     << " cannot be read (not a regular file, too large, or a read error)\n";
+        why = cli::fillIn(trRavik("the question file for level %s cannot be read (not a regular file, too "
+                                  "large, or a read error)"),
+                          {levelText});
     } else if (const auto later = laterLevelWithQuestions(level, kind)) {
-        diagnostics_ << "ravik: " << missing << ": no question file for level " << level
-                     << ", although level " << *later << " has one (a gap in the question files)\n";
+        why = cli::fillIn(
+            trRavik("no question file for level %s, although level %s has one (a gap in the question files)"),
+            {levelText, std::to_string(*later)});
     } else if (level == 1) {
-        diagnostics_ << "ravik: " << missing
-                     << ": no question file for level 1 of this challenge: the installation is incomplete\n";
+        why = trRavik("no question file for level 1 of this challenge: the installation is incomplete");
     } else {
-        diagnostics_ << "ravik: " << missing << ": no question file for level " << level
-                     << ", and the level before it was never passed (a gap in the question files?)\n";
+        why =
+            cli::fillIn(trRavik("no question file for level %s, and the level before it was never passed (a "
+                                "gap in the question files?)"),
+                        {levelText});
     }
+    diagnostics_ << "ravik: " << missing << ": " << why << '\n';
     diagnostics_.flush();
 }
 

@@ -14,6 +14,7 @@
 #include "app/challenge_kind.h"
 #include "app/challenge_observer.h"
 #include "app/challenge_view.h"
+#include "platform/answer_listener.h"
 #include "platform/calendar_clock.h"
 #include "platform/dos_text.h"
 
@@ -65,6 +66,8 @@ class Challenge {
 
     /// Told of the challenge's course, for the learner's history; none by default.
     void setObserver(ChallengeObserver* observer) { observer_ = observer; }
+    /// Told whether each answer was right, as its effect sounds; none by default.
+    void setAnswerListener(platform::AnswerListener* listener) { answers_ = listener; }
 
     /// The counters so far, with these seconds.
     ChallengeTotals totals(std::int16_t elapsed) const;
@@ -81,5 +84,6 @@ class Challenge {
     LevelStore& levels_;
     platform::CalendarClock& clock_;
     ChallengeObserver* observer_ = nullptr;
+    platform::AnswerListener* answers_ = nullptr;
     std::ostream& diagnostics_;
 };

@@ -1,5 +1,6 @@
 #include "app/challenge_recorder.h"
 
+#include "cli/translation.h"
 #include "platform/sjis.h"
 
 void ChallengeRecorder::challengeStarted(ChallengeKind kind, std::int16_t level,
@@ -61,7 +62,7 @@ void ChallengeRecorder::end(const ChallengeTotals& totals, learners::Outcome out
     record.outcome = outcome;
     std::string error;
     if (!learners::appendRecord(historyFile(), record, error)) {
-        failures_.report("cannot save the challenge's record: " + error);
+        failures_.report(cli::fillIn(trRavik("cannot save the challenge's record: %s"), {error}));
     }
     lastOfRun_ = std::move(record);
 }

@@ -9,6 +9,7 @@
 #include "app/console.h"
 #include "app/level_store.h"
 #include "app/save_failure_report.h"
+#include "cli/translation.h"
 #include "display/zoom_box.h"
 #include "learners/learner_folders.h"
 #include "learners/learner_name.h"
@@ -104,14 +105,16 @@ void LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
         return;
     }
     if (const auto problem = learners::checkLearnerName(name_); problem != learners::NameProblem::NONE) {
-        throw std::runtime_error("learner \"" + name_ + "\": " + learners::describeNameProblem(problem));
+        throw std::runtime_error(cli::fillIn(trRavik("learner \"%s\": %s"),
+                                             {name_, trRavik(learners::describeNameProblem(problem))}));
     }
     std::filesystem::path folder = learners::learnersRoot(dataFolder) / name_;
     try {
         folder = learners::openLearner(dataFolder, name_).folder;
         learners::removeStaleLevelTemporaries(folder);
     } catch (const std::filesystem::filesystem_error& error) {
-        failures.report(std::string("cannot make the learner's folder: ") + error.what());
+        failures.report(cli::fillIn(trRavik("cannot make the learner's folder %s: %s"),
+                                    {folder.string(), error.code().message()}));
     }
     levels.setFolder(folder);
     recorder.setFolder(folder);

@@ -6,6 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "cli/translation.h"
+#include "platform/file_descriptor.h"
 
 namespace {
 
@@ -21,27 +25,53 @@ void rotateWhenFull(const std::filesystem::path& log, const std::filesystem::pat
 
 }  // namespace
 
-bool appendLessonLog(const std::filesystem::path& folder, std::string_view text) {
+std::optional<std::string> appendLessonLog(const std::filesystem::path& folder, std::string_view text) {
     const std::filesystem::path log = folder / LESSON_LOG_FILE_NAME;
     rotateWhenFull(log, folder / LESSON_LOG_OLD_FILE_NAME);
-    const int fd = ::open(
-        log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) {
-        return false;
+    constexpr int FLAGS = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    bool created = false;
+    int descriptor = ::open(log.c_str(), FLAGS);
+    if (descriptor < 0 && errno == ENOENT) {
+        descriptor = ::open(log.c_str(), FLAGS | O_CREAT | O_EXCL, 0666);
+        created = descriptor >= 0;
     }
+    if (descriptor < 0) {
+        return std::strerror(errno);
+    }
+    platform::FileDescriptor fd(descriptor);
     struct stat status {};
-    bool written = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (::fstat(fd.get(), &status) != 0) {
+        return std::strerror(errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return trRavik("not a regular file");
+    }
+    int error = 0;
     std::size_t done = 0;
-    while (written && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            written = false;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
             break;
         }
         done += static_cast<std::size_t>(n);
     }
-    return ::close(fd) == 0 && written;
+    if (error == 0 && !fd.close()) {
+        error = errno;
+    }
+    if (error == 0) {
+        return std::nullopt;
+    }
+    // A check is logged whole or not at all: a teacher never finds half of one, nor an empty log.
+    if (created) {
+        ::unlink(log.c_str());
+    } else if (fd.get() >= 0) {
+        // Should even this fail, the log keeps the part written; the whole check is on standard
+        // error all the same.
+        [[maybe_unused]] const int cut = ::ftruncate(fd.get(), status.st_size);
+    }
+    return std::strerror(error);
 }

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 inline constexpr std::size_t LESSON_LOG_MAX_BYTES = 64 * 1024;
@@ -13,5 +15,8 @@ inline constexpr const char* LESSON_LOG_FILE_NAME = "ravik.log";
 inline constexpr const char* LESSON_LOG_OLD_FILE_NAME = "ravik.log.old";
 
 /// Appends text in one write. Never follows a symbolic link, never writes to anything but a
-/// regular file, and never waits; false when nothing could be written.
-bool appendLessonLog(const std::filesystem::path& folder, std::string_view text);
+/// regular file, and never waits. Gives nothing when the whole text was written, else why not
+/// (in the user's language); the log is then as it was: a part that did reach it is cut off
+/// again, and a log made for this text is taken away, so a full disk leaves no empty log.
+[[nodiscard]] std::optional<std::string> appendLessonLog(const std::filesystem::path& folder,
+                                                         std::string_view text);

@@ -10,6 +10,7 @@
 
 #include "app/challenge_view.h"
 #include "challenge_texts.h"
+#include "cli/translation.h"
 #include "learners/level_file.h"
 
 namespace {
@@ -111,7 +112,7 @@ bool LevelStore::writeLevel(ChallengeKind kind) {
     auto& unsaved = unsaved_[static_cast<std::size_t>(kind)];
     const auto fail = [&](const char* reason) {
         unsaved = currentLevel;
-        report_->report("cannot save the level in " + target + ": " + reason);
+        report_->report(cli::fillIn(trRavik("cannot save the level in %s: %s"), {target, reason}));
         return false;
     };
     // A level file that exists but may not be written keeps its level, as opening it for
@@ -134,7 +135,8 @@ bool LevelStore::writeLevel(ChallengeKind kind) {
     if (!replaceFile_(temporary, target)) {
         const int renameError = errno;
         ::unlink(temporary.c_str());
-        return fail(renameError != 0 ? std::strerror(renameError) : "the file could not be replaced");
+        return fail(renameError != 0 ? std::strerror(renameError)
+                                     : trRavik("the file could not be replaced"));
     }
     syncDirectory(folder_);
     unsaved.reset();

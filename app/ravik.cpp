@@ -18,6 +18,7 @@ Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std
       clock_(machine.clock) {
     levels_.reportFailuresTo(saveFailures_);
     challenge_.setObserver(&recorder_);
+    challenge_.setAnswerListener(machine.answers);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/translation.h"
 #include "learners_texts.h"
 #include "speech/speak.h"
 
@@ -10,6 +11,8 @@ void SaveFailureReport::report(const std::string& detail) {
         return;
     }
     reported_ = true;
-    std::fprintf(stderr, "ravik: %s; the progress of this run is kept in memory only\n", detail.c_str());
+    const std::string line =
+        cli::fillIn(trRavik("%s; the progress of this run is kept in memory only"), {detail});
+    std::fprintf(stderr, "ravik: %s\n", line.c_str());
     speak(learner_texts::NOT_SAVED_SPOKEN);
 }

@@ -2,15 +2,15 @@
 
 #include <libintl.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/lesson_check_messages.h"
 #include "app/lesson_log.h"
 #include "app/panels.h"
+#include "cli/translation.h"
 #include "startup_check_texts.h"
 
 namespace {
@@ -19,6 +19,10 @@ bool isLoadStop(lesson_check::Problem problem) {
     return problem == lesson_check::Problem::STOP_NOT_A_NUMBER ||
            problem == lesson_check::Problem::STOP_INCOMPLETE_RECORD ||
            problem == lesson_check::Problem::STOP_TABLE_FULL;
+}
+
+void tell(const std::string& line) {
+    std::fprintf(stderr, "ravik: %s\n", line.c_str());
 }
 
 std::string timestamp(std::int64_t seconds) {
@@ -42,8 +46,8 @@ lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& cl
     lesson_check::Report report = lesson_check::checkDataFolder(".");
 
     // Files read as Shift JIS, as they were meant to be, are not worth a line at every start.
-    std::string log = std::string("== ") + dgettext(lesson_check::MESSAGE_DOMAIN, "RAVIK start-up check") +
-                      " " + timestamp(clock.nowSeconds()) + " ==\n";
+    std::vector<std::string> lines;
+    std::vector<std::string> loadStops;
     bool stopsLesson = false;
     for (auto& finding : report.findings) {
         if (finding.file.starts_with("./")) {
@@ -52,25 +56,40 @@ lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& cl
         if (finding.problem == lesson_check::Problem::READ_AS_SHIFT_JIS) {
             continue;
         }
-        const std::string line = lesson_check::formatFinding(finding);
-        log += line + '\n';
+        lines.push_back(lesson_check::formatFinding(finding));
         if (isLoadStop(finding.problem)) {
-            std::fprintf(stderr, "ravik: %s\n", line.c_str());
+            loadStops.push_back(lines.back());
         }
         stopsLesson = stopsLesson || stopsALesson(finding);
     }
-    log += lesson_check::formatSummary(report) + '\n';
-    // A folder that cannot be written (a shared read-only one, a full disk) keeps a clean check
-    // quiet; findings are then at least on standard error.
-    if (!appendLessonLog(".", log) && (report.count(lesson_check::Severity::WARNING) > 0 || stopsLesson)) {
-        const int error = errno;
-        std::fprintf(stderr, "ravik: %s: %s\n", LESSON_LOG_FILE_NAME, std::strerror(error));
-        std::fputs(log.c_str(), stderr);
+    const std::string summary = lesson_check::formatSummary(report);
+    std::string log = std::string("== ") + dgettext(lesson_check::MESSAGE_DOMAIN, "RAVIK start-up check") +
+                      " " + timestamp(clock.nowSeconds()) + " ==\n";
+    for (const std::string& line : lines) {
+        log += line + '\n';
     }
+    log += summary + '\n';
 
+    if (const auto whyNot = appendLessonLog(".", log)) {
+        // A folder that cannot be written (a shared read-only one, a full disk) keeps a clean
+        // check quiet; whatever was found is then on standard error, every line of it.
+        if (!lines.empty()) {
+            tell(cli::fillIn(trRavik("%s: %s; what the start-up check found follows here instead"),
+                             {LESSON_LOG_FILE_NAME, *whyNot}));
+            for (const std::string& line : lines) {
+                tell(line);
+            }
+            tell(summary);
+        }
+    } else {
+        for (const std::string& line : loadStops) {
+            tell(line);
+        }
+        if (stopsLesson) {
+            tell(summary + " (" + LESSON_LOG_FILE_NAME + ")");
+        }
+    }
     if (stopsLesson) {
-        std::fprintf(stderr, "ravik: %s (%s)\n", lesson_check::formatSummary(report).c_str(),
-                     LESSON_LOG_FILE_NAME);
         panels.showMessage(startup_check_texts::LESSON_FAULT_MESSAGE);
     }
     return report;

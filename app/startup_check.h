@@ -1,7 +1,8 @@
 #pragma once
 // The lesson check as RAVIK runs it at start-up in its data folder (the current directory): the
-// findings go to ravik.log, where ravik.dat stops loading is said on standard error too, and a
-// lesson that cannot be completed is told to the learner in one short spoken message.
+// findings go to ravik.log, where ravik.dat stops loading is said on standard error too (and
+// every finding, when the log cannot be written), and a lesson that cannot be completed is told
+// to the learner in one short spoken message.
 
 #include <cstdint>
 

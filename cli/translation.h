@@ -14,6 +14,11 @@ namespace cli {
 /// The text domain of the messages every program shares (cli/standard_options.h, settings).
 inline constexpr const char* SHARED_TEXT_DOMAIN = "ravik-cli";
 
+/// The text domain of what RAVIK itself writes on standard error (app/, platform/, learners/):
+/// the ravik program's own domain, bound with bindMessageDomain() by every other program that
+/// runs the same code (ravik-headless, ravik-speak), so a message reads alike whichever shows it.
+inline constexpr const char* RAVIK_TEXT_DOMAIN = "ravik";
+
 /// Sets the locale from the environment and binds the program's text domain (and the shared one). Call first
 /// in main.
 void initTranslations(const char* domain, const char* argv0);
@@ -37,6 +42,11 @@ inline const char* tr(const char* message) {
 /// The translation of a message of the shared text domain (cli::SHARED_TEXT_DOMAIN).
 inline const char* trShared(const char* message) {
     return dgettext(cli::SHARED_TEXT_DOMAIN, message);
+}
+
+/// The translation of a message of RAVIK's own text domain (cli::RAVIK_TEXT_DOMAIN).
+inline const char* trRavik(const char* message) {
+    return dgettext(cli::RAVIK_TEXT_DOMAIN, message);
 }
 
 /// Marks a message for translation where it stands in a table; tr() or trShared() looks it up

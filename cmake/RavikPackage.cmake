@@ -23,6 +23,13 @@ foreach(page ${RAVIK_MAN_PAGES})
     get_filename_component(name ${page} NAME)
     ravik_install_gzipped(${page} ${name} ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+# Their Japanese translations, docs/man/ja/*.1 (UTF-8), where man finds them under a Japanese
+# locale, as Debian's manpages-ja installs its pages.
+file(GLOB RAVIK_JA_MAN_PAGES ${PROJECT_SOURCE_DIR}/docs/man/ja/*.1)
+foreach(page ${RAVIK_JA_MAN_PAGES})
+    get_filename_component(name ${page} NAME)
+    ravik_install_gzipped(${page} ${name} ${CMAKE_INSTALL_MANDIR}/ja/man1)
+endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 ravik_install_gzipped(${PROJECT_SOURCE_DIR}/packaging/debian/changelog changelog.Debian ${CMAKE_INSTALL_DOCDIR})

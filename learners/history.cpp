@@ -13,6 +13,8 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "cli/translation.h"
+
 namespace learners {
 
 namespace {
@@ -20,8 +22,10 @@ namespace {
 using nlohmann::json;
 using platform::FileDescriptor;
 
-std::string errnoText(const std::string& what) {
-    return what + ": " + std::strerror(errno);
+/// message: what could not be done, with %s for the file; the reason follows.
+std::string errnoText(const char* message, const std::filesystem::path& file) {
+    const int error = errno;
+    return cli::fillIn(trRavik(message), {file.string()}) + ": " + std::strerror(error);
 }
 
 /// Where the torn last line starts: the size the file is cut back to.
@@ -352,39 +356,39 @@ bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& reco
     }
     FileDescriptor fd(descriptor);
     if (fd.get() < 0) {
-        error = errnoText("cannot open " + file.string());
+        error = errnoText(trLater("cannot open %s"), file);
         return false;
     }
     // Two programs of one learner must not interleave a repair with an append.
     while (::flock(fd.get(), LOCK_EX) != 0) {
         if (errno != EINTR) {
-            error = errnoText("cannot lock " + file.string());
+            error = errnoText(trLater("cannot lock %s"), file);
             return false;
         }
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = "cannot append to " + file.string() + ": not a regular file";
+        error = cli::fillIn(trRavik("cannot append to %s: not a regular file"), {file.string()});
         return false;
     }
     off_t size = info.st_size;
     if (size > 0) {
         char last = 0;
         if (::pread(fd.get(), &last, 1, size - 1) != 1) {
-            error = errnoText("cannot read " + file.string());
+            error = errnoText(trLater("cannot read %s"), file);
             return false;
         }
         if (last != '\n') {
             const auto end = endOfLastCompleteLine(fd.get(), size);
             if (!end || ::ftruncate(fd.get(), *end) != 0) {
-                error = errnoText("cannot repair " + file.string());
+                error = errnoText(trLater("cannot repair %s"), file);
                 return false;
             }
             size = *end;
         }
     }
     if (!writeAll(fd.get(), line) || ::fsync(fd.get()) != 0) {
-        error = errnoText("cannot write " + file.string());
+        error = errnoText(trLater("cannot write %s"), file);
         // Take back what part of the line did reach the file, so no torn line is left behind.
         if (created) {
             ::unlink(file.c_str());
@@ -394,7 +398,7 @@ bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& reco
         return false;
     }
     if (!fd.close()) {
-        error = errnoText("cannot write " + file.string());
+        error = errnoText(trLater("cannot write %s"), file);
         return false;
     }
     if (info.st_size == 0) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "cli/translation.h"
 #include "platform/sjis.h"
 
 namespace learners {
@@ -78,25 +79,25 @@ NameProblem checkLearnerName(std::string_view utf8) {
 const char* describeNameProblem(NameProblem problem) {
     switch (problem) {
         case NameProblem::NONE:
-            return "the name is valid";
+            return trLater("the name is valid");
         case NameProblem::EMPTY:
-            return "the name is empty";
+            return trLater("the name is empty");
         case NameProblem::TOO_LONG:
-            return "the name is longer than 20 characters";
+            return trLater("the name is longer than 20 characters");
         case NameProblem::NOT_UTF8:
-            return "the name is not valid UTF-8";
+            return trLater("the name is not valid UTF-8");
         case NameProblem::NOT_SHIFT_JIS:
-            return "the name has a character that cannot be shown or spoken";
+            return trLater("the name has a character that cannot be shown or spoken");
         case NameProblem::CONTROL_CHARACTER:
-            return "the name has a control character";
+            return trLater("the name has a control character");
         case NameProblem::PATH_SEPARATOR:
-            return "the name has a / or \\";
+            return trLater("the name has a / or \\");
         case NameProblem::DOTS:
-            return "the name starts with a dot or has \"..\"";
+            return trLater("the name starts with a dot or has \"..\"");
         case NameProblem::SURROUNDING_SPACE:
-            return "the name starts or ends with a space";
+            return trLater("the name starts or ends with a space");
     }
-    return "the name is not valid";
+    return trLater("the name is not valid");
 }
 
 }  // namespace learners

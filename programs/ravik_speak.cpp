@@ -15,10 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "cli/file_size_limit.h"
 #include "cli/standard_options.h"
 #include "cli/translation.h"
 #include "platform/audio_output.h"
-#include "platform/sdl/sdl_audio_output.h"
+#include "platform/pulse/system_audio.h"
 #include "platform/sjis.h"
 #include "platform/speech/embedded_speech_engine.h"
 #include "platform/speech/espeak_kana_voice.h"
@@ -192,9 +193,10 @@ int writeSpeech(const std::string& path, const std::vector<std::string>& texts,
 }
 
 int speakAloud(const std::vector<std::string>& texts, const settings::Settings& chosen) {
-    platform::SdlAudioOutput output;
+    platform::SystemAudio sound = platform::openSystemAudio(chosen.audioDevice);
+    platform::AudioOutput& output = *sound.output;
     if (!output.isOpen()) {
-        std::fprintf(stderr, "ravik-speak: no sound: %s\n", output.failure().c_str());
+        std::fprintf(stderr, tr("ravik-speak: no sound: %s\n"), sound.failure.c_str());
         return 1;
     }
     auto voice = loadVoice(chosen);
@@ -219,6 +221,9 @@ int speakAloud(const std::vector<std::string>& texts, const settings::Settings& 
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik-speak", argv[0]);
+    cli::failWritesPastFileSizeLimit();
+    // What the speech engine and the audio device say on the way is RAVIK's own.
+    cli::bindMessageDomain(cli::RAVIK_TEXT_DOMAIN, argv[0]);
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
         return *done;
     }

@@ -14,7 +14,12 @@ build="$root/build-fuzz"
 "$root/scripts/configure-fuzz.sh" "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target ravik_fuzz >/dev/null
 
-export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+# AddressSanitizer holds freed memory back (its quarantine, 256 MB by default) to catch a use
+# after free; every fork-mode process, the parents included, then grows towards that much RSS
+# although the targets hold nothing between inputs (the fuzz.*.keeps_nothing_between_inputs
+# tests). 64 MB still holds thousands of inputs' worth of freed memory, and keeps some thirty
+# processes at about 130 MB each instead of 400.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:quarantine_size_mb=64
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export RAVIK_DATA_DIR="$build/bin"
 shift

@@ -32,7 +32,10 @@ void AudioMixer::addSource(AudioSource& source) {
     }
     for (auto& slot : slots_) {
         if (slot.load() == nullptr) {
+            source.setListener(this);
             slot.store(&source);
+            // A source may come with sound already in it.
+            wake();
             return;
         }
     }
@@ -51,6 +54,7 @@ void AudioMixer::removeSource(AudioSource& source) {
     if (!found) {
         return;
     }
+    source.setListener(nullptr);
     // A mix that began before the slot was emptied may still hold the source; every mix that
     // begins after it sees the empty slot. Waiting for the count to move past an odd value
     // waits for exactly that one mix, which lasts at most one device block.
@@ -71,8 +75,39 @@ void AudioMixer::mix(std::span<float> out) noexcept {
         }
     }
     mixCount_.fetch_add(1);
+    bool silent = true;
     for (float& sample : out) {
         sample = softLimit(sample);
+        silent = silent && sample == 0.0f;
+    }
+    silentSamples_ = silent ? std::min(silentSamples_ + out.size(), IDLE_AFTER_SAMPLES) : 0;
+}
+
+bool AudioMixer::anySourceHoldsSound() noexcept {
+    // Bracketed like a mix, so that a source being removed is not asked after its removal.
+    mixCount_.fetch_add(1);
+    bool holds = false;
+    for (const auto& slot : slots_) {
+        if (const AudioSource* source = slot.load()) {
+            holds = holds || source->holdsSound();
+        }
+    }
+    mixCount_.fetch_add(1);
+    return holds;
+}
+
+bool AudioMixer::idle() noexcept {
+    if (wakeRequested_.exchange(false)) {
+        silentSamples_ = 0;
+        return false;
+    }
+    return silentSamples_ >= IDLE_AFTER_SAMPLES && !anySourceHoldsSound();
+}
+
+void AudioMixer::wake() noexcept {
+    wakeRequested_.store(true);
+    if (wakeListener_ != nullptr) {
+        wakeListener_->soundGiven();
     }
 }
 

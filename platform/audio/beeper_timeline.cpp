@@ -14,8 +14,9 @@ bool BeeperTimeline::append(BeeperSegment segment) {
         return false;
     }
     ring_[tail] = segment;
-    appended_ += segment.samples;
+    appended_.store(appended_.load(std::memory_order_relaxed) + segment.samples, std::memory_order_release);
     tail_.store(next, std::memory_order_release);
+    announceSound();
     return true;
 }
 

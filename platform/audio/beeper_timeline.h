@@ -39,7 +39,7 @@ class BeeperTimeline final : public AudioSource {
     /// Queues a segment after everything queued; false (nothing queued) when the ring is full.
     bool append(BeeperSegment segment);
     /// Samples ever queued, and of them those the audio thread has rendered (or dropped).
-    std::uint64_t appendedSamples() const { return appended_; }
+    std::uint64_t appendedSamples() const { return appended_.load(std::memory_order_relaxed); }
     std::uint64_t renderedSamples() const { return rendered_.load(std::memory_order_acquire); }
     /// The largest block the audio thread has asked for so far: how far ahead it reads.
     std::uint32_t largestBlockSamples() const { return largestBlock_.load(std::memory_order_relaxed); }
@@ -52,6 +52,10 @@ class BeeperTimeline final : public AudioSource {
     /// Adds the next out.size() samples of the timeline; once it has run out, adds nothing
     /// (silence) without advancing, so a segment queued late still plays whole.
     void mixInto(std::span<float> out) noexcept override;
+    /// Any thread: segments are queued that the audio thread has not yet rendered.
+    bool holdsSound() const noexcept override {
+        return renderedSamples() < appended_.load(std::memory_order_acquire);
+    }
 
   private:
     bool takeNextSegment() noexcept;
@@ -65,7 +69,7 @@ class BeeperTimeline final : public AudioSource {
     std::atomic<std::uint32_t> largestBlock_{0};
     std::atomic<std::uint64_t> blocksPulled_{0};
     std::atomic<bool> silenceRequested_{false};
-    std::uint64_t appended_ = 0;  // program thread only
+    std::atomic<std::uint64_t> appended_{0};  // written by the program thread only
 
     // Audio thread only.
     BeeperSegment current_{};

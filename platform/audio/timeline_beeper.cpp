@@ -110,6 +110,9 @@ void TimelineBeeper::waitForSpeech() {
     auto lastPull = start;
     std::uint64_t pulls = timeline_.blocksPulled();
     while (!speechHeard_()) {
+        // The device's progress is watched: it must not pause meanwhile (speech through a
+        // server of its own leaves this device silent).
+        output_.keepAwake();
         const auto now = std::chrono::steady_clock::now();
         if (attached_ && timeline_.blocksPulled() != pulls) {
             pulls = timeline_.blocksPulled();

@@ -1,18 +1,23 @@
 #pragma once
-// Where the braille line goes: the program thread hands over each utterance and each key taken;
-// both return at once.
+// Where the braille line goes: the program thread hands over each utterance, each key taken and
+// each answer's verdict; all return at once.
 
 #include <string_view>
 
+#include "platform/answer_listener.h"
+
 namespace platform {
 
-class BrailleOutput {
+class BrailleOutput : public AnswerListener {
   public:
     virtual ~BrailleOutput() = default;
     /// One utterance of Shift JIS text, as the speech driver receives it.
     virtual void say(std::string_view sjisText) = 0;
     /// The program took a key: what is said next begins a new message.
     virtual void keyTaken() = 0;
+    /// The key just announced was judged: the message begins with a written mark of the
+    /// verdict ("ｾｲｶｲ", "ﾏﾁｶﾞｲ"), so that right and wrong are told apart by touch.
+    void answerJudged(AnswerVerdict verdict) override = 0;
 };
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "answer_marks_texts.h"
 #include "platform/braille/braille_line.h"
 
 namespace platform {
@@ -33,51 +34,57 @@ constexpr std::size_t MAX_QUEUED_EVENTS = 1024;
 constexpr std::chrono::milliseconds FAREWELL_WAIT{2000};
 
 struct KeyTaken {};
-using Event = std::variant<std::string, KeyTaken>;
+using Event = std::variant<std::string, KeyTaken, AnswerVerdict>;
 
-/// What was said since the last key, in Shift JIS, for a display that connects in the middle.
+/// The mark a verdict is written with, in Shift JIS.
+std::string_view markText(AnswerVerdict verdict) {
+    return verdict == AnswerVerdict::RIGHT ? answer_marks_texts::RIGHT_ANSWER_MARK
+                                           : answer_marks_texts::WRONG_ANSWER_MARK;
+}
+
+/// What was said since the last key, in Shift JIS, and the verdict on that key, for a display
+/// that connects in the middle.
 class KeptMessage {
   public:
     void add(const std::string& text) {
-        if (newPending_) {
-            texts_.clear();
-            newPending_ = false;
-        }
+        startPending();
         texts_.push_back(text);
         if (texts_.size() > MAX_KEPT_UTTERANCES) {
             texts_.pop_front();
         }
     }
+    void judged(AnswerVerdict verdict) {
+        startPending();
+        verdict_ = verdict;
+    }
     void keyTaken() { newPending_ = true; }
     const std::deque<std::string>& texts() const { return texts_; }
+    const std::optional<AnswerVerdict>& verdict() const { return verdict_; }
     bool newPending() const { return newPending_; }
 
   private:
+    void startPending() {
+        if (newPending_) {
+            texts_.clear();
+            verdict_.reset();
+            newPending_ = false;
+        }
+    }
+
     std::deque<std::string> texts_;
+    std::optional<AnswerVerdict> verdict_;
     bool newPending_ = false;
 };
 
-/// The ttys from the root to the session's own: WINDOWPATH ("1:7"), else XDG_VTNR; empty when
-/// the session names none.
-std::vector<int> sessionTtyPath() {
-    std::vector<int> path;
-    const char* windowPath = std::getenv("WINDOWPATH");
-    const char* vt = std::getenv("XDG_VTNR");
-    const std::string text = windowPath != nullptr && *windowPath != '\0' ? windowPath
-                             : vt != nullptr                              ? vt
-                                                                          : "";
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find(':', start), text.size());
-        const std::string number = text.substr(start, end - start);
-        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
-            number.size() > 4) {
-            return {};
+/// Whether the session names the tty it runs on, which BrlAPI puts before every tty path.
+bool sessionNamesItsTty() {
+    for (const char* name : {"WINDOWPATH", "XDG_VTNR"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return true;
         }
-        path.push_back(std::stoi(number));
-        start = end + 1;
     }
-    return path;
+    return false;
 }
 
 /// An exception from the server (a request it refused) ends nothing here: the connection is
@@ -191,12 +198,15 @@ class Worker {
             return false;
         }
         brlapi__setExceptionHandler(handle_, noteException);
-        // The tty of the window's session when the session names it; otherwise the display
-        // itself. BrlAPI's own default would also follow WINDOWID, which is the window of the
-        // terminal RAVIK was started from, not RAVIK's, and nothing would show.
-        const std::vector<int> path = sessionTtyPath();
-        if ((path.empty() || brlapi__enterTtyModeWithPath(handle_, path.data(), static_cast<int>(path.size()),
-                                                          nullptr) < 0) &&
+        // BrlAPI starts the path with the session's tty (WINDOWPATH, else XDG_VTNR) itself. The
+        // program's X window goes under it, where xbrlapi looks for the window with the focus;
+        // a session that names no tty cannot place a window, and takes the display itself, as a
+        // program without a window does. (BrlAPI's default tty would follow WINDOWID, the
+        // window of the terminal the program was started from, not the program's.)
+        const std::optional<std::uint32_t>& window = shared_->options.xWindowId;
+        const int windowPath[] = {window ? static_cast<int>(*window) : 0};
+        if ((!window || !sessionNamesItsTty() ||
+             brlapi__enterTtyModeWithPath(handle_, windowPath, 1, nullptr) < 0) &&
             brlapi__enterTtyModeWithPath(handle_, nullptr, 0, nullptr) < 0) {
             brlapi__closeConnection(handle_);
             return false;
@@ -209,6 +219,9 @@ class Worker {
         line_ = BrailleLine{};
         for (const std::string& text : kept_.texts()) {
             line_.append(translate(text));
+        }
+        if (kept_.verdict()) {
+            line_.mark(translate(std::string(markText(*kept_.verdict()))));
         }
         if (kept_.newPending()) {
             line_.startMessage();
@@ -242,6 +255,13 @@ class Worker {
             if (std::holds_alternative<KeyTaken>(event)) {
                 kept_.keyTaken();
                 line_.startMessage();
+                continue;
+            }
+            if (const AnswerVerdict* verdict = std::get_if<AnswerVerdict>(&event)) {
+                kept_.judged(*verdict);
+                if (fd_ >= 0) {
+                    line_.mark(translate(std::string(markText(*verdict))));
+                }
                 continue;
             }
             const std::string& text = std::get<std::string>(event);
@@ -376,6 +396,10 @@ void BrlapiBrailleOutput::say(std::string_view sjisText) {
 
 void BrlapiBrailleOutput::keyTaken() {
     shared_->post(KeyTaken{});
+}
+
+void BrlapiBrailleOutput::answerJudged(AnswerVerdict verdict) {
+    shared_->post(verdict);
 }
 
 bool BrlapiBrailleOutput::connected() const {

@@ -6,10 +6,16 @@
 //
 // The display's keys are taken through BrlAPI and never reach the program as keyboard keys: the
 // panning keys move through the message, the others (routing keys among them) do nothing.
+//
+// Which display region is the program's: BrlAPI places a client in a tree of ttys, the session's
+// own (WINDOWPATH, else XDG_VTNR) first; an X program adds its window under it, and the focus
+// teller (xbrlapi) says which window of the X server has the focus.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +32,10 @@ struct BrlapiConnectionOptions {
     /// default.
     std::string auth;
     std::chrono::milliseconds retryInterval{5000};
+    /// The X window the program draws in, when it has one. Under X the display then shows the
+    /// line while that window has the focus, as xbrlapi tells the server, and what has the focus
+    /// otherwise; without a window it shows the line for the session's tty.
+    std::optional<std::uint32_t> xWindowId;
     /// Builds the translator on the worker thread once a display is there, so nothing is loaded
     /// while no server runs.
     std::function<std::unique_ptr<KanaBrailleTranslator>()> makeTranslator;
@@ -42,6 +52,7 @@ class BrlapiBrailleOutput final : public BrailleOutput {
 
     void say(std::string_view sjisText) override;
     void keyTaken() override;
+    void answerJudged(AnswerVerdict verdict) override;
 
     /// Whether a display is connected now.
     bool connected() const;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 
+#include "cli/translation.h"
 #include "platform/sdl/quiet_alsa_errors.h"
 #include "platform/sdl/sdl_hints.h"
 
@@ -32,8 +33,9 @@ SdlAudioOutput::SdlAudioOutput(const std::string& deviceName) {
     if (!deviceName.empty()) {
         device_ = SDL_OpenAudioDevice(deviceName.c_str(), 0, &wanted, &obtained, 0);
         if (device_ == 0) {
-            std::fprintf(stderr, "ravik: audio device %s: %s; playing on the default one\n",
-                         deviceName.c_str(), SDL_GetError());
+            const std::string told = cli::fillIn(trRavik("audio device %s: %s; playing on the default one"),
+                                                 {deviceName, SDL_GetError()});
+            std::fprintf(stderr, "ravik: %s\n", told.c_str());
         }
     }
     if (device_ == 0) {

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "cli/translation.h"
 #include "platform/sdl/sdl_hints.h"
 
 namespace platform {
@@ -19,8 +22,10 @@ namespace {
 /// and a delay ends on time, long enough that waiting costs nothing.
 constexpr auto PUMP_SLICE = std::chrono::milliseconds(4);
 
+/// what: the part that could not be had, marked with trLater; SDL's own reason follows it.
 std::runtime_error windowError(const char* what) {
-    return std::runtime_error(std::string("cannot open the RAVIK window: ") + what + ": " + SDL_GetError());
+    return std::runtime_error(
+        cli::fillIn(trRavik("cannot open the RAVIK window: %s: %s"), {trRavik(what), SDL_GetError()}));
 }
 
 /// SDL's drivers that show nothing. SDL falls back to its offscreen driver when no display can
@@ -113,9 +118,9 @@ struct SdlWindow::SdlResources {
 SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
     applySdlProcessHints();
     const auto noDisplay = [] {
-        return std::runtime_error(
-            "cannot open the RAVIK window: no display (DISPLAY and WAYLAND_DISPLAY are not set or cannot be "
-            "reached)");
+        return std::runtime_error(trRavik(
+            "cannot open the RAVIK window: no display (DISPLAY and WAYLAND_DISPLAY are not set or cannot "
+            "be reached)"));
     };
     // Without any display named, SDL's probes would only print their own complaints before
     // falling back to a driver that shows nothing.
@@ -128,7 +133,7 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw windowError("no video");
+        throw windowError(trLater("no video"));
     }
     auto sdl = std::make_unique<SdlResources>();
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -150,18 +155,18 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
         "RAVIK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
         SDL_WINDOW_RESIZABLE | (options_.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
     if (sdl->window == nullptr) {
-        throw windowError("no window");
+        throw windowError(trLater("no window"));
     }
     SDL_SetWindowMinimumSize(sdl->window, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
     // No vsync: presenting must never hold up the answer to a key.
     sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
     if (sdl->renderer == nullptr) {
-        throw windowError("no renderer");
+        throw windowError(trLater("no renderer"));
     }
     sdl->frame = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                    SCREEN_WIDTH, SCREEN_HEIGHT);
     if (sdl->frame == nullptr) {
-        throw windowError("no texture");
+        throw windowError(trLater("no texture"));
     }
     SDL_SetTextureScaleMode(sdl->frame, SDL_ScaleModeNearest);
     // Characters come from the PC-9801 tables, never from the host's layout or input method.
@@ -185,6 +190,18 @@ std::string SdlWindow::rendererName() const {
 const char* SdlWindow::videoDriver() const {
     const char* name = SDL_GetCurrentVideoDriver();
     return name != nullptr ? name : "";
+}
+
+std::optional<std::uint32_t> SdlWindow::xWindowId() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(sdl_->window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        // X resource ids are 29-bit values.
+        return static_cast<std::uint32_t>(info.info.x11.window);
+    }
+#endif
+    return std::nullopt;
 }
 
 void SdlWindow::present() {

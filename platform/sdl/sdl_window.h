@@ -14,7 +14,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/event_pump.h"
@@ -73,6 +75,8 @@ class SdlWindow final : public Screen, public EventPump {
     const char* videoDriver() const;
     /// The SDL renderer in use ("software", "opengl", ...).
     std::string rendererName() const;
+    /// The X window's id when the window is on an X server; nothing on another video driver.
+    std::optional<std::uint32_t> xWindowId() const;
 
   private:
     struct SdlResources;

@@ -24,6 +24,9 @@ std::size_t SpeechAudioSource::write(std::span<const float> samples, std::uint64
         ring_[static_cast<std::size_t>((write + i) % ring_.size())] = samples[i];
     }
     writePosition_.store(write + count);
+    if (count > 0) {
+        announceSound();
+    }
     return count;
 }
 
@@ -33,7 +36,7 @@ void SpeechAudioSource::cut() {
     discardBefore_.store(writePosition_.load());
 }
 
-std::size_t SpeechAudioSource::pendingSamples() const {
+std::size_t SpeechAudioSource::pendingSamples() const noexcept {
     const std::uint64_t read = std::max(readPosition_.load(), discardBefore_.load());
     const std::uint64_t write = writePosition_.load();
     return write > read ? static_cast<std::size_t>(write - read) : 0;

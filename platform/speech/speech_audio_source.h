@@ -29,9 +29,10 @@ class SpeechAudioSource final : public AudioSource {
     /// Throws away everything not yet heard.
     void cut();
     /// Samples written and not yet heard.
-    std::size_t pendingSamples() const;
+    std::size_t pendingSamples() const noexcept;
 
     void mixInto(std::span<float> out) noexcept override;
+    bool holdsSound() const noexcept override { return pendingSamples() > 0; }
 
   private:
     std::vector<float> ring_;

@@ -316,9 +316,9 @@ void SpeechDispatcherDriver::fallBack(const char* reason) {
         makeFallback_ ? makeFallback_(std::move(converter_)) : nullptr;
     // In the language of the program's other messages (the reasons are marked with trLater).
     const std::string told =
-        cli::fillIn(tr("speech-dispatcher %s; %s"),
-                    {tr(reason), builtin != nullptr ? tr("the built-in voice speaks from here on")
-                                                    : tr("speech is silent from here on")});
+        cli::fillIn(trRavik("speech-dispatcher %s; %s"),
+                    {trRavik(reason), builtin != nullptr ? trRavik("the built-in voice speaks from here on")
+                                                         : trRavik("speech is silent from here on")});
     std::fprintf(stderr, "ravik: %s\n", told.c_str());
     if (builtin == nullptr) {
         builtin = std::make_unique<NoSpeechDriver>();

@@ -86,13 +86,14 @@ void SpeechQueue::speakOne(Utterance utterance) {
         // One text that cannot be spoken must not end the program or silence the ones after it.
         if (!failureReported_) {
             failureReported_ = true;
-            std::fprintf(stderr, "ravik: %s\n",
-                         cli::fillIn(tr("an utterance could not be spoken: %s"), {error.what()}).c_str());
+            std::fprintf(
+                stderr, "ravik: %s\n",
+                cli::fillIn(trRavik("an utterance could not be spoken: %s"), {error.what()}).c_str());
         }
     } catch (...) {
         if (!failureReported_) {
             failureReported_ = true;
-            std::fprintf(stderr, "ravik: %s\n", tr("an utterance could not be spoken"));
+            std::fprintf(stderr, "ravik: %s\n", trRavik("an utterance could not be spoken"));
         }
     }
 }

@@ -81,7 +81,7 @@ std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const sett
         }
         if (voice == settings::Voice::Speechd) {
             std::fprintf(stderr, "ravik: %s\n",
-                         tr("speech-dispatcher is not running; RAVIK runs without speech"));
+                         trRavik("speech-dispatcher is not running; RAVIK runs without speech"));
             return std::make_unique<NoSpeechDriver>();
         }
     }
@@ -90,7 +90,7 @@ std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const sett
     }
     if (voice == settings::Voice::Builtin) {
         std::fprintf(stderr, "ravik: %s\n",
-                     tr("the built-in voice cannot be loaded; RAVIK runs without speech"));
+                     trRavik("the built-in voice cannot be loaded; RAVIK runs without speech"));
     }
     return std::make_unique<NoSpeechDriver>();
 }

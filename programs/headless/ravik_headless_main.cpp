@@ -25,6 +25,7 @@
 #include "app/lesson_check_messages.h"
 #include "app/ravik.h"
 #include "app/service_objects.h"
+#include "cli/file_size_limit.h"
 #include "cli/standard_options.h"
 #include "cli/translation.h"
 #include "display/display_observer.h"
@@ -82,11 +83,14 @@ class Installed {
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik-headless", argv[0]);
+    cli::failWritesPastFileSizeLimit();
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
         return *done;
     }
     // The start-up check writes ravik.log in the teacher's language.
     cli::bindMessageDomain(lesson_check::MESSAGE_DOMAIN, argv[0]);
+    // The program's own messages (a level that cannot be saved) read as RAVIK writes them.
+    cli::bindMessageDomain(cli::RAVIK_TEXT_DOMAIN, argv[0]);
     bool speechPresent = true;
     bool braille = false;
     bool optionsEnded = false;
@@ -105,7 +109,7 @@ int main(int argc, char** argv) {
             if (const auto problem = learners::checkLearnerName(settings.learner);
                 problem != learners::NameProblem::NONE) {
                 std::fprintf(stderr, "ravik-headless: --learner %s: %s\n", settings.learner.c_str(),
-                             learners::describeNameProblem(problem));
+                             trRavik(learners::describeNameProblem(problem)));
                 return EXIT_SCRIPT_ERROR;
             }
         } else if (!optionsEnded && arg.starts_with("-") && arg != "-") {
@@ -148,7 +152,7 @@ int main(int argc, char** argv) {
     script->clear();
     script->seekg(0);
     if (!*script) {
-        std::fprintf(stderr, "ravik-headless: %s: cannot read it a second time\n", scriptName.c_str());
+        std::fprintf(stderr, tr("ravik-headless: %s: cannot read it a second time\n"), scriptName.c_str());
         return EXIT_SCRIPT_ERROR;
     }
     runner::ScriptReader steps(*script);
@@ -170,9 +174,10 @@ int main(int argc, char** argv) {
         brailleSpeech.emplace(plain.speech, *brailleOutput);
         brailleKeys.emplace(plain.keys, *brailleOutput);
     }
-    platform::Machine machine = brailleOutput ? platform::Machine{plain.screen, plain.events,   *brailleKeys,
-                                                                  plain.beeper, *brailleSpeech, plain.clock}
-                                              : plain;
+    platform::Machine machine =
+        brailleOutput ? platform::Machine{plain.screen,   plain.events, *brailleKeys,       plain.beeper,
+                                          *brailleSpeech, plain.clock,  brailleOutput.get()}
+                      : plain;
     try {
         {
             ServiceObjects services(machine);

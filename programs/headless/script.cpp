@@ -178,10 +178,10 @@ bool ScriptReader::readLine() {
     if (command == "key") {
         const auto parts = words(rest);
         if (parts.empty())
-            throw ScriptError(line, "key needs a key name");
+            throw ScriptError(line, tr("key needs a key name"));
         const auto code = keyCodeByName(parts[0]);
         if (!code)
-            throw ScriptError(line, "unknown key '" + std::string(parts[0]) + "'");
+            throw ScriptError(line, cli::fillIn(tr("unknown key '%s'"), {parts[0]}));
         std::uint8_t held = 0;
         for (std::size_t i = 1; i < parts.size(); ++i) {
             if (parts[i] == "SHIFT")
@@ -191,28 +191,31 @@ bool ScriptReader::readLine() {
             else if (parts[i] == "GRPH")
                 held |= platform::SHIFT_STATUS_GRPH;
             else
-                throw ScriptError(line, "unknown modifier '" + std::string(parts[i]) + "'");
+                throw ScriptError(line, cli::fillIn(tr("unknown modifier '%s'"), {parts[i]}));
         }
         pending_.push_back({KeyCommand{*code, held}, line});
     } else if (command == "type") {
         if (rest.empty())
-            throw ScriptError(line, "type needs a text");
+            throw ScriptError(line, tr("type needs a text"));
         const auto sjis = platform::utf8ToSjis(rest);
         if (!sjis)
-            throw ScriptError(line, "the text has no Shift JIS form");
-        for (const char c : *sjis) {
-            const auto code = static_cast<std::uint8_t>(c);
+            throw ScriptError(line, tr("the text has no Shift JIS form"));
+        for (std::size_t at = 0; at < sjis->size(); ++at) {
+            const auto code = static_cast<std::uint8_t>((*sjis)[at]);
             if (!pc98::keyStrokeFor(code, caps, kana)) {
-                throw ScriptError(line, "no key types '" + platform::sjisToUtf8(std::string(1, c)) +
-                                            "' with caps " + (caps ? "on" : "off") + " and kana " +
-                                            (kana ? "on" : "off"));
+                // The whole character is named, a full-width one with both its bytes.
+                const std::size_t length = platform::isSjisLeadByte(code) && at + 1 < sjis->size() ? 2 : 1;
+                // on and off are the script's own words, as the caps and kana commands take them.
+                throw ScriptError(line, cli::fillIn(tr("no key types '%s' with caps %s and kana %s"),
+                                                    {platform::sjisToUtf8(sjis->substr(at, length)),
+                                                     caps ? "on" : "off", kana ? "on" : "off"}));
             }
             pending_.push_back({TypeCommand{code}, line});
         }
     } else if (command == "caps" || command == "kana") {
         const auto state = onOff(rest);
         if (!state)
-            throw ScriptError(line, std::string(command) + " takes on or off");
+            throw ScriptError(line, cli::fillIn(tr("%s takes on or off"), {command}));
         (command == "caps" ? caps : kana) = *state;
         pending_.push_back({LockCommand{command == "kana", *state}, line});
     } else if (command == "clock") {
@@ -222,20 +225,20 @@ bool ScriptReader::readLine() {
         // Digits only after the plus: from_chars would take "+-5" as a move backwards.
         if (rest.empty() || rest[0] != '+' || number.empty() || number[0] < '0' || number[0] > '9' ||
             error != std::errc() || end != number.data() + number.size()) {
-            throw ScriptError(line, "clock takes +N, a whole number of seconds");
+            throw ScriptError(line, tr("clock takes +N, a whole number of seconds"));
         }
         // Far more than any lesson needs, and far from where the calendar could wrap round.
         if (seconds > CLOCK_STEP_MAX_SECONDS) {
-            throw ScriptError(line, "clock moves at most +" + std::to_string(CLOCK_STEP_MAX_SECONDS) +
-                                        " seconds (100 years) at a time");
+            throw ScriptError(line, cli::fillIn(tr("clock moves at most +%s seconds (100 years) at a time"),
+                                                {std::to_string(CLOCK_STEP_MAX_SECONDS)}));
         }
         pending_.push_back({ClockCommand{seconds}, line});
     } else if (command == "snap") {
         if (rest.empty())
-            throw ScriptError(line, "snap needs a file name");
+            throw ScriptError(line, tr("snap needs a file name"));
         pending_.push_back({SnapCommand{std::string(rest)}, line});
     } else {
-        throw ScriptError(line, "unknown command '" + std::string(command) + "'");
+        throw ScriptError(line, cli::fillIn(tr("unknown command '%s'"), {command}));
     }
     return true;
 }

@@ -19,6 +19,8 @@
 #include <variant>
 #include <vector>
 
+#include "cli/translation.h"
+
 namespace runner {
 
 struct KeyCommand {
@@ -52,7 +54,7 @@ struct ScriptStep {
 class ScriptError : public std::runtime_error {
   public:
     ScriptError(int line, const std::string& message)
-        : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
+        : std::runtime_error(cli::fillIn(tr("line %s: %s"), {std::to_string(line), message})), line_(line) {}
     int line() const { return line_; }
 
   private:

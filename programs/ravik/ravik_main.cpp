@@ -11,6 +11,7 @@
 #include "app/lesson_check_messages.h"
 #include "app/ravik.h"
 #include "app/service_objects.h"
+#include "cli/file_size_limit.h"
 #include "cli/standard_options.h"
 #include "cli/translation.h"
 #include "learners/learner_name.h"
@@ -49,6 +50,7 @@ cli::Program program() {
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik", argv[0]);
+    cli::failWritesPastFileSizeLimit();
     // The start-up check writes ravik.log in the teacher's language.
     cli::bindMessageDomain(lesson_check::MESSAGE_DOMAIN, argv[0]);
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ravik: %s\n", error.what());
         return 1;
     } catch (...) {
-        std::fprintf(stderr, "ravik: the program ended with an unexpected exception\n");
+        std::fprintf(stderr, "ravik: %s\n", tr("the program ended with an unexpected exception"));
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
-// The real machine: the SDL window and keyboard, one SDL audio device for the beeper and speech,
+// The real machine: the SDL window and keyboard, one audio output (the sound server's stream, or
+// an SDL audio device) for the beeper and speech,
 // the chosen speech driver, the system clock. A key cuts speech that is still sounding or
 // queued, the way a screen reader stops talking when a key is pressed, and a tone waits for the
 // speech queued before it, so that what is heard keeps the order of the program's calls.
@@ -9,13 +10,14 @@
 #include <memory>
 #include <optional>
 
+#include "cli/translation.h"
 #include "platform/audio/timeline_beeper.h"
 #include "platform/braille/braille_key_buffer.h"
 #include "platform/braille/braille_service.h"
 #include "platform/braille/braille_speech_driver.h"
 #include "platform/calendar_clock.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_audio_output.h"
+#include "platform/pulse/system_audio.h"
 #include "platform/sdl/sdl_key_buffer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/speech/speech_service.h"
@@ -28,20 +30,22 @@ class RealMachine {
     /// speech server) is made while the window opens, and is ready when this returns.
     explicit RealMachine(const settings::Settings& chosen = {})
         : userSettings(chosen),
-          audio(chosen.audioDevice),
+          sound(platform::openSystemAudio(chosen.audioDevice)),
+          audio(*sound.output),
           speechStarting(std::async(std::launch::async,
                                     [this] { return platform::makeSpeechService(audio, userSettings); })),
           window(windowOptions(chosen)),
           keys(window),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
           speech(speechStarting.get()),
-          braille(platform::makeBrailleOutput(chosen.braille)) {
+          braille(platform::makeBrailleOutput(chosen.braille, brailleOptions(window))) {
         // Both only flag and look: neither waits for a speech server.
         keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
         beeperDevice.followSpeech([this] { return speech->allHeard(); });
         // Told only once the window is open: without a display that is the one line printed.
         if (!audio.isOpen()) {
-            std::fprintf(stderr, "ravik: no sound: %s\n", audio.failure().c_str());
+            const std::string told = cli::fillIn(trRavik("no sound: %s"), {sound.failure});
+            std::fprintf(stderr, "ravik: %s\n", told.c_str());
         }
     }
     RealMachine(const RealMachine&) = delete;
@@ -55,7 +59,15 @@ class RealMachine {
         }
         brailleSpeech.emplace(speechDriver, *braille);
         brailleKeys.emplace(keys, *braille);
-        return platform::Machine{window, window, *brailleKeys, beeperDevice, *brailleSpeech, clock};
+        return platform::Machine{window,         window, *brailleKeys, beeperDevice,
+                                 *brailleSpeech, clock,  braille.get()};
+    }
+
+    /// Under X the braille display follows the window: its id goes to BrlAPI.
+    static platform::BrlapiConnectionOptions brailleOptions(const platform::SdlWindow& shownIn) {
+        platform::BrlapiConnectionOptions options;
+        options.xWindowId = shownIn.xWindowId();
+        return options;
     }
 
     static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {
@@ -68,7 +80,8 @@ class RealMachine {
     const settings::Settings userSettings;
     // The audio device opens first, so that the speech driver can be made on a thread of its
     // own while the window opens; should the window fail, the future waits for that thread.
-    platform::SdlAudioOutput audio;
+    platform::SystemAudio sound;
+    platform::AudioOutput& audio;
     std::future<std::unique_ptr<platform::SpeechService>> speechStarting;
     platform::SdlWindow window;
     platform::SdlKeyBuffer keys;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/file_size_limit.h"
 #include "cli/translation.h"
 #include "learners/learner_folders.h"
 #include "learners/learner_name.h"
@@ -57,6 +58,7 @@ int usageError(const char* format, const std::string& what) {
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik-report", argv[0]);
+    cli::failWritesPastFileSizeLimit();
     std::filesystem::path dataFolder = defaultDataFolder();
     std::string learner;
     std::string htmlFile;

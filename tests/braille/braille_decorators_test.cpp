@@ -17,6 +17,9 @@ class RecordingBraille final : public platform::BrailleOutput {
   public:
     void say(std::string_view text) override { events.emplace_back(text); }
     void keyTaken() override { events.emplace_back("<key>"); }
+    void answerJudged(platform::AnswerVerdict verdict) override {
+        events.emplace_back(verdict == platform::AnswerVerdict::RIGHT ? "<right>" : "<wrong>");
+    }
     std::vector<std::string> events;
 };
 

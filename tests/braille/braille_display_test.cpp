@@ -44,11 +44,55 @@ using platform::dotsText;
 
 constexpr std::size_t DISPLAY_CELLS = 40;
 
-/// The first display's width of these cells, blank-padded as the display shows them.
+/// The windows a braille user expects for these cells on a display this wide: as many whole
+/// words as fit, a word longer than the display cut at the display's width; each window as the
+/// display shows it, blank-padded.
+std::vector<BrailleCells> wordWrapped(const BrailleCells& message, std::size_t width) {
+    struct Word {
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Word> words;
+    for (std::size_t i = 0; i < message.size();) {
+        if (message[i] == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < message.size() && message[end] != 0) {
+            ++end;
+        }
+        words.push_back({i, end});
+        i = end;
+    }
+    std::vector<BrailleCells> windows;
+    const auto add = [&](std::size_t begin, std::size_t end) {
+        BrailleCells window(message.begin() + static_cast<std::ptrdiff_t>(begin),
+                            message.begin() + static_cast<std::ptrdiff_t>(end));
+        window.resize(width, 0);
+        windows.push_back(window);
+    };
+    std::size_t w = 0;
+    while (w < words.size()) {
+        const std::size_t begin = words[w].begin;
+        if (words[w].end - begin > width) {
+            add(begin, begin + width);
+            words[w].begin += width;
+            continue;
+        }
+        std::size_t last = w;
+        while (last + 1 < words.size() && words[last + 1].end - begin <= width) {
+            ++last;
+        }
+        add(begin, words[last].end);
+        w = last + 1;
+    }
+    return windows;
+}
+
+/// The first window of these cells, as the display shows it.
 BrailleCells onDisplay(std::string_view dots) {
-    BrailleCells cells = cellsOfDotsText(dots);
-    cells.resize(DISPLAY_CELLS, 0);
-    return cells;
+    return wordWrapped(cellsOfDotsText(dots), DISPLAY_CELLS).front();
 }
 
 class BrailleDisplay : public ::testing::Test {
@@ -66,8 +110,10 @@ class BrailleDisplay : public ::testing::Test {
         scratch_.copyShipped("RAVIKa01.MON");
     }
 
-    /// Runs ravik-headless --braille on the script against this display; its exit status.
-    int runHeadless(const std::string& script) {
+    /// Runs ravik-headless (--braille unless told otherwise) on the script against this
+    /// display, its transcript into that file; its exit status.
+    int runHeadless(const std::string& script, bool braille = true,
+                    const std::string& transcript = "/dev/null") {
         scratch_.write("script.txt", script);
         std::vector<std::string> environment;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -89,12 +135,17 @@ class BrailleDisplay : public ::testing::Test {
         std::string program = RAVIK_HEADLESS_PATH;
         std::string option = "--braille";
         std::string scriptName = "script.txt";
-        char* argv[] = {program.data(), option.data(), scriptName.data(), nullptr};
+        std::vector<char*> argv{program.data()};
+        if (braille) {
+            argv.push_back(option.data());
+        }
+        argv.push_back(scriptName.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, transcript.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = -1;
-        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
             return -1;
@@ -131,7 +182,8 @@ TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
         {"a letter key", "key 1\nkey A\n", "56|1||" + hint},
         {"a digit key", "key 1\nkey 5\n", "3456|15||" + hint},
         {"a kana key", "key 1\nkana on\nkey A\n", "1235||" + hint},
-        // ｼﾌﾄ ﾃﾞﾘｰﾄ and the hint: the voiced prefix, the long-vowel mark.
+        // ｼﾌﾄ ﾃﾞﾘｰﾄ and the hint: the voiced prefix, the long-vowel mark. 43 cells: the first
+        // window ends before the hint's last word (ダヨ) instead of cutting it.
         {"a named key with SHIFT held", "key 1\nkey DEL SHIFT\n",
          "1256|1346|2345||5|12345|125|25|2345||" + hint},
     };
@@ -142,6 +194,40 @@ TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
             << "expected " << c.dots << "\nlines seen:\n"
             << linesSeen();
     }
+}
+
+TEST_F(BrailleDisplay, AChallengesVerdictIsWrittenBeforeTheKeyItJudgedAndNeverSpoken) {
+    scratch_.write("RAVIKa01.MON", *platform::utf8ToSjis("ホームポジション\n20\n1\na\ns\n"));
+    // ﾏﾁｶﾞｲ: マ, チ, the voiced prefix and カ, イ. ｾｲｶｲ: セ, イ, カ, イ.
+    const std::string wrong = "1356|1235|5|16|12";
+    const std::string right = "12456|12|16|12";
+    const DisplayCase cases[] = {
+        // The question asks for a; q is wrong, and the question waits on.
+        {"a wrong key", "key 2\nkey Q\n", wrong + "||56|12345"},
+        // a is right; the next question (s) follows it.
+        {"a right key after a wrong one", "key 2\nkey Q\nkey A\n", right + "||56|1||56|234"},
+    };
+    for (const DisplayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(runHeadless(c.script), 3);
+        EXPECT_TRUE(display_->waitForLine(onDisplay(c.dots), 3s))
+            << "expected " << c.dots << "\nlines seen:\n"
+            << linesSeen();
+    }
+    auto translator = platform::makeKanaBrailleTranslator();
+    ASSERT_NE(translator, nullptr);
+    EXPECT_EQ(dotsText(translator->translate("ﾏﾁｶﾞｲ")), wrong);
+    EXPECT_EQ(dotsText(translator->translate("ｾｲｶｲ")), right);
+
+    // What is heard and drawn is the same with the braille line as without it.
+    const std::string script = "key 2\nkey Q\nkey A\n";  // the level stays as it was
+    const std::string withBraille = (scratch_.path() / "with-braille.txt").string();
+    const std::string without = (scratch_.path() / "without.txt").string();
+    ASSERT_EQ(runHeadless(script, false, without), 3);
+    ASSERT_EQ(runHeadless(script, true, withBraille), 3);
+    const std::string heard = test_support::readFile(without).value_or("");
+    EXPECT_NE(heard.find("speak\tq\ntone\t70\t240\n"), std::string::npos) << heard;
+    EXPECT_EQ(test_support::readFile(withBraille).value_or(""), heard);
 }
 
 /// Keeps each utterance on its way to the driver behind.
@@ -216,11 +302,11 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
         } else if (next <= answers.size()) {
             k.typeText(answers[next - 1]);
         } else {
-            // The challenge is over: its last answer, 記録はどうかな, the statistics and the verdict
-            // make one message. Read it a display's width at a time.
+            // The challenge is over: the mark of the last answer, the answer, 記録はどうかな, the
+            // statistics and the verdict make one message. Read it a window at a time.
             auto translator = platform::makeKanaBrailleTranslator();
             ASSERT_NE(translator, nullptr);
-            BrailleCells message;
+            BrailleCells message = translator->translate("ｾｲｶｲ");
             for (const std::string& text : spoken) {
                 const BrailleCells cells = translator->translateSjis(text);
                 if (!message.empty() && !cells.empty()) {
@@ -229,29 +315,37 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
                 message.insert(message.end(), cells.begin(), cells.end());
             }
             ASSERT_GT(message.size(), 2 * DISPLAY_CELLS) << "the statistics fill more than two displays";
-            const auto windowAt = [&](std::size_t start) {
-                BrailleCells window(DISPLAY_CELLS, 0);
-                std::copy_n(message.begin() + static_cast<std::ptrdiff_t>(start),
-                            std::min(DISPLAY_CELLS, message.size() - start), window.begin());
-                return window;
-            };
-            EXPECT_TRUE(display_->waitForLine(windowAt(0), 3s)) << dotsText(windowAt(0)) << "\nlines seen:\n"
-                                                                << linesSeen();
-            // The panning keys move through the message a display's width at a time, a routing
-            // key does nothing; none of them reaches the program's key buffer.
-            for (std::size_t start = DISPLAY_CELLS; start < message.size(); start += DISPLAY_CELLS) {
+            const std::vector<BrailleCells> expected = wordWrapped(message, DISPLAY_CELLS);
+            bool aWidthWouldSplitAWord = false;
+            for (std::size_t end = DISPLAY_CELLS; end < message.size(); end += DISPLAY_CELLS) {
+                aWidthWouldSplitAWord = aWidthWouldSplitAWord || (message[end - 1] != 0 && message[end] != 0);
+            }
+            ASSERT_TRUE(aWidthWouldSplitAWord) << "the message shows no word wrapping";
+            // The first line waits for the worker's translator, which a cold start under the
+            // sanitizers may take seconds to load.
+            EXPECT_TRUE(display_->waitForLine(expected[0], 10s)) << dotsText(expected[0]) << "\nlines seen:\n"
+                                                                 << linesSeen();
+            // The panning keys move through the message a window at a time, each ending between
+            // words, a routing key does nothing; none of them reaches the program's key buffer.
+            for (std::size_t i = 1; i < expected.size(); ++i) {
                 display_->press("ROUTE 3");
                 display_->press("FWINRT");
-                EXPECT_TRUE(display_->waitForLine(windowAt(start), 3s))
-                    << "window at " << start << ": " << dotsText(windowAt(start)) << "\nlines seen:\n"
+                EXPECT_TRUE(display_->waitForLine(expected[i], 3s))
+                    << "window " << i << ": " << dotsText(expected[i]) << "\nlines seen:\n"
                     << linesSeen();
             }
-            const std::size_t lastStart = (message.size() - 1) / DISPLAY_CELLS * DISPLAY_CELLS;
             display_->press("FWINRT");  // at the end already: nothing to show
-            display_->press("FWINLT");
-            EXPECT_TRUE(display_->waitForLine(windowAt(lastStart - DISPLAY_CELLS), 3s)) << "panned back";
+            // Back through exactly the same windows.
+            for (std::size_t i = expected.size() - 1; i-- > 0;) {
+                display_->press("FWINLT");
+                EXPECT_TRUE(display_->waitForLine(expected[i], 3s))
+                    << "panned back to window " << i << ": " << dotsText(expected[i]) << "\nlines seen:\n"
+                    << linesSeen();
+            }
+            display_->press("BOT_LEFT");
+            EXPECT_TRUE(display_->waitForLine(expected.back(), 3s)) << "to the end";
             display_->press("TOP_LEFT");
-            EXPECT_TRUE(display_->waitForLine(windowAt(0), 3s)) << "back to the start";
+            EXPECT_TRUE(display_->waitForLine(expected[0], 3s)) << "back to the start";
             std::this_thread::sleep_for(50ms);
             keysStayedOut = k.pending() == 0;
             checked = true;
@@ -263,7 +357,8 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
         spoken.clear();
     });
     platform::Machine plain = hardware_.machine();
-    platform::Machine machine{plain.screen, plain.events, keys, plain.beeper, speech, plain.clock};
+    platform::Machine machine{plain.screen, plain.events, keys,         plain.beeper,
+                              speech,       plain.clock,  output_.get()};
     {
         ServiceObjects services(machine);
         Ravik program(machine);
@@ -300,6 +395,7 @@ TEST_F(BrailleDisplay, AServerThatGoesAwayIsSurvivedAndOneThatComesBackGetsTheMe
     const auto before = std::chrono::steady_clock::now();
     output->keyTaken();
     output->say(*platform::utf8ToSjis("ﾘﾀｰﾝ"));
+    output->answerJudged(platform::AnswerVerdict::WRONG);
     // Far below what waiting for a vanished server would take, and above what a loaded
     // two-core machine may spend descheduled.
     EXPECT_LT(std::chrono::steady_clock::now() - before, 250ms);
@@ -311,7 +407,8 @@ TEST_F(BrailleDisplay, AServerThatGoesAwayIsSurvivedAndOneThatComesBackGetsTheMe
 
     display_ = platform::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, port, keyFile);
     ASSERT_TRUE(display_) << whyNot;
-    EXPECT_TRUE(display_->waitForLine(onDisplay("125|135|25|356"), 3s)) << linesSeen();
+    // ﾏﾁｶﾞｲ ﾘﾀｰﾝ: the verdict too.
+    EXPECT_TRUE(display_->waitForLine(onDisplay("1356|1235|5|16|12||125|135|25|356"), 3s)) << linesSeen();
 }
 
 TEST(BrailleOutput, WithoutAServerNothingWaitsAndNothingIsLoaded) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/braille/braille_line.h"
 
 namespace {
@@ -30,7 +34,7 @@ TEST(BrailleLine, UtterancesUntilTheNextKeyMakeOneMessage) {
     EXPECT_EQ(line.window(3), (BrailleCells{9, 0, 0}));
 }
 
-TEST(BrailleLine, PansAWidthAtATimeAndStopsAtBothEnds) {
+TEST(BrailleLine, PansAWordLongerThanTheDisplayAWidthAtATimeAndStopsAtBothEnds) {
     BrailleLine line;
     line.append(run(1, 10));
     EXPECT_FALSE(line.panBack(4));
@@ -47,6 +51,60 @@ TEST(BrailleLine, PansAWidthAtATimeAndStopsAtBothEnds) {
     EXPECT_EQ(line.window(4), (BrailleCells{1, 2, 3, 4}));
 }
 
+/// Cells for a text of letters and spaces: a letter is a cell of its own, a space a blank.
+BrailleCells cellsOf(std::string_view text) {
+    BrailleCells cells;
+    for (const char c : text) {
+        cells.push_back(c == ' ' ? 0 : static_cast<std::uint8_t>(c));
+    }
+    return cells;
+}
+
+/// What a window shows, as text, its blank end left out.
+std::string textOf(const BrailleCells& window) {
+    std::string text;
+    for (const std::uint8_t cell : window) {
+        text += cell == 0 ? ' ' : static_cast<char>(cell);
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(BrailleLine, WindowsEndBetweenWordsAndPanningBackReturnsToTheSameWindows) {
+    struct Case {
+        const char* message;
+        std::size_t width;
+        std::vector<std::string> windows;
+    };
+    const Case cases[] = {
+        {"abc defg hi", 5, {"abc", "defg", "hi"}},
+        {"abcd efgh", 4, {"abcd", "efgh"}},                  // a word that ends with the window
+        {"ab cd ef", 5, {"ab cd", "ef"}},                    // two words in one window
+        {"ab   cd", 3, {"ab", "cd"}},                        // no window starts with blanks
+        {"abcdefghij kl", 4, {"abcd", "efgh", "ij", "kl"}},  // split only where a word is too long
+        {"abcdef gh", 4, {"abcd", "ef", "gh"}},
+        {"a bcdefgh", 4, {"a", "bcde", "fgh"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.message) + " in " + std::to_string(c.width));
+        BrailleLine line;
+        line.append(cellsOf(c.message));
+        std::vector<std::string> forward{textOf(line.window(c.width))};
+        while (line.panForward(c.width)) {
+            forward.push_back(textOf(line.window(c.width)));
+        }
+        EXPECT_EQ(forward, c.windows);
+        std::vector<std::string> back{textOf(line.window(c.width))};
+        while (line.panBack(c.width)) {
+            back.push_back(textOf(line.window(c.width)));
+        }
+        EXPECT_EQ(back, std::vector<std::string>(c.windows.rbegin(), c.windows.rend()));
+        line.panToEnd(c.width);
+        EXPECT_EQ(textOf(line.window(c.width)), c.windows.back());
+        line.panToStart();
+        EXPECT_EQ(textOf(line.window(c.width)), c.windows.front());
+    }
+}
+
 TEST(BrailleLine, ANewMessageShowsFromItsStart) {
     BrailleLine line;
     line.append(run(1, 10));
@@ -57,6 +115,27 @@ TEST(BrailleLine, ANewMessageShowsFromItsStart) {
     EXPECT_FALSE(line.panForward(2));
 }
 
+TEST(BrailleLine, AVerdictsMarkComesBeforeTheKeyItJudgedUntilTheNextKey) {
+    BrailleLine line;
+    line.startMessage();
+    line.append({1, 2});
+    line.append({3});
+    line.panForward(3);
+    line.mark({8, 9});
+    EXPECT_EQ(line.window(8), (BrailleCells{8, 9, 0, 1, 2, 0, 3, 0})) << "shown from the mark";
+    line.append({4});
+    EXPECT_EQ(line.window(9), (BrailleCells{8, 9, 0, 1, 2, 0, 3, 0, 4}));
+    line.mark({7});
+    EXPECT_EQ(line.window(5), (BrailleCells{7, 0, 1, 2, 0})) << "one mark at a time";
+    line.startMessage();
+    line.append({5});
+    EXPECT_EQ(line.window(3), (BrailleCells{5, 0, 0})) << "the next key's message has none";
+    line.startMessage();
+    line.mark({6});
+    line.append({5});
+    EXPECT_EQ(line.window(3), (BrailleCells{6, 0, 5})) << "a mark before anything is said";
+}
+
 TEST(BrailleLine, AnEndlessMessageKeepsItsNewestCells) {
     BrailleLine line;
     for (std::size_t i = 0; i < BrailleLine::MAX_CELLS; ++i) {
@@ -64,6 +143,12 @@ TEST(BrailleLine, AnEndlessMessageKeepsItsNewestCells) {
     }
     EXPECT_EQ(line.message().size(), BrailleLine::MAX_CELLS);
     EXPECT_EQ(line.message().back(), 7);
+    line.mark({9});
+    for (int i = 0; i < 3; ++i) {
+        line.append({7});
+    }
+    EXPECT_LE(line.message().size(), BrailleLine::MAX_CELLS);
+    EXPECT_EQ(line.message().front(), 9) << "the mark stays";
 }
 
 }  // namespace

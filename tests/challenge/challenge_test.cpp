@@ -124,6 +124,35 @@ TEST_F(ChallengeTest, WrongAnswerRepeatsTheQuestionWithEffectEight) {
     EXPECT_EQ(challenge.rightCount, 2);
 }
 
+/// Records each verdict among the view's events.
+class RecordingAnswerListener final : public platform::AnswerListener {
+  public:
+    explicit RecordingAnswerListener(AppFakes& fakes) : fakes_(fakes) {}
+    void answerJudged(platform::AnswerVerdict verdict) override {
+        fakes_.events.emplace_back(verdict == platform::AnswerVerdict::RIGHT ? "verdict:right"
+                                                                             : "verdict:wrong");
+    }
+
+  private:
+    AppFakes& fakes_;
+};
+
+TEST_F(ChallengeTest, EachAnswerIsJudgedToTheListenerWithItsEffectAndNothingElseIs) {
+    writeFile("RAVIKa01.MON", questionFile("t", "60", "5", {"a", "s"}));
+    RecordingAnswerListener listener(fakes);
+    challenge.setAnswerListener(&listener);
+    fakes.answers = {wrong(), repeatRequest(), right(), abortKey()};
+    challenge.runChallenge(KIND_ALPHABET);
+    std::vector<std::string> told;
+    for (const std::string& event : fakes.events) {
+        if (event.starts_with("verdict:") || event.starts_with("effect:")) {
+            told.push_back(event);
+        }
+    }
+    // The asking again and Shift+ESC are no answers.
+    EXPECT_EQ(told, (std::vector<std::string>{"verdict:wrong", "effect:8", "verdict:right", "effect:19"}));
+}
+
 TEST_F(ChallengeTest, TwoWrongAndThreeRightShowFiveAttemptsAndSixtyPercent) {
     writeFile("RAVIKa01.MON", questionFile("t", "30", "3", {"a", "s", "d"}));
     fakes.answers = {wrong(2), right(2), wrong(3), right(3), right(2)};

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "app/lesson_log.h"
 #include "malformed_files.h"
 #include "platform/sjis.h"
+#include "tests/reliability/fault_injection.h"
 #include "tests/support/command_output.h"
 #include "tests/support/scratch_directory.h"
 
@@ -183,7 +187,10 @@ TEST(StartupCheck, FindingsThatCannotBeLoggedGoToStandardError) {
     std::filesystem::create_directory("ravik.log");  // stands for any log that cannot be written
     const ProgramRun run = runProgram(folder, QUIT);
     EXPECT_EQ(run.count(WARNING_SPOKEN), 1);
-    EXPECT_NE(run.errors.find("ravik: ravik.log: Is a directory\n"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(
+                  "ravik: ravik.log: Is a directory; what the start-up check found follows here instead\n"),
+              std::string::npos)
+        << run.errors;
     EXPECT_NE(run.errors.find("RAVIKa02.MON:4: error: \"ZZ\" cannot be answered"), std::string::npos)
         << run.errors;
 
@@ -192,19 +199,111 @@ TEST(StartupCheck, FindingsThatCannotBeLoggedGoToStandardError) {
     EXPECT_EQ(runProgram(folder, QUIT).errors, "");
 }
 
+/// The shipped data without the first level of any challenge: findings that neither warn nor
+/// stop a lesson (the challenge says so itself when it is chosen).
+void removeFirstLevels() {
+    for (const char* name : {"RAVIKa01.MON", "RAVIKk01.MON", "RAVIKo01.MON"}) {
+        std::filesystem::remove(name);
+    }
+}
+
+const std::string NO_FIRST_LEVEL =
+    "RAVIKa01.MON: error: is missing: the alphabet challenge has no first level";
+
+TEST(StartupCheck, OnAFullDiskEveryFindingIsOnStandardErrorAndNoEmptyLogIsLeft) {
+    for (const bool clean : {true, false}) {
+        SCOPED_TRACE(clean ? "the shipped data" : "no first levels");
+        fault_injection::TmpfsMount mount("size=256k");
+        if (!mount.mounted()) {
+            GTEST_SKIP() << "a full disk needs a tmpfs of its own, and mounting one failed: "
+                         << mount.error();
+        }
+        test_support::ScratchDirectory script("ravik-startup");
+        const std::filesystem::path scratch = std::filesystem::current_path();
+        copyShippedData(script);
+        for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
+            std::filesystem::copy_file(entry.path(), mount.path() / entry.path().filename());
+        }
+        std::filesystem::current_path(mount.path());
+        if (!clean) {
+            removeFirstLevels();
+        }
+        {
+            std::ofstream filler("filler", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+            }
+        }
+        script.write("script.txt", QUIT);
+        const test_support::CommandOutput run = test_support::runCommand(
+            "env -u LANGUAGE LC_ALL=C timeout 20 '" RAVIK_HEADLESS_PATH "' '" +
+            (scratch / "script.txt").string() + "' 2>'" + (scratch / "errors.txt").string() + "' >/dev/null");
+        const std::string errors = script.read("errors.txt").value_or("");
+        EXPECT_EQ(run.status, 0) << errors;
+        EXPECT_FALSE(std::filesystem::exists("ravik.log")) << "a log with nothing in it";
+        if (clean) {
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_EQ(
+                errors,
+                "ravik: ravik.log: No space left on device; what the start-up check found follows here "
+                "instead\n"
+                "ravik: " +
+                    NO_FIRST_LEVEL +
+                    "\n"
+                    "ravik: RAVIKk01.MON: error: is missing: the kana challenge has no first level\n"
+                    "ravik: RAVIKo01.MON: error: is missing: the other keys challenge has no first level\n"
+                    "ravik: errors that stop a learner: 3, warnings: 0\n");
+        }
+        std::filesystem::current_path(scratch);
+    }
+}
+
+TEST(StartupCheck, ALogThatTakesOnlyPartOfACheckKeepsWhatItHadAndTheCheckIsOnStandardError) {
+    // A file-size limit lets the first bytes of the check through and refuses the rest.
+    if (std::system("command -v prlimit >/dev/null") != 0) {
+        GTEST_SKIP() << "prlimit is not installed (Debian package util-linux)";
+    }
+    const test_support::ScratchDirectory folder("ravik-startup");
+    copyShippedData(folder);
+    removeFirstLevels();
+    const std::string earlier = "== an earlier check ==\n" + std::string(1000, '-') + "\n";
+    folder.write("ravik.log", earlier);
+    folder.write("script.txt", QUIT);
+    const test_support::CommandOutput run = test_support::runCommand(
+        "env -u LANGUAGE LC_ALL=C timeout 20 prlimit --fsize=" + std::to_string(earlier.size() + 40) +
+        " '" RAVIK_HEADLESS_PATH "' script.txt 2>&1 >/dev/null");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(folder.read("ravik.log"), earlier);
+    EXPECT_TRUE(
+        run.out.starts_with("ravik: ravik.log: File too large; what the start-up check found follows"))
+        << run.out;
+    EXPECT_NE(run.out.find("ravik: " + NO_FIRST_LEVEL + "\n"), std::string::npos) << run.out;
+}
+
+TEST(StartupCheck, FindingsThatDoNotStopALessonAreLoggedOnly) {
+    const test_support::ScratchDirectory folder("ravik-startup");
+    copyShippedData(folder);
+    removeFirstLevels();
+    const ProgramRun run = runProgram(folder, QUIT);
+    EXPECT_EQ(run.errors, "");
+    const auto log = logLines(folder);
+    EXPECT_NE(std::find(log.begin(), log.end(), NO_FIRST_LEVEL), log.end());
+}
+
 TEST(LessonLog, MovesAFullLogAsideAndNeverFollowsALink) {
     const test_support::ScratchDirectory folder("ravik-log");
     folder.write("ravik.log", std::string(LESSON_LOG_MAX_BYTES - 1, 'x'));
-    ASSERT_TRUE(appendLessonLog(".", "a\n"));
+    ASSERT_EQ(appendLessonLog(".", "a\n"), std::nullopt);
     EXPECT_EQ(folder.read("ravik.log")->size(), LESSON_LOG_MAX_BYTES + 1);
     EXPECT_FALSE(folder.read("ravik.log.old"));
-    ASSERT_TRUE(appendLessonLog(".", "b\n"));
+    ASSERT_EQ(appendLessonLog(".", "b\n"), std::nullopt);
     EXPECT_EQ(folder.read("ravik.log"), "b\n");
     EXPECT_EQ(folder.read("ravik.log.old")->size(), LESSON_LOG_MAX_BYTES + 1);
 
     std::filesystem::remove("ravik.log");
     folder.write("target", "kept");
     std::filesystem::create_symlink("target", "ravik.log");
-    EXPECT_FALSE(appendLessonLog(".", "c\n"));
+    EXPECT_NE(appendLessonLog(".", "c\n"), std::nullopt);
     EXPECT_EQ(folder.read("target"), "kept");
 }

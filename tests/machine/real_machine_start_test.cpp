@@ -44,7 +44,7 @@ TEST(RealMachine, TheSpeechEngineIsReadyWhenTheTitleIsSpoken) {
         } catch (const std::runtime_error& error) {
             GTEST_SKIP() << "the machine cannot be built here: " << error.what();
         }
-        ASSERT_TRUE(hardware->audio.isOpen()) << hardware->audio.failure();
+        ASSERT_TRUE(hardware->audio.isOpen()) << hardware->sound.failure;
         platform::Machine machine = hardware->machine();
         ASSERT_TRUE(machine.speech.detect());
         // At once, as the program speaks its title first.

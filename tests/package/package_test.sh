@@ -56,9 +56,20 @@ for file in usr/bin/ravik usr/bin/ravik-speak usr/bin/ravik-headless usr/libexec
     [[ -e "$root/$file" ]] || fail "the package lacks /$file"
 done
 for program in "$root"/usr/bin/*; do
-    page="$root/usr/share/man/man1/$(basename "$program").1.gz"
-    [[ -f "$page" ]] || fail "/usr/bin/$(basename "$program") has no manual page"
+    for pages in man1 ja/man1; do
+        page="$root/usr/share/man/$pages/$(basename "$program").1.gz"
+        [[ -f "$page" ]] || fail "/usr/bin/$(basename "$program") has no manual page in /usr/share/man/$pages"
+    done
 done
+# man finds the Japanese page under a Japanese locale, and the English one otherwise.
+if locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
+    found=$(MANPATH="$root/usr/share/man" LC_ALL=ja_JP.UTF-8 man -w ravik 2>&1)
+    [[ $found == "$root/usr/share/man/ja/man1/ravik.1.gz" ]] || fail "man -w ravik under ja_JP.UTF-8 found: $found"
+    name=$(MANPATH="$root/usr/share/man" LC_ALL=ja_JP.UTF-8 MANWIDTH=80 man ravik 2>/dev/null | sed -n '/^名前/{n;p;q}')
+    [[ $name == *"ravik - 視覚に障害のある学習者"* ]] || fail "man ravik under ja_JP.UTF-8 shows: $name"
+fi
+found=$(MANPATH="$root/usr/share/man" LC_ALL=C.UTF-8 LANGUAGE= man -w ravik 2>&1)
+[[ $found == "$root/usr/share/man/man1/ravik.1.gz" ]] || fail "man -w ravik under C.UTF-8 found: $found"
 png=$(file -b "$root/usr/share/icons/hicolor/48x48/apps/ravik.png")
 [[ $png == "PNG image data, 48 x 48"* ]] || fail "the 48x48 icon is $png"
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
@@ -89,8 +100,8 @@ fi
 desktop-file-validate "$root/usr/share/applications/ravik.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.ravik.Ravik.metainfo.xml" >/dev/null ||
     fail "appstreamcli validate"
-for page in "$root"/usr/share/man/man1/*.1.gz; do
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+for page in "$root"/usr/share/man/man1/*.1.gz "$root"/usr/share/man/ja/man1/*.1.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [[ -z $warnings ]] || fail "man -l $(basename "$page"): $warnings"
 done
 echo "lintian:"

@@ -144,6 +144,24 @@ TEST_F(NoDevicesTest, WithNoDisplayAtAllItDoesNotRunInvisiblyButStopsWithOneLine
     EXPECT_NE(message.find("ravik: cannot open the RAVIK window"), std::string::npos) << message;
 }
 
+TEST_F(NoDevicesTest, UnderAJapaneseLocaleTheLineIsInJapanese) {
+    if (std::system("locale -a 2>/dev/null | grep -qi '^ja_JP.utf-\\?8$'") != 0) {
+        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed (scripts/install-deps.sh makes it)";
+    }
+    const Started program = start({{"SDL_VIDEODRIVER", ""},
+                                   {"SDL_AUDIODRIVER", "dummy"},
+                                   {"LC_ALL", ""},
+                                   {"LANGUAGE", ""},
+                                   {"LANG", "ja_JP.UTF-8"}});
+    ASSERT_GT(program.pid, 0);
+    const auto [status, message] = waitOrStop(program, std::chrono::seconds(20), SIGKILL);
+    ASSERT_TRUE(status.has_value()) << "still running without a display";
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(lineCount(message), 1u) << message;
+    EXPECT_TRUE(message.starts_with("ravik: RAVIK のウィンドウを開けません: ディスプレイがありません"))
+        << message;
+}
+
 TEST_F(NoDevicesTest, WithoutASoundCardAlsaSaysNothingAndTheProgramOneLineAtMost) {
     const Started program = start({{"SDL_VIDEODRIVER", "dummy"},
                                    {"SDL_AUDIODRIVER", "alsa"},

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,12 +31,13 @@ struct ProgramRun {
     std::string errors;
 };
 
-ProgramRun runHeadless(const fs::path& folder, const std::string& script) {
+/// locale: variables to run the program with (the test's own environment by default).
+ProgramRun runHeadless(const fs::path& folder, const std::string& script, const std::string& locale = "") {
     // The script and standard error live outside the folder, which may take nothing.
     const fs::path scratch = fs::temp_directory_path() / ("ravik-unsaved-" + std::to_string(::getpid()));
     fs::create_directories(scratch);
     std::ofstream(scratch / "script.txt") << script;
-    const std::string command = "cd '" + folder.string() + "' && '" RAVIK_HEADLESS_PATH "' '" +
+    const std::string command = "cd '" + folder.string() + "' && " + locale + " '" RAVIK_HEADLESS_PATH "' '" +
                                 (scratch / "script.txt").string() + "' 2>'" +
                                 (scratch / "errors.txt").string() + "'";
     ProgramRun result;
@@ -101,15 +103,35 @@ TEST(UnsavedProgress, NothingSavedIsSaidOnceAndTheLearnerGoesOnAtTheLevelReached
             << result.errors;
         std::vector<std::string> after;
         for (const auto& entry : fs::directory_iterator(mount.path())) {
-            // The start-up check's log is the teacher's, written by a writer of its own.
-            if (entry.path().filename() != "ravik.log") {
-                after.push_back(entry.path().filename().string());
-            }
+            after.push_back(entry.path().filename().string());
         }
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());
-        EXPECT_EQ(after, before) << "no level file, temporary or history is left behind";
+        EXPECT_EQ(after, before) << "no level file, temporary, history or empty log is left behind";
     }
+}
+
+TEST(UnsavedProgress, UnderAJapaneseLocaleTheLineOnStandardErrorIsInJapanese) {
+    // LANG=ja_JP.UTF-8, as a Japanese desktop sets it.
+    if (std::system("locale -a 2>/dev/null | grep -qi '^ja_JP.utf-\\?8$'") != 0) {
+        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed (scripts/install-deps.sh makes it)";
+    }
+    TmpfsMount mount("size=256k");
+    if (!mount.mounted()) {
+        GTEST_SKIP() << "a read-only folder needs a tmpfs of its own, and mounting one failed: "
+                     << mount.error();
+    }
+    copyShippedData(mount.path());
+    ASSERT_TRUE(mount.makeReadOnly());
+
+    const ProgramRun result = runHeadless(mount.path(), SCRIPT, "env -u LC_ALL -u LANGUAGE LANG=ja_JP.UTF-8");
+    EXPECT_EQ(result.status, 0) << result.errors;
+    ASSERT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    // The system's reason between them is in Japanese too where glibc's translations are installed.
+    EXPECT_TRUE(result.errors.starts_with("ravik: レベルを ravika.lvl に保存できません: ")) << result.errors;
+    EXPECT_TRUE(result.errors.ends_with("。今回の進み具合はメモリーの中だけに残り、保存されません\n"))
+        << result.errors;
+    EXPECT_EQ(result.errors.find("cannot"), std::string::npos) << result.errors;
 }
 
 }  // namespace

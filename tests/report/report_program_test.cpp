@@ -7,6 +7,7 @@
 #include <array>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "report_fixture.h"
@@ -76,6 +77,15 @@ TEST_F(ReportProgram, TableForAllOrOneLearnerAndTheHtmlFile) {
     const Result unwritable = runReport("-d . --html /nonexistent/report.html");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.err, "ravik-report: cannot write /nonexistent/report.html\n");
+
+    // A file-size limit (ulimit -f) smaller than the page fails the write, which is told, where
+    // the limit's signal used to end the program without a word.
+    if (std::system("command -v prlimit >/dev/null") == 0) {
+        const Result limited =
+            runReport("-d . --html limited.html", "LC_ALL=C LANGUAGE= prlimit --fsize=1000");
+        EXPECT_EQ(limited.status, 1);
+        EXPECT_EQ(limited.err, "ravik-report: cannot write limited.html\n");
+    }
 }
 
 TEST_F(ReportProgram, SpeaksJapaneseUnderAJapaneseLocale) {

@@ -73,3 +73,15 @@ TEST(Script, ErrorsNameTheirLine) {
     EXPECT_EQ(errorLine("type ア\n"), 1);
     EXPECT_EQ(errorLine("key A\n\n# fine\ntype ok\n"), 0);
 }
+
+TEST(Script, ACharacterNoKeyTypesIsNamedWholeInTheMessage) {
+    // A full-width character is two bytes in Shift JIS; the message names the character, not its
+    // first byte.
+    std::istringstream input("key A\ntype aア\n");
+    try {
+        parseScript(input);
+        FAIL() << "the script was taken";
+    } catch (const runner::ScriptError& error) {
+        EXPECT_STREQ(error.what(), "line 2: no key types 'ア' with caps off and kana off");
+    }
+}

@@ -1,12 +1,6 @@
 // The real window on an X server of the test's own (Xvfb with its own display number), as a
 // learner's desktop shows it, where the machine has no GPU.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +10,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_window.h"
-
-extern char** environ;
+#include "tests/support/private_x_server.h"
 
 namespace {
 
@@ -30,57 +23,6 @@ bool hasGpu() {
     }
     return false;
 }
-
-/// Xvfb on a display number it chooses itself; nothing when it cannot be started.
-class PrivateXServer {
-  public:
-    PrivateXServer() {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            return;
-        }
-        std::string fd = std::to_string(fds[1]);
-        std::string program = "Xvfb";
-        std::string displayFd = "-displayfd";
-        std::string screen = "-screen";
-        std::string zero = "0";
-        std::string size = "1920x1080x24";
-        std::string noListen = "-nolisten";
-        std::string tcp = "tcp";
-        char* argv[] = {program.data(), displayFd.data(), fd.data(),  screen.data(), zero.data(),
-                        size.data(),    noListen.data(),  tcp.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        std::string number;
-        pollfd ready{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid_ > 0 && ::poll(&ready, 1, 10'000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        ::close(fds[0]);
-        if (!number.empty()) {
-            display_ = ":" + number;
-        }
-    }
-    ~PrivateXServer() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-  private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 bool mapped(const std::string& part) {
     std::ifstream maps("/proc/self/maps");
@@ -97,7 +39,7 @@ TEST(SdlWindowOnX, WithoutAGpuDrawsWithTheSoftwareRendererAndLoadsNoOpenGl) {
     if (hasGpu()) {
         GTEST_SKIP() << "this machine has a GPU: the accelerated renderer is the one to use";
     }
-    PrivateXServer server;
+    test_support::PrivateXServer server;
     if (server.display().empty()) {
         GTEST_SKIP() << "Xvfb cannot be started here";
     }

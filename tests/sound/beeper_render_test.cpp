@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -197,6 +199,7 @@ struct ConstantSource final : platform::AudioSource {
             s += level;
         }
     }
+    bool holdsSound() const noexcept override { return true; }
     float level;
 };
 
@@ -232,6 +235,7 @@ struct HoldingSource final : platform::AudioSource {
         }
         out[0] += 1.0f;
     }
+    bool holdsSound() const noexcept override { return false; }
     std::atomic<bool> entered{false};
     std::atomic<bool> letGo{false};
 };
@@ -269,7 +273,11 @@ TEST(AudioMixer, RemovalWaitsForTheMixUnderWayAndTheMixNeverWaitsForTheRemoval) 
 
 TEST(AudioMixer, RefusesASourceBeyondItsCapacity) {
     platform::AudioMixer mixer;
-    std::vector<ConstantSource> sources(platform::AudioMixer::CAPACITY + 1, ConstantSource(0.0f));
+    std::vector<std::unique_ptr<ConstantSource>> owned;
+    std::vector<std::reference_wrapper<ConstantSource>> sources;
+    for (std::size_t i = 0; i <= platform::AudioMixer::CAPACITY; ++i) {
+        sources.emplace_back(*owned.emplace_back(std::make_unique<ConstantSource>(0.0f)));
+    }
     for (std::size_t i = 0; i < platform::AudioMixer::CAPACITY; ++i) {
         mixer.addSource(sources[i]);
     }

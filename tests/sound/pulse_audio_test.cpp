@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "platform/audio/square_wave_measurement.h"
+#include "platform/audio/timeline_beeper.h"
+#include "platform/pulse/pulse_audio_output.h"
+#include "platform/pulse/system_audio.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/speech/speech_audio_source.h"
 #include "tests/support/private_pulse_server.h"
@@ -34,6 +37,21 @@ Clock::time_point say(platform::SpeechAudioSource& speech) {
         std::this_thread::sleep_for(1ms);
     }
     return given;
+}
+
+/// Words as the server played them: each whole, and as far apart as they were given (from the
+/// second on: the sink that plays nowhere takes a second or so to start pulling).
+void expectPlayedAsGiven(const std::vector<float>& played, const std::vector<Clock::time_point>& given) {
+    const auto runs = platform::soundRuns(played);
+    ASSERT_EQ(runs.size(), given.size()) << "words broken or lost on the server";
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        EXPECT_EQ(runs[i].length, 4800u) << "word " << i << " was cut or broken";
+        if (i > 1) {
+            const double givenApart = std::chrono::duration<double>(given[i] - given[1]).count();
+            const double playedApart = static_cast<double>(runs[i].start - runs[1].start) / 48000.0;
+            EXPECT_NEAR(playedApart, givenApart, 0.05) << "word " << i << " came late";
+        }
+    }
 }
 
 TEST(PulseAudioOutput, WordsArePlayedWholeAndAsFarApartAsTheyWereGiven) {
@@ -67,20 +85,122 @@ TEST(PulseAudioOutput, WordsArePlayedWholeAndAsFarApartAsTheyWereGiven) {
     pulse.stopRecording();
 
     EXPECT_EQ(block, platform::SdlAudioOutput::SERVER_BLOCK_SAMPLES);
-    const std::vector<float> played = test_support::readFloats(pulse.recordingPath());
-    const auto runs = platform::soundRuns(played);
-    ASSERT_EQ(runs.size(), static_cast<std::size_t>(WORDS)) << "words broken or lost on the server";
-    for (int i = 0; i < WORDS; ++i) {
-        const auto& run = runs[static_cast<std::size_t>(i)];
-        EXPECT_EQ(run.length, 4800u) << "word " << i << " was cut or broken";
-        // The sink that plays nowhere takes a second or so to start pulling: the spacing is
-        // counted from the second word.
-        if (i > 1) {
-            const double givenApart = std::chrono::duration<double>(given[i] - given[1]).count();
-            const double playedApart = static_cast<double>(run.start - runs[1].start) / 48000.0;
-            EXPECT_NEAR(playedApart, givenApart, 0.05) << "word " << i << " came late";
+    expectPlayedAsGiven(test_support::readFloats(pulse.recordingPath()), given);
+}
+
+/// The program's own stream on the server.
+class ServerStream : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!pulse.failure().empty()) {
+            GTEST_SKIP() << pulse.failure();
         }
+        setenv("PULSE_SERVER", pulse.address().c_str(), 1);
+        pulse.startRecording();
+        std::this_thread::sleep_for(500ms);  // the recorder connects
+        std::string whyNot;
+        output = platform::PulseAudioOutput::connect(whyNot);
+        ASSERT_NE(output, nullptr) << whyNot;
     }
+    void TearDown() override { unsetenv("PULSE_SERVER"); }
+
+    bool waitUntilPaused() const {
+        const auto start = Clock::now();
+        while (!output->paused() && Clock::now() - start < 10s) {
+            std::this_thread::sleep_for(5ms);
+        }
+        return output->paused();
+    }
+
+    test_support::PrivatePulseServer pulse;
+    std::unique_ptr<platform::PulseAudioOutput> output;
+};
+
+TEST_F(ServerStream, PausesWhenSilentAndPlaysAWordGivenThenWholeAndAtOnce) {
+    platform::SpeechAudioSource speech;
+    output->addSource(speech);
+    std::vector<Clock::time_point> given;
+    given.push_back(say(speech));
+    given.push_back(say(speech));
+    std::vector<Clock::duration> takenAfter;
+    for (const auto pause : {0ms, 500ms, 2000ms}) {
+        ASSERT_TRUE(waitUntilPaused()) << "the stream was never paused in silence";
+        std::this_thread::sleep_for(pause);  // the server asks meanwhile, and is not answered
+        given.push_back(say(speech));
+        takenAfter.push_back(Clock::now() - given.back());
+    }
+    std::this_thread::sleep_for(300ms);  // played out
+    output->removeSource(speech);
+    EXPECT_GE(output->pauses(), 3u);
+    output.reset();
+    pulse.stopRecording();
+    // Resumed as the word was given: taken in about its own 100 ms, not left for the next one.
+    for (const auto taken : takenAfter) {
+        EXPECT_LT(taken, 1s);
+    }
+    expectPlayedAsGiven(test_support::readFloats(pulse.recordingPath()), given);
+}
+
+TEST_F(ServerStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {
+    // Speech through a speech server leaves this stream silent while a tone waits for it; the
+    // wait watches the stream's progress, and a paused stream must not look stalled.
+    struct SleepingPump final : platform::EventPump {
+        void pump() override {}
+        void waitFor(std::chrono::microseconds duration) override { std::this_thread::sleep_for(duration); }
+    } pump;
+    platform::TimelineBeeper device(pump, *output);
+    ASSERT_TRUE(waitUntilPaused());
+    const auto speechEnds = Clock::now() + 1500ms;
+    device.followSpeech([&] { return Clock::now() >= speechEnds; });
+    device.toneOn(880);
+    device.delayMs(20);
+    device.toneOff();
+    EXPECT_GE(Clock::now(), speechEnds) << "the tone did not wait for the speech";
+}
+
+TEST_F(ServerStream, AServerThatGoesAwayLeavesSpeechHeardIntoNowhere) {
+    // As with a sound card unplugged: what is said is taken at the pace it would be heard, so
+    // that nothing waits for ever on speech no one can hear.
+    platform::SpeechAudioSource speech;
+    output->addSource(speech);
+    say(speech);
+    testing::internal::CaptureStderr();
+    pulse.killServer();
+    const std::vector<float> sentence(48000, 0.5f);
+    ASSERT_EQ(speech.write(sentence, speech.generation()), sentence.size());
+    const auto given = Clock::now();
+    while (speech.pendingSamples() > 0 && Clock::now() - given < 10s) {
+        std::this_thread::sleep_for(5ms);
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(speech.pendingSamples(), 0u) << "speech waits for a server that is gone";
+    EXPECT_GE(Clock::now() - given, 900ms) << "taken faster than it would be heard";
+    EXPECT_NE(told.find("sound server"), std::string::npos) << told;
+    output->removeSource(speech);
+}
+
+TEST(SystemAudio, TheSoundServerWhereOneAnswersAndSdlWhereNoneOrAnotherDriverIsChosen) {
+    test_support::PrivatePulseServer pulse;
+    if (!pulse.failure().empty()) {
+        GTEST_SKIP() << pulse.failure();
+    }
+    setenv("PULSE_SERVER", pulse.address().c_str(), 1);
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_NE(dynamic_cast<platform::PulseAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    EXPECT_NE(
+        dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("Some SDL device").output.get()),
+        nullptr)
+        << "a device named in the settings is SDL's";
+    const std::string nowhere = "unix:" + pulse.socketPath() + ".none";
+    setenv("PULSE_SERVER", nowhere.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto start = Clock::now();
+    EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    EXPECT_LT(Clock::now() - start, 2s);
+    unsetenv("PULSE_SERVER");
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ class PrivatePulseServer {
     /// What a client puts in PULSE_SERVER.
     std::string address() const { return "unix:" + socketPath(); }
 
+    /// The server dies at once.
+    void killServer() {
+        if (server_ > 0) {
+            kill(server_, SIGKILL);
+            waitpid(server_, nullptr, 0);
+            server_ = -1;
+        }
+    }
+
     /// Records what the sink plays, as 48 kHz mono float, until stopRecording.
     void startRecording() {
         recorder_ = spawn({"/usr/bin/parec", "--server=" + address(), "-d", "ravik.monitor", "--raw",
