@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -95,6 +96,12 @@ BrailleCells onDisplay(std::string_view dots) {
     return wordWrapped(cellsOfDotsText(dots), DISPLAY_CELLS).front();
 }
 
+struct DisplayCase {
+    const char* what;
+    const char* script;
+    std::string dots;  ///< the line the display shows last, before the program lets it go
+};
+
 class BrailleDisplay : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -155,6 +162,17 @@ class BrailleDisplay : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    /// Each script run through the program ends with its line on the display.
+    void expectShown(std::span<const DisplayCase> cases) {
+        for (const DisplayCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(runHeadless(c.script), 3);
+            EXPECT_TRUE(display_->waitForLine(onDisplay(c.dots), 3s))
+                << "expected " << c.dots << "\nlines seen:\n"
+                << linesSeen();
+        }
+    }
+
     std::string linesSeen() const {
         std::string seen;
         for (const BrailleCells& line : display_->lines()) {
@@ -165,12 +183,6 @@ class BrailleDisplay : public ::testing::Test {
 
     test_support::ScratchDirectory scratch_{"ravik-braille"};
     std::unique_ptr<platform::VirtualBrailleDisplay> display_;
-};
-
-struct DisplayCase {
-    const char* what;
-    const char* script;
-    std::string dots;  ///< the line the display shows last, before the program lets it go
 };
 
 TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
@@ -187,13 +199,7 @@ TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
         {"a named key with SHIFT held", "key 1\nkey DEL SHIFT\n",
          "1256|1346|2345||5|12345|125|25|2345||" + hint},
     };
-    for (const DisplayCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(runHeadless(c.script), 3);
-        EXPECT_TRUE(display_->waitForLine(onDisplay(c.dots), 3s))
-            << "expected " << c.dots << "\nlines seen:\n"
-            << linesSeen();
-    }
+    expectShown(cases);
 }
 
 TEST_F(BrailleDisplay, AChallengesVerdictIsWrittenBeforeTheKeyItJudgedAndNeverSpoken) {
@@ -207,13 +213,7 @@ TEST_F(BrailleDisplay, AChallengesVerdictIsWrittenBeforeTheKeyItJudgedAndNeverSp
         // a is right; the next question (s) follows it.
         {"a right key after a wrong one", "key 2\nkey Q\nkey A\n", right + "||56|1||56|234"},
     };
-    for (const DisplayCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(runHeadless(c.script), 3);
-        EXPECT_TRUE(display_->waitForLine(onDisplay(c.dots), 3s))
-            << "expected " << c.dots << "\nlines seen:\n"
-            << linesSeen();
-    }
+    expectShown(cases);
     auto translator = platform::makeKanaBrailleTranslator();
     ASSERT_NE(translator, nullptr);
     EXPECT_EQ(dotsText(translator->translate("ﾏﾁｶﾞｲ")), wrong);

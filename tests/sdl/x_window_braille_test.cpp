@@ -24,6 +24,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/sjis.h"
 #include "tests/support/private_x_server.h"
+#include "tests/support/window_on_x_server.h"
 
 // Last: Xlib's macros (None among them) would break GoogleTest's headers.
 #include <SDL_syswm.h>
@@ -99,19 +100,10 @@ TEST(BrailleOnX, TheDisplayShowsTheProgramWhileItsWindowHasTheFocus) {
     }
     // The desktop's session as xinit starts one: its X server on tty 7. BrlAPI and xbrlapi both
     // put the windows of the X server under that tty.
-    setenv("DISPLAY", server.display().c_str(), 1);
     setenv("WINDOWPATH", "7", 1);
     unsetenv("XDG_VTNR");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_RENDER_DRIVER");
-
-    std::optional<platform::SdlWindow> window;
-    try {
-        window.emplace();
-    } catch (const std::runtime_error& error) {
-        FAIL() << error.what();
-    }
+    std::optional<platform::SdlWindow> window = test_support::openWindowOn(server.display());
+    ASSERT_TRUE(window.has_value());
     const std::optional<std::uint32_t> windowId = window->xWindowId();
     ASSERT_TRUE(windowId) << "no X window id from SDL";
     SDL_Window* other = SDL_CreateWindow("other", 0, 0, 200, 100, SDL_WINDOW_SHOWN);

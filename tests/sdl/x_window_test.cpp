@@ -11,6 +11,7 @@
 
 #include "platform/sdl/sdl_window.h"
 #include "tests/support/private_x_server.h"
+#include "tests/support/window_on_x_server.h"
 
 namespace {
 
@@ -43,16 +44,8 @@ TEST(SdlWindowOnX, WithoutAGpuDrawsWithTheSoftwareRendererAndLoadsNoOpenGl) {
     if (server.display().empty()) {
         GTEST_SKIP() << "Xvfb cannot be started here";
     }
-    setenv("DISPLAY", server.display().c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("SDL_RENDER_DRIVER");
-    std::optional<platform::SdlWindow> window;
-    try {
-        window.emplace();
-    } catch (const std::runtime_error& error) {
-        FAIL() << error.what();
-    }
+    std::optional<platform::SdlWindow> window = test_support::openWindowOn(server.display());
+    ASSERT_TRUE(window.has_value());
     EXPECT_EQ(std::string(window->videoDriver()), "x11");
     EXPECT_EQ(window->rendererName(), "software");
     // OpenGL on a software rasteriser costs about 90 MB and 190 ms to start: never loaded.
