@@ -102,8 +102,8 @@ TEST(BrailleOnX, TheDisplayShowsTheProgramWhileItsWindowHasTheFocus) {
     // put the windows of the X server under that tty.
     setenv("WINDOWPATH", "7", 1);
     unsetenv("XDG_VTNR");
-    std::optional<platform::SdlWindow> window = test_support::openWindowOn(server.display());
-    ASSERT_TRUE(window.has_value());
+    std::optional<platform::SdlWindow> window;
+    ASSERT_TRUE(test_support::openWindowOn(server.display(), window));
     const std::optional<std::uint32_t> windowId = window->xWindowId();
     ASSERT_TRUE(windowId) << "no X window id from SDL";
     SDL_Window* other = SDL_CreateWindow("other", 0, 0, 200, 100, SDL_WINDOW_SHOWN);

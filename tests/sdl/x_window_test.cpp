@@ -44,8 +44,8 @@ TEST(SdlWindowOnX, WithoutAGpuDrawsWithTheSoftwareRendererAndLoadsNoOpenGl) {
     if (server.display().empty()) {
         GTEST_SKIP() << "Xvfb cannot be started here";
     }
-    std::optional<platform::SdlWindow> window = test_support::openWindowOn(server.display());
-    ASSERT_TRUE(window.has_value());
+    std::optional<platform::SdlWindow> window;
+    ASSERT_TRUE(test_support::openWindowOn(server.display(), window));
     EXPECT_EQ(std::string(window->videoDriver()), "x11");
     EXPECT_EQ(window->rendererName(), "software");
     // OpenGL on a software rasteriser costs about 90 MB and 190 ms to start: never loaded.

@@ -13,19 +13,19 @@
 
 namespace test_support {
 
-/// Nothing (and a test failure saying why) when the window cannot open there.
-inline std::optional<platform::SdlWindow> openWindowOn(const std::string& display) {
+/// Opens the window into `window` (which cannot be moved); false, with a test failure saying
+/// why, when it cannot open there.
+inline bool openWindowOn(const std::string& display, std::optional<platform::SdlWindow>& window) {
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_RENDER_DRIVER");
-    std::optional<platform::SdlWindow> window;
     try {
         window.emplace();
     } catch (const std::runtime_error& error) {
         ADD_FAILURE() << error.what();
     }
-    return window;
+    return window.has_value();
 }
 
 }  // namespace test_support
