@@ -19,6 +19,8 @@ constexpr auto CONNECT_TIMEOUT = std::chrono::seconds(1);
 /// already have passed by the time the sound arrives (the first milliseconds of every word
 /// after a pause were lost when it went exactly there).
 constexpr std::int64_t RESUME_MARGIN_BYTES = 256 * sizeof(float);
+/// Once the server is gone, the mixer is pulled this much at a time, at the pace it would play.
+constexpr std::size_t NOWHERE_BLOCK_SAMPLES = 256;
 
 /// Holds the threaded mainloop's lock for a scope; never taken on the mainloop's own thread.
 class LoopLock {
@@ -91,19 +93,16 @@ bool PulseAudioOutput::open(std::string& whyNot) {
             return false;
         }
     }
-    const auto contextIs = [this](pa_context_state_t state) {
-        return pa_context_get_state(context_) == state;
-    };
     if (!waitFor(
-            loop_, [&] { return contextIs(PA_CONTEXT_READY); },
+            loop_, [&] { return pa_context_get_state(context_) == PA_CONTEXT_READY; },
             [&] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)); })) {
         whyNot = "no sound server answered";
         return false;
     }
     {
         const LoopLock lock(loop_);
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, AUDIO_SAMPLE_RATE, 1};
-        stream_ = pa_stream_new(context_, "RAVIK", &spec, nullptr);
+        const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, AUDIO_SAMPLE_RATE, 1};
+        stream_ = pa_stream_new(context_, "RAVIK", &sampleFormat, nullptr);
         if (stream_ == nullptr) {
             whyNot = pa_strerror(pa_context_errno(context_));
             return false;
@@ -205,11 +204,11 @@ void PulseAudioOutput::lose() {
     }
     std::fprintf(stderr, "ravik: %s\n", trRavik("the sound server went away; no sound from now on"));
     nowhere_ = std::thread([this] {
-        std::vector<float> block(256);
+        std::vector<float> block(NOWHERE_BLOCK_SAMPLES);
         auto next = std::chrono::steady_clock::now();
         while (!closing_.load()) {
             mixer_.mix(block);
-            next += std::chrono::microseconds(256 * 1'000'000 / AUDIO_SAMPLE_RATE);
+            next += std::chrono::microseconds(NOWHERE_BLOCK_SAMPLES * 1'000'000 / AUDIO_SAMPLE_RATE);
             std::this_thread::sleep_until(next);
         }
     });
