@@ -32,6 +32,7 @@
 #include "child_process.h"
 #include "program_run.h"
 #include "tests/support/private_pulse_server.h"
+#include "tests/support/raw_audio.h"
 #include "x_session.h"
 
 namespace {
@@ -502,11 +503,7 @@ void espeakCommand() {
 /// Whether the last `span` of what the server's sink played is silent, and whether anything
 /// before it was heard.
 std::pair<bool, bool> playedTail(const std::filesystem::path& recording, std::size_t span) {
-    std::ifstream in(recording, std::ios::binary);
-    std::vector<float> samples;
-    for (float s = 0; in.read(reinterpret_cast<char*>(&s), sizeof s);) {
-        samples.push_back(s);
-    }
+    const std::vector<float> samples = test_support::readFloats(recording);
     const auto audible = [](float s) { return std::fabs(s) >= bench::AUDIBLE_LEVEL; };
     if (samples.size() < span) {
         return {false, false};
