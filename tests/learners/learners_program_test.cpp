@@ -71,11 +71,7 @@ class LearnersProgram : public ::testing::Test {
         ProgramRun result;
         const test_support::CommandOutput run = test_support::runCommand(command);
         result.status = run.status;
-        for (const std::string& line : run.lines()) {
-            if (line.starts_with("speak\t")) {
-                result.spoken.push_back(line.substr(6));
-            }
-        }
+        result.spoken = run.spoken();
         result.errors = directory.read("errors.txt").value_or("");
         return result;
     }

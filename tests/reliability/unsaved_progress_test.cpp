@@ -43,11 +43,7 @@ ProgramRun runHeadless(const fs::path& folder, const std::string& script, const 
     ProgramRun result;
     const test_support::CommandOutput run = test_support::runCommand(command);
     result.status = run.status;
-    for (const std::string& line : run.lines()) {
-        if (line.starts_with("speak\t")) {
-            result.spoken.push_back(line.substr(6));
-        }
-    }
+    result.spoken = run.spoken();
     std::ifstream errors(scratch / "errors.txt");
     result.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
     fs::remove_all(scratch);

@@ -17,6 +17,7 @@
 #include "platform/audio/square_wave_measurement.h"
 #include "platform/audio/timeline_beeper.h"
 #include "sound/beep_base.h"
+#include "tests/support/sleeping_pump.h"
 
 namespace {
 
@@ -326,10 +327,7 @@ struct StoppedDevice final : platform::AudioOutput {
     void addSource(platform::AudioSource&) override {}
     void removeSource(platform::AudioSource&) override {}
 };
-struct SleepingPump final : platform::EventPump {
-    void pump() override {}
-    void waitFor(std::chrono::microseconds duration) override { std::this_thread::sleep_for(duration); }
-};
+using test_support::SleepingPump;
 
 TEST(TimelineBeeper, AToneDoesNotWaitForSpeechThatAStoppedDeviceWillNeverPlay) {
     StoppedDevice output;

@@ -16,6 +16,7 @@
 #include "platform/speech/speech_audio_source.h"
 #include "tests/support/private_pulse_server.h"
 #include "tests/support/raw_audio.h"
+#include "tests/support/sleeping_pump.h"
 
 // libpulse keeps a small allocation of its own after SDL has closed the connection; that is
 // the library's, not the program's.
@@ -144,10 +145,7 @@ TEST_F(ServerStream, PausesWhenSilentAndPlaysAWordGivenThenWholeAndAtOnce) {
 TEST_F(ServerStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {
     // Speech through a speech server leaves this stream silent while a tone waits for it; the
     // wait watches the stream's progress, and a paused stream must not look stalled.
-    struct SleepingPump final : platform::EventPump {
-        void pump() override {}
-        void waitFor(std::chrono::microseconds duration) override { std::this_thread::sleep_for(duration); }
-    } pump;
+    test_support::SleepingPump pump;
     platform::TimelineBeeper device(pump, *output);
     ASSERT_TRUE(waitUntilPaused());
     const auto speechEnds = Clock::now() + 1500ms;

@@ -14,14 +14,11 @@
 #include "platform/audio/timeline_beeper.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "tests/support/raw_audio.h"
+#include "tests/support/sleeping_pump.h"
 
 namespace {
 
-/// Waits for real, as the window's pump does, without a window.
-struct SleepingPump final : platform::EventPump {
-    void pump() override {}
-    void waitFor(std::chrono::microseconds duration) override { std::this_thread::sleep_for(duration); }
-};
+using test_support::SleepingPump;
 
 using test_support::readFloats;
 

@@ -27,6 +27,17 @@ struct CommandOutput {
         }
         return result;
     }
+
+    /// What a ravik-headless transcript on standard output says was spoken, a text each.
+    std::vector<std::string> spoken() const {
+        std::vector<std::string> result;
+        for (const std::string& line : lines()) {
+            if (line.starts_with("speak\t")) {
+                result.push_back(line.substr(6));
+            }
+        }
+        return result;
+    }
 };
 
 inline CommandOutput runCommand(const std::string& command) {
