@@ -19,7 +19,7 @@
 #include "cli/standard_options.h"
 #include "cli/translation.h"
 #include "platform/audio_output.h"
-#include "platform/pulse/system_audio.h"
+#include "platform/system_audio/system_audio.h"
 #include "platform/sjis.h"
 #include "platform/speech/embedded_speech_engine.h"
 #include "platform/speech/espeak_kana_voice.h"

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <span>
 #include <thread>
-#include <vector>
 
 #include "cli/translation.h"
 
@@ -19,8 +18,6 @@ constexpr auto CONNECT_TIMEOUT = std::chrono::seconds(1);
 /// already have passed by the time the sound arrives (the first milliseconds of every word
 /// after a pause were lost when it went exactly there).
 constexpr std::int64_t RESUME_MARGIN_BYTES = 256 * sizeof(float);
-/// Once the server is gone, the mixer is pulled this much at a time, at the pace it would play.
-constexpr std::size_t NOWHERE_BLOCK_SAMPLES = 256;
 
 /// Holds the threaded mainloop's lock for a scope; never taken on the mainloop's own thread.
 class LoopLock {
@@ -137,9 +134,7 @@ PulseAudioOutput::~PulseAudioOutput() {
     if (loop_ != nullptr) {
         pa_threaded_mainloop_stop(loop_);
     }
-    if (nowhere_.joinable()) {
-        nowhere_.join();
-    }
+    nowhere_.stop();
     if (stream_ != nullptr) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
@@ -203,15 +198,7 @@ void PulseAudioOutput::lose() {
         return;
     }
     std::fprintf(stderr, "ravik: %s\n", trRavik("the sound server went away; no sound from now on"));
-    nowhere_ = std::thread([this] {
-        std::vector<float> block(NOWHERE_BLOCK_SAMPLES);
-        auto next = std::chrono::steady_clock::now();
-        while (!closing_.load()) {
-            mixer_.mix(block);
-            next += std::chrono::microseconds(NOWHERE_BLOCK_SAMPLES * 1'000'000 / AUDIO_SAMPLE_RATE);
-            std::this_thread::sleep_until(next);
-        }
-    });
+    nowhere_.start(mixer_);
 }
 
 void PulseAudioOutput::soundGiven() noexcept {

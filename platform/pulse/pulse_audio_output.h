@@ -11,9 +11,9 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/nowhere_playback.h"
 #include "platform/audio_output.h"
 
 struct pa_threaded_mainloop;
@@ -68,7 +68,7 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     bool opened_ = false;  // under the main loop's lock
     std::atomic<bool> lost_{false};
     std::atomic<bool> closing_{false};
-    std::thread nowhere_;  ///< pulls the mixer once the server is gone
+    NowherePlayback nowhere_;  ///< pulls the mixer once the server is gone
     std::atomic<std::uint64_t> pauses_{0};
 };
 

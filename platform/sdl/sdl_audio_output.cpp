@@ -6,7 +6,7 @@
 #include <span>
 
 #include "cli/translation.h"
-#include "platform/sdl/quiet_alsa_errors.h"
+#include "platform/alsa/quiet_alsa_errors.h"
 #include "platform/sdl/sdl_hints.h"
 
 namespace platform {

@@ -17,7 +17,7 @@
 #include "platform/braille/braille_speech_driver.h"
 #include "platform/calendar_clock.h"
 #include "platform/machine.h"
-#include "platform/pulse/system_audio.h"
+#include "platform/system_audio/system_audio.h"
 #include "platform/sdl/sdl_key_buffer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/speech/speech_service.h"

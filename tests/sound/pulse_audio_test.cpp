@@ -11,7 +11,7 @@
 #include "platform/audio/square_wave_measurement.h"
 #include "platform/audio/timeline_beeper.h"
 #include "platform/pulse/pulse_audio_output.h"
-#include "platform/pulse/system_audio.h"
+#include "platform/system_audio/system_audio.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/speech/speech_audio_source.h"
 #include "tests/support/private_pulse_server.h"

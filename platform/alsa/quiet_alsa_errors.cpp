@@ -1,4 +1,4 @@
-#include "platform/sdl/quiet_alsa_errors.h"
+#include "platform/alsa/quiet_alsa_errors.h"
 
 #include <alsa/asoundlib.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program's sound output as the user's system plays it: the desktop's sound server on a
-// stream of RAVIK's own where one answers, SDL's audio device otherwise.
+// stream of RAVIK's own where one answers; else the sound card through ALSA on a stream of
+// RAVIK's own; else SDL's audio device.
 
 #include <memory>
 #include <string>
@@ -14,8 +15,9 @@ struct SystemAudio {
     std::string failure;                  ///< why there is no sound, when the output is closed
 };
 
-/// A named device is one of SDL's names and is opened through SDL. Otherwise the sound server
-/// is used unless SDL_AUDIODRIVER names another driver.
+/// A named device is one of SDL's names and is opened through SDL. Otherwise SDL_AUDIODRIVER,
+/// when set, says which way: "pulseaudio" or "pipewire" the sound server, "alsa" ALSA, any
+/// other that SDL driver; unset, the sound server, then ALSA, then SDL.
 SystemAudio openSystemAudio(const std::string& deviceName);
 
 }  // namespace platform
