@@ -553,6 +553,91 @@ void throughPulseAudio(Bench& bench) {
     std::fflush(stdout);
 }
 
+/// Whether the loopback card's playback side is running: ALSA's software mixer has opened it
+/// for the program, and a recorder may now open the other side (which takes the format the
+/// first side was opened with).
+bool cardPlaying() {
+    std::ifstream status("/proc/asound/Loopback/pcm0p/sub0/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("state:")) {
+            return line.find("RUNNING") != std::string::npos;
+        }
+    }
+    return false;
+}
+
+/// Through a real kernel's sound card, where no sound server runs: inside a virtual machine
+/// whose loopback card gives back on its capture side what the program played. The capture
+/// side is recorded a millisecond at a time into the tap, so these times include the card's
+/// own delivery of what was played (the aplay figure is that floor: a file played from the
+/// start of the command to its first audible sample).
+void onTheCard(Bench& bench) {
+    std::vector<std::string> env{"DISPLAY=" + bench.x.displayName(), "WAYLAND_DISPLAY=",
+                                 "SPEECHD_ADDRESS=" + bench.noSpeechd(), "PULSE_SERVER=unix:/nonexistent/pulse"};
+    AudioTap tap(bench.scratch / "card.fifo", SampleFormat::Float32, RAVIK_RATE);
+    ProgramRun run(bench.program, bench.data, env);
+    const auto start = Clock::now();
+    while (!cardPlaying() && Clock::now() - start < 10s) {
+        std::this_thread::sleep_for(2ms);
+    }
+    ChildProcess recorder({"arecord", "-q", "-D", "plughw:Loopback,1,0", "-f", "FLOAT_LE", "-c", "1", "-r",
+                           std::to_string(RAVIK_RATE), "-t", "raw", "--period-size=48", "--buffer-size=4800",
+                           tap.path().string()},
+                          false);
+    if (!bench.x.attach("RAVIK", 10s) || !tap.waitAudible(0, 10s)) {
+        std::printf("alsa-key-to-audible-median-ms: n/a (the program opened no window or was not heard on the "
+                    "card)\n");
+        return;
+    }
+    std::this_thread::sleep_for(300ms);
+    const std::size_t before = tap.size();
+    tapKey(bench.x, XK_1);
+    const auto message = tap.waitAudible(before, 5s);
+    if (!message || !tap.waitSilence(message->first, 400ms, 30s)) {
+        std::printf("alsa-key-to-audible-median-ms: n/a (no practice message on the card)\n");
+        bench.x.detach();
+        return;
+    }
+    const KeyFigures keys = pressKeys(bench.x, tap, KEY_RUNS / 2, false);
+    printFigure("alsa-key-to-audible-median-ms", keys.audible);
+    const KeyFigures paused = pressKeys(bench.x, tap, PAUSE_RUNS / 2, false, LEARNER_PAUSE);
+    printFigure("alsa-key-to-audible-after-pause-median-ms", paused.audible);
+    tap.waitSilence(tap.size(), 500ms, 10s);
+    // Past the second of silence after which the stream rests.
+    std::this_thread::sleep_for(1500ms);
+    const double cpuBefore = run.cpuSeconds();
+    const auto idleStart = Clock::now();
+    std::this_thread::sleep_for(IDLE_TIME);
+    const double cpu = run.cpuSeconds() - cpuBefore;
+    std::printf("alsa-idle-cpu-percent: %.2f\n",
+                100.0 * cpu / std::chrono::duration<double>(Clock::now() - idleStart).count());
+    bench.x.detach();
+
+    // The floor: the card's own way from a command playing a sound to the recorder hearing it.
+    const std::filesystem::path click = bench.scratch / "click.raw";
+    {
+        std::ofstream out(click, std::ios::binary);
+        const std::vector<float> sound(RAVIK_RATE / 10, 0.5f);
+        out.write(reinterpret_cast<const char*>(sound.data()),
+                  static_cast<std::streamsize>(sound.size() * sizeof(float)));
+    }
+    std::vector<double> floor;
+    for (int i = 0; i < PAUSE_RUNS / 2; ++i) {
+        tap.waitSilence(tap.size(), END_OF_SOUND, 10s);
+        const std::size_t from = tap.size();
+        const auto played = Clock::now();
+        ChildProcess player({"aplay", "-q", "-D", "default", "-t", "raw", "-f", "FLOAT_LE", "-c", "1", "-r",
+                             std::to_string(RAVIK_RATE), "--period-size=256", "--buffer-size=512", click.string()},
+                            false);
+        if (const auto heard = tap.waitAudible(from, 3s)) {
+            floor.push_back(ms(heard->second - played));
+        }
+        player.wait();
+    }
+    printFigure("alsa-aplay-to-audible-median-ms", floor);
+}
+
 void copyShippedData(const std::filesystem::path& to) {
     std::filesystem::create_directories(to);
     for (const auto& entry : std::filesystem::directory_iterator(RAVIK_DATA_DIR)) {

@@ -160,6 +160,7 @@ bool AlsaAudioOutput::topUp() {
             }
             written += static_cast<std::size_t>(done);
         }
+        blocksWritten_.fetch_add(1);
     }
 }
 

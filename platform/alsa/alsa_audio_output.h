@@ -58,6 +58,8 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     std::uint64_t rests() const { return rests_.load(); }
     /// Times the device ran dry while playing (the audio thread was late).
     std::uint64_t underruns() const { return underruns_.load(); }
+    /// Blocks mixed and written since the stream opened.
+    std::uint64_t blocksWritten() const { return blocksWritten_.load(); }
 
   private:
     AlsaAudioOutput() = default;
@@ -89,6 +91,7 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     std::atomic<bool> closing_{false};
     std::atomic<std::uint64_t> rests_{0};
     std::atomic<std::uint64_t> underruns_{0};
+    std::atomic<std::uint64_t> blocksWritten_{0};
     NowherePlayback nowhere_;  ///< pulls the mixer once the device is gone
     std::thread thread_;
 };

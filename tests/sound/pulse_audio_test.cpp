@@ -14,6 +14,7 @@
 #include "platform/system_audio/system_audio.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/speech/speech_audio_source.h"
+#include "tests/support/played_words.h"
 #include "tests/support/private_pulse_server.h"
 #include "tests/support/raw_audio.h"
 #include "tests/support/sleeping_pump.h"
@@ -28,32 +29,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-/// Gives a 100 ms word and waits until the device has taken it.
-Clock::time_point say(platform::SpeechAudioSource& speech) {
-    const std::vector<float> word(4800, 0.5f);
-    const auto given = Clock::now();
-    EXPECT_EQ(speech.write(word, speech.generation()), word.size());
-    while (speech.pendingSamples() > 0 && Clock::now() - given < 10s) {
-        std::this_thread::sleep_for(1ms);
-    }
-    return given;
-}
-
-/// Words as the server played them: each whole, and as far apart as they were given (from the
-/// second on: the sink that plays nowhere takes a second or so to start pulling).
-void expectPlayedAsGiven(const std::vector<float>& played, const std::vector<Clock::time_point>& given) {
-    const auto runs = platform::soundRuns(played);
-    ASSERT_EQ(runs.size(), given.size()) << "words broken or lost on the server";
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        EXPECT_EQ(runs[i].length, 4800u) << "word " << i << " was cut or broken";
-        if (i > 1) {
-            const double givenApart = std::chrono::duration<double>(given[i] - given[1]).count();
-            const double playedApart = static_cast<double>(runs[i].start - runs[1].start) / 48000.0;
-            EXPECT_NEAR(playedApart, givenApart, 0.05) << "word " << i << " came late";
-        }
-    }
-}
+using test_support::expectPlayedAsGiven;
+using test_support::say;
 
 TEST(PulseAudioOutput, WordsArePlayedWholeAndAsFarApartAsTheyWereGiven) {
     test_support::PrivatePulseServer pulse;

@@ -1,0 +1,125 @@
+// The program's own ALSA stream on a real kernel's sound card: each test runs inside a small
+// virtual machine whose card (the kernel's loopback card) gives back on its capture side what
+// was played, so what the learner would hear is recorded and compared with what was given.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/alsa/alsa_audio_output.h"
+#include "platform/audio/timeline_beeper.h"
+#include "platform/sdl/sdl_audio_output.h"
+#include "platform/speech/speech_audio_source.h"
+#include "platform/system_audio/system_audio.h"
+#include "tests/support/alsa_vm.h"
+#include "tests/support/loopback_recorder.h"
+#include "tests/support/played_words.h"
+#include "tests/support/sleeping_pump.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using test_support::expectPlayedAsGiven;
+using test_support::say;
+
+/// The program's stream on the card's "default" device (ALSA's software mixer in front of the
+/// card, as on a learner's machine without a sound server), recorded from the card's other
+/// side.
+class CardStream : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!test_support::insideAlsaVm()) {
+            return;  // the test body runs itself in the machine
+        }
+        std::string whyNot;
+        output = platform::AlsaAudioOutput::open({}, whyNot);
+        ASSERT_NE(output, nullptr) << whyNot;
+        // Opened after the output: the loopback card's capture side takes the format its
+        // playback side was opened with.
+        recorder = std::make_unique<test_support::LoopbackRecorder>();
+        ASSERT_TRUE(recorder->failure().empty()) << recorder->failure();
+    }
+
+    bool waitUntilResting() const {
+        const auto start = Clock::now();
+        while (!output->resting() && Clock::now() - start < 10s) {
+            std::this_thread::sleep_for(5ms);
+        }
+        return output->resting();
+    }
+
+    std::unique_ptr<platform::AlsaAudioOutput> output;
+    std::unique_ptr<test_support::LoopbackRecorder> recorder;
+};
+
+TEST_F(CardStream, RestsWhenSilentAndPlaysEveryWordWholeAndAsFarApartAsGiven) {
+    if (!test_support::runInAlsaVm()) {
+        return;  // ran in the machine; its result there is this test's
+    }
+    platform::SpeechAudioSource speech;
+    output->addSource(speech);
+    std::vector<Clock::time_point> given;
+    // A learner's pace: words while the stream plays, then after pauses in which it rests.
+    given.push_back(say(speech));
+    std::this_thread::sleep_for(300ms);
+    given.push_back(say(speech));
+    std::this_thread::sleep_for(300ms);
+    given.push_back(say(speech));
+    std::vector<Clock::duration> takenAfter;
+    for (const auto pause : {0ms, 500ms, 2000ms}) {
+        ASSERT_TRUE(waitUntilResting()) << "the stream never rested in silence";
+        const std::uint64_t blocks = output->blocksWritten();
+        std::this_thread::sleep_for(pause);
+        EXPECT_EQ(output->blocksWritten(), blocks) << "the resting stream was still fed";
+        given.push_back(say(speech));
+        takenAfter.push_back(Clock::now() - given.back());
+    }
+    std::this_thread::sleep_for(300ms);  // played out
+    output->removeSource(speech);
+    EXPECT_GE(output->rests(), 3u);
+    EXPECT_EQ(output->underruns(), 0u);
+    output.reset();
+    recorder->stop();
+    // Woken as the word was given: taken in about its own 100 ms.
+    for (const auto taken : takenAfter) {
+        EXPECT_LT(taken, 500ms);
+    }
+    expectPlayedAsGiven(recorder->samples(), given);
+}
+
+TEST_F(CardStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {
+    if (!test_support::runInAlsaVm()) {
+        return;  // ran in the machine; its result there is this test's
+    }
+    // Speech through a speech server leaves this stream silent while a tone waits for it; the
+    // wait watches the stream's progress, and a resting stream must not look stalled.
+    test_support::SleepingPump pump;
+    platform::TimelineBeeper device(pump, *output);
+    ASSERT_TRUE(waitUntilResting());
+    const auto speechEnds = Clock::now() + 1500ms;
+    device.followSpeech([&] { return Clock::now() >= speechEnds; });
+    device.toneOn(880);
+    device.delayMs(20);
+    device.toneOff();
+    EXPECT_GE(Clock::now(), speechEnds) << "the tone did not wait for the speech";
+}
+
+TEST(SystemAudioOnACard, TheCardWhereNoSoundServerAnswersAndSdlWhereAnotherDriverIsChosen) {
+    if (!test_support::runInAlsaVm()) {
+        return;  // ran in the machine; its result there is this test's
+    }
+    setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_NE(dynamic_cast<platform::AlsaAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    EXPECT_NE(dynamic_cast<platform::AlsaAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    unsetenv("PULSE_SERVER");
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Words given to an audio output at a learner's pace and what the device then played: each
+// word a 100 ms run of a constant level, so a recording of the device shows at once whether a
+// word was cut, broken or late.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/square_wave_measurement.h"
+#include "platform/speech/speech_audio_source.h"
+
+namespace test_support {
+
+using WordClock = std::chrono::steady_clock;
+
+/// Samples in one word: 100 ms.
+constexpr std::size_t WORD_SAMPLES = 4800;
+
+/// Gives a word and waits until the device has taken it.
+inline WordClock::time_point say(platform::SpeechAudioSource& speech) {
+    const std::vector<float> word(WORD_SAMPLES, 0.5f);
+    const auto given = WordClock::now();
+    EXPECT_EQ(speech.write(word, speech.generation()), word.size());
+    while (speech.pendingSamples() > 0 && WordClock::now() - given < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return given;
+}
+
+/// Words as the device played them: each whole, and as far apart as they were given, from the
+/// second on (a device playing nowhere may take a while to start taking samples at its pace).
+inline void expectPlayedAsGiven(const std::vector<float>& played, const std::vector<WordClock::time_point>& given) {
+    const auto runs = platform::soundRuns(played);
+    ASSERT_EQ(runs.size(), given.size()) << "words broken or lost on the device";
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        EXPECT_EQ(runs[i].length, WORD_SAMPLES) << "word " << i << " was cut or broken";
+        if (i > 1) {
+            const double givenApart = std::chrono::duration<double>(given[i] - given[1]).count();
+            const double playedApart = static_cast<double>(runs[i].start - runs[1].start) / 48000.0;
+            EXPECT_NEAR(playedApart, givenApart, 0.05) << "word " << i << " came late";
+        }
+    }
+}
+
+}  // namespace test_support
