@@ -31,6 +31,13 @@ fi
 # The kernel that the sound tests boot in a small virtual machine for a real ALSA sound card
 # (snd-aloop): Debian's own, unpacked once into a cache folder, never installed. Only the tests
 # need it, so a machine that cannot fetch it still builds; those tests then skip and say why.
+# The kernel inside Debian's xz-compressed image (from the xz stream's magic bytes on).
+unpack_kernel_image() {
+    local offset
+    offset=$(LC_ALL=C grep -m1 -obUaP '\xfd7zXZ\x00' "$1" | cut -d: -f1)
+    # xz stops reading at the end of the stream, which leaves tail writing into a closed pipe.
+    [[ -n "$offset" ]] && { tail -c +$((offset + 1)) "$1" || true; } | xz -dc --single-stream
+}
 fetch_test_kernel() {
     local cache=/var/cache/ravik-test-kernel package version download unpacked
     package=$(apt-cache depends linux-image-amd64 2>/dev/null |
@@ -40,15 +47,20 @@ fetch_test_kernel() {
         echo "install-deps: no Debian kernel package known; the tests in a virtual machine will skip" >&2
         return 0
     fi
-    [[ -f "$cache/$version/lib/modules/$version/modules.dep" ]] && return 0
+    [[ -f "$cache/$version/lib/modules/$version/modules.dep" && -f "$cache/$version/boot/vmlinux-$version" ]] &&
+        return 0
     echo "Unpacking $package into $cache/$version for the tests in a virtual machine"
     download=$(mktemp -d)
     $sudo mkdir -p "$cache"
     unpacked=$($sudo mktemp -d "$cache/.unpacking-XXXXXX")
-    # The module list is made here, as installing the package would.
+    # The module list is made here, as installing the package would; and the kernel is unpacked
+    # from its self-extracting image, which QEMU then starts straight away (PVH): an emulated
+    # machine would take seconds to unpack it at each boot.
     if (cd "$download" && apt-get download -q "$package" 2>/dev/null) &&
         $sudo dpkg-deb -x "$download"/*.deb "$unpacked/root" &&
-        $sudo /sbin/depmod -b "$unpacked/root" "$version"; then
+        $sudo /sbin/depmod -b "$unpacked/root" "$version" &&
+        unpack_kernel_image "$unpacked/root/boot/vmlinuz-$version" >"$download/vmlinux" &&
+        $sudo cp "$download/vmlinux" "$unpacked/root/boot/vmlinux-$version"; then
         $sudo rm -rf "${cache:?}/$version"
         $sudo mv "$unpacked/root" "$cache/$version"
         $sudo ln -sfn "$version" "$cache/current"

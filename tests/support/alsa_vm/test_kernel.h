@@ -12,7 +12,13 @@ namespace test_support::vm {
 struct TestKernel {
     std::filesystem::path root;  ///< the unpacked package: boot/ and lib/modules/VERSION/
     std::string version;
-    std::filesystem::path image() const { return root / "boot" / ("vmlinuz-" + version); }
+    /// The kernel unpacked from its image where install-deps did so (QEMU boots it at once, by
+    /// its PVH entry), else the self-extracting image.
+    std::filesystem::path image() const {
+        std::error_code ignored;
+        const std::filesystem::path unpacked = root / "boot" / ("vmlinux-" + version);
+        return std::filesystem::exists(unpacked, ignored) ? unpacked : root / "boot" / ("vmlinuz-" + version);
+    }
     std::filesystem::path modules() const { return root / "lib" / "modules" / version; }
 };
 
