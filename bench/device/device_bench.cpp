@@ -572,7 +572,7 @@ bool cardPlaying() {
 /// side is recorded a millisecond at a time into the tap, so these times include the card's
 /// own delivery of what was played (the aplay figure is that floor: a file played from the
 /// start of the command to its first audible sample).
-void onTheCard(Bench& bench) {
+[[maybe_unused]] void onTheCard(Bench& bench) {
     std::vector<std::string> env{"DISPLAY=" + bench.x.displayName(), "WAYLAND_DISPLAY=",
                                  "SPEECHD_ADDRESS=" + bench.noSpeechd(), "PULSE_SERVER=unix:/nonexistent/pulse"};
     AudioTap tap(bench.scratch / "card.fifo", SampleFormat::Float32, RAVIK_RATE);

@@ -14,8 +14,8 @@
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/speech/speech_audio_source.h"
 #include "platform/system_audio/system_audio.h"
+#include "tests/sound/loopback_recorder.h"
 #include "tests/support/alsa_vm.h"
-#include "tests/support/loopback_recorder.h"
 #include "tests/support/played_words.h"
 #include "tests/support/sleeping_pump.h"
 
@@ -35,13 +35,22 @@ class CardStream : public testing::Test {
         if (!test_support::insideAlsaVm()) {
             return;  // the test body runs itself in the machine
         }
+        // Started first, the recording fixes the format the card carries, which ALSA's mixer
+        // (two channels of 16 bits) then plays in.
+        const std::string notRecording = recorder.start();
+        ASSERT_TRUE(notRecording.empty()) << notRecording;
         std::string whyNot;
         output = platform::AlsaAudioOutput::open({}, whyNot);
         ASSERT_NE(output, nullptr) << whyNot;
-        // Opened after the output: the loopback card's capture side takes the format its
-        // playback side was opened with.
-        recorder = std::make_unique<test_support::LoopbackRecorder>();
-        ASSERT_TRUE(recorder->failure().empty()) << recorder->failure();
+    }
+
+    /// What the card played, as the program's float samples.
+    std::vector<float> played() const {
+        std::vector<float> samples;
+        for (const std::int16_t sample : recorder.channel(0)) {
+            samples.push_back(static_cast<float>(sample) / 32768.0f);
+        }
+        return samples;
     }
 
     bool waitUntilResting() const {
@@ -52,8 +61,8 @@ class CardStream : public testing::Test {
         return output->resting();
     }
 
+    sound_test::LoopbackRecorder recorder{"hw:Loopback,1,0", 2};
     std::unique_ptr<platform::AlsaAudioOutput> output;
-    std::unique_ptr<test_support::LoopbackRecorder> recorder;
 };
 
 TEST_F(CardStream, RestsWhenSilentAndPlaysEveryWordWholeAndAsFarApartAsGiven) {
@@ -83,12 +92,12 @@ TEST_F(CardStream, RestsWhenSilentAndPlaysEveryWordWholeAndAsFarApartAsGiven) {
     EXPECT_GE(output->rests(), 3u);
     EXPECT_EQ(output->underruns(), 0u);
     output.reset();
-    recorder->stop();
+    recorder.stop();
     // Woken as the word was given: taken in about its own 100 ms.
     for (const auto taken : takenAfter) {
         EXPECT_LT(taken, 500ms);
     }
-    expectPlayedAsGiven(recorder->samples(), given);
+    expectPlayedAsGiven(played(), given);
 }
 
 TEST_F(CardStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {

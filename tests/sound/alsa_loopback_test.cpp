@@ -1,0 +1,150 @@
+// Sound through the kernel's real ALSA, in a virtual machine with the loopback card: what is played
+// on its playback side is recorded from its capture side and must come back whole, straight to the
+// hardware device, through alsa-lib's default device for the card (softvol over dmix), and after
+// a client's underrun on dmix and the prepare that recovers from it.
+
+#include <alsa/asoundlib.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/sound/loopback_recorder.h"
+#include "tests/sound/tone_segments.h"
+#include "tests/support/alsa_vm.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double sampleRate = 48000;
+constexpr std::size_t toneFrames = 14400;  // 0.3 s
+constexpr double toneAmplitude = 16384;    // half of full scale
+
+std::vector<std::int16_t> tone() {
+    std::vector<std::int16_t> samples(toneFrames);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double phase = 2 * std::numbers::pi * 440 * static_cast<double>(i) / sampleRate;
+        samples[i] = static_cast<std::int16_t>(std::lround(toneAmplitude * std::sin(phase)));
+    }
+    return samples;
+}
+
+std::string_view asBytes(const std::vector<std::int16_t>& samples) {
+    return {reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(std::int16_t)};
+}
+
+/// Each recorded stretch of sound is one of the tones played, whole: as long to the millisecond,
+/// at 440 Hz and at the level it was played at.
+void expectWholeTones(const std::vector<std::int16_t>& recording, std::size_t count) {
+    const std::vector<sound_test::ToneSegment> segments = sound_test::toneSegments(recording, sampleRate);
+    ASSERT_EQ(segments.size(), count) << "stretches of sound recorded";
+    for (const sound_test::ToneSegment& segment : segments) {
+        EXPECT_NEAR(static_cast<double>(segment.length), static_cast<double>(toneFrames), 48)
+            << "the tone at sample " << segment.start;
+        EXPECT_NEAR(segment.frequency, 440, 1) << "the tone at sample " << segment.start;
+        EXPECT_NEAR(segment.rms, toneAmplitude / std::numbers::sqrt2, toneAmplitude * 0.05)
+            << "the tone at sample " << segment.start;
+    }
+}
+
+void expectLoopbackCard() {
+    const std::string cards = test_support::readFile("/proc/asound/cards").value_or("");
+    ASSERT_NE(cards.find("Loopback"), std::string::npos) << "/proc/asound/cards:\n" << cards;
+}
+
+/// aplay playing the file of 48 kHz mono 16-bit samples on the device, its configuration shown (-v).
+test_support::ProgramRun aplay(const std::string& device, const std::string& file) {
+    return test_support::runProgram(
+        "/usr/bin/aplay", {"-v", "-D", device, "-t", "raw", "-f", "S16_LE", "-r", "48000", "-c", "1", file});
+}
+
+TEST(AlsaLoopback, ToneOnTheHardwareDeviceComesBackWhole) {
+    if (!test_support::runInAlsaVm()) {
+        return;
+    }
+    expectLoopbackCard();
+    const test_support::ScratchDirectory scratch("ravik-alsa");
+    scratch.write("tone.raw", asBytes(tone()));
+    sound_test::LoopbackRecorder recorder("hw:Loopback,1,0", 1);
+    ASSERT_EQ(recorder.start(), "");
+    const test_support::ProgramRun played = aplay("hw:Loopback,0,0", "tone.raw");
+    std::this_thread::sleep_for(100ms);
+    recorder.stop();
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(recorder.errors(), "");
+    expectWholeTones(recorder.channel(0), 1);
+}
+
+TEST(AlsaLoopback, ToneOnTheDefaultDeviceGoesThroughDmixWhole) {
+    if (!test_support::runInAlsaVm()) {
+        return;
+    }
+    expectLoopbackCard();
+    const test_support::ScratchDirectory scratch("ravik-alsa");
+    scratch.write("tone.raw", asBytes(tone()));
+    // dmix mixes into two channels, and the mono tone is sent to both.
+    sound_test::LoopbackRecorder recorder("hw:Loopback,1,0", 2);
+    ASSERT_EQ(recorder.start(), "");
+    const test_support::ProgramRun played = aplay("default", "tone.raw");
+    std::this_thread::sleep_for(100ms);
+    recorder.stop();
+    ASSERT_EQ(played.status, 0) << played.err;
+    // aplay -v shows the chain of plugins on standard error.
+    EXPECT_NE(played.err.find("Soft volume PCM"), std::string::npos) << played.err;
+    EXPECT_NE(played.err.find("Direct Stream Mixing PCM"), std::string::npos) << played.err;
+    EXPECT_EQ(recorder.errors(), "");
+    expectWholeTones(recorder.channel(0), 1);
+    expectWholeTones(recorder.channel(1), 1);
+}
+
+// A client that stops writing (as a program does when it has nothing to play) underruns; the next
+// write says so (EPIPE), snd_pcm_prepare recovers, and the next tone plays whole. dmix must have
+// played the first tone whole and nothing of it again (its buffer is cleared behind the reading).
+TEST(AlsaLoopback, ClientUnderrunOnDmixThenPrepareKeepsBothTonesWhole) {
+    if (!test_support::runInAlsaVm()) {
+        return;
+    }
+    expectLoopbackCard();
+    sound_test::LoopbackRecorder recorder("hw:Loopback,1,0", 2);
+    ASSERT_EQ(recorder.start(), "");
+    snd_pcm_t* pcm = nullptr;
+    ASSERT_EQ(snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0), 0);
+    ASSERT_EQ(
+        snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, 48000, 1, 100000),
+        0);
+    snd_pcm_uframes_t bufferFrames = 0;
+    snd_pcm_uframes_t periodFrames = 0;
+    ASSERT_EQ(snd_pcm_get_params(pcm, &bufferFrames, &periodFrames), 0);
+    const std::vector<std::int16_t> samples = tone();
+    EXPECT_EQ(snd_pcm_writei(pcm, samples.data(), samples.size()),
+              static_cast<snd_pcm_sframes_t>(samples.size()));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(snd_pcm_writei(pcm, samples.data(), samples.size()), -EPIPE);
+    EXPECT_EQ(snd_pcm_state(pcm), SND_PCM_STATE_XRUN);
+    ASSERT_EQ(snd_pcm_prepare(pcm), 0);
+    EXPECT_EQ(snd_pcm_writei(pcm, samples.data(), samples.size()),
+              static_cast<snd_pcm_sframes_t>(samples.size()));
+    EXPECT_EQ(snd_pcm_drain(pcm), 0);
+    snd_pcm_close(pcm);
+    std::this_thread::sleep_for(100ms);
+    recorder.stop();
+    EXPECT_EQ(recorder.errors(), "");
+    const std::vector<std::int16_t> recording = recorder.channel(0);
+    expectWholeTones(recording, 2);
+    const std::vector<sound_test::ToneSegment> segments = sound_test::toneSegments(recording, sampleRate);
+    if (segments.size() == 2) {
+        // The writing of the first tone ended when its last buffer was still to be played.
+        EXPECT_GE(segments[1].start - segments[0].start - segments[0].length, 24000 - bufferFrames)
+            << "the half second without writing, less the buffer of " << bufferFrames << " frames";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+#pragma once
+// Runs one command inside a small virtual machine with a real Linux kernel: QEMU boots the test
+// kernel (tests/support/alsa_vm/test_kernel.h) with an initramfs made for the run, the host's root
+// shared read-only and a writable results folder of the run's own (both by 9p), and the command
+// runs there as root in the host's files, with the modules asked for loaded (a sound card, say).
+// The machine is killed when it takes longer than the limit, and QEMU dies with the process that
+// started it (however that ends), so no machine outlives its test.
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/support/alsa_vm/accelerator.h"
+#include "tests/support/alsa_vm/shell_words.h"
+#include "tests/support/alsa_vm/test_kernel.h"
+#include "tests/support/run_program.h"
+
+#ifndef RAVIK_VM_FILES
+#error "RAVIK_VM_FILES must name the folder of make-initramfs.sh and init (tests/support/alsa_vm)"
+#endif
+
+namespace test_support::vm {
+
+struct Command {
+    std::vector<std::string> arguments;  ///< the program (an absolute path) and its arguments
+    std::filesystem::path workingDirectory = "/";
+    /// All the command gets, and RAVIK_VM_RESULTS: the results folder (see MachineRun::folder).
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+struct Machine {
+    /// Modules to load, each as a name and its options ("snd-aloop index=0"); what they need is
+    /// loaded before them. Virtio and 9p come first always.
+    std::vector<std::string> modules;
+    int cpus = 1;
+    int memoryMegabytes = 512;
+    /// The whole run, boot to power-off; zero: 60 s on KVM, 180 s emulated.
+    std::chrono::seconds limit{0};
+};
+
+/// The run's own folder under the temporary directory, removed with the object.
+class WorkFolder {
+  public:
+    WorkFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ravik-vm-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~WorkFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+struct MachineRun {
+    /// Why no machine could be started here (no QEMU, no test kernel ...); the test skips.
+    std::string unavailable;
+    /// What went wrong with the machine itself (did not boot, timed out); empty when the command
+    /// ran to its end inside, whatever its status.
+    std::string failure;
+    int status = -1;  ///< the command's exit status
+    std::string out;
+    std::string err;
+    std::string console;  ///< the kernel's and the init's lines
+    std::string accelerator;
+    std::chrono::milliseconds elapsed{0};
+    /// The run's folder, removed with the last copy of the run. Its results/ is shared with the
+    /// command, at the same path in the machine, for whatever else the command leaves there.
+    std::shared_ptr<const WorkFolder> folder;
+    std::filesystem::path results() const {
+        return folder ? folder->path() / "results" : std::filesystem::path();
+    }
+
+    /// Everything known about the run, for a failure message.
+    std::string report() const {
+        std::ostringstream text;
+        text << "virtual machine (" << accelerator << ", " << elapsed.count() << " ms)";
+        if (!failure.empty()) {
+            text << ": " << failure;
+        } else {
+            text << ": the command exited with " << status;
+        }
+        text << "\n--- standard output ---\n" << out << "\n--- standard error ---\n" << err;
+        text << "\n--- console (last lines) ---\n" << lastLines(console, 40);
+        return text.str();
+    }
+
+  private:
+    static std::string lastLines(const std::string& text, int count) {
+        std::size_t start = text.size();
+        while (start > 0 && count >= 0) {
+            start = text.rfind('\n', start - 1);
+            if (start == std::string::npos) {
+                return text;
+            }
+            --count;
+        }
+        return text.substr(start);
+    }
+};
+
+namespace detail {
+
+inline std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string findProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(std::string(path != nullptr ? path : "") + ":/usr/bin:/usr/sbin:/sbin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::string candidate = folder + "/" + name;
+        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return "";
+}
+
+/// Starts QEMU, which is sent SIGKILL when this thread ends (PR_SET_PDEATHSIG), so that a test
+/// killed by ctest's timeout or interrupted leaves no machine running. It stays in the caller's
+/// process group, so an interrupt from the terminal reaches it too.
+inline pid_t startQemu(const std::vector<std::string>& arguments, const std::filesystem::path& log) {
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) {
+            ::_exit(127);
+        }
+        const int null = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+/// Waits for QEMU until the limit, then kills it; a machine that has written its status but does
+/// not power off is given a few seconds more. False when it had to be killed before the status.
+inline bool awaitQemu(pid_t pid, std::chrono::steady_clock::time_point deadline,
+                      const std::filesystem::path& statusFile) {
+    using clock = std::chrono::steady_clock;
+    std::error_code ignored;
+    for (;;) {
+        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+            return true;
+        }
+        if (std::filesystem::exists(statusFile, ignored) &&
+            deadline > clock::now() + std::chrono::seconds(5)) {
+            deadline = clock::now() + std::chrono::seconds(5);
+        }
+        if (clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return std::filesystem::exists(statusFile, ignored);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+inline std::string commandScript(const Command& command) {
+    std::string script =
+        "cd " + shellQuoted(command.workingDirectory.string()) + " || exit 125\nexec /usr/bin/env -i";
+    for (const auto& [name, value] : command.environment) {
+        script += " " + shellQuoted(name + "=" + value);
+    }
+    for (const auto& argument : command.arguments) {
+        script += " " + shellQuoted(argument);
+    }
+    return script + "\n";
+}
+
+}  // namespace detail
+
+inline MachineRun runInMachine(const Command& command, const Machine& machine) {
+    namespace fs = std::filesystem;
+    using namespace std::chrono;
+    const auto started = steady_clock::now();
+    MachineRun run;
+    const Accelerator accelerator = chooseAccelerator();
+    run.accelerator = accelerator.name + " (" + accelerator.why + ")";
+    const std::string qemu = detail::findProgram("qemu-system-x86_64");
+    if (qemu.empty()) {
+        run.unavailable = "no qemu-system-x86_64 (Debian package qemu-system-x86)";
+        return run;
+    }
+    const TestKernelSearch kernel = findTestKernel();
+    if (!kernel.failure.empty()) {
+        run.unavailable = kernel.failure;
+        return run;
+    }
+    run.folder = std::make_shared<const WorkFolder>();
+    const WorkFolder& work = *run.folder;
+    if (work.path().empty()) {
+        run.failure = "cannot make a temporary folder";
+        return run;
+    }
+    const fs::path results = run.results();
+    fs::create_directory(results);
+
+    std::vector<std::string> initramfsArguments{kernel.kernel.root.string(),
+                                                (work.path() / "initramfs").string(), "virtio_pci",
+                                                "9pnet_virtio", "9p"};
+    initramfsArguments.insert(initramfsArguments.end(), machine.modules.begin(), machine.modules.end());
+    const ProgramRun initramfs =
+        runProgram(std::string(RAVIK_VM_FILES) + "/make-initramfs.sh", initramfsArguments, {}, seconds(60));
+    if (initramfs.status == 3) {
+        run.unavailable = initramfs.err;
+        return run;
+    }
+    if (initramfs.status != 0) {
+        run.failure = "cannot make the initramfs: " + initramfs.err;
+        return run;
+    }
+    std::ofstream(results / "vm.conf") << "results_dir=" << shellQuoted(results.string()) << "\n";
+    Command inside = command;
+    inside.environment.emplace_back("RAVIK_VM_RESULTS", results.string());
+    std::ofstream(results / "command.sh") << detail::commandScript(inside);
+
+    const bool kvm = accelerator.name == "kvm";
+    const std::vector<std::string> arguments{
+        qemu,
+        "-nodefaults",
+        "-no-user-config",
+        "-display",
+        "none",
+        "-no-reboot",
+        "-accel",
+        accelerator.name,
+        "-cpu",
+        kvm ? "host" : "max",
+        "-smp",
+        std::to_string(machine.cpus),
+        "-m",
+        std::to_string(machine.memoryMegabytes),
+        "-kernel",
+        kernel.kernel.image().string(),
+        "-initrd",
+        (work.path() / "initramfs").string(),
+        "-append",
+        "console=ttyS0 quiet panic=-1",
+        "-chardev",
+        "file,id=console,path=" + qemuOptionValue((work.path() / "console.log").string()),
+        "-serial",
+        "chardev:console",
+        "-fsdev",
+        "local,id=hostroot,path=/,security_model=none,readonly=on,multidevs=remap",
+        "-device",
+        "virtio-9p-pci,fsdev=hostroot,mount_tag=hostroot",
+        "-fsdev",
+        "local,id=results,security_model=none,path=" + qemuOptionValue(results.string()),
+        "-device",
+        "virtio-9p-pci,fsdev=results,mount_tag=results"};
+    const seconds limit = machine.limit.count() > 0 ? machine.limit : seconds(kvm ? 60 : 180);
+    const pid_t pid = detail::startQemu(arguments, work.path() / "qemu.log");
+    if (pid < 0) {
+        run.failure = "cannot start " + qemu;
+        return run;
+    }
+    const bool finished = detail::awaitQemu(pid, started + limit, results / "status");
+    run.elapsed = duration_cast<milliseconds>(steady_clock::now() - started);
+    run.console = detail::readWhole(work.path() / "console.log");
+    run.out = detail::readWhole(results / "stdout");
+    run.err = detail::readWhole(results / "stderr");
+    const std::string qemuLog = detail::readWhole(work.path() / "qemu.log");
+    if (!finished) {
+        run.failure = fs::exists(results / "booted")
+                          ? "the command did not end within " + std::to_string(limit.count()) + " s"
+                          : "the machine did not boot within " + std::to_string(limit.count()) + " s";
+        run.failure += qemuLog.empty() ? "" : " (QEMU: " + qemuLog + ")";
+        return run;
+    }
+    const std::string status = detail::readWhole(results / "status");
+    if (status.empty()) {
+        run.failure = "the machine stopped without the command's status" +
+                      (qemuLog.empty() ? std::string() : " (QEMU: " + qemuLog + ")");
+        return run;
+    }
+    run.status = std::atoi(status.c_str());
+    return run;
+}
+
+}  // namespace test_support::vm
