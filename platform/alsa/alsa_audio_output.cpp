@@ -91,10 +91,11 @@ bool AlsaAudioOutput::configure(std::string& whyNot) {
     if (error >= 0) {
         error = snd_pcm_sw_params_current(pcm_, software);
     }
-    // Playing from the first sample written, so that the sound that wakes a stopped stream is
-    // heard at once.
+    // Playing once the lead is written, which takes a fraction of a millisecond: the sound that
+    // wakes a stopped stream is heard at once, and the card does not run dry just after it
+    // starts (it did, started with a single block, behind ALSA's software mixer).
     if (error >= 0) {
-        error = snd_pcm_sw_params_set_start_threshold(pcm_, software, 1);
+        error = snd_pcm_sw_params_set_start_threshold(pcm_, software, LEAD_SAMPLES);
     }
     if (error >= 0) {
         error = snd_pcm_sw_params(pcm_, software);
