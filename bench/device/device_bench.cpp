@@ -31,6 +31,7 @@
 #include "audio_tap.h"
 #include "child_process.h"
 #include "program_run.h"
+#include "tests/support/alsa_vm/virtual_machine.h"
 #include "tests/support/private_pulse_server.h"
 #include "tests/support/raw_audio.h"
 #include "x_session.h"
@@ -553,6 +554,36 @@ void throughPulseAudio(Bench& bench) {
     std::fflush(stdout);
 }
 
+/// Idle CPU in free practice once the practice message has ended and a second more has passed
+/// (after which an output may rest): the program's CPU time over IDLE_TIME, in percent.
+double idleCpuPercent(Bench& bench, ProgramRun& run, AudioTap& tap) {
+    if (!bench.x.attach("RAVIK", 60s) || !tap.waitAudible(0, 30s)) {
+        return -1;
+    }
+    std::this_thread::sleep_for(1s);
+    const std::size_t before = tap.size();
+    tapKey(bench.x, XK_1);
+    const auto message = tap.waitAudible(before, 10s);
+    bench.x.detach();
+    if (!message || !tap.waitSilence(message->first, 400ms, 60s)) {
+        return -1;
+    }
+    std::this_thread::sleep_for(1500ms);
+    const double cpuBefore = run.cpuSeconds();
+    const auto idleStart = Clock::now();
+    std::this_thread::sleep_for(IDLE_TIME);
+    return 100.0 * (run.cpuSeconds() - cpuBefore) / std::chrono::duration<double>(Clock::now() - idleStart).count();
+}
+
+void printPercent(const char* name, double percent) {
+    if (percent < 0) {
+        std::printf("%s: n/a (the program was not heard, or never fell silent)\n", name);
+    } else {
+        std::printf("%s: %.2f\n", name, percent);
+    }
+    std::fflush(stdout);
+}
+
 /// Whether the loopback card's playback side is running: ALSA's software mixer has opened it
 /// for the program, and a recorder may now open the other side (which takes the format the
 /// first side was opened with).
@@ -567,75 +598,52 @@ bool cardPlaying() {
     return false;
 }
 
-/// Through a real kernel's sound card, where no sound server runs: inside a virtual machine
-/// whose loopback card gives back on its capture side what the program played. The capture
-/// side is recorded a millisecond at a time into the tap, so these times include the card's
-/// own delivery of what was played (the aplay figure is that floor: a file played from the
-/// start of the command to its first audible sample).
-[[maybe_unused]] void onTheCard(Bench& bench) {
-    std::vector<std::string> env{"DISPLAY=" + bench.x.displayName(), "WAYLAND_DISPLAY=",
-                                 "SPEECHD_ADDRESS=" + bench.noSpeechd(), "PULSE_SERVER=unix:/nonexistent/pulse"};
-    AudioTap tap(bench.scratch / "card.fifo", SampleFormat::Float32, RAVIK_RATE);
-    ProgramRun run(bench.program, bench.data, env);
-    const auto start = Clock::now();
-    while (!cardPlaying() && Clock::now() - start < 10s) {
-        std::this_thread::sleep_for(2ms);
-    }
-    ChildProcess recorder({"arecord", "-q", "-D", "plughw:Loopback,1,0", "-f", "FLOAT_LE", "-c", "1", "-r",
-                           std::to_string(RAVIK_RATE), "-t", "raw", "--period-size=48", "--buffer-size=4800",
-                           tap.path().string()},
-                          false);
-    if (!bench.x.attach("RAVIK", 10s) || !tap.waitAudible(0, 10s)) {
-        std::printf("alsa-key-to-audible-median-ms: n/a (the program opened no window or was not heard on the "
-                    "card)\n");
-        return;
-    }
-    std::this_thread::sleep_for(300ms);
-    const std::size_t before = tap.size();
-    tapKey(bench.x, XK_1);
-    const auto message = tap.waitAudible(before, 5s);
-    if (!message || !tap.waitSilence(message->first, 400ms, 30s)) {
-        std::printf("alsa-key-to-audible-median-ms: n/a (no practice message on the card)\n");
-        bench.x.detach();
-        return;
-    }
-    const KeyFigures keys = pressKeys(bench.x, tap, KEY_RUNS / 2, false);
-    printFigure("alsa-key-to-audible-median-ms", keys.audible);
-    const KeyFigures paused = pressKeys(bench.x, tap, PAUSE_RUNS / 2, false, LEARNER_PAUSE);
-    printFigure("alsa-key-to-audible-after-pause-median-ms", paused.audible);
-    tap.waitSilence(tap.size(), 500ms, 10s);
-    // Past the second of silence after which the stream rests.
-    std::this_thread::sleep_for(1500ms);
-    const double cpuBefore = run.cpuSeconds();
-    const auto idleStart = Clock::now();
-    std::this_thread::sleep_for(IDLE_TIME);
-    const double cpu = run.cpuSeconds() - cpuBefore;
-    std::printf("alsa-idle-cpu-percent: %.2f\n",
-                100.0 * cpu / std::chrono::duration<double>(Clock::now() - idleStart).count());
-    bench.x.detach();
-
-    // The floor: the card's own way from a command playing a sound to the recorder hearing it.
-    const std::filesystem::path click = bench.scratch / "click.raw";
+/// Inside the test machine: the program on the kernel's loopback card through ALSA, as where
+/// no sound server runs, heard from the card's capture side; and beside it the same program
+/// fed silence all the time, through SDL's disk driver, in the same machine.
+void insideTheMachine(Bench& bench) {
     {
-        std::ofstream out(click, std::ios::binary);
-        const std::vector<float> sound(RAVIK_RATE / 10, 0.5f);
-        out.write(reinterpret_cast<const char*>(sound.data()),
-                  static_cast<std::streamsize>(sound.size() * sizeof(float)));
-    }
-    std::vector<double> floor;
-    for (int i = 0; i < PAUSE_RUNS / 2; ++i) {
-        tap.waitSilence(tap.size(), END_OF_SOUND, 10s);
-        const std::size_t from = tap.size();
-        const auto played = Clock::now();
-        ChildProcess player({"aplay", "-q", "-D", "default", "-t", "raw", "-f", "FLOAT_LE", "-c", "1", "-r",
-                             std::to_string(RAVIK_RATE), "--period-size=256", "--buffer-size=512", click.string()},
-                            false);
-        if (const auto heard = tap.waitAudible(from, 3s)) {
-            floor.push_back(ms(heard->second - played));
+        std::vector<std::string> env{"DISPLAY=" + bench.x.displayName(), "WAYLAND_DISPLAY=",
+                                     "SPEECHD_ADDRESS=" + bench.noSpeechd(), "PULSE_SERVER=unix:/nonexistent/pulse"};
+        AudioTap tap(bench.scratch / "card.fifo", SampleFormat::Float32, RAVIK_RATE);
+        ProgramRun run(bench.program, bench.data, env);
+        const auto start = Clock::now();
+        while (!cardPlaying() && Clock::now() - start < 30s) {
+            std::this_thread::sleep_for(2ms);
         }
-        player.wait();
+        ChildProcess recorder({"arecord", "-q", "-D", "plughw:Loopback,1,0", "-f", "FLOAT_LE", "-c", "1", "-r",
+                               std::to_string(RAVIK_RATE), "-t", "raw", tap.path().string()},
+                              false);
+        printPercent("alsa-idle-cpu-percent", idleCpuPercent(bench, run, tap));
     }
-    printFigure("alsa-aplay-to-audible-median-ms", floor);
+    AudioTap tap(bench.scratch / "disk.fifo", SampleFormat::Float32, RAVIK_RATE);
+    ProgramRun run(bench.program, bench.data, bench.environment(&tap, bench.noSpeechd()));
+    printPercent("alsa-machine-sdl-disk-idle-cpu-percent", idleCpuPercent(bench, run, tap));
+}
+
+/// The sound card driven through ALSA, where no sound server runs. This machine has no sound
+/// card: this bench runs itself inside the tests' virtual machine with the kernel's loopback
+/// card. That machine is emulated where KVM cannot run it, every instruction costing several
+/// times what it costs here; so its figures stand beside each other, not beside this
+/// machine's.
+void onTheCard(const std::string& program) {
+    test_support::vm::Command command;
+    command.arguments = {std::filesystem::read_symlink("/proc/self/exe").string(), program};
+    command.environment = {{"RAVIK_BENCH_ONLY", "alsa"}, {"RAVIK_IN_ALSA_VM", "1"},
+                           {"PATH", "/usr/bin:/bin:/usr/sbin:/sbin"}, {"HOME", "/tmp"}, {"LANG", "C.UTF-8"}};
+    test_support::vm::Machine machine;
+    machine.modules = {"snd-aloop index=0 pcm_substreams=1"};
+    machine.cpus = 2;
+    machine.limit = 300s;
+    const test_support::vm::MachineRun run = test_support::vm::runInMachine(command, machine);
+    if (!run.unavailable.empty() || !run.failure.empty()) {
+        std::printf("alsa-idle-cpu-percent: n/a (%s)\n",
+                    (run.unavailable.empty() ? run.failure : run.unavailable).c_str());
+        return;
+    }
+    std::printf("%s", run.out.c_str());
+    std::printf("alsa-machine: %s\n", run.accelerator.c_str());
+    std::fflush(stdout);
 }
 
 void copyShippedData(const std::filesystem::path& to) {
@@ -658,15 +666,16 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path scratch = pattern;
     copyShippedData(scratch / "data");
+    // RAVIK_BENCH_ONLY=speechd (or builtin, startup, pulse, alsa) runs one part, when looking into it.
+    const char* onlyVariable = std::getenv("RAVIK_BENCH_ONLY");
+    const std::string only = onlyVariable != nullptr ? onlyVariable : "";
+    const bool inMachine = std::getenv("RAVIK_IN_ALSA_VM") != nullptr;
     {
         XSession x;
         if (!x.failure().empty()) {
             std::printf("key-to-audible-median-ms: n/a (%s)\n", x.failure().c_str());
         } else {
             Bench bench{program, RAVIK_BENCH_PRELOAD, scratch, scratch / "data", x};
-            // RAVIK_BENCH_ONLY=speechd (or builtin, startup, pulse) runs one part, when looking into it.
-            const char* onlyVariable = std::getenv("RAVIK_BENCH_ONLY");
-            const std::string only = onlyVariable != nullptr ? onlyVariable : "";
             const auto wanted = [&](const char* part) { return only.empty() || only == part; };
             std::size_t blockBytes = 0;
             if (wanted("builtin")) {
@@ -684,7 +693,17 @@ int main(int argc, char** argv) {
             if (wanted("pulse")) {
                 throughPulseAudio(bench);
             }
+            if (inMachine) {
+                insideTheMachine(bench);
+            }
         }
+    }
+    if (inMachine) {
+        std::filesystem::remove_all(scratch);
+        return 0;
+    }
+    if (only.empty() || only == "alsa") {
+        onTheCard(program);
     }
     espeakCommand();
     if (std::getenv("RAVIK_BENCH_KEEP") == nullptr) {

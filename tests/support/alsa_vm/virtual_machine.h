@@ -195,11 +195,14 @@ inline bool awaitQemu(pid_t pid, std::chrono::steady_clock::time_point deadline,
 inline std::string commandScript(const Command& command) {
     std::string script =
         "cd " + shellQuoted(command.workingDirectory.string()) + " || exit 125\nexec /usr/bin/env -i";
+    // Appended a piece at a time: GCC 12 at -O3 warns wrongly about " " + a temporary here.
     for (const auto& [name, value] : command.environment) {
-        script += " " + shellQuoted(name + "=" + value);
+        script += ' ';
+        script += shellQuoted(name + "=" + value);
     }
     for (const auto& argument : command.arguments) {
-        script += " " + shellQuoted(argument);
+        script += ' ';
+        script += shellQuoted(argument);
     }
     return script + "\n";
 }
