@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <ctime>
 #include <cstdio>
+#include <string_view>
 
 #include "cli/translation.h"
 
@@ -23,6 +24,25 @@ void takeWakes(int fd) {
     std::uint64_t count = 0;
     while (::read(fd, &count, sizeof count) == static_cast<ssize_t>(sizeof count)) {
     }
+}
+
+/// Whether the device is a card's own hardware device without ALSA's software mixer in front of
+/// it (as "hw:…" and "plughw:…" are): stopping such a stream stops the card itself, and some
+/// cards (USB headsets among them) take a while to start again or lose the first sound after a
+/// start. ALSA says what a device is made of only in its description.
+bool drivesCardDirectly(snd_pcm_t* pcm) {
+    snd_output_t* text = nullptr;
+    if (snd_output_buffer_open(&text) < 0) {
+        return true;
+    }
+    snd_pcm_dump(pcm, text);
+    char* description = nullptr;
+    const std::size_t length = snd_output_buffer_string(text, &description);
+    const std::string_view said(description, length);
+    const bool direct =
+        said.find("Hardware PCM") != std::string_view::npos && said.find("Direct Stream Mixing") == std::string_view::npos;
+    snd_output_close(text);
+    return direct;
 }
 
 }  // namespace
@@ -47,6 +67,7 @@ std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(const std::string& device
     if (!output->configure(whyNot)) {
         return nullptr;
     }
+    output->restsWhenSilent_ = !drivesCardDirectly(output->pcm_);
     output->mixer_.setWakeListener(output.get());
     output->thread_ = std::thread([self = output.get()] { self->run(); });
     return output;
@@ -184,7 +205,7 @@ bool AlsaAudioOutput::recover(long error) {
 }
 
 bool AlsaAudioOutput::rest() {
-    if (!mixer_.idle()) {
+    if (!restsWhenSilent_ || !mixer_.idle()) {
         return false;
     }
     // Raised before the last look: a source given sound from here on sees it and wakes the

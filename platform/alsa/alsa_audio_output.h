@@ -7,7 +7,9 @@
 // an idle program costs nothing (fed silence, it wakes hundreds of times a second). The card
 // itself goes on: behind ALSA's software mixer it never stops, and nothing is heard when one
 // stream stops. A source given sound wakes the thread at once and the stream starts again with
-// that sound at its head, so the first sound after a pause is not late.
+// that sound at its head, so the first sound after a pause is not late. A card's own hardware
+// device, with no software mixer in front of it, is fed silence instead: stopping the stream
+// would stop the card.
 
 #include <atomic>
 #include <cstdint>
@@ -54,6 +56,8 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
 
     /// The stream is stopped, idle.
     bool resting() const { return resting_.load(); }
+    /// Whether the stream stops in silence (not on a card's own hardware device).
+    bool restsWhenSilent() const { return restsWhenSilent_; }
     /// Times the stream has been stopped for silence since it opened.
     std::uint64_t rests() const { return rests_.load(); }
     /// Times the device ran dry while playing (the audio thread was late).
@@ -87,6 +91,7 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     std::vector<float> block_ = std::vector<float>(BLOCK_SAMPLES);
     std::size_t bufferSamples_ = BUFFER_SAMPLES;  // audio thread, once open
     std::size_t lead_ = LEAD_SAMPLES;             // audio thread
+    bool restsWhenSilent_ = true;  // set once, before the thread starts
     std::atomic<bool> resting_{false};
     std::atomic<bool> closing_{false};
     std::atomic<std::uint64_t> rests_{0};

@@ -13,20 +13,20 @@ namespace platform {
 SystemAudio openSystemAudio(const std::string& deviceName) {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     const std::string_view chosen = driver != nullptr ? driver : "";
-    if (deviceName.empty()) {
-        std::string whyNot;
-        if (chosen.empty() || chosen == "pulseaudio" || chosen == "pipewire") {
-            if (auto server = PulseAudioOutput::connect(whyNot)) {
-                return {std::move(server), {}};
-            }
+    std::string whyNot;
+    if (deviceName.empty() && (chosen.empty() || chosen == "pulseaudio" || chosen == "pipewire")) {
+        if (auto server = PulseAudioOutput::connect(whyNot)) {
+            return {std::move(server), {}};
         }
-        if (chosen.empty() || chosen == "alsa") {
-            // Without a sound card ALSA says so in several lines of its own; the program says it
-            // once, if SDL finds nothing either.
-            const QuietAlsaErrors quiet;
-            if (auto card = AlsaAudioOutput::open({}, whyNot)) {
-                return {std::move(card), {}};
-            }
+    }
+    // A named device is first taken as ALSA's name for it (as aplay -L lists them), then as
+    // SDL's.
+    if (chosen.empty() || chosen == "alsa") {
+        // Without a sound card ALSA says so in several lines of its own; the program says it
+        // once, if SDL finds nothing either.
+        const QuietAlsaErrors quiet;
+        if (auto card = AlsaAudioOutput::open(deviceName, whyNot)) {
+            return {std::move(card), {}};
         }
     }
     auto device = std::make_unique<SdlAudioOutput>(deviceName);

@@ -15,9 +15,9 @@ struct SystemAudio {
     std::string failure;                  ///< why there is no sound, when the output is closed
 };
 
-/// A named device is one of SDL's names and is opened through SDL. Otherwise SDL_AUDIODRIVER,
-/// when set, says which way: "pulseaudio" or "pipewire" the sound server, "alsa" ALSA, any
-/// other that SDL driver; unset, the sound server, then ALSA, then SDL.
+/// SDL_AUDIODRIVER, when set, says which way: "pulseaudio" or "pipewire" the sound server,
+/// "alsa" ALSA, any other that SDL driver; unset, the sound server, then ALSA, then SDL. A
+/// named device is ALSA's name for it (the sound server is then passed by) or else SDL's.
 SystemAudio openSystemAudio(const std::string& deviceName);
 
 }  // namespace platform

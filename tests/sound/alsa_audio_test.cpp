@@ -40,9 +40,10 @@ class CardStream : public testing::Test {
         const std::string notRecording = recorder.start();
         ASSERT_TRUE(notRecording.empty()) << notRecording;
         std::string whyNot;
-        output = platform::AlsaAudioOutput::open({}, whyNot);
+        output = platform::AlsaAudioOutput::open(deviceName(), whyNot);
         ASSERT_NE(output, nullptr) << whyNot;
     }
+    virtual std::string deviceName() const { return {}; }
 
     /// What the card played, as the program's float samples.
     std::vector<float> played() const {
@@ -102,6 +103,33 @@ TEST_F(CardStream, RestsWhenSilentAndPlaysEveryWordWholeAndAsFarApartAsGiven) {
     expectPlayedAsGiven(played(), given);
 }
 
+/// The card's own hardware device, named as a user names it, with no software mixer in front.
+class HardwareStream : public CardStream {
+  protected:
+    std::string deviceName() const override { return "plughw:Loopback,0,0"; }
+};
+
+TEST_F(HardwareStream, IsFedSilenceRatherThanStoppedAndPlaysEveryWordWhole) {
+    if (!test_support::runInAlsaVm()) {
+        return;
+    }
+    // Stopping this stream would stop the card, which some cards are slow to start again.
+    EXPECT_FALSE(output->restsWhenSilent());
+    platform::SpeechAudioSource speech;
+    output->addSource(speech);
+    std::vector<Clock::time_point> given;
+    for (int i = 0; i < 4; ++i) {
+        given.push_back(say(speech));
+        std::this_thread::sleep_for(i == 1 ? 2s : 300ms);
+    }
+    output->removeSource(speech);
+    EXPECT_EQ(output->rests(), 0u);
+    EXPECT_FALSE(output->resting());
+    output.reset();
+    recorder.stop();
+    expectPlayedAsGiven(played(), given);
+}
+
 TEST_F(CardStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {
     if (!test_support::runInAlsaVm()) {
         return;  // ran in the machine; its result there is this test's
@@ -119,7 +147,7 @@ TEST_F(CardStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {
     EXPECT_GE(Clock::now(), speechEnds) << "the tone did not wait for the speech";
 }
 
-TEST(SystemAudioOnACard, TheCardWhereNoSoundServerAnswersAndSdlWhereAnotherDriverIsChosen) {
+TEST(SystemAudioOnACard, TheCardWhereNoSoundServerAnswersOrAnAlsaDeviceIsNamedAndSdlWhereAnotherDriverIsChosen) {
     if (!test_support::runInAlsaVm()) {
         return;  // ran in the machine; its result there is this test's
     }
@@ -128,8 +156,14 @@ TEST(SystemAudioOnACard, TheCardWhereNoSoundServerAnswersAndSdlWhereAnotherDrive
     EXPECT_NE(dynamic_cast<platform::AlsaAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
     setenv("SDL_AUDIODRIVER", "alsa", 1);
     EXPECT_NE(dynamic_cast<platform::AlsaAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_NE(dynamic_cast<platform::AlsaAudioOutput*>(platform::openSystemAudio("plughw:Loopback,0,0").output.get()),
+              nullptr)
+        << "a device named as ALSA names it";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("Some SDL device").output.get()),
+              nullptr);
     unsetenv("PULSE_SERVER");
 }
 
