@@ -58,15 +58,51 @@ PulseAudioOutput::PulseAudioOutput() {
     mixer_.setWakeListener(this);
 }
 
-std::unique_ptr<PulseAudioOutput> PulseAudioOutput::connect(std::string& whyNot) {
+std::unique_ptr<PulseAudioOutput> PulseAudioOutput::connect(std::string& whyNot, const std::string& sinkName) {
     std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput());
-    if (!output->open(whyNot)) {
+    if (!output->open(whyNot, sinkName)) {
         return nullptr;
     }
     return output;
 }
 
-bool PulseAudioOutput::open(std::string& whyNot) {
+std::string PulseAudioOutput::findSink(const std::string& called) {
+    struct Search {
+        const std::string& called;
+        std::string found;
+        bool done = false;
+    } search{called, {}, false};
+    const auto onSink = [](pa_context* /*context*/, const pa_sink_info* sink, int last, void* userdata) {
+        auto& wanted = *static_cast<Search*>(userdata);
+        if (last != 0) {
+            wanted.done = true;
+            return;
+        }
+        if (sink != nullptr && wanted.found.empty() &&
+            (wanted.called == sink->name || (sink->description != nullptr && wanted.called == sink->description))) {
+            wanted.found = sink->name;
+        }
+    };
+    pa_operation* listing = nullptr;
+    {
+        const LoopLock lock(loop_);
+        listing = pa_context_get_sink_info_list(context_, onSink, &search);
+    }
+    if (listing == nullptr) {
+        return {};
+    }
+    waitFor(
+        loop_, [&] { return search.done; },
+        [&] { return pa_operation_get_state(listing) == PA_OPERATION_CANCELLED; });
+    const LoopLock lock(loop_);
+    if (!search.done) {
+        pa_operation_cancel(listing);
+    }
+    pa_operation_unref(listing);
+    return search.done ? search.found : std::string();
+}
+
+bool PulseAudioOutput::open(std::string& whyNot, const std::string& sinkName) {
     loop_ = pa_threaded_mainloop_new();
     if (loop_ == nullptr) {
         whyNot = "no PulseAudio main loop";
@@ -96,6 +132,14 @@ bool PulseAudioOutput::open(std::string& whyNot) {
         whyNot = "no sound server answered";
         return false;
     }
+    std::string sink;
+    if (!sinkName.empty()) {
+        sink = findSink(sinkName);
+        if (sink.empty()) {
+            whyNot = "the sound server has no sink called " + sinkName;
+            return false;
+        }
+    }
     {
         const LoopLock lock(loop_);
         const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, AUDIO_SAMPLE_RATE, 1};
@@ -112,7 +156,7 @@ bool PulseAudioOutput::open(std::string& whyNot) {
                                    .prebuf = static_cast<std::uint32_t>(-1),
                                    .minreq = BYTES / 4,
                                    .fragsize = static_cast<std::uint32_t>(-1)};
-        if (pa_stream_connect_playback(stream_, nullptr, &queue, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) <
+        if (pa_stream_connect_playback(stream_, sink.empty() ? nullptr : sink.c_str(), &queue, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) <
             0) {
             whyNot = pa_strerror(pa_context_errno(context_));
             return false;

@@ -28,9 +28,11 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     /// for a quarter of it at a time.
     static constexpr std::size_t QUEUED_SAMPLES = 1024;
 
-    /// Connects to the user's sound server (PULSE_SERVER, or the session's); null, with the
-    /// reason in whyNot, when none answers within a second. Never starts a server.
-    static std::unique_ptr<PulseAudioOutput> connect(std::string& whyNot);
+    /// Connects to the user's sound server (PULSE_SERVER, or the session's) and plays on its
+    /// default sink, or on the sink named (by its name or its description, as the desktop's
+    /// sound settings show it); null, with the reason in whyNot, when none answers within a
+    /// second or it has no such sink. Never starts a server.
+    static std::unique_ptr<PulseAudioOutput> connect(std::string& whyNot, const std::string& sinkName = {});
     ~PulseAudioOutput() override;
     PulseAudioOutput(const PulseAudioOutput&) = delete;
     PulseAudioOutput& operator=(const PulseAudioOutput&) = delete;
@@ -47,7 +49,9 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
 
   private:
     PulseAudioOutput();
-    bool open(std::string& whyNot);
+    bool open(std::string& whyNot, const std::string& sinkName);
+    /// The server's name for the sink called that (by name or description); empty when none is.
+    std::string findSink(const std::string& called);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
     static void onStreamState(pa_stream* stream, void* self);
     /// The server went away: one line on stderr, and from then on the mixer is pulled at the

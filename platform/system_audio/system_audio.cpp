@@ -14,13 +14,13 @@ SystemAudio openSystemAudio(const std::string& deviceName) {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     const std::string_view chosen = driver != nullptr ? driver : "";
     std::string whyNot;
-    if (deviceName.empty() && (chosen.empty() || chosen == "pulseaudio" || chosen == "pipewire")) {
-        if (auto server = PulseAudioOutput::connect(whyNot)) {
+    // A named device is the sound server's sink of that name or description, else ALSA's name
+    // for a device (as aplay -L lists them), else SDL's.
+    if (chosen.empty() || chosen == "pulseaudio" || chosen == "pipewire") {
+        if (auto server = PulseAudioOutput::connect(whyNot, deviceName)) {
             return {std::move(server), {}};
         }
     }
-    // A named device is first taken as ALSA's name for it (as aplay -L lists them), then as
-    // SDL's.
     if (chosen.empty() || chosen == "alsa") {
         // Without a sound card ALSA says so in several lines of its own; the program says it
         // once, if SDL finds nothing either.

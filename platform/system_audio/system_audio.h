@@ -17,7 +17,8 @@ struct SystemAudio {
 
 /// SDL_AUDIODRIVER, when set, says which way: "pulseaudio" or "pipewire" the sound server,
 /// "alsa" ALSA, any other that SDL driver; unset, the sound server, then ALSA, then SDL. A
-/// named device is ALSA's name for it (the sound server is then passed by) or else SDL's.
+/// named device is the server's sink of that name or description, or ALSA's name for a
+/// device, or SDL's.
 SystemAudio openSystemAudio(const std::string& deviceName);
 
 }  // namespace platform

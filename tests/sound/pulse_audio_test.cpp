@@ -119,6 +119,40 @@ TEST_F(ServerStream, PausesWhenSilentAndPlaysAWordGivenThenWholeAndAtOnce) {
     expectPlayedAsGiven(test_support::readFloats(pulse.recordingPath()), given);
 }
 
+TEST(PulseAudioOutput, PlaysOnTheSinkNamedByNameOrDescriptionAndRefusesOneTheServerHasNot) {
+    test_support::PrivatePulseServer pulse;
+    if (!pulse.failure().empty()) {
+        GTEST_SKIP() << pulse.failure();
+    }
+    ASSERT_TRUE(pulse.addDefaultSinkElsewhere());
+    setenv("PULSE_SERVER", pulse.address().c_str(), 1);
+    std::string whyNot;
+    EXPECT_EQ(platform::PulseAudioOutput::connect(whyNot, "No such headset"), nullptr);
+    EXPECT_NE(whyNot.find("No such headset"), std::string::npos) << whyNot;
+    pulse.startRecording();
+    std::this_thread::sleep_for(500ms);  // the recorder connects
+    platform::SpeechAudioSource speech;
+    std::vector<Clock::time_point> given;
+    for (const char* called : {"ravik", "Test-Headset"}) {
+        auto output = platform::PulseAudioOutput::connect(whyNot, called);
+        ASSERT_NE(output, nullptr) << called << ": " << whyNot;
+        output->addSource(speech);
+        given.push_back(say(speech));
+        std::this_thread::sleep_for(300ms);
+        given.push_back(say(speech));
+        std::this_thread::sleep_for(300ms);
+        output->removeSource(speech);
+    }
+    unsetenv("PULSE_SERVER");
+    pulse.stopRecording();
+    // Recorded from the named sink, not the server's default.
+    const auto runs = platform::soundRuns(test_support::readFloats(pulse.recordingPath()));
+    ASSERT_EQ(runs.size(), given.size());
+    for (const auto& run : runs) {
+        EXPECT_EQ(run.length, test_support::WORD_SAMPLES);
+    }
+}
+
 TEST_F(ServerStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {
     // Speech through a speech server leaves this stream silent while a tone waits for it; the
     // wait watches the stream's progress, and a paused stream must not look stalled.
@@ -168,7 +202,10 @@ TEST(SystemAudio, TheSoundServerWhereOneAnswersAndSdlWhereNoneOrAnotherDriverIsC
     EXPECT_NE(
         dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("Some SDL device").output.get()),
         nullptr)
-        << "a device named in the settings is SDL's";
+        << "a device the server has not is SDL's";
+    EXPECT_NE(dynamic_cast<platform::PulseAudioOutput*>(platform::openSystemAudio("Test-Headset").output.get()),
+              nullptr)
+        << "a sink named by its description is the server's";
     const std::string nowhere = "unix:" + pulse.socketPath() + ".none";
     setenv("PULSE_SERVER", nowhere.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

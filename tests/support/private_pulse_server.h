@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/run_program.h"
+
 namespace test_support {
 
 class PrivatePulseServer {
@@ -36,7 +38,9 @@ class PrivatePulseServer {
         }
         server_ = spawn({"/usr/bin/pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
                          "--use-pid-file=no", "--disable-shm=yes", "--log-target=stderr", "-L",
-                         "module-null-sink sink_name=ravik rate=48000 format=float32le channels=1", "-L",
+                         "module-null-sink sink_name=ravik rate=48000 format=float32le channels=1 "
+                         "sink_properties=device.description=Test-Headset",
+                         "-L",
                          "module-native-protocol-unix auth-anonymous=1 socket=" + socketPath()},
                         dir_ / "server.log", dir_ / "server.log");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -55,6 +59,16 @@ class PrivatePulseServer {
     }
     PrivatePulseServer(const PrivatePulseServer&) = delete;
     PrivatePulseServer& operator=(const PrivatePulseServer&) = delete;
+
+    /// Adds a second sink that plays nowhere, and makes it the server's default: what is
+    /// recorded (the first sink, called "ravik" and described as "Test-Headset") is then only
+    /// what was asked to play there by name. False when pactl failed.
+    bool addDefaultSinkElsewhere() const {
+        const std::string server = "--server=" + address();
+        return runProgram("/usr/bin/pactl", {server, "load-module", "module-null-sink", "sink_name=elsewhere"}).status ==
+                   0 &&
+               runProgram("/usr/bin/pactl", {server, "set-default-sink", "elsewhere"}).status == 0;
+    }
 
     /// Empty when the server runs; otherwise why it does not.
     const std::string& failure() const { return failure_; }
