@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,6 +103,31 @@ TEST(AtomicFile, WhenTheLastStepFailsTheOldFileStaysAndTheTemporaryGoes) {
     EXPECT_EQ(writeFileAtomically("missing/file.txt", "x").error, ENOENT);
     EXPECT_TRUE(fs::is_empty("folder"));
     EXPECT_EQ(namesHere(), (std::set<std::string>{"folder", "kept.txt"}));
+}
+
+TEST(AtomicFile, AFileThatMayNotBeWrittenIsNotReplacedThoughItsFolderMayBe) {
+    // The folder lets anyone make and rename files, the file lets nobody but its owner write: a
+    // rename would replace it all the same, so the writer refuses, as opening the file would.
+    // Root writes through permission bits, so as root the writer runs as nobody in a child.
+    test_support::ScratchDirectory directory{"ravik-atomic-file"};
+    ::chmod(".", 0777);
+    directory.write("theirs.txt", "not yours");
+    ::chmod("theirs.txt", 0444);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(2);
+        }
+        const platform::FileWrite result = writeFileAtomically("theirs.txt", "replaced");
+        ::_exit(!result && result.error == EACCES ? 0 : 1);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 2) << "cannot become nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was not refused with EACCES";
+    EXPECT_EQ(readFile("theirs.txt"), "not yours");
+    EXPECT_EQ(namesHere(), std::set<std::string>{"theirs.txt"});
 }
 
 TEST(AtomicFile, FifosDevicesAndDescriptorsAreWrittenStraightThrough) {
