@@ -572,7 +572,8 @@ double idleCpuPercent(Bench& bench, ProgramRun& run, AudioTap& tap) {
     const double cpuBefore = run.cpuSeconds();
     const auto idleStart = Clock::now();
     std::this_thread::sleep_for(IDLE_TIME);
-    return 100.0 * (run.cpuSeconds() - cpuBefore) / std::chrono::duration<double>(Clock::now() - idleStart).count();
+    return 100.0 * (run.cpuSeconds() - cpuBefore) /
+           std::chrono::duration<double>(Clock::now() - idleStart).count();
 }
 
 void printPercent(const char* name, double percent) {
@@ -603,16 +604,17 @@ bool cardPlaying() {
 /// fed silence all the time, through SDL's disk driver, in the same machine.
 void insideTheMachine(Bench& bench) {
     {
-        std::vector<std::string> env{"DISPLAY=" + bench.x.displayName(), "WAYLAND_DISPLAY=",
-                                     "SPEECHD_ADDRESS=" + bench.noSpeechd(), "PULSE_SERVER=unix:/nonexistent/pulse"};
+        std::vector<std::string> env{"DISPLAY=" + bench.x.displayName(),
+                                     "WAYLAND_DISPLAY=", "SPEECHD_ADDRESS=" + bench.noSpeechd(),
+                                     "PULSE_SERVER=unix:/nonexistent/pulse"};
         AudioTap tap(bench.scratch / "card.fifo", SampleFormat::Float32, RAVIK_RATE);
         ProgramRun run(bench.program, bench.data, env);
         const auto start = Clock::now();
         while (!cardPlaying() && Clock::now() - start < 30s) {
             std::this_thread::sleep_for(2ms);
         }
-        ChildProcess recorder({"arecord", "-q", "-D", "plughw:Loopback,1,0", "-f", "FLOAT_LE", "-c", "1", "-r",
-                               std::to_string(RAVIK_RATE), "-t", "raw", tap.path().string()},
+        ChildProcess recorder({"arecord", "-q", "-D", "plughw:Loopback,1,0", "-f", "FLOAT_LE", "-c", "1",
+                               "-r", std::to_string(RAVIK_RATE), "-t", "raw", tap.path().string()},
                               false);
         printPercent("alsa-idle-cpu-percent", idleCpuPercent(bench, run, tap));
     }
@@ -629,8 +631,11 @@ void insideTheMachine(Bench& bench) {
 void onTheCard(const std::string& program) {
     test_support::vm::Command command;
     command.arguments = {std::filesystem::read_symlink("/proc/self/exe").string(), program};
-    command.environment = {{"RAVIK_BENCH_ONLY", "alsa"}, {"RAVIK_IN_ALSA_VM", "1"},
-                           {"PATH", "/usr/bin:/bin:/usr/sbin:/sbin"}, {"HOME", "/tmp"}, {"LANG", "C.UTF-8"}};
+    command.environment = {{"RAVIK_BENCH_ONLY", "alsa"},
+                           {"RAVIK_IN_ALSA_VM", "1"},
+                           {"PATH", "/usr/bin:/bin:/usr/sbin:/sbin"},
+                           {"HOME", "/tmp"},
+                           {"LANG", "C.UTF-8"}};
     test_support::vm::Machine machine;
     machine.modules = {"snd-aloop index=0 pcm_substreams=1"};
     machine.cpus = 2;

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <string_view>
 
 #include "cli/translation.h"
@@ -39,8 +39,8 @@ bool drivesCardDirectly(snd_pcm_t* pcm) {
     char* description = nullptr;
     const std::size_t length = snd_output_buffer_string(text, &description);
     const std::string_view said(description, length);
-    const bool direct =
-        said.find("Hardware PCM") != std::string_view::npos && said.find("Direct Stream Mixing") == std::string_view::npos;
+    const bool direct = said.find("Hardware PCM") != std::string_view::npos &&
+                        said.find("Direct Stream Mixing") == std::string_view::npos;
     snd_output_close(text);
     return direct;
 }
@@ -58,7 +58,8 @@ std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(const std::string& device
         return nullptr;
     }
     const std::string name = deviceName.empty() ? "default" : deviceName;
-    if (const int error = snd_pcm_open(&output->pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+    if (const int error =
+            snd_pcm_open(&output->pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
         error < 0) {
         output->pcm_ = nullptr;
         whyNot = snd_strerror(error);
@@ -162,14 +163,16 @@ bool AlsaAudioOutput::topUp() {
             }
             continue;
         }
-        const auto queued = bufferSamples_ - std::min<std::size_t>(static_cast<std::size_t>(room), bufferSamples_);
+        const auto queued =
+            bufferSamples_ - std::min<std::size_t>(static_cast<std::size_t>(room), bufferSamples_);
         if (queued >= lead_ || static_cast<std::size_t>(room) < BLOCK_SAMPLES) {
             return true;
         }
         mixer_.mix(block_);
         std::size_t written = 0;
         while (written < block_.size()) {
-            const snd_pcm_sframes_t done = snd_pcm_writei(pcm_, block_.data() + written, block_.size() - written);
+            const snd_pcm_sframes_t done =
+                snd_pcm_writei(pcm_, block_.data() + written, block_.size() - written);
             if (done == -EAGAIN) {
                 snd_pcm_wait(pcm_, POLL_TIMEOUT_MS);
                 continue;

@@ -91,7 +91,7 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     std::vector<float> block_ = std::vector<float>(BLOCK_SAMPLES);
     std::size_t bufferSamples_ = BUFFER_SAMPLES;  // audio thread, once open
     std::size_t lead_ = LEAD_SAMPLES;             // audio thread
-    bool restsWhenSilent_ = true;  // set once, before the thread starts
+    bool restsWhenSilent_ = true;                 // set once, before the thread starts
     std::atomic<bool> resting_{false};
     std::atomic<bool> closing_{false};
     std::atomic<std::uint64_t> rests_{0};

@@ -58,7 +58,8 @@ PulseAudioOutput::PulseAudioOutput() {
     mixer_.setWakeListener(this);
 }
 
-std::unique_ptr<PulseAudioOutput> PulseAudioOutput::connect(std::string& whyNot, const std::string& sinkName) {
+std::unique_ptr<PulseAudioOutput> PulseAudioOutput::connect(std::string& whyNot,
+                                                            const std::string& sinkName) {
     std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput());
     if (!output->open(whyNot, sinkName)) {
         return nullptr;
@@ -79,7 +80,8 @@ std::string PulseAudioOutput::findSink(const std::string& called) {
             return;
         }
         if (sink != nullptr && wanted.found.empty() &&
-            (wanted.called == sink->name || (sink->description != nullptr && wanted.called == sink->description))) {
+            (wanted.called == sink->name ||
+             (sink->description != nullptr && wanted.called == sink->description))) {
             wanted.found = sink->name;
         }
     };
@@ -156,8 +158,8 @@ bool PulseAudioOutput::open(std::string& whyNot, const std::string& sinkName) {
                                    .prebuf = static_cast<std::uint32_t>(-1),
                                    .minreq = BYTES / 4,
                                    .fragsize = static_cast<std::uint32_t>(-1)};
-        if (pa_stream_connect_playback(stream_, sink.empty() ? nullptr : sink.c_str(), &queue, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) <
-            0) {
+        if (pa_stream_connect_playback(stream_, sink.empty() ? nullptr : sink.c_str(), &queue,
+                                       PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
             whyNot = pa_strerror(pa_context_errno(context_));
             return false;
         }

@@ -17,10 +17,10 @@
 #include "platform/braille/braille_speech_driver.h"
 #include "platform/calendar_clock.h"
 #include "platform/machine.h"
-#include "platform/system_audio/system_audio.h"
 #include "platform/sdl/sdl_key_buffer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/speech/speech_service.h"
+#include "platform/system_audio/system_audio.h"
 #include "settings/settings.h"
 
 class RealMachine {

@@ -147,7 +147,8 @@ TEST_F(CardStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {
     EXPECT_GE(Clock::now(), speechEnds) << "the tone did not wait for the speech";
 }
 
-TEST(SystemAudioOnACard, TheCardWhereNoSoundServerAnswersOrAnAlsaDeviceIsNamedAndSdlWhereAnotherDriverIsChosen) {
+TEST(SystemAudioOnACard,
+     TheCardWhereNoSoundServerAnswersOrAnAlsaDeviceIsNamedAndSdlWhereAnotherDriverIsChosen) {
     if (!test_support::runInAlsaVm()) {
         return;  // ran in the machine; its result there is this test's
     }
@@ -157,13 +158,15 @@ TEST(SystemAudioOnACard, TheCardWhereNoSoundServerAnswersOrAnAlsaDeviceIsNamedAn
     setenv("SDL_AUDIODRIVER", "alsa", 1);
     EXPECT_NE(dynamic_cast<platform::AlsaAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
     unsetenv("SDL_AUDIODRIVER");
-    EXPECT_NE(dynamic_cast<platform::AlsaAudioOutput*>(platform::openSystemAudio("plughw:Loopback,0,0").output.get()),
+    EXPECT_NE(dynamic_cast<platform::AlsaAudioOutput*>(
+                  platform::openSystemAudio("plughw:Loopback,0,0").output.get()),
               nullptr)
         << "a device named as ALSA names it";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
-    EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("Some SDL device").output.get()),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("Some SDL device").output.get()),
+        nullptr);
     unsetenv("PULSE_SERVER");
 }
 

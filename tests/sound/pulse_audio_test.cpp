@@ -11,9 +11,9 @@
 #include "platform/audio/square_wave_measurement.h"
 #include "platform/audio/timeline_beeper.h"
 #include "platform/pulse/pulse_audio_output.h"
-#include "platform/system_audio/system_audio.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/speech/speech_audio_source.h"
+#include "platform/system_audio/system_audio.h"
 #include "tests/support/played_words.h"
 #include "tests/support/private_pulse_server.h"
 #include "tests/support/raw_audio.h"
@@ -203,8 +203,9 @@ TEST(SystemAudio, TheSoundServerWhereOneAnswersAndSdlWhereNoneOrAnotherDriverIsC
         dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("Some SDL device").output.get()),
         nullptr)
         << "a device the server has not is SDL's";
-    EXPECT_NE(dynamic_cast<platform::PulseAudioOutput*>(platform::openSystemAudio("Test-Headset").output.get()),
-              nullptr)
+    EXPECT_NE(
+        dynamic_cast<platform::PulseAudioOutput*>(platform::openSystemAudio("Test-Headset").output.get()),
+        nullptr)
         << "a sink named by its description is the server's";
     const std::string nowhere = "unix:" + pulse.socketPath() + ".none";
     setenv("PULSE_SERVER", nowhere.c_str(), 1);

@@ -33,13 +33,15 @@ inline WordClock::time_point say(platform::SpeechAudioSource& speech) {
 
 /// Words as the device played them: each whole, and as far apart as they were given, from the
 /// second on (a device playing nowhere may take a while to start taking samples at its pace).
-inline void expectPlayedAsGiven(const std::vector<float>& played, const std::vector<WordClock::time_point>& given) {
+inline void expectPlayedAsGiven(const std::vector<float>& played,
+                                const std::vector<WordClock::time_point>& given) {
     const auto runs = platform::soundRuns(played);
     std::string heard;
     for (const auto& run : runs) {
         heard += " " + std::to_string(run.start) + "+" + std::to_string(run.length);
     }
-    ASSERT_EQ(runs.size(), given.size()) << "words broken or lost on the device; heard (start+length):" << heard;
+    ASSERT_EQ(runs.size(), given.size())
+        << "words broken or lost on the device; heard (start+length):" << heard;
     for (std::size_t i = 0; i < given.size(); ++i) {
         EXPECT_EQ(runs[i].length, WORD_SAMPLES) << "word " << i << " was cut or broken";
         if (i > 1) {

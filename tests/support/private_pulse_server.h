@@ -40,8 +40,7 @@ class PrivatePulseServer {
                          "--use-pid-file=no", "--disable-shm=yes", "--log-target=stderr", "-L",
                          "module-null-sink sink_name=ravik rate=48000 format=float32le channels=1 "
                          "sink_properties=device.description=Test-Headset",
-                         "-L",
-                         "module-native-protocol-unix auth-anonymous=1 socket=" + socketPath()},
+                         "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socketPath()},
                         dir_ / "server.log", dir_ / "server.log");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!accepting() && std::chrono::steady_clock::now() < deadline) {
@@ -65,8 +64,9 @@ class PrivatePulseServer {
     /// what was asked to play there by name. False when pactl failed.
     bool addDefaultSinkElsewhere() const {
         const std::string server = "--server=" + address();
-        return runProgram("/usr/bin/pactl", {server, "load-module", "module-null-sink", "sink_name=elsewhere"}).status ==
-                   0 &&
+        return runProgram("/usr/bin/pactl",
+                          {server, "load-module", "module-null-sink", "sink_name=elsewhere"})
+                       .status == 0 &&
                runProgram("/usr/bin/pactl", {server, "set-default-sink", "elsewhere"}).status == 0;
     }
 
