@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "platform/alsa/alsa_audio_output.h"
-#include "platform/audio/timeline_beeper.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/speech/speech_audio_source.h"
 #include "platform/system_audio/system_audio.h"
 #include "tests/sound/loopback_recorder.h"
 #include "tests/support/alsa_vm.h"
 #include "tests/support/played_words.h"
-#include "tests/support/sleeping_pump.h"
+#include "tests/support/tone_after_speech.h"
 
 namespace {
 
@@ -134,17 +133,8 @@ TEST_F(CardStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {
     if (!test_support::runInAlsaVm()) {
         return;  // ran in the machine; its result there is this test's
     }
-    // Speech through a speech server leaves this stream silent while a tone waits for it; the
-    // wait watches the stream's progress, and a resting stream must not look stalled.
-    test_support::SleepingPump pump;
-    platform::TimelineBeeper device(pump, *output);
     ASSERT_TRUE(waitUntilResting());
-    const auto speechEnds = Clock::now() + 1500ms;
-    device.followSpeech([&] { return Clock::now() >= speechEnds; });
-    device.toneOn(880);
-    device.delayMs(20);
-    device.toneOff();
-    EXPECT_GE(Clock::now(), speechEnds) << "the tone did not wait for the speech";
+    test_support::expectToneWaitsForSpeechElsewhere(*output);
 }
 
 TEST(SystemAudioOnACard,

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/audio/square_wave_measurement.h"
-#include "platform/audio/timeline_beeper.h"
 #include "platform/pulse/pulse_audio_output.h"
 #include "platform/sdl/sdl_audio_output.h"
 #include "platform/speech/speech_audio_source.h"
@@ -17,7 +16,7 @@
 #include "tests/support/played_words.h"
 #include "tests/support/private_pulse_server.h"
 #include "tests/support/raw_audio.h"
-#include "tests/support/sleeping_pump.h"
+#include "tests/support/tone_after_speech.h"
 
 // libpulse keeps a small allocation of its own after SDL has closed the connection; that is
 // the library's, not the program's.
@@ -154,17 +153,8 @@ TEST(PulseAudioOutput, PlaysOnTheSinkNamedByNameOrDescriptionAndRefusesOneTheSer
 }
 
 TEST_F(ServerStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {
-    // Speech through a speech server leaves this stream silent while a tone waits for it; the
-    // wait watches the stream's progress, and a paused stream must not look stalled.
-    test_support::SleepingPump pump;
-    platform::TimelineBeeper device(pump, *output);
     ASSERT_TRUE(waitUntilPaused());
-    const auto speechEnds = Clock::now() + 1500ms;
-    device.followSpeech([&] { return Clock::now() >= speechEnds; });
-    device.toneOn(880);
-    device.delayMs(20);
-    device.toneOff();
-    EXPECT_GE(Clock::now(), speechEnds) << "the tone did not wait for the speech";
+    test_support::expectToneWaitsForSpeechElsewhere(*output);
 }
 
 TEST_F(ServerStream, AServerThatGoesAwayLeavesSpeechHeardIntoNowhere) {
