@@ -28,9 +28,16 @@ constexpr double sampleRate = 48000;
 constexpr std::size_t toneFrames = 14400;  // 0.3 s
 constexpr double toneAmplitude = 16384;    // half of full scale
 
+constexpr std::size_t silenceFrames = 24000;  // 0.5 s
+
+/// The tone and then half a second of silence. A stream that ends (drained, or left to underrun)
+/// may be followed by a little of what its ring buffer held before: the loopback driver copies a
+/// few hundred frames past the end of a drained stream, and dmix's ring plays on for a moment when
+/// its client stops writing. Silence behind the tone, longer than either buffer (aplay's is half a
+/// second), leaves only silence there.
 std::vector<std::int16_t> tone() {
-    std::vector<std::int16_t> samples(toneFrames);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
+    std::vector<std::int16_t> samples(toneFrames + silenceFrames);
+    for (std::size_t i = 0; i < toneFrames; ++i) {
         const double phase = 2 * std::numbers::pi * 440 * static_cast<double>(i) / sampleRate;
         samples[i] = static_cast<std::int16_t>(std::lround(toneAmplitude * std::sin(phase)));
     }
@@ -42,10 +49,16 @@ std::string_view asBytes(const std::vector<std::int16_t>& samples) {
 }
 
 /// Each recorded stretch of sound is one of the tones played, whole: as long to the millisecond,
-/// at 440 Hz and at the level it was played at.
-void expectWholeTones(const std::vector<std::int16_t>& recording, std::size_t count) {
+/// at 440 Hz and at the level it was played at. What the player said comes with a failure.
+void expectWholeTones(const std::vector<std::int16_t>& recording, std::size_t count,
+                      const std::string& player) {
     const std::vector<sound_test::ToneSegment> segments = sound_test::toneSegments(recording, sampleRate);
-    ASSERT_EQ(segments.size(), count) << "stretches of sound recorded";
+    std::string found;
+    for (const sound_test::ToneSegment& segment : segments) {
+        found +=
+            "  at " + std::to_string(segment.start) + ", " + std::to_string(segment.length) + " samples\n";
+    }
+    ASSERT_EQ(segments.size(), count) << "stretches of sound recorded:\n" << found << player;
     for (const sound_test::ToneSegment& segment : segments) {
         EXPECT_NEAR(static_cast<double>(segment.length), static_cast<double>(toneFrames), 48)
             << "the tone at sample " << segment.start;
@@ -80,7 +93,7 @@ TEST(AlsaLoopback, ToneOnTheHardwareDeviceComesBackWhole) {
     recorder.stop();
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(recorder.errors(), "");
-    expectWholeTones(recorder.channel(0), 1);
+    expectWholeTones(recorder.channel(0), 1, played.err);
 }
 
 TEST(AlsaLoopback, ToneOnTheDefaultDeviceGoesThroughDmixWhole) {
@@ -101,13 +114,13 @@ TEST(AlsaLoopback, ToneOnTheDefaultDeviceGoesThroughDmixWhole) {
     EXPECT_NE(played.err.find("Soft volume PCM"), std::string::npos) << played.err;
     EXPECT_NE(played.err.find("Direct Stream Mixing PCM"), std::string::npos) << played.err;
     EXPECT_EQ(recorder.errors(), "");
-    expectWholeTones(recorder.channel(0), 1);
-    expectWholeTones(recorder.channel(1), 1);
+    expectWholeTones(recorder.channel(0), 1, played.err);
+    expectWholeTones(recorder.channel(1), 1, played.err);
 }
 
 // A client that stops writing (as a program does when it has nothing to play) underruns; the next
 // write says so (EPIPE), snd_pcm_prepare recovers, and the next tone plays whole. dmix must have
-// played the first tone whole and nothing of it again (its buffer is cleared behind the reading).
+// played the first tone whole and nothing of it again.
 TEST(AlsaLoopback, ClientUnderrunOnDmixThenPrepareKeepsBothTonesWhole) {
     if (!test_support::runInAlsaVm()) {
         return;
@@ -138,11 +151,13 @@ TEST(AlsaLoopback, ClientUnderrunOnDmixThenPrepareKeepsBothTonesWhole) {
     recorder.stop();
     EXPECT_EQ(recorder.errors(), "");
     const std::vector<std::int16_t> recording = recorder.channel(0);
-    expectWholeTones(recording, 2);
+    expectWholeTones(recording, 2, "");
     const std::vector<sound_test::ToneSegment> segments = sound_test::toneSegments(recording, sampleRate);
     if (segments.size() == 2) {
-        // The writing of the first tone ended when its last buffer was still to be played.
-        EXPECT_GE(segments[1].start - segments[0].start - segments[0].length, 24000 - bufferFrames)
+        // The writing of the first tone and its silence ended when its last buffer was still to be
+        // played; then came the half second without writing.
+        EXPECT_GE(segments[1].start - segments[0].start - segments[0].length,
+                  silenceFrames + 24000 - bufferFrames)
             << "the half second without writing, less the buffer of " << bufferFrames << " frames";
     }
 }
