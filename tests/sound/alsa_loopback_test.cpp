@@ -28,18 +28,20 @@ constexpr double sampleRate = 48000;
 constexpr std::size_t toneFrames = 14400;  // 0.3 s
 constexpr double toneAmplitude = 16384;    // half of full scale
 
-constexpr std::size_t silenceFrames = 24000;  // 0.5 s
+constexpr std::size_t leadingSilence = 19200;   // 0.4 s
+constexpr std::size_t trailingSilence = 24000;  // 0.5 s
 
-/// The tone and then half a second of silence. A stream that ends (drained, or left to underrun)
-/// may be followed by a little of what its ring buffer held before: the loopback driver copies a
-/// few hundred frames past the end of a drained stream, and dmix's ring plays on for a moment when
-/// its client stops writing. Silence behind the tone, longer than either buffer (aplay's is half a
-/// second), leaves only silence there.
+/// Silence, the tone, and silence again, as a player's stream goes on around a sound. Each stream
+/// here starts and ends with silence longer than its ring buffer (aplay's is half a second on the
+/// hardware, dmix's 16384 frames), because what a slow machine does at those two moments is not
+/// what these tests are about: dmix's first fill of its ring, done while the ring already plays,
+/// now and then puts a few hundred frames of it at the ring's end; and a stream that ends (drained,
+/// or left to underrun) may be followed by a little of what its ring held before.
 std::vector<std::int16_t> tone() {
-    std::vector<std::int16_t> samples(toneFrames + silenceFrames);
+    std::vector<std::int16_t> samples(leadingSilence + toneFrames + trailingSilence);
     for (std::size_t i = 0; i < toneFrames; ++i) {
         const double phase = 2 * std::numbers::pi * 440 * static_cast<double>(i) / sampleRate;
-        samples[i] = static_cast<std::int16_t>(std::lround(toneAmplitude * std::sin(phase)));
+        samples[leadingSilence + i] = static_cast<std::int16_t>(std::lround(toneAmplitude * std::sin(phase)));
     }
     return samples;
 }
@@ -155,9 +157,9 @@ TEST(AlsaLoopback, ClientUnderrunOnDmixThenPrepareKeepsBothTonesWhole) {
     const std::vector<sound_test::ToneSegment> segments = sound_test::toneSegments(recording, sampleRate);
     if (segments.size() == 2) {
         // The writing of the first tone and its silence ended when its last buffer was still to be
-        // played; then came the half second without writing.
+        // played; then came the half second without writing, and the second stream's silence.
         EXPECT_GE(segments[1].start - segments[0].start - segments[0].length,
-                  silenceFrames + 24000 - bufferFrames)
+                  trailingSilence + 24000 - bufferFrames + leadingSilence)
             << "the half second without writing, less the buffer of " << bufferFrames << " frames";
     }
 }

@@ -210,6 +210,13 @@ inline bool awaitQemu(pid_t pid, std::chrono::steady_clock::time_point deadline,
     }
 }
 
+/// The machine's processors; RAVIK_VM_CPUS overrides them, to try a test on more.
+inline int cpuCount(const Machine& machine) {
+    const char* chosen = std::getenv("RAVIK_VM_CPUS");
+    const int count = chosen != nullptr ? std::atoi(chosen) : 0;
+    return count > 0 ? count : machine.cpus;
+}
+
 inline std::string commandScript(const Command& command) {
     std::string script =
         "cd " + shellQuoted(command.workingDirectory.string()) + " || exit 125\nexec /usr/bin/env -i";
@@ -282,7 +289,7 @@ inline MachineRun runInMachine(const Command& command, const Machine& machine) {
         "-cpu",
         kvm ? "host" : "max",
         "-smp",
-        std::to_string(machine.cpus),
+        std::to_string(detail::cpuCount(machine)),
         "-m",
         std::to_string(machine.memoryMegabytes),
         "-kernel",
