@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 
 #include "app/challenge_kind.h"
 #include "app/save_failure_report.h"
+#include "platform/atomic_file.h"
 
 class ChallengeView;
 
@@ -22,8 +22,7 @@ class LevelStore {
   public:
     /// Moves a finished temporary file over the level file; true on success. The default is
     /// rename(2); a test passes one that fails to stop a write half way.
-    using ReplaceFile =
-        std::function<bool(const std::filesystem::path& from, const std::filesystem::path& to)>;
+    using ReplaceFile = platform::MoveFile;
 
     LevelStore();
     explicit LevelStore(ReplaceFile replaceFile);

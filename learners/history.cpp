@@ -1,4 +1,5 @@
 #include "learners/history.h"
+#include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
 
 #include <fcntl.h>
@@ -49,27 +50,8 @@ std::optional<off_t> endOfLastCompleteLine(int fd, off_t size) {
     return 0;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 void syncFolderOf(const std::filesystem::path& file) {
-    const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    platform::syncFolder(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
 }
 
 int intField(const json& object, const char* key) {
@@ -387,7 +369,7 @@ bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& reco
             size = *end;
         }
     }
-    if (!writeAll(fd.get(), line) || ::fsync(fd.get()) != 0) {
+    if (!platform::writeAll(fd.get(), line) || ::fsync(fd.get()) != 0) {
         error = errnoText(trLater("cannot write %s"), file);
         // Take back what part of the line did reach the file, so no torn line is left behind.
         if (created) {

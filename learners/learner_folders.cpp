@@ -1,28 +1,18 @@
 #include "learners/learner_folders.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <system_error>
 
 #include "learners/history.h"
 #include "learners/learner_name.h"
 #include "learners/level_file.h"
+#include "platform/atomic_file.h"
 
 namespace learners {
 
 namespace {
 
 constexpr std::string_view STAGING_PREFIX = ".migrating-";
-
-void syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 bool isPresent(const std::filesystem::path& path) {
     std::error_code error;
@@ -57,10 +47,10 @@ std::string finishInterruptedMove(const std::filesystem::path& dataFolder) {
             continue;
         }
         moveDataFolderFiles(dataFolder, entry.path());
-        syncFolder(entry.path());
+        platform::syncFolder(entry.path());
         std::filesystem::rename(entry.path(), root / learner);
-        syncFolder(root);
-        syncFolder(dataFolder);
+        platform::syncFolder(root);
+        platform::syncFolder(dataFolder);
         return learner;
     }
     return {};
@@ -111,15 +101,15 @@ OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_v
         const auto staging = root / (std::string(STAGING_PREFIX) + std::string(name));
         std::filesystem::create_directories(staging);
         moveDataFolderFiles(dataFolder, staging);
-        syncFolder(staging);
+        platform::syncFolder(staging);
         std::filesystem::rename(staging, opened.folder);
-        syncFolder(root);
-        syncFolder(dataFolder);
+        platform::syncFolder(root);
+        platform::syncFolder(dataFolder);
         opened.migrated = true;
         return opened;
     }
     std::filesystem::create_directory(opened.folder);
-    syncFolder(root);
+    platform::syncFolder(root);
     return opened;
 }
 

@@ -1,14 +1,13 @@
 // ravik-speak: hear how a text will sound before a learner does, and check its reading.
 //   ravik-speak TEXT...               speak each text with the embedded engine, wait until heard
 //   ravik-speak --reading TEXT...     print the kana reading of each text, one line each
-//   ravik-speak --wav FILE TEXT...    write the speech of the texts to a WAV file
+//   ravik-speak --wav FILE TEXT...    write the speech of the texts to a WAV file (- standard output)
 //   ravik-speak --phonemes TEXT...    print the phonemes espeak-ng says for each text
 //   --sjis (before the texts)         the texts are Shift JIS rather than UTF-8
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "cli/file_size_limit.h"
 #include "cli/standard_options.h"
 #include "cli/translation.h"
+#include "platform/atomic_file.h"
 #include "platform/audio_output.h"
 #include "platform/pulse/system_audio.h"
 #include "platform/sjis.h"
@@ -43,7 +43,8 @@ cli::Program program() {
                "speech to a WAV file.\n"
                "\n"
                "  --reading     print the kana reading of each text, one line each\n"
-               "  --wav FILE    write the speech of the texts to FILE (16-bit mono WAV)\n"
+               "  --wav FILE    write the speech of the texts to FILE (16-bit mono WAV; - for\n"
+               "                standard output)\n"
                "  --phonemes    print the phonemes the built-in voice says for each text\n"
                "  --sjis        the texts are in Shift JIS rather than UTF-8\n"
                "  --speech-rate -100..100|default\n"
@@ -92,21 +93,20 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
-void putLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
+void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
-        out.put(static_cast<char>((value >> (8 * i)) & 0xFFu));
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
     }
 }
 
-bool writeWav(const std::string& path, std::span<const float> samples) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return false;
-    }
+/// The samples as a 16-bit mono PCM WAV file, header and all.
+std::string wavFile(std::span<const float> samples) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
+    std::string out;
+    out.reserve(44 + dataBytes);
+    out.append("RIFF");
     putLittleEndian(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
+    out.append("WAVEfmt ");
     putLittleEndian(out, 16, 4);  // format block size
     putLittleEndian(out, 1, 2);   // PCM
     putLittleEndian(out, 1, 2);   // mono
@@ -114,13 +114,27 @@ bool writeWav(const std::string& path, std::span<const float> samples) {
     putLittleEndian(out, platform::AUDIO_SAMPLE_RATE * 2, 4);
     putLittleEndian(out, 2, 2);
     putLittleEndian(out, 16, 2);
-    out.write("data", 4);
+    out.append("data");
     putLittleEndian(out, dataBytes, 4);
     for (const float sample : samples) {
         const float clamped = sample > 1.0f ? 1.0f : sample < -1.0f ? -1.0f : sample;
         putLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(clamped * 32767.0f)), 2);
     }
-    return static_cast<bool>(out);
+    return out;
+}
+
+/// The file as a whole, or nothing of it and the old file kept; "-" is standard output.
+bool writeWav(const std::string& path, std::span<const float> samples) {
+    const platform::FileWrite written =
+        platform::writeFileAtomically(path == "-" ? "/dev/stdout" : path, wavFile(samples));
+    if (!written) {
+        std::fputs(cli::fillIn(tr("ravik-speak: cannot write %s: %s\n"),
+                               {path == "-" ? tr("standard output") : path,
+                                platform::describeFailure(written, tr("unknown error"))})
+                       .c_str(),
+                   stderr);
+    }
+    return static_cast<bool>(written);
 }
 
 int printReadings(const std::vector<std::string>& texts) {
@@ -185,11 +199,7 @@ int writeSpeech(const std::string& path, const std::vector<std::string>& texts,
         const std::vector<float> part = renderer->renderToMemory(text);
         samples.insert(samples.end(), part.begin(), part.end());
     }
-    if (!writeWav(path, samples)) {
-        std::fprintf(stderr, tr("ravik-speak: cannot write %s\n"), path.c_str());
-        return 1;
-    }
-    return 0;
+    return writeWav(path, samples) ? 0 : 1;
 }
 
 int speakAloud(const std::vector<std::string>& texts, const settings::Settings& chosen) {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/sjis.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,12 @@ int main(int argc, char** argv) {
         std::cerr << argv[1] << ": not UTF-8, or a character has no Shift JIS form\n";
         return 1;
     }
-    std::ofstream output(argv[2], std::ios::binary);
-    output << *sjis;
-    return output ? 0 : 1;
+    // Written as a whole: a build that fails half way must not leave a cut-off data file that the
+    // next build takes for finished.
+    if (const auto written = platform::writeFileAtomically(argv[2], *sjis); !written) {
+        std::cerr << argv[2] << ": cannot write: " << platform::describeFailure(written, "unknown error")
+                  << "\n";
+        return 1;
+    }
+    return 0;
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -81,7 +82,11 @@ int main(int argc, char** argv) {
         out << "\", " << sjis->size() << "};\n\n";
     }
     out << "}  // namespace " << argv[3] << "\n";
-    std::ofstream output(argv[2], std::ios::binary);
-    output << out.str();
-    return output ? 0 : 1;
+    // Written as a whole: a build that fails half way must not leave a cut-off header behind.
+    if (const auto written = platform::writeFileAtomically(argv[2], out.str()); !written) {
+        std::cerr << argv[2] << ": cannot write: " << platform::describeFailure(written, "unknown error")
+                  << "\n";
+        return 1;
+    }
+    return 0;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "display/font/glyph_table_layout.h"
+#include "platform/atomic_file.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -185,10 +186,10 @@ int main(int argc, char** argv) {
     out << "};\n\nextern const std::size_t FULL_WIDTH_GLYPH_COUNT = " << stored.size()
         << ";\n\n}  // namespace glyph_table\n";
 
-    std::ofstream file(argv[2], std::ios::binary);
-    file << out.str();
-    if (!file) {
-        std::cerr << "ravik-make-glyph-table: cannot write " << argv[2] << "\n";
+    // Written as a whole: a build that fails half way must not leave a cut-off table behind.
+    if (const auto written = platform::writeFileAtomically(argv[2], out.str()); !written) {
+        std::cerr << "ravik-make-glyph-table: cannot write " << argv[2] << ": "
+                  << platform::describeFailure(written, "unknown error") << "\n";
         return 1;
     }
     return 0;

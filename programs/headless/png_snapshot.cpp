@@ -2,23 +2,27 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <vector>
+
+#include "cli/translation.h"
+#include "platform/atomic_file.h"
 
 namespace runner {
 
 namespace {
 
-/// The encoding itself; libpng reports errors by longjmp back here, so nothing that lives
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+/// The encoding itself, into memory; libpng reports errors by longjmp back here, so nothing that lives
 /// across the setjmp is changed after it.
-bool encode(png_structp png, png_infop info, FILE* file, const platform::Framebuffer& framebuffer,
+bool encode(png_structp png, png_infop info, std::string& bytes, const platform::Framebuffer& framebuffer,
             png_bytep row) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, &appendBytes, nullptr);
     png_set_IHDR(png, info, platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -35,30 +39,32 @@ bool encode(png_structp png, png_infop info, FILE* file, const platform::Framebu
     return true;
 }
 
-}  // namespace
-
-bool writePng(const platform::Framebuffer& framebuffer, const std::string& path) {
-    const std::string temporary = path + ".part";
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(temporary.c_str(), "wb"), &std::fclose);
-    if (!file) {
-        return false;
-    }
+/// The PNG file's bytes; nothing when libpng fails.
+std::optional<std::string> encodePng(const platform::Framebuffer& framebuffer) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(platform::SCREEN_WIDTH * 3);
-    bool written = png && info && encode(png, info, file.get(), framebuffer, row.data());
+    std::string bytes;
+    const bool encoded = png && info && encode(png, info, bytes, framebuffer, row.data());
     png_destroy_write_struct(&png, &info);
-    written = written && std::fflush(file.get()) == 0;
-    file.reset();
-    std::error_code error;
-    if (written) {
-        std::filesystem::rename(temporary, path, error);
-        written = !error;
+    if (!encoded) {
+        return std::nullopt;
     }
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> writePng(const platform::Framebuffer& framebuffer, const std::string& path) {
+    const auto bytes = encodePng(framebuffer);
+    if (!bytes) {
+        return tr("the image could not be encoded");
+    }
+    const platform::FileWrite written = platform::writeFileAtomically(path, *bytes);
     if (!written) {
-        std::filesystem::remove(temporary, error);
+        return platform::describeFailure(written, tr("unknown error"));
     }
-    return written;
+    return std::nullopt;
 }
 
 }  // namespace runner

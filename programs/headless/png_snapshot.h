@@ -1,13 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/framebuffer.h"
 
 namespace runner {
 
-/// Writes the screen as a 640 × 400 RGB PNG in the eight full-intensity colours; false (and
-/// nothing half written left behind) when the file cannot be written.
-bool writePng(const platform::Framebuffer& framebuffer, const std::string& path);
+/// Writes the screen as a 640 × 400 RGB PNG in the eight full-intensity colours, as a whole
+/// (platform::writeFileAtomically: when anything fails the old file stays and nothing half
+/// written is left). Nothing when written, else the reason.
+std::optional<std::string> writePng(const platform::Framebuffer& framebuffer, const std::string& path);
 
 }  // namespace runner

@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "cli/translation.h"
 #include "platform/event_pump.h"
 #include "programs/headless/png_snapshot.h"
 
@@ -22,9 +23,10 @@ void ScriptRunner::apply(const ScriptStep& step) {
             } else if constexpr (std::is_same_v<T, ClockCommand>) {
                 machine_.clock.advanceSeconds(command.seconds);
             } else if constexpr (std::is_same_v<T, SnapCommand>) {
-                if (!writePng(machine_.screen.framebuffer(), command.file)) {
-                    throw std::runtime_error("line " + std::to_string(step.line) + ": cannot write " +
-                                             command.file);
+                if (const auto failure = writePng(machine_.screen.framebuffer(), command.file)) {
+                    throw std::runtime_error(
+                        cli::fillIn(tr("line %s: cannot write %s: %s"),
+                                    {std::to_string(step.line), command.file, *failure}));
                 }
             }
         },

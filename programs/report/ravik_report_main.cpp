@@ -3,11 +3,12 @@
 //
 //     ravik-report [--data-folder DIR] [--learner NAME] [--html FILE]
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "cli/translation.h"
 #include "learners/learner_folders.h"
 #include "learners/learner_name.h"
+#include "platform/atomic_file.h"
 #include "programs/report/html_report.h"
 #include "programs/report/report_model.h"
 #include "programs/report/text_report.h"
@@ -133,17 +135,28 @@ int main(int argc, char** argv) {
     }
     if (!htmlFile.empty()) {
         const std::string html = report::htmlReport(progress, static_cast<std::int64_t>(std::time(nullptr)));
+        // The table goes out first: the file may be standard output by another name.
+        std::fflush(stdout);
         if (htmlFile == "-") {
             std::fwrite(html.data(), 1, html.size(), stdout);
-        } else {
-            std::ofstream out(htmlFile, std::ios::binary | std::ios::trunc);
-            out.write(html.data(), static_cast<std::streamsize>(html.size()));
-            out.close();
-            if (!out) {
-                std::fprintf(stderr, tr("ravik-report: cannot write %s\n"), htmlFile.c_str());
-                return EXIT_FAILED;
-            }
+        } else if (const platform::FileWrite written = platform::writeFileAtomically(htmlFile, html);
+                   !written) {
+            std::fputs(cli::fillIn(tr("ravik-report: cannot write %s: %s\n"),
+                                   {htmlFile, platform::describeFailure(written, tr("unknown error"))})
+                           .c_str(),
+                       stderr);
+            return EXIT_FAILED;
         }
     }
-    return std::fflush(stdout) == 0 ? 0 : EXIT_FAILED;
+    // A full disk behind standard output is a failure too, and said.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int writeError = errno;
+        std::fputs(cli::fillIn(tr("ravik-report: cannot write %s: %s\n"),
+                               {tr("standard output"),
+                                writeError != 0 ? std::strerror(writeError) : tr("unknown error")})
+                       .c_str(),
+                   stderr);
+        return EXIT_FAILED;
+    }
+    return 0;
 }

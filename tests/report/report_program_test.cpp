@@ -76,7 +76,8 @@ TEST_F(ReportProgram, TableForAllOrOneLearnerAndTheHtmlFile) {
 
     const Result unwritable = runReport("-d . --html /nonexistent/report.html");
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_EQ(unwritable.err, "ravik-report: cannot write /nonexistent/report.html\n");
+    EXPECT_EQ(unwritable.err,
+              "ravik-report: cannot write /nonexistent/report.html: No such file or directory\n");
 
     // A file-size limit (ulimit -f) smaller than the page fails the write, which is told, where
     // the limit's signal used to end the program without a word.
@@ -84,7 +85,8 @@ TEST_F(ReportProgram, TableForAllOrOneLearnerAndTheHtmlFile) {
         const Result limited =
             runReport("-d . --html limited.html", "LC_ALL=C LANGUAGE= prlimit --fsize=1000");
         EXPECT_EQ(limited.status, 1);
-        EXPECT_EQ(limited.err, "ravik-report: cannot write limited.html\n");
+        EXPECT_EQ(limited.err, "ravik-report: cannot write limited.html: File too large\n");
+        EXPECT_FALSE(std::filesystem::exists("limited.html"));
     }
 }
 

@@ -54,11 +54,13 @@ class RunnerTest : public ::testing::Test {
     void write(const std::string& name, const std::string& bytes) { scratch_.write(name, bytes); }
     std::string read(const std::string& name) { return scratch_.read(name).value_or(""); }
 
-    /// Runs ravik-headless with the script in the test's directory.
-    Transcript run(const std::string& script, const std::string& options = "") {
+    /// Runs ravik-headless with the script in the test's directory; shell: what the shell does
+    /// first (a limit, the environment).
+    Transcript run(const std::string& script, const std::string& options = "",
+                   const std::string& shell = "") {
         write("script.txt", script);
-        const std::string command = "cd '" + directory_.string() + "' && '" RAVIK_HEADLESS_PATH "' " +
-                                    options + " script.txt 2>errors.txt";
+        const std::string command = "cd '" + directory_.string() + "' && " + shell +
+                                    "'" RAVIK_HEADLESS_PATH "' " + options + " script.txt 2>errors.txt";
         Transcript result{};
         const test_support::CommandOutput run = test_support::runCommand(command);
         result.status = run.status;
@@ -189,6 +191,19 @@ TEST_F(RunnerTest, FarewellPlaysItsTuneInOrder) {
     const std::string png = read("end.png");
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST_F(RunnerTest, ASnapshotThatCannotBeWrittenWholeKeepsTheOldFileAndEndsTheRun) {
+    // ulimit -f counts blocks of 512 bytes: 2 kB, less than the menu's picture (some 5 kB).
+    write("menu.png", "an earlier snapshot");
+    const Transcript r = run("snap menu.png\nkey 5\nkey SPACE\n", "", "ulimit -f 4 && LC_ALL=C LANGUAGE= ");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.errors, "ravik-headless: line 1: cannot write menu.png: File too large\n");
+    EXPECT_EQ(read("menu.png"), "an earlier snapshot");
+    for (const auto& entry : fs::directory_iterator(directory_)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("menu.png."))
+            << entry.path() << " was left behind";
+    }
 }
 
 TEST_F(RunnerTest, WithoutSpeechNothingIsSpoken) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,10 +22,12 @@ struct ProgramRun {
     std::string err;
 };
 
-/// Standard input is /dev/null. A run that takes longer than the limit is killed.
+/// Standard input is /dev/null. A run that takes longer than the limit is killed. fileSizeLimit:
+/// the program's RLIMIT_FSIZE in bytes (ulimit -f), to make its writes fail part way.
 inline ProgramRun runProgram(const std::string& path, const std::vector<std::string>& arguments,
                              const std::vector<std::pair<std::string, std::string>>& environment = {},
-                             std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+                             std::chrono::milliseconds limit = std::chrono::seconds(20),
+                             rlim_t fileSizeLimit = RLIM_INFINITY) {
     int outPipe[2];
     int errPipe[2];
     if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
@@ -38,6 +41,10 @@ inline ProgramRun runProgram(const std::string& path, const std::vector<std::str
         ::dup2(errPipe[1], STDERR_FILENO);
         ::close(outPipe[0]);
         ::close(errPipe[0]);
+        if (fileSizeLimit != RLIM_INFINITY) {
+            const rlimit size{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &size);
+        }
         for (const auto& [name, value] : environment) {
             ::setenv(name.c_str(), value.c_str(), 1);
         }
