@@ -15,7 +15,8 @@
 // result this test's: passed; failed, with all the machine said; or skipped, with the reason, also
 // when no machine can be started here (no QEMU, no test kernel). Inside, it returns true at once.
 // The machine sees the host's files read-only, the test's working directory included; /tmp, /run
-// and /dev/shm are its own, and RAVIK_VM_RESULTS names a folder whose files the host can read.
+// and /dev/shm are its own; RAVIK_VM_RESULTS names a writable folder shared with the host (the
+// test's output and status are kept there), removed after the run.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
