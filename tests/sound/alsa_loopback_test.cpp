@@ -165,3 +165,80 @@ TEST(AlsaLoopback, ClientUnderrunOnDmixThenPrepareKeepsBothTonesWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DroppedRun {
+    std::vector<sound_test::ToneSegment> segments;
+    snd_pcm_sframes_t delay = 0;  ///< frames written but not yet played when the stream was dropped
+    std::string found;            ///< the segments, for a failure message
+};
+
+/// On the device: silence and half of the tone, snd_pcm_drop at once, snd_pcm_prepare, and the
+/// whole tone (with its silence) played to its end; what the capture side got.
+void dropHalfwayThenPlayWhole(const std::string& device, unsigned channels, DroppedRun& run) {
+    sound_test::LoopbackRecorder recorder("hw:Loopback,1,0", channels);
+    ASSERT_EQ(recorder.start(), "");
+    snd_pcm_t* pcm = nullptr;
+    ASSERT_EQ(snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, 0), 0);
+    ASSERT_EQ(
+        snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, 48000, 1, 100000),
+        0);
+    const std::vector<std::int16_t> samples = tone();
+    const std::size_t written = leadingSilence + toneFrames / 2;
+    EXPECT_EQ(snd_pcm_writei(pcm, samples.data(), written), static_cast<snd_pcm_sframes_t>(written));
+    EXPECT_EQ(snd_pcm_delay(pcm, &run.delay), 0);
+    EXPECT_EQ(snd_pcm_drop(pcm), 0);
+    EXPECT_EQ(snd_pcm_prepare(pcm), 0);
+    EXPECT_EQ(snd_pcm_writei(pcm, samples.data(), samples.size()),
+              static_cast<snd_pcm_sframes_t>(samples.size()));
+    EXPECT_EQ(snd_pcm_drain(pcm), 0);
+    snd_pcm_close(pcm);
+    std::this_thread::sleep_for(100ms);
+    recorder.stop();
+    EXPECT_EQ(recorder.errors(), "");
+    run.segments = sound_test::toneSegments(recorder.channel(0), sampleRate);
+    for (const sound_test::ToneSegment& segment : run.segments) {
+        run.found +=
+            "  at " + std::to_string(segment.start) + ", " + std::to_string(segment.length) + " samples\n";
+    }
+    run.found += "delay at the drop: " + std::to_string(run.delay) + " frames\n";
+}
+
+// A program that cuts a sound short (a newer one replaces it) drops its stream. On the hardware
+// device that ends the sound at once: what was written but not yet played is not heard.
+TEST(AlsaLoopback, DropOnTheHardwareDeviceEndsTheToneAtOnce) {
+    if (!test_support::runInAlsaVm()) {
+        return;
+    }
+    expectLoopbackCard();
+    DroppedRun run;
+    ASSERT_NO_FATAL_FAILURE(dropHalfwayThenPlayWhole("hw:Loopback,0,0", 1, run));
+    ASSERT_EQ(run.segments.size(), 2u) << run.found;
+    EXPECT_GT(run.delay, 2400) << "a dropped stream with a tenth of a second to play";
+    EXPECT_NEAR(static_cast<double>(run.segments[0].length), static_cast<double>(toneFrames / 2 - run.delay),
+                480)
+        << run.found;
+    EXPECT_NEAR(static_cast<double>(run.segments[1].length), static_cast<double>(toneFrames), 48)
+        << run.found;
+}
+
+// Through dmix a drop does not take back what dmix had already mixed ahead into its ring for the
+// client: all that was written is heard (up to the client's latency after the drop), so a program
+// on the default device that cuts a sound short keeps its latency short.
+TEST(AlsaLoopback, DropOnDmixStillPlaysWhatWasWritten) {
+    if (!test_support::runInAlsaVm()) {
+        return;
+    }
+    expectLoopbackCard();
+    DroppedRun run;
+    ASSERT_NO_FATAL_FAILURE(dropHalfwayThenPlayWhole("default", 2, run));
+    ASSERT_EQ(run.segments.size(), 2u) << run.found;
+    EXPECT_GT(run.delay, 2400) << "a dropped stream with a tenth of a second to play";
+    EXPECT_NEAR(static_cast<double>(run.segments[0].length), static_cast<double>(toneFrames / 2), 48)
+        << run.found;
+    EXPECT_NEAR(static_cast<double>(run.segments[1].length), static_cast<double>(toneFrames), 48)
+        << run.found;
+}
+
+}  // namespace
