@@ -53,6 +53,7 @@ fetch_test_kernel() {
     download=$(mktemp -d)
     $sudo mkdir -p "$cache"
     unpacked=$($sudo mktemp -d "$cache/.unpacking-XXXXXX")
+    $sudo chmod 755 "$unpacked"
     # The module list is made here, as installing the package would; and the kernel is unpacked
     # from its self-extracting image, which QEMU then starts straight away (PVH): an emulated
     # machine would take seconds to unpack it at each boot.

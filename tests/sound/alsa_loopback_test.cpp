@@ -28,11 +28,20 @@ constexpr double sampleRate = 48000;
 constexpr std::size_t toneFrames = 14400;  // 0.3 s
 constexpr double toneAmplitude = 16384;    // half of full scale
 
+constexpr std::size_t leadingSilence = 19200;   // 0.4 s
+constexpr std::size_t trailingSilence = 24000;  // 0.5 s
+
+/// Silence, the tone, and silence again, as a player's stream goes on around a sound. Each stream
+/// here starts and ends with silence longer than its ring buffer (aplay's is half a second on the
+/// hardware, dmix's 16384 frames), because what a slow machine does at those two moments is not
+/// what these tests are about: dmix's first fill of its ring, done while the ring already plays,
+/// now and then puts a few hundred frames of it at the ring's end; and a stream that ends (drained,
+/// or left to underrun) may be followed by a little of what its ring held before.
 std::vector<std::int16_t> tone() {
-    std::vector<std::int16_t> samples(toneFrames);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
+    std::vector<std::int16_t> samples(leadingSilence + toneFrames + trailingSilence);
+    for (std::size_t i = 0; i < toneFrames; ++i) {
         const double phase = 2 * std::numbers::pi * 440 * static_cast<double>(i) / sampleRate;
-        samples[i] = static_cast<std::int16_t>(std::lround(toneAmplitude * std::sin(phase)));
+        samples[leadingSilence + i] = static_cast<std::int16_t>(std::lround(toneAmplitude * std::sin(phase)));
     }
     return samples;
 }
@@ -42,10 +51,16 @@ std::string_view asBytes(const std::vector<std::int16_t>& samples) {
 }
 
 /// Each recorded stretch of sound is one of the tones played, whole: as long to the millisecond,
-/// at 440 Hz and at the level it was played at.
-void expectWholeTones(const std::vector<std::int16_t>& recording, std::size_t count) {
+/// at 440 Hz and at the level it was played at. What the player said comes with a failure.
+void expectWholeTones(const std::vector<std::int16_t>& recording, std::size_t count,
+                      const std::string& player) {
     const std::vector<sound_test::ToneSegment> segments = sound_test::toneSegments(recording, sampleRate);
-    ASSERT_EQ(segments.size(), count) << "stretches of sound recorded";
+    std::string found;
+    for (const sound_test::ToneSegment& segment : segments) {
+        found +=
+            "  at " + std::to_string(segment.start) + ", " + std::to_string(segment.length) + " samples\n";
+    }
+    ASSERT_EQ(segments.size(), count) << "stretches of sound recorded:\n" << found << player;
     for (const sound_test::ToneSegment& segment : segments) {
         EXPECT_NEAR(static_cast<double>(segment.length), static_cast<double>(toneFrames), 48)
             << "the tone at sample " << segment.start;
@@ -80,7 +95,7 @@ TEST(AlsaLoopback, ToneOnTheHardwareDeviceComesBackWhole) {
     recorder.stop();
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(recorder.errors(), "");
-    expectWholeTones(recorder.channel(0), 1);
+    expectWholeTones(recorder.channel(0), 1, played.err);
 }
 
 TEST(AlsaLoopback, ToneOnTheDefaultDeviceGoesThroughDmixWhole) {
@@ -101,13 +116,13 @@ TEST(AlsaLoopback, ToneOnTheDefaultDeviceGoesThroughDmixWhole) {
     EXPECT_NE(played.err.find("Soft volume PCM"), std::string::npos) << played.err;
     EXPECT_NE(played.err.find("Direct Stream Mixing PCM"), std::string::npos) << played.err;
     EXPECT_EQ(recorder.errors(), "");
-    expectWholeTones(recorder.channel(0), 1);
-    expectWholeTones(recorder.channel(1), 1);
+    expectWholeTones(recorder.channel(0), 1, played.err);
+    expectWholeTones(recorder.channel(1), 1, played.err);
 }
 
 // A client that stops writing (as a program does when it has nothing to play) underruns; the next
 // write says so (EPIPE), snd_pcm_prepare recovers, and the next tone plays whole. dmix must have
-// played the first tone whole and nothing of it again (its buffer is cleared behind the reading).
+// played the first tone whole and nothing of it again.
 TEST(AlsaLoopback, ClientUnderrunOnDmixThenPrepareKeepsBothTonesWhole) {
     if (!test_support::runInAlsaVm()) {
         return;
@@ -138,13 +153,92 @@ TEST(AlsaLoopback, ClientUnderrunOnDmixThenPrepareKeepsBothTonesWhole) {
     recorder.stop();
     EXPECT_EQ(recorder.errors(), "");
     const std::vector<std::int16_t> recording = recorder.channel(0);
-    expectWholeTones(recording, 2);
+    expectWholeTones(recording, 2, "");
     const std::vector<sound_test::ToneSegment> segments = sound_test::toneSegments(recording, sampleRate);
     if (segments.size() == 2) {
-        // The writing of the first tone ended when its last buffer was still to be played.
-        EXPECT_GE(segments[1].start - segments[0].start - segments[0].length, 24000 - bufferFrames)
+        // The writing of the first tone and its silence ended when its last buffer was still to be
+        // played; then came the half second without writing, and the second stream's silence.
+        EXPECT_GE(segments[1].start - segments[0].start - segments[0].length,
+                  trailingSilence + 24000 - bufferFrames + leadingSilence)
             << "the half second without writing, less the buffer of " << bufferFrames << " frames";
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct DroppedRun {
+    std::vector<sound_test::ToneSegment> segments;
+    snd_pcm_sframes_t delay = 0;  ///< frames written but not yet played when the stream was dropped
+    std::string found;            ///< the segments, for a failure message
+};
+
+/// On the device: silence and half of the tone, snd_pcm_drop at once, snd_pcm_prepare, and the
+/// whole tone (with its silence) played to its end; what the capture side got.
+void dropHalfwayThenPlayWhole(const std::string& device, unsigned channels, DroppedRun& run) {
+    sound_test::LoopbackRecorder recorder("hw:Loopback,1,0", channels);
+    ASSERT_EQ(recorder.start(), "");
+    snd_pcm_t* pcm = nullptr;
+    ASSERT_EQ(snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, 0), 0);
+    ASSERT_EQ(
+        snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, 48000, 1, 100000),
+        0);
+    const std::vector<std::int16_t> samples = tone();
+    const std::size_t written = leadingSilence + toneFrames / 2;
+    EXPECT_EQ(snd_pcm_writei(pcm, samples.data(), written), static_cast<snd_pcm_sframes_t>(written));
+    EXPECT_EQ(snd_pcm_delay(pcm, &run.delay), 0);
+    EXPECT_EQ(snd_pcm_drop(pcm), 0);
+    EXPECT_EQ(snd_pcm_prepare(pcm), 0);
+    EXPECT_EQ(snd_pcm_writei(pcm, samples.data(), samples.size()),
+              static_cast<snd_pcm_sframes_t>(samples.size()));
+    EXPECT_EQ(snd_pcm_drain(pcm), 0);
+    snd_pcm_close(pcm);
+    std::this_thread::sleep_for(100ms);
+    recorder.stop();
+    EXPECT_EQ(recorder.errors(), "");
+    run.segments = sound_test::toneSegments(recorder.channel(0), sampleRate);
+    for (const sound_test::ToneSegment& segment : run.segments) {
+        run.found +=
+            "  at " + std::to_string(segment.start) + ", " + std::to_string(segment.length) + " samples\n";
+    }
+    run.found += "delay at the drop: " + std::to_string(run.delay) + " frames\n";
+}
+
+// A program that cuts a sound short (a newer one replaces it) drops its stream. On the hardware
+// device that ends the sound at once: what was written but not yet played is not heard.
+TEST(AlsaLoopback, DropOnTheHardwareDeviceEndsTheToneAtOnce) {
+    if (!test_support::runInAlsaVm()) {
+        return;
+    }
+    expectLoopbackCard();
+    DroppedRun run;
+    ASSERT_NO_FATAL_FAILURE(dropHalfwayThenPlayWhole("hw:Loopback,0,0", 1, run));
+    ASSERT_EQ(run.segments.size(), 2u) << run.found;
+    EXPECT_GT(run.delay, 2400) << "a dropped stream with a tenth of a second to play";
+    EXPECT_NEAR(static_cast<double>(run.segments[0].length), static_cast<double>(toneFrames / 2 - run.delay),
+                480)
+        << run.found;
+    EXPECT_NEAR(static_cast<double>(run.segments[1].length), static_cast<double>(toneFrames), 48)
+        << run.found;
+}
+
+// Through dmix a drop does not take back what dmix had already mixed ahead into its ring for the
+// client: all that was written is heard (up to the client's latency after the drop), so a program
+// on the default device that cuts a sound short keeps its latency short.
+TEST(AlsaLoopback, DropOnDmixStillPlaysWhatWasWritten) {
+    if (!test_support::runInAlsaVm()) {
+        return;
+    }
+    expectLoopbackCard();
+    DroppedRun run;
+    ASSERT_NO_FATAL_FAILURE(dropHalfwayThenPlayWhole("default", 2, run));
+    ASSERT_EQ(run.segments.size(), 2u) << run.found;
+    EXPECT_GT(run.delay, 2400) << "a dropped stream with a tenth of a second to play";
+    EXPECT_NEAR(static_cast<double>(run.segments[0].length), static_cast<double>(toneFrames / 2), 48)
+        << run.found;
+    EXPECT_NEAR(static_cast<double>(run.segments[1].length), static_cast<double>(toneFrames), 48)
+        << run.found;
 }
 
 }  // namespace

@@ -15,7 +15,13 @@
 // result this test's: passed; failed, with all the machine said; or skipped, with the reason, also
 // when no machine can be started here (no QEMU, no test kernel). Inside, it returns true at once.
 // The machine sees the host's files read-only, the test's working directory included; /tmp, /run
-// and /dev/shm are its own, and RAVIK_VM_RESULTS names a folder whose files the host can read.
+// and /dev/shm are its own; RAVIK_VM_RESULTS names a writable folder shared with the host (the
+// test's output and status are kept there), removed after the run. Of the host's environment only
+// the language, PATH, RAVIK_* and the sanitizers' options go in; SDL's audio driver is the tests'
+// dummy one there too (tests/support/test_environment.cpp), so a test of SDL on ALSA sets
+// SDL_AUDIODRIVER=alsa itself. On an emulated machine (no KVM), a stream's first fill of dmix's
+// ring and the moments after it ends depend on timing; tests/sound/alsa_loopback_test.cpp says how
+// its streams keep clear of that.
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -6,28 +6,25 @@
 // The machine is killed when it takes longer than the limit, and QEMU dies with the process that
 // started it (however that ends), so no machine outlives its test.
 
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "tests/support/alsa_vm/accelerator.h"
+#include "tests/support/alsa_vm/qemu_process.h"
 #include "tests/support/alsa_vm/shell_words.h"
 #include "tests/support/alsa_vm/test_kernel.h"
+#include "tests/support/alsa_vm/work_folder.h"
 #include "tests/support/run_program.h"
 
 #ifndef RAVIK_VM_FILES
@@ -51,29 +48,6 @@ struct Machine {
     int memoryMegabytes = 512;
     /// The whole run, boot to power-off; zero: 60 s on KVM, 180 s emulated.
     std::chrono::seconds limit{0};
-};
-
-/// The run's own folder under the temporary directory, removed with the object.
-class WorkFolder {
-  public:
-    WorkFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ravik-vm-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~WorkFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_, ignored);
-        }
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 struct MachineRun {
@@ -142,54 +116,11 @@ inline std::string findProgram(const std::string& name) {
     return "";
 }
 
-/// Starts QEMU, which is sent SIGKILL when this thread ends (PR_SET_PDEATHSIG), so that a test
-/// killed by ctest's timeout or interrupted leaves no machine running. It stays in the caller's
-/// process group, so an interrupt from the terminal reaches it too.
-inline pid_t startQemu(const std::vector<std::string>& arguments, const std::filesystem::path& log) {
-    std::vector<char*> argv;
-    for (const auto& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) {
-            ::_exit(127);
-        }
-        const int null = ::open("/dev/null", O_RDONLY);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(out, STDERR_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
-/// Waits for QEMU until the limit, then kills it; a machine that has written its status but does
-/// not power off is given a few seconds more. False when it had to be killed before the status.
-inline bool awaitQemu(pid_t pid, std::chrono::steady_clock::time_point deadline,
-                      const std::filesystem::path& statusFile) {
-    using clock = std::chrono::steady_clock;
-    std::error_code ignored;
-    for (;;) {
-        if (::waitpid(pid, nullptr, WNOHANG) == pid) {
-            return true;
-        }
-        if (std::filesystem::exists(statusFile, ignored) &&
-            deadline > clock::now() + std::chrono::seconds(5)) {
-            deadline = clock::now() + std::chrono::seconds(5);
-        }
-        if (clock::now() >= deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-            return std::filesystem::exists(statusFile, ignored);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+/// The machine's processors; RAVIK_VM_CPUS overrides them, to try a test on more.
+inline int cpuCount(const Machine& machine) {
+    const char* chosen = std::getenv("RAVIK_VM_CPUS");
+    const int count = chosen != nullptr ? std::atoi(chosen) : 0;
+    return count > 0 ? count : machine.cpus;
 }
 
 inline std::string commandScript(const Command& command) {
@@ -255,39 +186,22 @@ inline MachineRun runInMachine(const Command& command, const Machine& machine) {
     std::ofstream(results / "command.sh") << detail::commandScript(inside);
 
     const bool kvm = accelerator.name == "kvm";
-    const std::vector<std::string> arguments{
-        qemu,
-        "-nodefaults",
-        "-no-user-config",
-        "-display",
-        "none",
-        "-no-reboot",
-        "-accel",
-        accelerator.name,
-        "-cpu",
-        kvm ? "host" : "max",
-        "-smp",
-        std::to_string(machine.cpus),
-        "-m",
-        std::to_string(machine.memoryMegabytes),
-        "-kernel",
-        kernel.kernel.image().string(),
-        "-initrd",
-        (work.path() / "initramfs").string(),
-        "-append",
-        "console=ttyS0 quiet panic=-1",
-        "-chardev",
-        "file,id=console,path=" + qemuOptionValue((work.path() / "console.log").string()),
-        "-serial",
-        "chardev:console",
-        "-fsdev",
-        "local,id=hostroot,path=/,security_model=none,readonly=on,multidevs=remap",
-        "-device",
-        "virtio-9p-pci,fsdev=hostroot,mount_tag=hostroot",
-        "-fsdev",
-        "local,id=results,security_model=none,path=" + qemuOptionValue(results.string()),
-        "-device",
-        "virtio-9p-pci,fsdev=results,mount_tag=results"};
+    std::vector<std::string> arguments{qemu,       "-nodefaults", "-no-user-config",
+                                       "-display", "none",        "-no-reboot"};
+    const auto add = [&arguments](std::initializer_list<std::string> words) {
+        arguments.insert(arguments.end(), words);
+    };
+    add({"-accel", accelerator.name, "-cpu", kvm ? "host" : "max"});
+    add({"-smp", std::to_string(detail::cpuCount(machine)), "-m", std::to_string(machine.memoryMegabytes)});
+    add({"-kernel", kernel.kernel.image().string(), "-initrd", (work.path() / "initramfs").string()});
+    add({"-append", "console=ttyS0 quiet panic=-1"});
+    add({"-chardev", "file,id=console,path=" + qemuOptionValue((work.path() / "console.log").string()),
+         "-serial", "chardev:console"});
+    // The host's root, read-only; multidevs=remap keeps inode numbers apart across its mounts.
+    add({"-fsdev", "local,id=hostroot,path=/,security_model=none,readonly=on,multidevs=remap", "-device",
+         "virtio-9p-pci,fsdev=hostroot,mount_tag=hostroot"});
+    add({"-fsdev", "local,id=results,security_model=none,path=" + qemuOptionValue(results.string()),
+         "-device", "virtio-9p-pci,fsdev=results,mount_tag=results"});
     const seconds limit = machine.limit.count() > 0 ? machine.limit : seconds(kvm ? 60 : 180);
     const pid_t pid = detail::startQemu(arguments, work.path() / "qemu.log");
     if (pid < 0) {

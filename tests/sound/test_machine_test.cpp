@@ -1,0 +1,58 @@
+// The virtual machine the ALSA tests run in (tests/support/alsa_vm/virtual_machine.h): a command
+// gets its arguments, environment and folder, sees the host's files read-only under the test
+// kernel, hands back its output, status and files; and one that never ends is killed at the limit.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/support/alsa_vm/virtual_machine.h"
+#include "tests/support/scratch_directory.h"
+
+namespace {
+
+using test_support::vm::Command;
+using test_support::vm::Machine;
+using test_support::vm::MachineRun;
+
+TEST(TestMachine, RunsTheCommandInTheHostsFilesUnderTheTestKernel) {
+    Command command;
+    command.arguments = {
+        "/bin/sh", "-c",
+        "pwd; printf '%s\\n' \"$WORDS\"; uname -r; echo complaint >&2\n"
+        "test -r /usr/share/alsa/alsa.conf && echo host-files\n"
+        "touch /usr/ravik-vm-probe 2>/dev/null && echo root-writable || echo root-read-only\n"
+        "echo left > \"$RAVIK_VM_RESULTS/left.txt\"; exit 3"};
+    command.workingDirectory = "/usr/share";
+    command.environment = {{"PATH", "/usr/bin:/bin"}, {"WORDS", "it's \"quoted\", $HOME; `not run`"}};
+    const MachineRun run = test_support::vm::runInMachine(command, Machine{});
+    if (!run.unavailable.empty()) {
+        GTEST_SKIP() << run.unavailable;
+    }
+    ASSERT_EQ(run.failure, "") << run.report();
+    EXPECT_EQ(run.status, 3) << run.report();
+    EXPECT_EQ(run.out, "/usr/share\nit's \"quoted\", $HOME; `not run`\n" +
+                           test_support::vm::findTestKernel().kernel.version +
+                           "\nhost-files\nroot-read-only\n")
+        << run.report();
+    EXPECT_EQ(run.err, "complaint\n");
+    EXPECT_EQ(test_support::readFile(run.results() / "left.txt"), "left\n");
+}
+
+TEST(TestMachine, ACommandThatDoesNotEndIsKilledAtTheLimit) {
+    Command command;
+    command.arguments = {"/bin/sleep", "600"};
+    Machine machine;
+    machine.limit = std::chrono::seconds(8);
+    const auto started = std::chrono::steady_clock::now();
+    const MachineRun run = test_support::vm::runInMachine(command, machine);
+    if (!run.unavailable.empty()) {
+        GTEST_SKIP() << run.unavailable;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(18));
+    EXPECT_NE(run.failure.find("within 8 s"), std::string::npos) << run.report();
+    EXPECT_EQ(run.status, -1);
+}
+
+}  // namespace
