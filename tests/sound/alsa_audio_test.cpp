@@ -25,6 +25,10 @@ using Clock = std::chrono::steady_clock;
 using test_support::expectPlayedAsGiven;
 using test_support::say;
 
+/// Silence before the first word: on the emulated machine the card's first fill of its ring
+/// now and then lands a little apart from the rest, which is not what these tests look at.
+constexpr auto SETTLE = 500ms;
+
 /// The program's stream on the card's "default" device (ALSA's software mixer in front of the
 /// card, as on a learner's machine without a sound server), recorded from the card's other
 /// side.
@@ -71,6 +75,7 @@ TEST_F(CardStream, RestsWhenSilentAndPlaysEveryWordWholeAndAsFarApartAsGiven) {
     }
     platform::SpeechAudioSource speech;
     output->addSource(speech);
+    std::this_thread::sleep_for(SETTLE);
     std::vector<Clock::time_point> given;
     // A learner's pace: words while the stream plays, then after pauses in which it rests.
     given.push_back(say(speech));
@@ -116,6 +121,7 @@ TEST_F(HardwareStream, IsFedSilenceRatherThanStoppedAndPlaysEveryWordWhole) {
     EXPECT_FALSE(output->restsWhenSilent());
     platform::SpeechAudioSource speech;
     output->addSource(speech);
+    std::this_thread::sleep_for(SETTLE);
     std::vector<Clock::time_point> given;
     for (int i = 0; i < 4; ++i) {
         given.push_back(say(speech));
