@@ -33,7 +33,6 @@
 #include "program_run.h"
 #include "tests/support/alsa_vm/virtual_machine.h"
 #include "tests/support/private_pulse_server.h"
-#include "tests/support/raw_audio.h"
 #include "x_session.h"
 
 namespace {
@@ -501,50 +500,43 @@ void espeakCommand() {
     printFigure("espeak-cli-key-to-audible-median-ms", times);
 }
 
-/// Whether the last `span` of what the server's sink played is silent, and whether anything
-/// before it was heard.
-std::pair<bool, bool> playedTail(const std::filesystem::path& recording, std::size_t span) {
-    const std::vector<float> samples = test_support::readFloats(recording);
-    const auto audible = [](float s) { return std::fabs(s) >= bench::AUDIBLE_LEVEL; };
-    if (samples.size() < span) {
-        return {false, false};
-    }
-    const auto tail = samples.end() - static_cast<std::ptrdiff_t>(span);
-    return {std::none_of(tail, samples.end(), audible), std::any_of(samples.begin(), tail, audible)};
-}
-
-/// Idle CPU where most desktops play: through a real PulseAudio server of the benchmark's own
-/// (its own folder and socket, a sink that plays nowhere, recorded from its monitor to tell when
-/// the program has fallen silent), in free practice once the practice message has ended.
+/// Where most desktops play: through a real PulseAudio server of the benchmark's own (its own
+/// folder and socket, a sink that plays nowhere), heard from that sink's monitor, handed over by
+/// parec every millisecond. The times include the server's way from the program's stream through
+/// the sink to its monitor, which a sound card's own buffer would replace.
 void throughPulseAudio(Bench& bench) {
     test_support::PrivatePulseServer pulse;
     if (!pulse.failure().empty()) {
         std::printf("pulse-idle-cpu-percent: n/a (%s)\n", pulse.failure().c_str());
         return;
     }
-    pulse.startRecording();
+    AudioTap tap(bench.scratch / "pulse.fifo", SampleFormat::Float32, RAVIK_RATE);
+    pulse.startRecording(tap.path(), 1);
     std::vector<std::string> env{"DISPLAY=" + bench.x.displayName(),
                                  "WAYLAND_DISPLAY=", "SPEECHD_ADDRESS=" + bench.noSpeechd(),
                                  "SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + pulse.address()};
     ProgramRun run(bench.program, bench.data, env);
-    if (!bench.x.attach("RAVIK", 10s)) {
-        std::printf("pulse-idle-cpu-percent: n/a (the program opened no window)\n");
+    if (!bench.x.attach("RAVIK", 10s) || !tap.waitAudible(0, 10s)) {
+        std::printf("pulse-idle-cpu-percent: n/a (the program opened no window or was not heard)\n");
         return;
     }
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(300ms);
+    const std::size_t before = tap.size();
     tapKey(bench.x, XK_1);
-    const auto start = Clock::now();
-    bool silent = false;
-    while (!silent && Clock::now() - start < 30s) {
-        std::this_thread::sleep_for(200ms);
-        const auto [tailSilent, heard] = playedTail(pulse.recordingPath(), RAVIK_RATE / 2);
-        silent = tailSilent && heard;
-    }
-    bench.x.detach();
-    if (!silent) {
-        std::printf("pulse-idle-cpu-percent: n/a (nothing was heard, or it never fell silent)\n");
+    const auto message = tap.waitAudible(before, 5s);
+    if (!message || !tap.waitSilence(message->first, 400ms, 30s)) {
+        std::printf("pulse-idle-cpu-percent: n/a (no practice message heard)\n");
+        bench.x.detach();
         return;
     }
+    const KeyFigures keys = pressKeys(bench.x, tap, KEY_RUNS / 2, false);
+    printFigure("pulse-key-to-audible-median-ms", keys.audible);
+    const KeyFigures paused = pressKeys(bench.x, tap, PAUSE_RUNS / 2, false, LEARNER_PAUSE);
+    printFigure("pulse-key-to-audible-after-pause-median-ms", paused.audible);
+    bench.x.detach();
+    tap.waitSilence(tap.size(), 500ms, 10s);
+    // Past the second of silence after which the stream rests.
+    std::this_thread::sleep_for(1500ms);
     const double cpuBefore = run.cpuSeconds();
     const auto idleStart = Clock::now();
     std::this_thread::sleep_for(IDLE_TIME);

@@ -38,7 +38,11 @@ class AudioMixer final : public SoundListener {
     /// Audio thread: the mix has been silent for IDLE_AFTER_SAMPLES, no source holds sound,
     /// and nobody has called wake() since the last look. A wake resets the silence.
     bool idle() noexcept;
+    /// How many of the last samples mixed were silent (up to IDLE_AFTER_SAMPLES). On the audio
+    /// thread, or wherever mix is kept from running at the same time.
+    std::size_t trailingSilence() const noexcept { return silentSamples_; }
     /// Any thread: whether wake() has been called since idle() last looked.
+
     bool wakeRequested() const noexcept { return wakeRequested_.load(); }
     /// Any thread: a source was given sound, or someone watches the output's progress. Tells
     /// the listener set (the output), on the caller's thread.

@@ -2,6 +2,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <span>
@@ -18,6 +19,8 @@ constexpr auto CONNECT_TIMEOUT = std::chrono::seconds(1);
 /// already have passed by the time the sound arrives (the first milliseconds of every word
 /// after a pause were lost when it went exactly there).
 constexpr std::int64_t RESUME_MARGIN_BYTES = 256 * sizeof(float);
+/// Written at least, over queued silence, where the server may have asked for nothing yet.
+constexpr std::size_t SEEK_WRITE_BYTES = 256 * sizeof(float);
 
 /// Holds the threaded mainloop's lock for a scope; never taken on the mainloop's own thread.
 class LoopLock {
@@ -248,7 +251,7 @@ void PulseAudioOutput::lose() {
 }
 
 void PulseAudioOutput::soundGiven() noexcept {
-    if (!paused_.load() || lost_.load()) {
+    if (lost_.load()) {
         return;
     }
     const LoopLock lock(loop_);
@@ -258,6 +261,11 @@ void PulseAudioOutput::soundGiven() noexcept {
         // stream has run dry, the server reading past everything written: the sound goes just
         // ahead of where it reads, not behind it (where old samples would be heard again).
         write(pa_stream_writable_size(stream_), From::ReadPosition);
+    } else if (mixer_.trailingSilence() >= QUEUED_SAMPLES + RESUME_MARGIN_BYTES / sizeof(float)) {
+        // Playing, with nothing but silence queued (a key pressed a moment after the last
+        // sound): the sound goes just ahead of where the server reads, over the silence, not
+        // after all 21 ms of it. The server then asks for the rest at once.
+        write(std::max(pa_stream_writable_size(stream_), SEEK_WRITE_BYTES), From::ReadPosition);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -150,6 +151,44 @@ TEST(PulseAudioOutput, PlaysOnTheSinkNamedByNameOrDescriptionAndRefusesOneTheSer
     for (const auto& run : runs) {
         EXPECT_EQ(run.length, test_support::WORD_SAMPLES);
     }
+}
+
+TEST_F(ServerStream, AWordAMomentAfterTheLastGoesOverTheQueuedSilenceAsAfterAPause) {
+    // A key a moment after the last sound: the stream still plays, 21 ms of silence queued.
+    // The word is heard as soon after it was given as one after a pause, not after that
+    // silence.
+    platform::SpeechAudioSource speech;
+    output->addSource(speech);
+    std::vector<Clock::time_point> given;
+    std::vector<bool> afterPause;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(waitUntilPaused());
+        given.push_back(say(speech));
+        afterPause.push_back(true);
+        std::this_thread::sleep_for(300ms);
+        given.push_back(say(speech));
+        afterPause.push_back(false);
+    }
+    std::this_thread::sleep_for(300ms);
+    output->removeSource(speech);
+    output.reset();
+    pulse.stopRecording();
+    const std::vector<float> played = test_support::readFloats(pulse.recordingPath());
+    expectPlayedAsGiven(played, given);
+    const auto runs = platform::soundRuns(played);
+    ASSERT_EQ(runs.size(), given.size());
+    // Each word's lag behind its giving, against the first's; the sink's clock and this one
+    // run at the same pace.
+    std::vector<double> pausedLags;
+    std::vector<double> playingLags;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const double playedAt = static_cast<double>(runs[i].start - runs[0].start) / 48000.0;
+        const double lag = playedAt - std::chrono::duration<double>(given[i] - given[0]).count();
+        (afterPause[i] ? pausedLags : playingLags).push_back(lag * 1000.0);
+    }
+    std::sort(pausedLags.begin(), pausedLags.end());
+    std::sort(playingLags.begin(), playingLags.end());
+    EXPECT_LT(playingLags[1] - pausedLags[1], 5.0) << "a word while the stream plays waits behind its queue";
 }
 
 TEST_F(ServerStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {

@@ -85,11 +85,13 @@ class PrivatePulseServer {
         }
     }
 
-    /// Records what the sink plays, as 48 kHz mono float, until stopRecording.
-    void startRecording() {
-        recorder_ = spawn({"/usr/bin/parec", "--server=" + address(), "-d", "ravik.monitor", "--raw",
-                           "--format=float32le", "--rate=48000", "--channels=1", "--latency-msec=10"},
-                          recordingPath(), dir_ / "recorder.log");
+    /// Records what the sink plays, as 48 kHz mono float, until stopRecording: into
+    /// recordingPath(), or into the file or FIFO given, handed over every latencyMs.
+    void startRecording(const std::filesystem::path& into = {}, int latencyMs = 10) {
+        recorder_ = spawn(
+            {"/usr/bin/parec", "--server=" + address(), "-d", "ravik.monitor", "--raw", "--format=float32le",
+             "--rate=48000", "--channels=1", "--latency-msec=" + std::to_string(latencyMs)},
+            into.empty() ? recordingPath() : into, dir_ / "recorder.log");
     }
     void stopRecording() { end(recorder_); }
     std::filesystem::path recordingPath() const { return dir_ / "played.raw"; }
