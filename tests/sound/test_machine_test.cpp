@@ -3,8 +3,11 @@
 // kernel, hands back its output, status and files; and one that never ends is killed at the limit.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/alsa_vm/virtual_machine.h"
@@ -38,6 +41,29 @@ TEST(TestMachine, RunsTheCommandInTheHostsFilesUnderTheTestKernel) {
         << run.report();
     EXPECT_EQ(run.err, "complaint\n");
     EXPECT_EQ(test_support::readFile(run.results() / "left.txt"), "left\n");
+}
+
+TEST(TestMachine, AProgramAndFolderInTheHostsTmpAreSeenThereThoughTheMachinesTmpIsItsOwn) {
+    // As when the project is checked out under /tmp: the test binary and its folder lie there.
+    char pattern[] = "/tmp/ravik-vm-checkout-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path checkout = pattern;
+    std::filesystem::create_directories(checkout / "build");
+    const std::filesystem::path program = checkout / "build" / "probe.sh";
+    std::ofstream(program) << "#!/bin/sh\npwd; cat ../marker; touch /tmp/writable && echo tmp-writable\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    std::ofstream(checkout / "marker") << "seen\n";
+    Command command;
+    command.arguments = {program.string()};
+    command.workingDirectory = checkout / "build";
+    command.environment = {{"PATH", "/usr/bin:/bin"}};
+    const MachineRun run = test_support::vm::runInMachine(command, Machine{});
+    std::filesystem::remove_all(checkout);
+    if (!run.unavailable.empty()) {
+        GTEST_SKIP() << run.unavailable;
+    }
+    ASSERT_EQ(run.failure, "") << run.report();
+    EXPECT_EQ(run.out, (checkout / "build").string() + "\nseen\ntmp-writable\n") << run.report();
 }
 
 TEST(TestMachine, ACommandThatDoesNotEndIsKilledAtTheLimit) {

@@ -138,6 +138,33 @@ inline std::string commandScript(const Command& command) {
     return script + "\n";
 }
 
+/// The folders of the host's /tmp and /run that the command needs (where its program lies and
+/// where it runs): the machine has a /tmp and a /run of its own, which would hide them. Each is
+/// the folder right beneath /tmp or /run, so that a checkout there is seen whole.
+inline std::vector<std::filesystem::path> hiddenHostFolders(const Command& command) {
+    std::vector<std::filesystem::path> folders;
+    std::vector<std::filesystem::path> needed{command.workingDirectory};
+    if (!command.arguments.empty()) {
+        needed.push_back(std::filesystem::path(command.arguments.front()).parent_path());
+    }
+    for (const auto& path : needed) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::weakly_canonical(path, error);
+        auto part = absolute.begin();
+        if (error || part == absolute.end() || ++part == absolute.end()) {
+            continue;
+        }
+        const std::filesystem::path top = *part;
+        if ((top == "tmp" || top == "run") && ++part != absolute.end()) {
+            const std::filesystem::path folder = std::filesystem::path("/") / top / *part;
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+                folders.push_back(folder);
+            }
+        }
+    }
+    return folders;
+}
+
 }  // namespace detail
 
 inline MachineRun runInMachine(const Command& command, const Machine& machine) {
@@ -181,6 +208,12 @@ inline MachineRun runInMachine(const Command& command, const Machine& machine) {
         return run;
     }
     std::ofstream(results / "vm.conf") << "results_dir=" << shellQuoted(results.string()) << "\n";
+    {
+        std::ofstream keep(results / "keep");
+        for (const auto& folder : detail::hiddenHostFolders(command)) {
+            keep << folder.string() << "\n";
+        }
+    }
     Command inside = command;
     inside.environment.emplace_back("RAVIK_VM_RESULTS", results.string());
     std::ofstream(results / "command.sh") << detail::commandScript(inside);
