@@ -568,6 +568,35 @@ double idleCpuPercent(Bench& bench, ProgramRun& run, AudioTap& tap) {
            std::chrono::duration<double>(Clock::now() - idleStart).count();
 }
 
+/// The length, in samples, of each key's name as heard, every key after a learner's pause of
+/// 2.5 s (long enough for an output to rest in between); 0 for a name not heard.
+std::vector<std::size_t> keyNameLengths(Bench& bench, AudioTap& tap) {
+    std::vector<std::size_t> lengths;
+    if (!bench.x.attach("RAVIK", 10s)) {
+        return lengths;
+    }
+    for (const unsigned long keysym : {XK_a, XK_s, XK_d, XK_f, XK_a, XK_s}) {
+        std::this_thread::sleep_for(2500ms);
+        const std::size_t before = tap.size();
+        tapKey(bench.x, keysym);
+        const auto heard = tap.waitAudible(before, 5s);
+        if (!heard || !tap.waitSilence(heard->first, END_OF_SOUND, 10s)) {
+            lengths.push_back(0);
+            continue;
+        }
+        const std::vector<float> sound = tap.samples(heard->first, tap.size());
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < sound.size(); ++i) {
+            if (std::fabs(sound[i]) >= bench::AUDIBLE_LEVEL) {
+                last = i;
+            }
+        }
+        lengths.push_back(last + 1);
+    }
+    bench.x.detach();
+    return lengths;
+}
+
 void printPercent(const char* name, double percent) {
     if (percent < 0) {
         std::printf("%s: n/a (the program was not heard, or never fell silent)\n", name);
@@ -595,6 +624,7 @@ bool cardPlaying() {
 /// no sound server runs, heard from the card's capture side; and beside it the same program
 /// fed silence all the time, through SDL's disk driver, in the same machine.
 void insideTheMachine(Bench& bench) {
+    std::vector<std::size_t> onCard;
     {
         std::vector<std::string> env{"DISPLAY=" + bench.x.displayName(),
                                      "WAYLAND_DISPLAY=", "SPEECHD_ADDRESS=" + bench.noSpeechd(),
@@ -609,10 +639,21 @@ void insideTheMachine(Bench& bench) {
                                "-r", std::to_string(RAVIK_RATE), "-t", "raw", tap.path().string()},
                               false);
         printPercent("alsa-idle-cpu-percent", idleCpuPercent(bench, run, tap));
+        onCard = keyNameLengths(bench, tap);
     }
     AudioTap tap(bench.scratch / "disk.fifo", SampleFormat::Float32, RAVIK_RATE);
     ProgramRun run(bench.program, bench.data, bench.environment(&tap, bench.noSpeechd()));
     printPercent("alsa-machine-sdl-disk-idle-cpu-percent", idleCpuPercent(bench, run, tap));
+    const std::vector<std::size_t> onDisk = keyNameLengths(bench, tap);
+    // Each name as long on the card, woken from its rest, as SDL's disk driver wrote it (within
+    // the millisecond to which the start of a sound can be told).
+    std::size_t whole = 0;
+    for (std::size_t i = 0; i < std::min(onCard.size(), onDisk.size()); ++i) {
+        const auto apart = static_cast<long>(onCard[i]) - static_cast<long>(onDisk[i]);
+        whole += onCard[i] > 0 && std::labs(apart) <= RAVIK_RATE / 1000 ? 1 : 0;
+    }
+    std::printf("alsa-key-names-heard-whole-after-pauses: %zu of %zu\n", whole, onDisk.size());
+    std::fflush(stdout);
 }
 
 /// The sound card driven through ALSA, where no sound server runs. This machine has no sound

@@ -51,8 +51,10 @@ int AlsaAudioOutput::newEventFd() {
     return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
-std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(const std::string& deviceName, std::string& whyNot) {
+std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(const std::string& deviceName, std::string& whyNot,
+                                                       std::size_t leadSamples) {
     std::unique_ptr<AlsaAudioOutput> output(new AlsaAudioOutput());
+    output->lead_ = std::clamp(leadSamples, BLOCK_SAMPLES, MAX_LEAD_SAMPLES);
     if (output->wakes_.get() < 0) {
         whyNot = "no eventfd";
         return nullptr;
@@ -117,7 +119,7 @@ bool AlsaAudioOutput::configure(std::string& whyNot) {
     // wakes a stopped stream is heard at once, and the card does not run dry just after it
     // starts (it did, started with a single block, behind ALSA's software mixer).
     if (error >= 0) {
-        error = snd_pcm_sw_params_set_start_threshold(pcm_, software, LEAD_SAMPLES);
+        error = snd_pcm_sw_params_set_start_threshold(pcm_, software, lead_);
     }
     if (error >= 0) {
         error = snd_pcm_sw_params(pcm_, software);
@@ -149,6 +151,21 @@ void AlsaAudioOutput::run() {
             lose();
             return;
         }
+    }
+}
+
+void AlsaAudioOutput::takeBackQueuedSilence() {
+    // Everything queued is silence (all that was mixed since the oldest of it was silent): it
+    // is taken back to a margin ahead of where the card reads, and the sound just given goes
+    // there, not after all of the lead.
+    // Asked where the card reads now, so that no more than is still queued is taken back.
+    if (snd_pcm_avail(pcm_) < 0) {
+        return;
+    }
+    const snd_pcm_sframes_t queued = snd_pcm_rewindable(pcm_);
+    const auto margin = static_cast<snd_pcm_sframes_t>(REWIND_MARGIN_SAMPLES);
+    if (queued > margin && mixer_.trailingSilence() >= static_cast<std::size_t>(queued)) {
+        snd_pcm_rewind(pcm_, static_cast<snd_pcm_uframes_t>(queued - margin));
     }
 }
 
@@ -186,6 +203,7 @@ bool AlsaAudioOutput::topUp() {
             written += static_cast<std::size_t>(done);
         }
         blocksWritten_.fetch_add(1);
+        onlySilenceQueued_.store(mixer_.trailingSilence() >= queued + BLOCK_SAMPLES);
     }
 }
 
@@ -240,6 +258,7 @@ bool AlsaAudioOutput::sleepABlock() {
     const timespec block{.tv_sec = 0, .tv_nsec = BLOCK_NS};
     if (::ppoll(&wake, 1, &block, nullptr) > 0) {
         takeWakes(wakes_.get());
+        takeBackQueuedSilence();
     }
     return true;
 }
@@ -253,7 +272,8 @@ void AlsaAudioOutput::lose() {
 }
 
 void AlsaAudioOutput::soundGiven() noexcept {
-    if (resting_.exchange(false)) {
+    // The thread is woken when it rests, and when it may put the sound over queued silence.
+    if (resting_.exchange(false) || onlySilenceQueued_.exchange(false)) {
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t told = ::write(wakes_.get(), &one, sizeof one);
     }

@@ -32,19 +32,27 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     /// Samples the thread mixes at a time, waking once a block while sound plays: 5.3 ms, as
     /// for SDL's device.
     static constexpr std::size_t BLOCK_SAMPLES = 256;
-    /// What is kept queued ahead of the card while sound plays: two blocks, as SDL keeps, so a
-    /// key's name waits 5 to 11 ms. The device's own buffer is larger (behind ALSA's software
-    /// mixer it is at least 43 ms); kept full, every word would wait for all of it.
-    static constexpr std::size_t LEAD_SAMPLES = 2 * BLOCK_SAMPLES;
+    /// What is kept queued ahead of the card while sound plays: three blocks (16 ms), a margin
+    /// a busy machine keeps, the thread not being a real-time one. A sound given while only
+    /// silence is queued goes over it (below), so a key's name does not wait for the lead. The
+    /// device's own buffer is larger (behind ALSA's software mixer at least 43 ms); kept full,
+    /// every word would wait for all of it.
+    static constexpr std::size_t LEAD_SAMPLES = 3 * BLOCK_SAMPLES;
     /// The most the lead grows to, a block for every time the thread was late and the card ran
     /// dry: 43 ms.
     static constexpr std::size_t MAX_LEAD_SAMPLES = 8 * BLOCK_SAMPLES;
+    /// Sound given while only silence is queued goes this far ahead of where the card reads,
+    /// over the silence: 5.3 ms, not the whole lead.
+    static constexpr std::size_t REWIND_MARGIN_SAMPLES = BLOCK_SAMPLES;
     /// The device buffer asked for: room for the largest lead.
     static constexpr std::size_t BUFFER_SAMPLES = 16 * BLOCK_SAMPLES;
 
     /// Opens the named ALSA device ("default" when empty); null, with ALSA's reason in whyNot,
     /// when it cannot be opened for 48 kHz mono float (through ALSA's own conversions).
-    static std::unique_ptr<AlsaAudioOutput> open(const std::string& deviceName, std::string& whyNot);
+    /// leadSamples: what to keep queued from the start (tests on an emulated machine, whose
+    /// clock moves in jumps of 4 ms, keep more).
+    static std::unique_ptr<AlsaAudioOutput> open(const std::string& deviceName, std::string& whyNot,
+                                                 std::size_t leadSamples = LEAD_SAMPLES);
     ~AlsaAudioOutput() override;
     AlsaAudioOutput(const AlsaAudioOutput&) = delete;
     AlsaAudioOutput& operator=(const AlsaAudioOutput&) = delete;
@@ -81,6 +89,8 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     bool wakeUp();
     /// Sleeps for a block's time, or until a wake or closing comes.
     bool sleepABlock();
+    /// Takes queued silence back, up to a margin, for the sound just given.
+    void takeBackQueuedSilence();
     void lose();
     void soundGiven() noexcept override;
 
@@ -93,6 +103,7 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     std::size_t lead_ = LEAD_SAMPLES;             // audio thread
     bool restsWhenSilent_ = true;                 // set once, before the thread starts
     std::atomic<bool> resting_{false};
+    std::atomic<bool> onlySilenceQueued_{false};  ///< all that is queued is silence
     std::atomic<bool> closing_{false};
     std::atomic<std::uint64_t> rests_{0};
     std::atomic<std::uint64_t> underruns_{0};

@@ -28,6 +28,11 @@ using test_support::say;
 /// Silence before the first word: on the emulated machine the card's first fill of its ring
 /// now and then lands a little apart from the rest, which is not what these tests look at.
 constexpr auto SETTLE = 500ms;
+/// The emulated machine's clock moves in jumps of a jiffy (4 ms), and its threads run late now
+/// and then: with the program's own lead the card ran dry inside a word about once in a dozen
+/// runs there. What these tests look at (rests, wakes, whole words, sound over queued silence)
+/// is the same with a larger one.
+constexpr std::size_t EMULATED_LEAD = platform::AlsaAudioOutput::MAX_LEAD_SAMPLES;
 
 /// The program's stream on the card's "default" device (ALSA's software mixer in front of the
 /// card, as on a learner's machine without a sound server), recorded from the card's other
@@ -43,7 +48,7 @@ class CardStream : public testing::Test {
         const std::string notRecording = recorder.start();
         ASSERT_TRUE(notRecording.empty()) << notRecording;
         std::string whyNot;
-        output = platform::AlsaAudioOutput::open(deviceName(), whyNot);
+        output = platform::AlsaAudioOutput::open(deviceName(), whyNot, EMULATED_LEAD);
         ASSERT_NE(output, nullptr) << whyNot;
     }
     virtual std::string deviceName() const { return {}; }
@@ -105,6 +110,35 @@ TEST_F(CardStream, RestsWhenSilentAndPlaysEveryWordWholeAndAsFarApartAsGiven) {
         EXPECT_LT(taken, 500ms);
     }
     expectPlayedAsGiven(played(), given);
+}
+
+TEST_F(CardStream, AWordAMomentAfterTheLastGoesOverTheQueuedSilenceAsAfterARest) {
+    if (!test_support::runInAlsaVm()) {
+        return;
+    }
+    // A key a moment after the last sound: the stream still plays, its lead of silence queued.
+    // The word is heard as soon after it was given as one after a rest, not after the lead.
+    platform::SpeechAudioSource speech;
+    output->addSource(speech);
+    std::this_thread::sleep_for(SETTLE);
+    std::vector<Clock::time_point> given;
+    std::vector<bool> afterRest;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(waitUntilResting());
+        given.push_back(say(speech));
+        afterRest.push_back(true);
+        std::this_thread::sleep_for(300ms);
+        given.push_back(say(speech));
+        afterRest.push_back(false);
+    }
+    std::this_thread::sleep_for(300ms);
+    output->removeSource(speech);
+    output.reset();
+    recorder.stop();
+    expectPlayedAsGiven(played(), given);
+    const double extra = test_support::extraLagMs(played(), given, afterRest);
+    RecordProperty("extra_lag_ms", std::to_string(extra));
+    EXPECT_LT(extra, 8.0) << "a word while the stream plays waits behind its lead";
 }
 
 /// The card's own hardware device, named as a user names it, with no software mixer in front.

@@ -175,20 +175,8 @@ TEST_F(ServerStream, AWordAMomentAfterTheLastGoesOverTheQueuedSilenceAsAfterAPau
     pulse.stopRecording();
     const std::vector<float> played = test_support::readFloats(pulse.recordingPath());
     expectPlayedAsGiven(played, given);
-    const auto runs = platform::soundRuns(played);
-    ASSERT_EQ(runs.size(), given.size());
-    // Each word's lag behind its giving, against the first's; the sink's clock and this one
-    // run at the same pace.
-    std::vector<double> pausedLags;
-    std::vector<double> playingLags;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const double playedAt = static_cast<double>(runs[i].start - runs[0].start) / 48000.0;
-        const double lag = playedAt - std::chrono::duration<double>(given[i] - given[0]).count();
-        (afterPause[i] ? pausedLags : playingLags).push_back(lag * 1000.0);
-    }
-    std::sort(pausedLags.begin(), pausedLags.end());
-    std::sort(playingLags.begin(), playingLags.end());
-    EXPECT_LT(playingLags[1] - pausedLags[1], 5.0) << "a word while the stream plays waits behind its queue";
+    EXPECT_LT(test_support::extraLagMs(played, given, afterPause), 5.0)
+        << "a word while the stream plays waits behind its queue";
 }
 
 TEST_F(ServerStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {

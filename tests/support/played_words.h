@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -50,6 +51,27 @@ inline void expectPlayedAsGiven(const std::vector<float>& played,
             EXPECT_NEAR(playedApart, givenApart, 0.05) << "word " << i << " came late";
         }
     }
+}
+
+/// How much later than the words given after a pause the others were heard after being given
+/// (each word's lag against the first word's: the soonest of the others against the median of
+/// those after a pause), in ms. The device's clock and this one run at the same pace.
+inline double extraLagMs(const std::vector<float>& played, const std::vector<WordClock::time_point>& given,
+                         const std::vector<bool>& afterPause) {
+    const auto runs = platform::soundRuns(played);
+    std::vector<double> pausedLags;
+    std::vector<double> otherLags;
+    for (std::size_t i = 0; i < runs.size() && i < given.size(); ++i) {
+        const double playedAt = static_cast<double>(runs[i].start - runs[0].start) / 48000.0;
+        const double lag = playedAt - std::chrono::duration<double>(given[i] - given[0]).count();
+        (afterPause[i] ? pausedLags : otherLags).push_back(lag * 1000.0);
+    }
+    if (pausedLags.empty() || otherLags.empty()) {
+        return 0.0;
+    }
+    std::sort(pausedLags.begin(), pausedLags.end());
+    std::sort(otherLags.begin(), otherLags.end());
+    return otherLags.front() - pausedLags[pausedLags.size() / 2];
 }
 
 }  // namespace test_support
