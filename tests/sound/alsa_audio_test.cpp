@@ -121,22 +121,13 @@ TEST_F(CardStream, AWordAMomentAfterTheLastGoesOverTheQueuedSilenceAsAfterARest)
     platform::SpeechAudioSource speech;
     output->addSource(speech);
     std::this_thread::sleep_for(SETTLE);
-    std::vector<Clock::time_point> given;
-    std::vector<bool> afterRest;
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(waitUntilResting());
-        given.push_back(say(speech));
-        afterRest.push_back(true);
-        std::this_thread::sleep_for(300ms);
-        given.push_back(say(speech));
-        afterRest.push_back(false);
-    }
-    std::this_thread::sleep_for(300ms);
+    const auto words =
+        test_support::giveWordsAfterPausesAndAMomentAfter(speech, [this] { return waitUntilResting(); });
     output->removeSource(speech);
     output.reset();
     recorder.stop();
-    expectPlayedAsGiven(played(), given);
-    const double extra = test_support::extraLagMs(played(), given, afterRest);
+    expectPlayedAsGiven(played(), words.given);
+    const double extra = test_support::extraLagMs(played(), words.given, words.afterPause);
     RecordProperty("extra_lag_ms", std::to_string(extra));
     EXPECT_LT(extra, 8.0) << "a word while the stream plays waits behind its lead";
 }

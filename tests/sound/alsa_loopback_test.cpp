@@ -81,21 +81,43 @@ test_support::ProgramRun aplay(const std::string& device, const std::string& fil
         "/usr/bin/aplay", {"-v", "-D", device, "-t", "raw", "-f", "S16_LE", "-r", "48000", "-c", "1", file});
 }
 
+/// The tone played by aplay on the device, and the card's other side recorded meanwhile with
+/// that many channels.
+struct TonePlayed {
+    test_support::ProgramRun played;
+    std::vector<std::vector<std::int16_t>> channels;
+    std::string recorderErrors;
+};
+
+TonePlayed playTone(const std::string& device, unsigned channels) {
+    const test_support::ScratchDirectory scratch("ravik-alsa");
+    scratch.write("tone.raw", asBytes(tone()));
+    sound_test::LoopbackRecorder recorder("hw:Loopback,1,0", channels);
+    TonePlayed result;
+    const std::string notRecording = recorder.start();
+    EXPECT_EQ(notRecording, "");
+    if (!notRecording.empty()) {
+        return result;
+    }
+    result.played = aplay(device, "tone.raw");
+    std::this_thread::sleep_for(100ms);
+    recorder.stop();
+    for (unsigned channel = 0; channel < channels; ++channel) {
+        result.channels.push_back(recorder.channel(channel));
+    }
+    result.recorderErrors = recorder.errors();
+    return result;
+}
+
 TEST(AlsaLoopback, ToneOnTheHardwareDeviceComesBackWhole) {
     if (!test_support::runInAlsaVm()) {
         return;
     }
     expectLoopbackCard();
-    const test_support::ScratchDirectory scratch("ravik-alsa");
-    scratch.write("tone.raw", asBytes(tone()));
-    sound_test::LoopbackRecorder recorder("hw:Loopback,1,0", 1);
-    ASSERT_EQ(recorder.start(), "");
-    const test_support::ProgramRun played = aplay("hw:Loopback,0,0", "tone.raw");
-    std::this_thread::sleep_for(100ms);
-    recorder.stop();
-    ASSERT_EQ(played.status, 0) << played.err;
-    EXPECT_EQ(recorder.errors(), "");
-    expectWholeTones(recorder.channel(0), 1, played.err);
+    const TonePlayed tone = playTone("hw:Loopback,0,0", 1);
+    ASSERT_EQ(tone.played.status, 0) << tone.played.err;
+    EXPECT_EQ(tone.recorderErrors, "");
+    expectWholeTones(tone.channels.at(0), 1, tone.played.err);
 }
 
 TEST(AlsaLoopback, ToneOnTheDefaultDeviceGoesThroughDmixWhole) {
@@ -103,21 +125,15 @@ TEST(AlsaLoopback, ToneOnTheDefaultDeviceGoesThroughDmixWhole) {
         return;
     }
     expectLoopbackCard();
-    const test_support::ScratchDirectory scratch("ravik-alsa");
-    scratch.write("tone.raw", asBytes(tone()));
     // dmix mixes into two channels, and the mono tone is sent to both.
-    sound_test::LoopbackRecorder recorder("hw:Loopback,1,0", 2);
-    ASSERT_EQ(recorder.start(), "");
-    const test_support::ProgramRun played = aplay("default", "tone.raw");
-    std::this_thread::sleep_for(100ms);
-    recorder.stop();
-    ASSERT_EQ(played.status, 0) << played.err;
+    const TonePlayed tone = playTone("default", 2);
+    ASSERT_EQ(tone.played.status, 0) << tone.played.err;
     // aplay -v shows the chain of plugins on standard error.
-    EXPECT_NE(played.err.find("Soft volume PCM"), std::string::npos) << played.err;
-    EXPECT_NE(played.err.find("Direct Stream Mixing PCM"), std::string::npos) << played.err;
-    EXPECT_EQ(recorder.errors(), "");
-    expectWholeTones(recorder.channel(0), 1, played.err);
-    expectWholeTones(recorder.channel(1), 1, played.err);
+    EXPECT_NE(tone.played.err.find("Soft volume PCM"), std::string::npos) << tone.played.err;
+    EXPECT_NE(tone.played.err.find("Direct Stream Mixing PCM"), std::string::npos) << tone.played.err;
+    EXPECT_EQ(tone.recorderErrors, "");
+    expectWholeTones(tone.channels.at(0), 1, tone.played.err);
+    expectWholeTones(tone.channels.at(1), 1, tone.played.err);
 }
 
 // A client that stops writing (as a program does when it has nothing to play) underruns; the next

@@ -159,23 +159,14 @@ TEST_F(ServerStream, AWordAMomentAfterTheLastGoesOverTheQueuedSilenceAsAfterAPau
     // silence.
     platform::SpeechAudioSource speech;
     output->addSource(speech);
-    std::vector<Clock::time_point> given;
-    std::vector<bool> afterPause;
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(waitUntilPaused());
-        given.push_back(say(speech));
-        afterPause.push_back(true);
-        std::this_thread::sleep_for(300ms);
-        given.push_back(say(speech));
-        afterPause.push_back(false);
-    }
-    std::this_thread::sleep_for(300ms);
+    const auto words =
+        test_support::giveWordsAfterPausesAndAMomentAfter(speech, [this] { return waitUntilPaused(); });
     output->removeSource(speech);
     output.reset();
     pulse.stopRecording();
     const std::vector<float> played = test_support::readFloats(pulse.recordingPath());
-    expectPlayedAsGiven(played, given);
-    EXPECT_LT(test_support::extraLagMs(played, given, afterPause), 5.0)
+    expectPlayedAsGiven(played, words.given);
+    EXPECT_LT(test_support::extraLagMs(played, words.given, words.afterPause), 5.0)
         << "a word while the stream plays waits behind its queue";
 }
 

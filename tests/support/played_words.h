@@ -53,6 +53,29 @@ inline void expectPlayedAsGiven(const std::vector<float>& played,
     }
 }
 
+/// Words given in pairs: one once the output has gone quiet (waitUntilQuiet, false when it
+/// never did), another a moment after it, while the output still plays silence.
+struct WordsGiven {
+    std::vector<WordClock::time_point> given;
+    std::vector<bool> afterPause;
+};
+
+template <typename WaitUntilQuiet>
+WordsGiven giveWordsAfterPausesAndAMomentAfter(platform::SpeechAudioSource& speech,
+                                               WaitUntilQuiet waitUntilQuiet, int pairs = 3) {
+    WordsGiven words;
+    for (int i = 0; i < pairs; ++i) {
+        EXPECT_TRUE(waitUntilQuiet()) << "the output never went quiet";
+        words.given.push_back(say(speech));
+        words.afterPause.push_back(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        words.given.push_back(say(speech));
+        words.afterPause.push_back(false);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // played out
+    return words;
+}
+
 /// How much later than the words given after a pause the others were heard after being given
 /// (each word's lag against the first word's: the soonest of the others against the median of
 /// those after a pause), in ms. The device's clock and this one run at the same pace.
