@@ -575,13 +575,19 @@ std::vector<std::size_t> keyNameLengths(Bench& bench, AudioTap& tap) {
     if (!bench.x.attach("RAVIK", 10s)) {
         return lengths;
     }
-    for (const unsigned long keysym : {XK_a, XK_s, XK_d, XK_f, XK_a, XK_s}) {
+    // The first key after the idle measure is not counted: what it says depends on how long
+    // the program has waited.
+    bool first = true;
+    for (const unsigned long keysym : {XK_g, XK_a, XK_s, XK_d, XK_f, XK_a, XK_s}) {
         std::this_thread::sleep_for(2500ms);
         const std::size_t before = tap.size();
         tapKey(bench.x, keysym);
         const auto heard = tap.waitAudible(before, 5s);
         if (!heard || !tap.waitSilence(heard->first, END_OF_SOUND, 10s)) {
-            lengths.push_back(0);
+            if (!first) {
+                lengths.push_back(0);
+            }
+            first = false;
             continue;
         }
         const std::vector<float> sound = tap.samples(heard->first, tap.size());
@@ -591,7 +597,10 @@ std::vector<std::size_t> keyNameLengths(Bench& bench, AudioTap& tap) {
                 last = i;
             }
         }
-        lengths.push_back(last + 1);
+        if (!first) {
+            lengths.push_back(last + 1);
+        }
+        first = false;
     }
     bench.x.detach();
     return lengths;
