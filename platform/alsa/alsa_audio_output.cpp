@@ -249,7 +249,18 @@ bool AlsaAudioOutput::wakeUp() {
         ::poll(&wake, 1, -1);
         takeWakes(wakes_.get());
     }
-    return closing_.load() || snd_pcm_prepare(pcm_) >= 0;
+    if (closing_.load()) {
+        return true;
+    }
+    if (snd_pcm_prepare(pcm_) < 0) {
+        return false;
+    }
+    // The stream starts where the card reads at that moment (behind ALSA's software mixer, at
+    // exactly that frame), and the card may have read past it before the first frames are
+    // there: a block of silence goes first, so that what is lost of it is silence, not the
+    // beginning of the word.
+    const snd_pcm_sframes_t written = snd_pcm_writei(pcm_, leadIn_.data(), leadIn_.size());
+    return written >= 0 || recover(written);
 }
 
 bool AlsaAudioOutput::sleepABlock() {

@@ -42,7 +42,8 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     /// dry: 43 ms.
     static constexpr std::size_t MAX_LEAD_SAMPLES = 8 * BLOCK_SAMPLES;
     /// Sound given while only silence is queued goes this far ahead of where the card reads,
-    /// over the silence: 5.3 ms, not the whole lead.
+    /// over the silence: 5.3 ms, not the whole lead. A stream started again after a rest
+    /// begins with as much silence.
     static constexpr std::size_t REWIND_MARGIN_SAMPLES = BLOCK_SAMPLES;
     /// The device buffer asked for: room for the largest lead.
     static constexpr std::size_t BUFFER_SAMPLES = 16 * BLOCK_SAMPLES;
@@ -99,9 +100,10 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     static int newEventFd();
     FileDescriptor wakes_{newEventFd()};  ///< an eventfd: a wake while resting, and closing
     std::vector<float> block_ = std::vector<float>(BLOCK_SAMPLES);
-    std::size_t bufferSamples_ = BUFFER_SAMPLES;  // audio thread, once open
-    std::size_t lead_ = LEAD_SAMPLES;             // audio thread
-    bool restsWhenSilent_ = true;                 // set once, before the thread starts
+    const std::vector<float> leadIn_ = std::vector<float>(REWIND_MARGIN_SAMPLES);  ///< silence
+    std::size_t bufferSamples_ = BUFFER_SAMPLES;                                   // audio thread, once open
+    std::size_t lead_ = LEAD_SAMPLES;                                              // audio thread
+    bool restsWhenSilent_ = true;  // set once, before the thread starts
     std::atomic<bool> resting_{false};
     std::atomic<bool> onlySilenceQueued_{false};  ///< all that is queued is silence
     std::atomic<bool> closing_{false};

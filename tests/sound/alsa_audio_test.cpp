@@ -53,6 +53,19 @@ class CardStream : public testing::Test {
     }
     virtual std::string deviceName() const { return {}; }
 
+    /// Closes the stream, keeping how often the card ran dry.
+    void closeOutput() {
+        ranDry = output->underruns();
+        output.reset();
+    }
+
+    /// The words as the card played them; a failure says how often the card ran dry (which
+    /// breaks a word when it happens inside one).
+    void expectPlayedOnTheCard(const std::vector<Clock::time_point>& given) const {
+        SCOPED_TRACE("the card ran dry " + std::to_string(ranDry) + " times");
+        expectPlayedAsGiven(played(), given);
+    }
+
     /// What the card played, as the program's float samples.
     std::vector<float> played() const {
         std::vector<float> samples;
@@ -72,6 +85,7 @@ class CardStream : public testing::Test {
 
     sound_test::LoopbackRecorder recorder{"hw:Loopback,1,0", 2};
     std::unique_ptr<platform::AlsaAudioOutput> output;
+    std::uint64_t ranDry = 0;
 };
 
 TEST_F(CardStream, RestsWhenSilentAndPlaysEveryWordWholeAndAsFarApartAsGiven) {
@@ -100,16 +114,13 @@ TEST_F(CardStream, RestsWhenSilentAndPlaysEveryWordWholeAndAsFarApartAsGiven) {
     std::this_thread::sleep_for(300ms);  // played out
     output->removeSource(speech);
     EXPECT_GE(output->rests(), 3u);
-    // A card run dry in silence is not heard, and the emulated machine's clock is rough; one
-    // inside a word breaks it, which the recording shows.
-    RecordProperty("underruns", static_cast<int>(output->underruns()));
-    output.reset();
+    closeOutput();
     recorder.stop();
     // Woken as the word was given: taken in about its own 100 ms.
     for (const auto taken : takenAfter) {
         EXPECT_LT(taken, 500ms);
     }
-    expectPlayedAsGiven(played(), given);
+    expectPlayedOnTheCard(given);
 }
 
 TEST_F(CardStream, AWordAMomentAfterTheLastGoesOverTheQueuedSilenceAsAfterARest) {
@@ -124,9 +135,9 @@ TEST_F(CardStream, AWordAMomentAfterTheLastGoesOverTheQueuedSilenceAsAfterARest)
     const auto words =
         test_support::giveWordsAfterPausesAndAMomentAfter(speech, [this] { return waitUntilResting(); });
     output->removeSource(speech);
-    output.reset();
+    closeOutput();
     recorder.stop();
-    expectPlayedAsGiven(played(), words.given);
+    expectPlayedOnTheCard(words.given);
     const double extra = test_support::extraLagMs(played(), words.given, words.afterPause);
     RecordProperty("extra_lag_ms", std::to_string(extra));
     EXPECT_LT(extra, 8.0) << "a word while the stream plays waits behind its lead";
@@ -155,9 +166,9 @@ TEST_F(HardwareStream, IsFedSilenceRatherThanStoppedAndPlaysEveryWordWhole) {
     output->removeSource(speech);
     EXPECT_EQ(output->rests(), 0u);
     EXPECT_FALSE(output->resting());
-    output.reset();
+    closeOutput();
     recorder.stop();
-    expectPlayedAsGiven(played(), given);
+    expectPlayedOnTheCard(given);
 }
 
 TEST_F(CardStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {
