@@ -137,6 +137,8 @@ TEST(PulseAudioOutput, PlaysOnTheSinkNamedByNameOrDescriptionAndRefusesOneTheSer
         auto output = platform::PulseAudioOutput::connect(whyNot, called);
         ASSERT_NE(output, nullptr) << called << ": " << whyNot;
         output->addSource(speech);
+        // A new stream on a sink that plays nowhere takes a moment to be pulled at its pace.
+        std::this_thread::sleep_for(300ms);
         given.push_back(say(speech));
         std::this_thread::sleep_for(300ms);
         given.push_back(say(speech));
