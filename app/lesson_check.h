@@ -14,6 +14,7 @@
 #include "app/challenge_kind.h"
 #include "app/key_name_table.h"
 #include "app/question_file.h"
+#include "keyboard/keyboard_profile.h"
 
 namespace lesson_check {
 
@@ -100,27 +101,37 @@ struct Report {
 /// カナ lock on for the kana challenge and off for the others, CAPS either way, any of SHIFT,
 /// CTRL and GRPH held. A key in the table is announced by its name, any other key by the
 /// character it types.
-std::vector<std::string> answerableNames(const KeyNameTable& table, ChallengeKind kind);
+/// keyboard: the learner's keyboard, whose keys and locks make the names (a keyboard without a
+/// カナ lock types no kana, so no kana question is answerable on it).
+std::vector<std::string> answerableNames(
+    const KeyNameTable& table, ChallengeKind kind,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 
 /// Whether Shift with some key stops practice and challenges with this table.
-bool hasWayOut(const KeyNameTable& table);
+bool hasWayOut(const KeyNameTable& table, const keyboard::KeyboardProfile& keyboard =
+                                              keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 
 /// Loads and checks a key-name table file.
-void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Report& report);
+void checkKeyNames(
+    const std::filesystem::path& file, KeyNameTable& table, Report& report,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 
 /// Checks a question file of a kind against a loaded key-name table. Gives the file as read,
 /// or nothing when it could not be.
 /// Tells, for each question no key answers that is the label of a key in ravik.dat (its second
 /// token, "ESC", "f1", in any case or width), the name that key is announced by.
-void explainKeyLabels(const KeyNameTable& table, Report& report);
+void explainKeyLabels(
+    const KeyNameTable& table, Report& report,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 
 /// Tells, for each question no key answers, when ravik.dat names it in a record after the place
 /// where loading stopped (a comment line at the top stops it at once).
 void explainNamesNotLoaded(const std::filesystem::path& keyNamesFile, const KeyNameTable& table,
                            Report& report);
 
-std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
-                                              const KeyNameTable& table, Report& report);
+std::optional<QuestionFile> checkQuestionFile(
+    const std::filesystem::path& file, ChallengeKind kind, const KeyNameTable& table, Report& report,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 /// The same with the names of answerableNames already at hand (sorted).
 std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
                                               const std::vector<std::string>& answerable, Report& report);
@@ -143,6 +154,9 @@ struct CheckedLine {
     std::size_t line;
     std::string text;  ///< Shift JIS
 };
-Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedLine>* spokenLines = nullptr);
+/// On a keyboard without a カナ lock a folder without kana lessons is complete.
+Report checkDataFolder(
+    const std::filesystem::path& folder, std::vector<CheckedLine>* spokenLines = nullptr,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 
 }  // namespace lesson_check

@@ -79,25 +79,40 @@ struct PanelStyle {
     std::optional<Colours> colours;
 };
 
-/// One indicator panel below the key panel: where it stands (before the offset), what it shows
-/// and what it says as it appears (nothing for the locks).
+/// One indicator panel below the key panel: where it stands (before the offset).
 struct ModifierPanelStyle {
     std::int16_t left;
     std::int16_t top;
-    std::string_view drawn;
-    std::string_view spoken;
 };
 
 constexpr std::int16_t MODIFIER_PANEL_WIDTH = 90;
 constexpr std::int16_t MODIFIER_PANEL_HEIGHT = 40;
 
-const std::array<ModifierPanelStyle, 5> MODIFIER_PANELS{{
-    {320, 250, texts::SHIFT_PANEL_TEXT, texts::SHIFT_SPOKEN},
-    {420, 250, texts::CTRL_PANEL_TEXT, texts::CTRL_SPOKEN},
-    {520, 250, texts::GRPH_PANEL_TEXT, texts::GRPH_SPOKEN},
-    {320, 300, texts::CAPS_PANEL_TEXT, {}},
-    {420, 300, texts::KANA_PANEL_TEXT, {}},
+constexpr std::array<ModifierPanelStyle, 5> MODIFIER_PANELS{{
+    {320, 250},
+    {420, 250},
+    {520, 250},
+    {320, 300},
+    {420, 300},
 }};
+
+/// What a modifier panel shows and says as it appears, in the keyboard's own words (the locks
+/// say nothing).
+keyboard::ModifierWords modifierWords(ModifierPanel panel, const keyboard::KeyboardProfile& keyboard) {
+    switch (panel) {
+        case ModifierPanel::SHIFT:
+            return keyboard.shiftWords();
+        case ModifierPanel::CTRL:
+            return keyboard.ctrlWords();
+        case ModifierPanel::GRPH:
+            return keyboard.altWords();
+        case ModifierPanel::CAPS:
+            return {keyboard.capsPanelText(), {}};
+        case ModifierPanel::KANA:
+            return {keyboard.kanaPanelText(), {}};
+    }
+    return {};
+}
 
 std::int16_t shifted(std::int16_t x, std::int16_t offset) {
     return static_cast<std::int16_t>(x - offset);
@@ -154,6 +169,11 @@ bool Panels::confirmLevelReset() {
     }
     showMessage(texts::RESET_KEPT_TEXT, texts::RESET_KEPT_SPOKEN);
     return false;
+}
+
+void Panels::sayNoKanaLock() {
+    const keyboard::ModifierWords message = keyboard::noKanaLockMessage();
+    showMessage(message.drawn, message.spoken);
 }
 
 void Panels::sayKanaLockIsOn() {
@@ -213,9 +233,10 @@ void Panels::showModifierPanel(ModifierPanel panel) {
                              static_cast<std::int16_t>(style.top + MODIFIER_PANEL_HEIGHT)},
                             2,
                             paletteFor(colours_).key};
-    fill(modifierPanels[index], placed, style.drawn);
-    if (!style.spoken.empty()) {
-        speak(style.spoken);
+    const keyboard::ModifierWords words = modifierWords(panel, keyboard_);
+    fill(modifierPanels[index], placed, words.drawn);
+    if (!words.spoken.empty()) {
+        speak(words.spoken);
     }
 }
 

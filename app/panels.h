@@ -12,12 +12,16 @@
 #include "app/console.h"
 #include "app/key_view.h"
 #include "display/zoom_box.h"
+#include "keyboard/keyboard_profile.h"
 #include "settings/settings.h"
 
 class Panels final : public ChallengeView, public KeyView {
   public:
-    explicit Panels(Console& console, settings::ColourSet colours = settings::ColourSet::Classic)
-        : console_(console), colours_(colours) {}
+    /// keyboard: whose words the modifier panels show and say (Grph on the PC-9801, Alt on a PC).
+    explicit Panels(Console& console, settings::ColourSet colours = settings::ColourSet::Classic,
+                    const keyboard::KeyboardProfile& keyboard =
+                        keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98))
+        : console_(console), colours_(colours), keyboard_(keyboard) {}
 
     void showTitle() override;
     using ChallengeView::showMessage;
@@ -31,6 +35,8 @@ class Panels final : public ChallengeView, public KeyView {
     bool confirmLevelReset();
     /// Says that the kana lock is on and should be switched off, for a menu key that typed kana.
     void sayKanaLockIsOn();
+    /// Shows and says that this keyboard has no カナ lock, so there is no kana challenge on it.
+    void sayNoKanaLock();
     /// The closing panel: shown and spoken, then the way out is told, until ESC.
     void showEnding();
     /// The farewell panel, tune and speech; ends on any key typed after it appeared.
@@ -63,6 +69,7 @@ class Panels final : public ChallengeView, public KeyView {
 
     Console& console_;
     settings::ColourSet colours_;
+    const keyboard::KeyboardProfile& keyboard_;
     Slot titlePanel;
     Slot messagePanel;
     Slot menuPanel;

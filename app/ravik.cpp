@@ -8,14 +8,33 @@
 #include "sound/tune.h"
 #include "speech/speak.h"
 
+namespace {
+
+platform::KeyboardKind keyboardOf(settings::KeyboardChoice choice) {
+    switch (choice) {
+        case settings::KeyboardChoice::Jis:
+            return platform::KeyboardKind::JIS;
+        case settings::KeyboardChoice::Us:
+            return platform::KeyboardKind::US;
+        case settings::KeyboardChoice::Auto:
+        case settings::KeyboardChoice::Pc98:
+            break;
+    }
+    return platform::KeyboardKind::PC98;
+}
+
+}  // namespace
+
 Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std::ostream& diagnostics)
     : console_(machine.keys),
-      panels_(console_, settings.colours),
-      announcer_(machine.keys, panels_, keyNames_),
+      panels_(console_, settings.colours, keyboard::KeyboardProfile::of(keyboardOf(settings.keyboard))),
+      announcer_(machine.keys, panels_, keyNames_,
+                 keyboard::KeyboardProfile::of(keyboardOf(settings.keyboard))),
       recorder_(machine.clock, announcer_, saveFailures_),
       learner_(settings.learner),
       challenge_(panels_, announcer_, levels_, machine.clock, diagnostics),
-      clock_(machine.clock) {
+      clock_(machine.clock),
+      keyboard_(keyboard::KeyboardProfile::of(keyboardOf(settings.keyboard))) {
     levels_.reportFailuresTo(saveFailures_);
     challenge_.setObserver(&recorder_);
     challenge_.setAnswerListener(machine.answers);
@@ -53,7 +72,7 @@ void Ravik::run(std::string_view startPath) {
     // Without a table every key is announced by its fallback text.
     keyNames_.loadKeyNames();
     // What would stop a learner goes to ravik.log for the teacher, and is told in one message.
-    runStartupCheck(panels_, clock_);
+    runStartupCheck(panels_, clock_, keyboard_);
     learner_.begin(console_, levels_, recorder_, saveFailures_);
 
     for (;;) {
@@ -67,6 +86,11 @@ void Ravik::run(std::string_view startPath) {
                 kind = KIND_ALPHABET;
                 break;
             case '3':
+                // A keyboard without a カナ lock cannot type a kana question's answer.
+                if (!keyboard_.hasKanaLock()) {
+                    panels_.sayNoKanaLock();
+                    continue;
+                }
                 kind = KIND_KANA;
                 break;
             case '4':

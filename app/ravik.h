@@ -14,6 +14,7 @@
 #include "app/level_store.h"
 #include "app/panels.h"
 #include "app/save_failure_report.h"
+#include "keyboard/keyboard_profile.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
 
@@ -22,9 +23,9 @@ constexpr std::uint8_t PROGRESS_SUMMARY_KEY = '6';
 
 class Ravik {
   public:
-    /// settings: the colour set of every panel and the learner this program keeps the progress
-    /// of. diagnostics: where faults the learner is told about are also reported for whoever
-    /// looks after the installation.
+    /// settings: the colour set of every panel, the learner this program keeps the progress
+    /// of, and the learner's keyboard (auto is the PC-9801 keyboard here: main resolves it). diagnostics:
+    /// where faults the learner is told about are also reported for whoever looks after the installation.
     explicit Ravik(platform::Machine& machine, const settings::Settings& settings = {},
                    std::ostream& diagnostics = std::cerr);
 
@@ -46,4 +47,5 @@ class Ravik {
     LearnerSession learner_;
     Challenge challenge_;
     platform::CalendarClock& clock_;
+    const keyboard::KeyboardProfile& keyboard_;
 };

@@ -86,9 +86,16 @@ constexpr std::array<std::pair<std::string_view, ColourSet>, 2> COLOUR_SETS{{
     {"high-contrast", ColourSet::HighContrast},
 }};
 
+constexpr std::array<std::pair<std::string_view, KeyboardChoice>, 4> KEYBOARDS{{
+    {"auto", KeyboardChoice::Auto},
+    {"pc98", KeyboardChoice::Pc98},
+    {"jis", KeyboardChoice::Jis},
+    {"us", KeyboardChoice::Us},
+}};
+
 const Settings DEFAULTS{};
 
-const std::array<SettingEntry, 11> ENTRIES{{
+const std::array<SettingEntry, 12> ENTRIES{{
     {"speech", "voice", "--voice", "auto|builtin|speechd|none",
      trLater("who speaks: speech-dispatcher when it runs, else the built-in voice (auto)"),
      trLater("auto, builtin, speechd or none"),
@@ -157,6 +164,11 @@ const std::array<SettingEntry, 11> ENTRIES{{
          return value.has_value();
      },
      [](Settings& s) { s.braille = DEFAULTS.braille; }},
+    {"keyboard", "profile", "--keyboard", "auto|pc98|jis|us",
+     trLater("the learner's keyboard: the desktop's layout, else the PC-9801 keyboard (auto)"),
+     trLater("auto, pc98, jis or us"),
+     [](Settings& s, std::string_view t) { return assignNamed(s.keyboard, t, KEYBOARDS); },
+     [](Settings& s) { s.keyboard = DEFAULTS.keyboard; }},
 }};
 
 }  // namespace

@@ -14,6 +14,10 @@ enum class WindowMode { Windowed, Fullscreen };
 /// Classic keeps the program's own colours; HighContrast gives every text at least 7:1.
 enum class ColourSet { Classic, HighContrast };
 
+/// The keyboard the learner owns: the desktop's layout (auto: jp is the JIS keyboard, us the US
+/// one, else or without X the PC-9801 keyboard), or the one named.
+enum class KeyboardChoice { Auto, Pc98, Jis, Us };
+
 struct Settings {
     Voice voice = Voice::Auto;
     /// −100 … 100, 0 the voice's normal speed (speech-dispatcher's own scale). Unset: the
@@ -35,6 +39,7 @@ struct Settings {
     std::string learner;
     /// Braille on a running BrlAPI server.
     bool braille = true;
+    KeyboardChoice keyboard = KeyboardChoice::Auto;
 };
 
 }  // namespace settings
