@@ -1,7 +1,12 @@
 #include "programs/ravik/data_folder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <system_error>
+
+#include "platform/atomic_file.h"
 
 #include "cli/translation.h"
 
@@ -37,11 +42,17 @@ bool isSeededFile(const std::string& name) {
 }
 
 std::vector<std::string> seedDataFolder(const fs::path& shipped, const fs::path& folder) {
+    return seedDataFolder(shipped, folder, [](const std::string&) { return true; });
+}
+
+std::vector<std::string> seedDataFolder(const fs::path& shipped, const fs::path& folder,
+                                        const std::function<bool(const std::string&)>& wanted) {
     std::vector<std::string> problems;
     std::error_code error;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(shipped, error)) {
-        if (entry.is_regular_file(error) && isSeededFile(entry.path().filename().string())) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(error) && isSeededFile(name) && wanted(name)) {
             files.push_back(entry.path());
         }
     }
@@ -71,6 +82,58 @@ std::vector<std::string> seedDataFolder(const fs::path& shipped, const fs::path&
         if (!fs::copy_file(file, target, fs::copy_options::none, error)) {
             problems.push_back(cli::fillIn(tr("cannot copy %s into %s: %s"),
                                            {file.filename().string(), folder.string(), error.message()}));
+        }
+    }
+    return problems;
+}
+
+std::optional<platform::KeyboardKind> recordedKeyboard(const fs::path& folder) {
+    std::ifstream record(folder / KEYBOARD_RECORD);
+    std::string word;
+    if (!(record >> word)) {
+        return std::nullopt;
+    }
+    return platform::keyboardKindNamed(word);
+}
+
+fs::path keyboardFolder(const fs::path& dataFolder, platform::KeyboardKind keyboard) {
+    const auto recorded = recordedKeyboard(dataFolder);
+    if (recorded == keyboard || (keyboard == platform::KeyboardKind::PC98 && !recorded)) {
+        return dataFolder;
+    }
+    return dataFolder / std::string(platform::keyboardLayout(keyboard).name());
+}
+
+std::vector<std::string> seedKeyboardFolder(const fs::path& shipped, const fs::path& folder,
+                                            platform::KeyboardKind keyboard) {
+    const platform::KeyboardLayout& layout = platform::keyboardLayout(keyboard);
+    std::vector<std::string> problems;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error || !fs::is_directory(folder, error)) {
+        problems.push_back(cli::fillIn(tr("cannot make the data folder %s: %s"),
+                                       {folder.string(), error ? error.message() : std::strerror(ENOTDIR)}));
+        return problems;
+    }
+    if (keyboard == platform::KeyboardKind::PC98) {
+        problems = seedDataFolder(shipped, folder);
+    } else {
+        // The keyboard's own files first: its key names and its "other keys" lessons.
+        problems = seedDataFolder(shipped / std::string(layout.name()), folder);
+        const auto shared = [&](const std::string& name) {
+            return name == "KEYFUNC.def" || name.starts_with("RAVIKa") ||
+                   (name.starts_with("RAVIKk") && layout.hasKanaLock());
+        };
+        for (std::string& problem : seedDataFolder(shipped, folder, shared)) {
+            problems.push_back(std::move(problem));
+        }
+    }
+    if (!fs::exists(fs::symlink_status(folder / KEYBOARD_RECORD, error))) {
+        const std::string record = std::string(layout.name()) + "\n";
+        if (const auto written = platform::writeFileAtomically(folder / KEYBOARD_RECORD, record); !written) {
+            problems.push_back(cli::fillIn(tr("cannot write %s: %s"),
+                                           {(folder / KEYBOARD_RECORD).string(),
+                                            platform::describeFailure(written, tr("unknown error"))}));
         }
     }
     return problems;

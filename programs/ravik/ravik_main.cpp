@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "app/lesson_check_messages.h"
@@ -18,6 +19,8 @@
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
 #include "platform/run_state.h"
+#include "programs/ravik/chosen_keyboard.h"
+#include "programs/ravik/data_folder.h"
 #include "programs/ravik/real_machine.h"
 #include "settings/command_line.h"
 #include "settings/setting_entries.h"
@@ -78,12 +81,29 @@ int main(int argc, char** argv) {
     for (const std::string& problem : loaded.fileProblems) {
         std::fprintf(stderr, "ravik: %s\n", problem.c_str());
     }
+    // The keyboard, settled once (the launcher hands on what it settled); the folder of one
+    // keyboard's lessons and levels is never used with another keyboard.
+    settings::Settings chosen = loaded.settings;
+    const platform::KeyboardKind keyboard = chosenKeyboard(chosen.keyboard, std::getenv("DISPLAY"));
+    chosen.keyboard = choiceOf(keyboard);
+    if (const auto recorded = ravik_launcher::recordedKeyboard("."); recorded && *recorded != keyboard) {
+        const std::string folderName = std::filesystem::current_path().string();
+        const std::string recordedName(platform::keyboardLayout(*recorded).name());
+        const std::string name(platform::keyboardLayout(keyboard).name());
+        std::fprintf(
+            stderr, "ravik: %s\n",
+            cli::fillIn(tr("the data folder %s holds the lessons of the %s keyboard, not of the %s keyboard: "
+                           "start RAVIK with the ravik command, or set the keyboard to %s"),
+                        {folderName, recordedName, name, recordedName})
+                .c_str());
+        return 1;
+    }
     try {
         const platform::RunState run;
-        RealMachine hardware(loaded.settings);
+        RealMachine hardware(chosen);
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);
-        Ravik program(machine, loaded.settings);
+        Ravik program(machine, chosen);
         program.run(executablePath(argv[0]));
     } catch (const platform::PowerOff&) {
         // The window was closed: everything has been put away in order on the way here.

@@ -35,7 +35,7 @@ class RealMachine {
           speechStarting(std::async(std::launch::async,
                                     [this] { return platform::makeSpeechService(audio, userSettings); })),
           window(windowOptions(chosen)),
-          keys(window),
+          keys(window, keyboardOf(chosen.keyboard)),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
           speech(speechStarting.get()),
           braille(platform::makeBrailleOutput(chosen.braille, brailleOptions(window))) {
@@ -68,6 +68,20 @@ class RealMachine {
         platform::BrlapiConnectionOptions options;
         options.xWindowId = shownIn.xWindowId();
         return options;
+    }
+
+    /// The keyboard main settled (auto is not left by then; it would be the PC-9801's).
+    static platform::KeyboardKind keyboardOf(settings::KeyboardChoice choice) {
+        switch (choice) {
+            case settings::KeyboardChoice::Jis:
+                return platform::KeyboardKind::JIS;
+            case settings::KeyboardChoice::Us:
+                return platform::KeyboardKind::US;
+            case settings::KeyboardChoice::Auto:
+            case settings::KeyboardChoice::Pc98:
+                break;
+        }
+        return platform::KeyboardKind::PC98;
     }
 
     static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {
