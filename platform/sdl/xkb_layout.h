@@ -1,6 +1,7 @@
 #pragma once
-// The desktop's keyboard layout, as X keeps it for every client (the root window's
-// _XKB_RULES_NAMES, which setxkbmap sets): what the keyboard setting's "auto" goes by.
+// The desktop's keyboard layout, as X keeps it for every client: the first group of the keymap
+// in use (its symbols name, "pc+jp+inet(evdev)"), else the root window's _XKB_RULES_NAMES.
+// What the keyboard setting's "auto" goes by.
 
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@
 namespace platform {
 
 /// The first XKB layout of the X display ("jp", "us", …), or nothing without a display (none
-/// named, or it cannot be opened) or without the property.
+/// named, or it cannot be opened) or without a keymap that names one.
 std::optional<std::string> desktopKeyboardLayout(const char* displayName);
 
 /// The keyboard a layout name means: jp is the JIS keyboard, us the US one; nothing for the
