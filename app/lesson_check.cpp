@@ -239,6 +239,18 @@ std::string limitInHalfWidthDigits(std::string_view sjis) {
     return number ? std::to_string(number->value) : std::string{};
 }
 
+/// Says which keyboard a question cannot be answered on, where it is not the PC-9801's.
+void nameTheKeyboard(Report& report, std::size_t from, const keyboard::KeyboardProfile& keyboard) {
+    if (keyboard.kind() == platform::KeyboardKind::PC98) {
+        return;
+    }
+    for (std::size_t i = from; i < report.findings.size(); ++i) {
+        if (report.findings[i].problem == Problem::UNANSWERABLE) {
+            report.findings[i].keyboard = std::string(keyboard.name());
+        }
+    }
+}
+
 /// One key's codes with and without SHIFT or CTRL rightly share its name.
 bool sameKey(std::int16_t a, std::int16_t b) {
     const auto keyA = keyReporting(a);
@@ -344,7 +356,10 @@ void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Repor
 std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
                                               const KeyNameTable& table, Report& report,
                                               const keyboard::KeyboardProfile& keyboard) {
-    return checkQuestionFile(file, kind, answerableNames(table, kind, keyboard), report);
+    const std::size_t before = report.findings.size();
+    auto questions = checkQuestionFile(file, kind, answerableNames(table, kind, keyboard), report);
+    nameTheKeyboard(report, before, keyboard);
+    return questions;
 }
 
 std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
@@ -607,7 +622,9 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
         const std::vector<std::string> answerable = answerableNames(table, kind, keyboard);
         for (const std::int16_t level : present) {
             const std::filesystem::path file = folder / names.questionFileName(level, kind);
+            const std::size_t before = report.findings.size();
             const auto questions = checkQuestionFile(file, kind, answerable, report);
+            nameTheKeyboard(report, before, keyboard);
             if (questions && spokenLines) {
                 spokenLines->push_back({file.string(), questions->title.line, questions->title.text});
                 for (const auto& question : questions->questions) {

@@ -89,6 +89,8 @@ struct Finding {
     std::int64_t number2 = 0;
     /// UNANSWERABLE: why no key answers it, when the checker can tell.
     UnanswerableHint hint = UnanswerableHint::NONE;
+    /// UNANSWERABLE: the learner's keyboard, when it is not the PC-9801's ("jis", "us").
+    std::string keyboard;
 };
 
 struct Report {

@@ -238,6 +238,9 @@ std::string formatFinding(const Finding& finding) {
     line += severityLabel(finding.severity);
     line += ": ";
     line += message(finding);
+    if (!finding.keyboard.empty()) {
+        line += format(translate(" (on the %1$s keyboard)"), {finding.keyboard});
+    }
     return line;
 }
 
