@@ -81,12 +81,18 @@ int main(int argc, char** argv) {
     for (const std::string& problem : loaded.fileProblems) {
         std::fprintf(stderr, "ravik: %s\n", problem.c_str());
     }
-    // The keyboard, settled once (the launcher hands on what it settled); the folder of one
-    // keyboard's lessons and levels is never used with another keyboard.
+    // The keyboard, settled once. The launcher settles auto by the desktop's layout, chooses
+    // that keyboard's folder and hands the keyboard on; started directly in a folder, auto is
+    // the keyboard the folder was seeded for (a folder without a record is the PC-9801's, as are
+    // the folders of scripts and stored runs). The folder of one keyboard's lessons and levels is
+    // never used with another keyboard.
     settings::Settings chosen = loaded.settings;
-    const platform::KeyboardKind keyboard = chosenKeyboard(chosen.keyboard, std::getenv("DISPLAY"));
+    const auto recorded = ravik_launcher::recordedKeyboard(".");
+    const platform::KeyboardKind keyboard = chosen.keyboard == settings::KeyboardChoice::Auto
+                                                ? recorded.value_or(platform::KeyboardKind::PC98)
+                                                : chosenKeyboard(chosen.keyboard, nullptr);
     chosen.keyboard = choiceOf(keyboard);
-    if (const auto recorded = ravik_launcher::recordedKeyboard("."); recorded && *recorded != keyboard) {
+    if (recorded && *recorded != keyboard) {
         const std::string folderName = std::filesystem::current_path().string();
         const std::string recordedName(platform::keyboardLayout(*recorded).name());
         const std::string name(platform::keyboardLayout(keyboard).name());
