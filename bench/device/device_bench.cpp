@@ -28,6 +28,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/keyboard_layout.h"
+#include "programs/ravik/data_folder.h"
 #include "audio_tap.h"
 #include "child_process.h"
 #include "program_run.h"
@@ -234,12 +236,47 @@ std::vector<double> speechCuts(XSession& x, AudioTap& tap) {
     return cuts;
 }
 
-void builtInVoice(Bench& bench, std::size_t& blockBytes) {
+/// The same keys on the other keyboards, each in a folder seeded for it as the ravik command
+/// seeds one (the program takes the keyboard its folder records): what a key costs must not
+/// depend on the keyboard. Printed beside the PC-9801 keyboard's figure of the same run.
+void onEveryKeyboard(Bench& bench, const std::vector<double>& pc98Audible) {
+    const char* keyRuns = std::getenv("RAVIK_BENCH_KEY_RUNS");
+    double worstRatio = 0;
+    const double pc98Median = pc98Audible.empty() ? 0 : percentile(pc98Audible, 0.5);
+    for (const platform::KeyboardKind kind : {platform::KeyboardKind::JIS, platform::KeyboardKind::US}) {
+        const std::string name(platform::keyboardLayout(kind).name());
+        const std::string figure = "key-to-audible-" + name + "-median-ms";
+        Bench onKeyboard = bench;
+        onKeyboard.data = bench.scratch / ("data-" + name);
+        if (!ravik_launcher::seedKeyboardFolder(RAVIK_DATA_DIR, onKeyboard.data, kind).empty()) {
+            std::printf("%s: n/a (the folder could not be seeded)\n", figure.c_str());
+            continue;
+        }
+        AudioTap tap(bench.scratch / ("ravik-" + name + ".fifo"), SampleFormat::Float32, RAVIK_RATE);
+        PracticeSession session(onKeyboard, tap, onKeyboard.environment(&tap, onKeyboard.noSpeechd()));
+        if (session.failed) {
+            std::printf("%s: n/a (the program did not start or speak here)\n", figure.c_str());
+            continue;
+        }
+        const KeyFigures keys =
+            pressKeys(onKeyboard.x, tap, keyRuns != nullptr ? std::atoi(keyRuns) : KEY_RUNS, false);
+        printFigure(figure.c_str(), keys.audible);
+        if (!keys.audible.empty() && pc98Median > 0) {
+            worstRatio = std::max(worstRatio, percentile(keys.audible, 0.5) / pc98Median);
+        }
+    }
+    if (worstRatio > 0) {
+        std::printf("key-to-audible-keyboard-ratio: %.2f\n", worstRatio);
+    }
+}
+
+/// Gives the keys' times, which the other keyboards' are compared with.
+std::vector<double> builtInVoice(Bench& bench, std::size_t& blockBytes) {
     AudioTap tap(bench.scratch / "ravik.fifo", SampleFormat::Float32, RAVIK_RATE);
     PracticeSession session(bench, tap, bench.environment(&tap, bench.noSpeechd()));
     if (session.failed) {
         std::printf("key-to-audible-median-ms: n/a (the program did not start or speak here)\n");
-        return;
+        return {};
     }
     const char* keyRuns = std::getenv("RAVIK_BENCH_KEY_RUNS");
     const KeyFigures keys = pressKeys(bench.x, tap, keyRuns != nullptr ? std::atoi(keyRuns) : KEY_RUNS, true);
@@ -271,6 +308,7 @@ void builtInVoice(Bench& bench, std::size_t& blockBytes) {
     blockBytes = tap.typicalReadBytes();
     std::printf("audio-block-samples: %zu\n", blockBytes / sizeof(float));
     std::fflush(stdout);
+    return keys.audible;
 }
 
 void startUp(Bench& bench) {
@@ -726,7 +764,8 @@ int main(int argc, char** argv) {
             const auto wanted = [&](const char* part) { return only.empty() || only == part; };
             std::size_t blockBytes = 0;
             if (wanted("builtin")) {
-                builtInVoice(bench, blockBytes);
+                const std::vector<double> pc98Keys = builtInVoice(bench, blockBytes);
+                onEveryKeyboard(bench, pc98Keys);
             }
             if (wanted("startup")) {
                 startUp(bench);
