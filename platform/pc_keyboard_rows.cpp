@@ -121,7 +121,7 @@ constexpr std::array JIS_ROWS = {
     silent(KEY_F12, "F12"),
     plain(KEY_PAD_ENTER, "テンキー Enter", 0x0D, true),
     silent(KEY_SHIFT, "Shift"),
-    silent(KEY_CAPS, "Caps Lock"),
+    // No Caps Lock key: SHIFT with 英数 switches the CAPS lock.
     silent(KEY_KANA, "カタカナ/ひらがな"),
     silent(KEY_GRPH, "Alt"),
     silent(KEY_CTRL, "Ctrl"),

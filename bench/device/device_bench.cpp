@@ -28,11 +28,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/keyboard_layout.h"
-#include "programs/ravik/data_folder.h"
 #include "audio_tap.h"
 #include "child_process.h"
+#include "platform/keyboard_layout.h"
 #include "program_run.h"
+#include "programs/ravik/data_folder.h"
 #include "tests/support/alsa_vm/virtual_machine.h"
 #include "tests/support/private_pulse_server.h"
 #include "x_session.h"

@@ -188,7 +188,13 @@ std::string heatColour(int count, int most) {
 
 }  // namespace
 
-std::string keyboardHeatMap(const std::vector<MissedKey>& missed, std::string_view id) {
+std::string keyboardHeatMap(const std::vector<MissedKey>& missed, std::string_view id,
+                            platform::KeyboardKind keyboard) {
+    const platform::KeyboardLayout& layout = platform::keyboardLayout(keyboard);
+    const char* title =
+        keyboard == platform::KeyboardKind::JIS  ? tr("Keys most often missed on the Japanese keyboard")
+        : keyboard == platform::KeyboardKind::US ? tr("Keys most often missed on the US keyboard")
+                                                 : tr("Keys most often missed on the PC-9801 keyboard");
     constexpr double UNIT = 36;
     std::map<int, int> byCode;
     for (const auto& key : missed) {
@@ -206,9 +212,9 @@ std::string keyboardHeatMap(const std::vector<MissedKey>& missed, std::string_vi
                   static_cast<int>(KEYBOARD_HEIGHT * UNIT));
     std::string svg = "<svg class=\"keyboard\" id=\"" + sid + "\" role=\"img\" viewBox=\"" + size +
                       "\" aria-labelledby=\"" + sid + "-title\">\n<title id=\"" + sid + "-title\">" +
-                      escapeXml(tr("Keys most often missed on the PC-9801 keyboard")) + "</title>\n";
-    for (const auto& place : pc98KeyPlaces()) {
-        const auto info = platform::pc98::keyInfo(place.keyCode);
+                      escapeXml(title) + "</title>\n";
+    for (const auto& place : keyPlaces(keyboard)) {
+        const auto info = layout.keyInfo(place.keyCode);
         const std::string label = info ? std::string(info->label) : "?";
         const auto found = byCode.find(place.keyCode);
         const int count = found == byCode.end() ? 0 : found->second;
@@ -255,7 +261,8 @@ std::string keyboardHeatMap(const std::vector<MissedKey>& missed, std::string_vi
     return svg + "</svg>\n";
 }
 
-std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t madeAt) {
+std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t madeAt,
+                       platform::KeyboardKind keyboard) {
     std::string html = std::string("<!DOCTYPE html>\n<html lang=\"") + tr("en") +
                        "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" "
                        "content=\"width=device-width, initial-scale=1\">\n<title>" +
@@ -273,7 +280,7 @@ std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t mad
                 escapeXml(suggestionText(learner.next)) + "</p>\n";
         html += charts(learner, id);
         html += "<h3>" + escapeXml(tr("Keys most often missed")) + "</h3>\n" +
-                keyboardHeatMap(learner.missed, id + "-keyboard") + missedList(learner.missed);
+                keyboardHeatMap(learner.missed, id + "-keyboard", keyboard) + missedList(learner.missed);
         html += recentTable(learner.history.records);
         if (learner.history.unreadable) {
             html += "<p class=\"warning\">" +

@@ -18,6 +18,7 @@
 #include "learners/learner_folders.h"
 #include "learners/learner_name.h"
 #include "platform/atomic_file.h"
+#include "programs/ravik/data_folder.h"
 #include "programs/report/html_report.h"
 #include "programs/report/report_model.h"
 #include "programs/report/text_report.h"
@@ -134,7 +135,11 @@ int main(int argc, char** argv) {
         std::fputs(report::textReport(progress).c_str(), stdout);
     }
     if (!htmlFile.empty()) {
-        const std::string html = report::htmlReport(progress, static_cast<std::int64_t>(std::time(nullptr)));
+        // The heat map draws the keyboard the folder was seeded for (the PC-9801's without a record).
+        const platform::KeyboardKind keyboard =
+            ravik_launcher::recordedKeyboard(dataFolder).value_or(platform::KeyboardKind::PC98);
+        const std::string html =
+            report::htmlReport(progress, static_cast<std::int64_t>(std::time(nullptr)), keyboard);
         // The table goes out first: the file may be standard output by another name.
         std::fflush(stdout);
         if (htmlFile == "-") {
