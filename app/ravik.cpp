@@ -8,33 +8,17 @@
 #include "sound/tune.h"
 #include "speech/speak.h"
 
-namespace {
-
-platform::KeyboardKind keyboardOf(settings::KeyboardChoice choice) {
-    switch (choice) {
-        case settings::KeyboardChoice::Jis:
-            return platform::KeyboardKind::JIS;
-        case settings::KeyboardChoice::Us:
-            return platform::KeyboardKind::US;
-        case settings::KeyboardChoice::Auto:
-        case settings::KeyboardChoice::Pc98:
-            break;
-    }
-    return platform::KeyboardKind::PC98;
-}
-
-}  // namespace
-
 Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std::ostream& diagnostics)
     : console_(machine.keys),
-      panels_(console_, settings.colours, keyboard::KeyboardProfile::of(keyboardOf(settings.keyboard))),
+      panels_(console_, settings.colours,
+              keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))),
       announcer_(machine.keys, panels_, keyNames_,
-                 keyboard::KeyboardProfile::of(keyboardOf(settings.keyboard))),
+                 keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))),
       recorder_(machine.clock, announcer_, saveFailures_),
       learner_(settings.learner),
       challenge_(panels_, announcer_, levels_, machine.clock, diagnostics),
       clock_(machine.clock),
-      keyboard_(keyboard::KeyboardProfile::of(keyboardOf(settings.keyboard))) {
+      keyboard_(keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))) {
     levels_.reportFailuresTo(saveFailures_);
     challenge_.setObserver(&recorder_);
     challenge_.setAnswerListener(machine.answers);

@@ -88,6 +88,31 @@ std::string_view KeyboardProfile::dataSubfolder() const {
     return kind() == KeyboardKind::PC98 ? std::string_view{} : name();
 }
 
+KeyboardKind keyboardNamedBy(settings::KeyboardChoice choice) {
+    switch (choice) {
+        case settings::KeyboardChoice::Jis:
+            return KeyboardKind::JIS;
+        case settings::KeyboardChoice::Us:
+            return KeyboardKind::US;
+        case settings::KeyboardChoice::Auto:
+        case settings::KeyboardChoice::Pc98:
+            break;
+    }
+    return KeyboardKind::PC98;
+}
+
+settings::KeyboardChoice settingNaming(KeyboardKind keyboard) {
+    switch (keyboard) {
+        case KeyboardKind::PC98:
+            return settings::KeyboardChoice::Pc98;
+        case KeyboardKind::JIS:
+            return settings::KeyboardChoice::Jis;
+        case KeyboardKind::US:
+            return settings::KeyboardChoice::Us;
+    }
+    return settings::KeyboardChoice::Pc98;
+}
+
 ModifierWords noKanaLockMessage() {
     return {keyboard_texts::NO_KANA_LOCK_TEXT, keyboard_texts::NO_KANA_LOCK_SPOKEN};
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/keyboard_layout.h"
+#include "settings/settings.h"
 
 namespace keyboard {
 
@@ -71,5 +72,11 @@ class KeyboardProfile {
 
 /// Said when the kana challenge is chosen on a keyboard without a カナ lock (Shift JIS).
 ModifierWords noKanaLockMessage();
+
+/// The keyboard a setting names; auto, which whoever starts the program settles first, is the
+/// PC-9801 keyboard here.
+KeyboardKind keyboardNamedBy(settings::KeyboardChoice choice);
+/// The setting that names exactly this keyboard.
+settings::KeyboardChoice settingNaming(KeyboardKind keyboard);
 
 }  // namespace keyboard

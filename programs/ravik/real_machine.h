@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "cli/translation.h"
+#include "keyboard/keyboard_profile.h"
 #include "platform/audio/timeline_beeper.h"
 #include "platform/braille/braille_key_buffer.h"
 #include "platform/braille/braille_service.h"
@@ -35,7 +36,7 @@ class RealMachine {
           speechStarting(std::async(std::launch::async,
                                     [this] { return platform::makeSpeechService(audio, userSettings); })),
           window(windowOptions(chosen)),
-          keys(window, keyboardOf(chosen.keyboard)),
+          keys(window, keyboard::keyboardNamedBy(chosen.keyboard)),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
           speech(speechStarting.get()),
           braille(platform::makeBrailleOutput(chosen.braille, brailleOptions(window))) {
@@ -68,20 +69,6 @@ class RealMachine {
         platform::BrlapiConnectionOptions options;
         options.xWindowId = shownIn.xWindowId();
         return options;
-    }
-
-    /// The keyboard main settled (auto is not left by then; it would be the PC-9801's).
-    static platform::KeyboardKind keyboardOf(settings::KeyboardChoice choice) {
-        switch (choice) {
-            case settings::KeyboardChoice::Jis:
-                return platform::KeyboardKind::JIS;
-            case settings::KeyboardChoice::Us:
-                return platform::KeyboardKind::US;
-            case settings::KeyboardChoice::Auto:
-            case settings::KeyboardChoice::Pc98:
-                break;
-        }
-        return platform::KeyboardKind::PC98;
     }
 
     static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {

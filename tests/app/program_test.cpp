@@ -163,3 +163,38 @@ TEST_F(AppTest, LevelResetWritesOneToEveryLevelFile) {
         EXPECT_EQ(platform::readDosTextFile(name), "1") << name;
     }
 }
+
+// The kana challenge needs a カナ lock: on the US keyboard the menu says why there is none and
+// comes back; on the JIS keyboard the challenge starts with its first level's title.
+TEST_F(AppTest, TheKanaChallengeIsOfferedOnlyWhereTheKeyboardHasAKanaLock) {
+    struct Case {
+        settings::KeyboardChoice keyboard;
+        bool offered;
+    };
+    for (const Case c : {Case{settings::KeyboardChoice::Us, false}, Case{settings::KeyboardChoice::Jis, true},
+                         Case{settings::KeyboardChoice::Pc98, true}}) {
+        ScratchDirectory folder;
+        folder.copyShipped("ravik.dat");
+        folder.copyShipped("RAVIKk01.MON");
+        platform::HeadlessMachine machine;
+        machine.keys.setWaitHook([](platform::HeadlessKeyboard&) { throw KeysUsedUp{}; });
+        machine.keys.pressKey(pc98::KEY_3);
+        settings::Settings chosen;
+        chosen.keyboard = c.keyboard;
+        EXPECT_FALSE(test_support::runHeadlessProgram(machine, chosen));
+        std::vector<std::string> said;
+        for (const auto& e : machine.log.only<platform::SpeakEvent>()) {
+            said.push_back(e.sjisText);
+        }
+        const std::string why(keyboard::noKanaLockMessage().spoken);
+        const bool toldWhy = std::find(said.begin(), said.end(), why) != said.end();
+        const bool started = std::any_of(said.begin(), said.end(), [](const std::string& text) {
+            return text.find(sjis("ﾁﾄｼﾊ")) != std::string::npos;
+        });
+        EXPECT_EQ(toldWhy, !c.offered) << static_cast<int>(c.keyboard);
+        EXPECT_EQ(started, c.offered) << static_cast<int>(c.keyboard);
+        if (!c.offered) {
+            EXPECT_EQ(said.back(), std::string(texts::MENU_TEXT)) << "back at the menu";
+        }
+    }
+}

@@ -14,13 +14,10 @@ struct KeysUsedUp {};
 
 /// True when the program ended by itself, false when a wait hook threw KeysUsedUp. The service
 /// objects live for the run only, as they do around the real program's entry function.
-inline bool runHeadlessProgram(platform::HeadlessMachine& hardware,
-                               settings::ColourSet colours = settings::ColourSet::Classic) {
+inline bool runHeadlessProgram(platform::HeadlessMachine& hardware, const settings::Settings& settings) {
     const platform::RunState run;
     platform::Machine machine = hardware.machine();
     ServiceObjects services(machine);
-    settings::Settings settings;
-    settings.colours = colours;
     Ravik program(machine, settings);
     try {
         program.run("/opt/ravik/ravik");
@@ -28,6 +25,13 @@ inline bool runHeadlessProgram(platform::HeadlessMachine& hardware,
         return false;
     }
     return true;
+}
+
+inline bool runHeadlessProgram(platform::HeadlessMachine& hardware,
+                               settings::ColourSet colours = settings::ColourSet::Classic) {
+    settings::Settings settings;
+    settings.colours = colours;
+    return runHeadlessProgram(hardware, settings);
 }
 
 }  // namespace test_support
