@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -236,47 +237,56 @@ std::vector<double> speechCuts(XSession& x, AudioTap& tap) {
     return cuts;
 }
 
-/// The same keys on the other keyboards, each in a folder seeded for it as the ravik command
-/// seeds one (the program takes the keyboard its folder records): what a key costs must not
-/// depend on the keyboard. Printed beside the PC-9801 keyboard's figure of the same run.
-void onEveryKeyboard(Bench& bench, const std::vector<double>& pc98Audible) {
+/// The same keys on every keyboard, each in a folder seeded for it as the ravik command seeds
+/// one (the program takes the keyboard its folder records): what a key costs must not depend on
+/// the keyboard. The keyboards take turns, a fresh program each turn, so that a machine busier
+/// at one moment than another weighs on all alike; the ratio compares them within this run.
+void onEveryKeyboard(Bench& bench) {
+    constexpr int ROUNDS = 3;
     const char* keyRuns = std::getenv("RAVIK_BENCH_KEY_RUNS");
+    const int perRound = std::max(1, (keyRuns != nullptr ? std::atoi(keyRuns) : KEY_RUNS) / ROUNDS);
+    const platform::KeyboardKind kinds[] = {platform::KeyboardKind::PC98, platform::KeyboardKind::JIS,
+                                            platform::KeyboardKind::US};
+    std::map<platform::KeyboardKind, std::vector<double>> audible;
+    for (int round = 0; round < ROUNDS; ++round) {
+        for (const platform::KeyboardKind kind : kinds) {
+            const std::string name(platform::keyboardLayout(kind).name());
+            Bench onKeyboard = bench;
+            onKeyboard.data = bench.scratch / ("data-" + name);
+            if (!ravik_launcher::seedKeyboardFolder(RAVIK_DATA_DIR, onKeyboard.data, kind).empty()) {
+                continue;
+            }
+            AudioTap tap(bench.scratch / ("ravik-" + name + ".fifo"), SampleFormat::Float32, RAVIK_RATE);
+            PracticeSession session(onKeyboard, tap, onKeyboard.environment(&tap, onKeyboard.noSpeechd()));
+            if (session.failed) {
+                continue;
+            }
+            const KeyFigures keys = pressKeys(onKeyboard.x, tap, perRound, false);
+            audible[kind].insert(audible[kind].end(), keys.audible.begin(), keys.audible.end());
+        }
+    }
     double worstRatio = 0;
-    const double pc98Median = pc98Audible.empty() ? 0 : percentile(pc98Audible, 0.5);
-    for (const platform::KeyboardKind kind : {platform::KeyboardKind::JIS, platform::KeyboardKind::US}) {
-        const std::string name(platform::keyboardLayout(kind).name());
-        const std::string figure = "key-to-audible-" + name + "-median-ms";
-        Bench onKeyboard = bench;
-        onKeyboard.data = bench.scratch / ("data-" + name);
-        if (!ravik_launcher::seedKeyboardFolder(RAVIK_DATA_DIR, onKeyboard.data, kind).empty()) {
-            std::printf("%s: n/a (the folder could not be seeded)\n", figure.c_str());
-            continue;
-        }
-        AudioTap tap(bench.scratch / ("ravik-" + name + ".fifo"), SampleFormat::Float32, RAVIK_RATE);
-        PracticeSession session(onKeyboard, tap, onKeyboard.environment(&tap, onKeyboard.noSpeechd()));
-        if (session.failed) {
-            std::printf("%s: n/a (the program did not start or speak here)\n", figure.c_str());
-            continue;
-        }
-        const KeyFigures keys =
-            pressKeys(onKeyboard.x, tap, keyRuns != nullptr ? std::atoi(keyRuns) : KEY_RUNS, false);
-        printFigure(figure.c_str(), keys.audible);
-        if (!keys.audible.empty() && pc98Median > 0) {
-            worstRatio = std::max(worstRatio, percentile(keys.audible, 0.5) / pc98Median);
+    const std::vector<double>& pc98 = audible[platform::KeyboardKind::PC98];
+    for (const platform::KeyboardKind kind : kinds) {
+        const std::string figure =
+            "key-to-audible-" + std::string(platform::keyboardLayout(kind).name()) + "-median-ms";
+        printFigure(figure.c_str(), audible[kind]);
+        if (kind != platform::KeyboardKind::PC98 && !audible[kind].empty() && !pc98.empty()) {
+            worstRatio = std::max(worstRatio, percentile(audible[kind], 0.5) / percentile(pc98, 0.5));
         }
     }
     if (worstRatio > 0) {
         std::printf("key-to-audible-keyboard-ratio: %.2f\n", worstRatio);
+        std::fflush(stdout);
     }
 }
 
-/// Gives the keys' times, which the other keyboards' are compared with.
-std::vector<double> builtInVoice(Bench& bench, std::size_t& blockBytes) {
+void builtInVoice(Bench& bench, std::size_t& blockBytes) {
     AudioTap tap(bench.scratch / "ravik.fifo", SampleFormat::Float32, RAVIK_RATE);
     PracticeSession session(bench, tap, bench.environment(&tap, bench.noSpeechd()));
     if (session.failed) {
         std::printf("key-to-audible-median-ms: n/a (the program did not start or speak here)\n");
-        return {};
+        return;
     }
     const char* keyRuns = std::getenv("RAVIK_BENCH_KEY_RUNS");
     const KeyFigures keys = pressKeys(bench.x, tap, keyRuns != nullptr ? std::atoi(keyRuns) : KEY_RUNS, true);
@@ -308,7 +318,6 @@ std::vector<double> builtInVoice(Bench& bench, std::size_t& blockBytes) {
     blockBytes = tap.typicalReadBytes();
     std::printf("audio-block-samples: %zu\n", blockBytes / sizeof(float));
     std::fflush(stdout);
-    return keys.audible;
 }
 
 void startUp(Bench& bench) {
@@ -764,8 +773,8 @@ int main(int argc, char** argv) {
             const auto wanted = [&](const char* part) { return only.empty() || only == part; };
             std::size_t blockBytes = 0;
             if (wanted("builtin")) {
-                const std::vector<double> pc98Keys = builtInVoice(bench, blockBytes);
-                onEveryKeyboard(bench, pc98Keys);
+                builtInVoice(bench, blockBytes);
+                onEveryKeyboard(bench);
             }
             if (wanted("startup")) {
                 startUp(bench);
