@@ -29,6 +29,7 @@
 #include "cli/standard_options.h"
 #include "cli/translation.h"
 #include "display/display_observer.h"
+#include "keyboard/keyboard_profile.h"
 #include "learners/learner_name.h"
 #include "platform/braille/braille_key_buffer.h"
 #include "platform/braille/braille_service.h"
@@ -49,21 +50,25 @@ constexpr int EXIT_SCRIPT_ERROR = 2;
 constexpr int EXIT_WAITING_FOR_INPUT = 3;
 
 cli::Program program() {
-    return {"ravik-headless",
-            tr("Usage: ravik-headless [--no-speech] [--braille] [--learner NAME] SCRIPT\n"
-               "Runs RAVIK without a window, sound or speech device, pressing the keys of SCRIPT\n"
-               "(- for standard input), and writes a transcript of what it showed, said and\n"
-               "sounded to standard output.\n"
-               "\n"
-               "  --no-speech   run as on a machine without a speech engine\n"
-               "  --braille     also write what is said to the braille display of the BrlAPI\n"
-               "                server that BRLAPI_HOST names (by default the local brltty)\n"
-               "  --learner NAME  keep the levels and history of this learner\n"
-               "  --help        show this help and exit\n"
-               "  --version     show the version and exit\n"
-               "\n"
-               "Exit status: 0 the program ended by itself, 3 it waited for a key after the\n"
-               "script was used up, 2 a wrong option or script error, 1 anything else.\n")};
+    return {
+        "ravik-headless",
+        tr("Usage: ravik-headless [--no-speech] [--braille] [--learner NAME] [--keyboard KEYBOARD] SCRIPT\n"
+           "Runs RAVIK without a window, sound or speech device, pressing the keys of SCRIPT\n"
+           "(- for standard input), and writes a transcript of what it showed, said and\n"
+           "sounded to standard output.\n"
+           "\n"
+           "  --no-speech   run as on a machine without a speech engine\n"
+           "  --braille     also write what is said to the braille display of the BrlAPI\n"
+           "                server that BRLAPI_HOST names (by default the local brltty)\n"
+           "  --learner NAME  keep the levels and history of this learner\n"
+           "  --keyboard KEYBOARD  the learner's keyboard, pc98 (the default: scripts are runs\n"
+           "                on the PC-9801 keyboard), jis or us; keys given by code (0x57) are\n"
+           "                that keyboard's\n"
+           "  --help        show this help and exit\n"
+           "  --version     show the version and exit\n"
+           "\n"
+           "Exit status: 0 the program ended by itself, 3 it waited for a key after the\n"
+           "script was used up, 2 a wrong option or script error, 1 anything else.\n")};
 }
 
 /// Keeps an observer installed for as long as this lives.
@@ -112,6 +117,12 @@ int main(int argc, char** argv) {
                              trRavik(learners::describeNameProblem(problem)));
                 return EXIT_SCRIPT_ERROR;
             }
+        } else if (!optionsEnded && arg == "--keyboard" && i + 1 < argc) {
+            const auto keyboard = platform::keyboardKindNamed(argv[++i]);
+            if (!keyboard) {
+                return cli::usageError(program(), tr("--keyboard takes pc98, jis or us"));
+            }
+            settings.keyboard = keyboard::settingNaming(*keyboard);
         } else if (!optionsEnded && arg.starts_with("-") && arg != "-") {
             return cli::unknownOption(program(), arg);
         } else if (scriptName.empty()) {
@@ -159,6 +170,7 @@ int main(int argc, char** argv) {
 
     const platform::RunState run;
     platform::HeadlessMachine hardware(speechPresent);
+    hardware.keys.setKeyboard(keyboard::keyboardNamedBy(settings.keyboard));
     runner::Transcript transcript(std::cout, hardware.log);
     const Installed<DisplayObserver> drawing(&setDisplayObserver, &transcript);
     const Installed<InputObserver> input(&setInputObserver, &transcript);
