@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/key_name_table.h"
 #include "app/lesson_check.h"
 #include "keyboard/keyboard_profile.h"
 #include "platform/sjis.h"
@@ -67,6 +68,56 @@ TEST(KeyboardLessons, EveryShippedLevelOfEachKeyboardIsPassableOnIt) {
         const lesson_check::Report report = lesson_check::checkDataFolder(folder, nullptr, profile);
         EXPECT_EQ(report.count(lesson_check::Severity::BLOCKING), 0u) << describe(report);
         EXPECT_EQ(report.count(lesson_check::Severity::WARNING), 0u) << describe(report);
+    }
+}
+
+// Each keyboard's "other keys" lessons are graded like the PC-9801's: humane at first (several
+// seconds a question, three wrong answers or more), then no more time a question nor more
+// wrong answers than the level before, and stricter at the end.
+TEST(KeyboardLessons, EachKeyboardsOtherKeysGetStricterLevelByLevel) {
+    const fs::path shipped = test_support::ScratchDirectory::dataDirectory();
+    if (shipped.empty()) {
+        GTEST_SKIP() << "RAVIK_DATA_DIR is not set (ctest sets it to the built data folder)";
+    }
+    for (const KeyboardKind kind : {KeyboardKind::PC98, KeyboardKind::JIS, KeyboardKind::US}) {
+        const KeyboardProfile& profile = KeyboardProfile::of(kind);
+        const fs::path folder = shipped / profile.dataSubfolder();
+        struct Level {
+            std::string name;
+            int time;
+            int errors;
+            int questions;
+        };
+        std::vector<Level> levels;
+        for (std::size_t n = 1; n <= levelsOf(folder, 'o'); ++n) {
+            const std::string name = std::string("RAVIKo") + (n < 10 ? "0" : "") + std::to_string(n) + ".MON";
+            lesson_check::Report ignored;
+            const auto file =
+                lesson_check::checkQuestionFile(folder / name, KIND_OTHER, KeyNameTable{}, ignored);
+            ASSERT_TRUE(file) << name;
+            ASSERT_TRUE(file->timeLimit && file->errorLimit) << name;
+            levels.push_back(
+                {name, *file->timeLimit, *file->errorLimit, static_cast<int>(file->questions.size())});
+        }
+        ASSERT_GE(levels.size(), 5u) << profile.name();
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const Level& level = levels[i];
+            EXPECT_GE(level.questions, 10) << profile.name() << " " << level.name;
+            EXPECT_LE(level.questions, 30) << profile.name() << " " << level.name;
+            if (i > 0) {
+                const Level& before = levels[i - 1];
+                EXPECT_LE(level.time * before.questions, before.time * level.questions)
+                    << profile.name() << ": " << level.name << " allows more time a question than "
+                    << before.name;
+                EXPECT_LE(level.errors, before.errors) << profile.name() << " " << level.name;
+            }
+        }
+        EXPECT_GE(levels.front().time, 8 * levels.front().questions) << profile.name();
+        EXPECT_GE(levels.front().errors, 3) << profile.name();
+        EXPECT_LT(levels.back().time * levels.front().questions,
+                  levels.front().time * levels.back().questions)
+            << profile.name();
+        EXPECT_LT(levels.back().errors, levels.front().errors) << profile.name();
     }
 }
 
