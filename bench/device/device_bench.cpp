@@ -249,7 +249,10 @@ void onEveryKeyboard(Bench& bench) {
                                             platform::KeyboardKind::US};
     std::map<platform::KeyboardKind, std::vector<double>> audible;
     for (int round = 0; round < ROUNDS; ++round) {
-        for (const platform::KeyboardKind kind : kinds) {
+        // Each keyboard in turn goes first, so that none always meets the machine just after a
+        // program started.
+        for (int turn = 0; turn < 3; ++turn) {
+            const platform::KeyboardKind kind = kinds[(round + turn) % 3];
             const std::string name(platform::keyboardLayout(kind).name());
             Bench onKeyboard = bench;
             onKeyboard.data = bench.scratch / ("data-" + name);
@@ -774,6 +777,8 @@ int main(int argc, char** argv) {
             std::size_t blockBytes = 0;
             if (wanted("builtin")) {
                 builtInVoice(bench, blockBytes);
+            }
+            if (wanted("builtin") || wanted("keyboards")) {
                 onEveryKeyboard(bench);
             }
             if (wanted("startup")) {
