@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/translation.h"
 #include "platform/file_descriptor.h"
+#include "platform/translation.h"
 
 namespace {
 

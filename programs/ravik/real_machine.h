@@ -10,17 +10,17 @@
 #include <memory>
 #include <optional>
 
-#include "cli/translation.h"
-#include "platform/audio/timeline_beeper.h"
-#include "platform/braille/braille_key_buffer.h"
-#include "platform/braille/braille_service.h"
-#include "platform/braille/braille_speech_driver.h"
+#include "devices/audio/timeline_beeper.h"
+#include "devices/braille/braille_key_buffer.h"
+#include "devices/braille/braille_service.h"
+#include "devices/braille/braille_speech_driver.h"
+#include "devices/sdl/sdl_key_buffer.h"
+#include "devices/sdl/sdl_window.h"
+#include "devices/system_audio/system_audio.h"
+#include "devices/voice/speech_service.h"
 #include "platform/calendar_clock.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_key_buffer.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/speech/speech_service.h"
-#include "platform/system_audio/system_audio.h"
+#include "platform/translation.h"
 #include "settings/settings.h"
 
 class RealMachine {
