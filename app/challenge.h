@@ -9,10 +9,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/announcer.h"
 #include "app/challenge_observer.h"
 #include "app/challenge_view.h"
+#include "app/question_file.h"
 #include "learners/challenge_kind.h"
 #include "platform/answer_listener.h"
 #include "platform/calendar_clock.h"
@@ -69,6 +71,13 @@ class Challenge {
     ChallengeTotals totals(std::int16_t elapsed) const;
 
   private:
+    /// Asks each question until it is answered right, counting attempts and wrong answers, and
+    /// tells the observer. The seconds from the first question to the last right answer, or
+    /// nothing after Shift+ESC (the stop is told and recorded).
+    std::optional<std::int16_t> askQuestions(const std::vector<QuestionLine>& questions,
+                                             bool lastQuestionEndsFile);
+    /// "How did it go?", and the question's panels taken down for the statistics.
+    void showResults();
     /// The question file of the current level is missing and the learner has not passed the
     /// level before it: an incomplete installation or a gap in the curriculum.
     void reportMissingQuestionFile(ChallengeKind kind, platform::FileReadStatus status);
