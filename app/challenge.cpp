@@ -12,6 +12,7 @@
 #include "app/level_store.h"
 #include "app/question_file.h"
 #include "challenge_texts.h"
+#include "drill_texts.h"
 #include "platform/dos_text.h"
 #include "platform/translation.h"
 
@@ -114,6 +115,35 @@ void Challenge::runChallenge(ChallengeKind kind) {
     view_.waitForEscape();
     view_.hideVerdict();
     view_.hideStatistics();
+}
+
+bool Challenge::runDrill(const DrillQuestions& drill) {
+    wrongCount = 0;
+    rightCount = 0;
+    askedCount = 0;
+    announcer_.announceMode = AnnounceMode::MODE_CHALLENGE;
+    view_.showTitle();
+    view_.showMessage(drill_texts::DRILL_START_MESSAGE);
+    view_.showHeader(drill.title);
+    timeLimit = drill.timeLimit;
+    errorLimit = drill.errorLimit;
+    view_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
+    if (observer_ != nullptr) {
+        observer_->challengeStarted(KIND_DRILL, 0, "", timeLimit, errorLimit);
+    }
+    const std::optional<std::int16_t> elapsed = askQuestions(drill.questions, true);
+    if (!elapsed) {
+        return false;
+    }
+    showResults();
+    elapsedSeconds = *elapsed;
+    view_.showStatistics(
+        formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
+    if (observer_ != nullptr) {
+        observer_->challengeFinished(totals(elapsedSeconds),
+                                     elapsedSeconds <= timeLimit && wrongCount <= errorLimit);
+    }
+    return true;
 }
 
 std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLine>& questions,

@@ -38,6 +38,15 @@ std::int16_t correctRate(std::int16_t askedCount, std::int16_t rightCount);
 std::string formatStatistics(std::int16_t askedCount, std::int16_t wrongCount, std::int16_t rightCount,
                              std::int16_t elapsedSeconds, std::int16_t errorLimit, std::int16_t timeLimit);
 
+/// The questions of a practice drill, chosen for the learner rather than read from a file.
+struct DrillQuestions {
+    /// Shown in the header and spoken, as a question file's title (Shift JIS).
+    std::string title;
+    std::vector<QuestionLine> questions;
+    std::int16_t timeLimit = 0;
+    std::int16_t errorLimit = 0;
+};
+
 class Challenge {
   public:
     /// diagnostics: where faults of the installation are reported besides being spoken (stderr).
@@ -61,6 +70,12 @@ class Challenge {
     /// level's file is missing otherwise (no first level at all, or a gap before the level), it
     /// says so, reports it and returns, the level unchanged.
     void runChallenge(ChallengeKind kind);
+
+    /// Runs a drill as a challenge runs (the same messages, questions, sounds, repeat chord,
+    /// Shift+ESC and statistics), recorded as a drill. No verdict is given and no level changes.
+    /// True when it reached its statistics, which stay shown for the caller; false after
+    /// Shift+ESC.
+    bool runDrill(const DrillQuestions& drill);
 
     /// Told of the challenge's course, for the learner's history; none by default.
     void setObserver(ChallengeObserver* observer) { observer_ = observer; }

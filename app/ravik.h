@@ -8,6 +8,7 @@
 #include "app/challenge.h"
 #include "app/challenge_recorder.h"
 #include "app/console.h"
+#include "app/drill.h"
 #include "app/key_announcer.h"
 #include "app/key_name_table.h"
 #include "app/learner_session.h"
@@ -45,5 +46,6 @@ class Ravik {
     ChallengeRecorder recorder_;
     LearnerSession learner_;
     Challenge challenge_;
+    Drill drill_;
     platform::CalendarClock& clock_;
 };
