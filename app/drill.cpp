@@ -164,29 +164,41 @@ std::string drillSummary(const std::vector<std::string>& asked, const std::vecto
     return summary + filledIn(drill_texts::DRILL_NEXT_FORMAT, joinedSjis(next));
 }
 
-Drill::Next Drill::run(Console& console) {
-    const std::filesystem::path historyFile = recorder_.historyFile();
-    learners::KeyConfidenceTally before;
+std::optional<DrillPlan> planDrill(const std::filesystem::path& historyFile, LevelStore& levels,
+                                   std::uint32_t seed) {
+    DrillPlan plan;
     std::map<ChallengeKind, int> highestPlayed;
     for (const learners::ChallengeRecord& record : learners::readHistory(historyFile).records) {
-        before.add(record);
+        plan.before.add(record);
         if (hasLevels(record.kind)) {
             highestPlayed[record.kind] = std::max(highestPlayed[record.kind], record.level);
         }
     }
-    const std::vector<DrillKeys> groups = keysMetInLevels(levels_, highestPlayed);
-    const DrillKeys* group = before.empty() ? nullptr : weakestGroup(groups, before);
+    if (plan.before.empty()) {
+        return std::nullopt;
+    }
+    const std::vector<DrillKeys> groups = keysMetInLevels(levels, highestPlayed);
+    const DrillKeys* group = weakestGroup(groups, plan.before);
     if (group == nullptr) {
+        return std::nullopt;
+    }
+    plan.keys = *group;
+    plan.questions = learners::chooseDrill(group->met, plan.before, learners::DRILL_QUESTIONS, seed);
+    return plan;
+}
+
+Drill::Next Drill::run(Console& console) {
+    const std::optional<DrillPlan> plan =
+        planDrill(recorder_.historyFile(), levels_, static_cast<std::uint32_t>(clock_.nowSeconds()));
+    if (!plan) {
         view_.showMessage(drill_texts::DRILL_NO_HISTORY_TEXT, drill_texts::DRILL_NO_HISTORY_SPOKEN);
         return console.getConsoleChar() == RETURN_CHAR ? Next::FIRST_CHALLENGE : Next::MENU;
     }
 
-    const auto chosen = learners::chooseDrill(group->met, before, learners::DRILL_QUESTIONS,
-                                              static_cast<std::uint32_t>(clock_.nowSeconds()));
     DrillQuestions drill;
-    drill.title = std::string(group->kinds.front() == KIND_KANA ? drill_texts::DRILL_TITLE_KANA
-                                                                : drill_texts::DRILL_TITLE_OTHERS);
-    for (const std::string& key : chosen) {
+    drill.title = std::string(plan->keys.kinds.front() == KIND_KANA ? drill_texts::DRILL_TITLE_KANA
+                                                                    : drill_texts::DRILL_TITLE_OTHERS);
+    for (const std::string& key : plan->questions) {
         drill.questions.push_back({platform::utf8ToSjis(key).value_or("?"), 0, false});
     }
     drill.timeLimit = DRILL_TIME_LIMIT_SECONDS;
@@ -195,11 +207,11 @@ Drill::Next Drill::run(Console& console) {
         return Next::MENU;
     }
 
-    learners::KeyConfidenceTally after = before;
+    learners::KeyConfidenceTally after = plan->before;
     if (const auto record = recorder_.lastRecord(); record && record->kind == KIND_DRILL) {
         after.add(*record);
     }
-    const std::string summary = drillSummary(chosen, group->met, before, after);
+    const std::string summary = drillSummary(plan->questions, plan->keys.met, plan->before, after);
     view_.showMessage(drawnSummary(summary), summary);
     view_.waitForEscape();
     view_.hideStatistics();

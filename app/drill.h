@@ -5,7 +5,9 @@
 // end the learner hears which keys got better and which to practise next.
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,18 @@ const DrillKeys* weakestGroup(const std::vector<DrillKeys>& groups,
 std::string drillSummary(const std::vector<std::string>& asked, const std::vector<std::string>& met,
                          const learners::KeyConfidenceTally& before,
                          const learners::KeyConfidenceTally& after);
+
+/// A drill made for a learner: the keys it may ask, the questions drawn, and the confidence
+/// per key before it.
+struct DrillPlan {
+    DrillKeys keys;
+    std::vector<std::string> questions;
+    learners::KeyConfidenceTally before;
+};
+/// The drill for the learner with this history, drawn with this seed; nothing when the history
+/// holds no answered question of a key met in the levels.
+std::optional<DrillPlan> planDrill(const std::filesystem::path& historyFile, LevelStore& levels,
+                                   std::uint32_t seed);
 
 class Drill {
   public:
