@@ -51,13 +51,17 @@ ChallengeTotals Challenge::totals(std::int16_t elapsed) const {
                            elapsed,    timeLimit,  errorLimit};
 }
 
-void Challenge::runChallenge(ChallengeKind kind) {
+void Challenge::begin(std::string_view startMessage) {
     wrongCount = 0;
     rightCount = 0;
     askedCount = 0;
     announcer_.announceMode = AnnounceMode::MODE_CHALLENGE;
     view_.showTitle();
-    view_.showMessage(challenge_texts::CHALLENGE_START_MESSAGE);
+    view_.showMessage(startMessage);
+}
+
+void Challenge::runChallenge(ChallengeKind kind) {
+    begin(challenge_texts::CHALLENGE_START_MESSAGE);
     levels_.readLevel(kind);
 
     std::array<char, CHALLENGE_LINE_SIZE> lineBuffer{};
@@ -118,12 +122,7 @@ void Challenge::runChallenge(ChallengeKind kind) {
 }
 
 bool Challenge::runDrill(const DrillQuestions& drill) {
-    wrongCount = 0;
-    rightCount = 0;
-    askedCount = 0;
-    announcer_.announceMode = AnnounceMode::MODE_CHALLENGE;
-    view_.showTitle();
-    view_.showMessage(drill_texts::DRILL_START_MESSAGE);
+    begin(drill_texts::DRILL_START_MESSAGE);
     view_.showHeader(drill.title);
     timeLimit = drill.timeLimit;
     errorLimit = drill.errorLimit;

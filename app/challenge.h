@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/announcer.h"
@@ -86,6 +87,8 @@ class Challenge {
     ChallengeTotals totals(std::int16_t elapsed) const;
 
   private:
+    /// Counters at zero, keys read as answers, the title and the start message.
+    void begin(std::string_view startMessage);
     /// Asks each question until it is answered right, counting attempts and wrong answers, and
     /// tells the observer. The seconds from the first question to the last right answer, or
     /// nothing after Shift+ESC (the stop is told and recorded).
