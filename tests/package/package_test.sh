@@ -7,7 +7,7 @@ set -uo pipefail
 source_dir=$1
 build=$2
 for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli man; do
-    command -v $tool >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh)"; exit 77; }
+    command -v $tool >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh --test)"; exit 77; }
 done
 root=$(mktemp -d "${TMPDIR:-/tmp}/ravik-package-root.XXXXXX")
 trap 'rm -rf "$root" "$root.deb"' EXIT
