@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 # Every C++ file as the project's .clang-format writes it.
 git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run --Werror
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVIK_WERROR=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVIK_WERROR=ON -DRAVIK_BUILD_TESTS=ON \
+    -DRAVIK_BUILD_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
