@@ -120,7 +120,7 @@ if [[ $reading == "ゴトースー" ]]; then
     echo "ok: ravik-speak --reading found the unpacked reading lexicon"
 elif [[ -d /usr/share/ravik ]]; then
     fail "ravik-speak --reading said: $reading (and /usr/share/ravik exists, so this is not relocation)"
-elif ! grep -q '"share"' "$source_dir/platform/speech/reading_lexicon.cpp"; then
+elif ! grep -q '"share"' "$source_dir/reading/reading_lexicon.cpp"; then
     echo "SKIPPED CHECK: ravik-speak --reading said \"$reading\": this source looks for the reading lexicon only"
     echo "  beside the executable and in the configured install folder, not in ../share/ravik beside it"
 else

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/square_wave_measurement.h"
-#include "platform/speech/speech_audio_source.h"
+#include "devices/voice/speech_audio_source.h"
+#include "tests/support/square_wave_measurement.h"
 
 namespace test_support {
 
