@@ -11,6 +11,10 @@
 #include <optional>
 
 #include "cli/translation.h"
+#include "display/bgi.h"
+#include "display/outline/outline_font.h"
+#include "display/outline/outline_frame_painter.h"
+#include "display/outline/text_layer.h"
 #include "platform/audio/timeline_beeper.h"
 #include "platform/braille/braille_key_buffer.h"
 #include "platform/braille/braille_service.h"
@@ -34,7 +38,9 @@ class RealMachine {
           audio(*sound.output),
           speechStarting(std::async(std::launch::async,
                                     [this] { return platform::makeSpeechService(audio, userSettings); })),
-          window(windowOptions(chosen)),
+          outlineFont(openOutlineFont(chosen)),
+          painter(outlineFont ? std::make_unique<display::OutlineFramePainter>(*outlineFont, textLayer) : nullptr),
+          window(windowOptions(chosen, painter.get())),
           keys(window),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
           speech(speechStarting.get()),
@@ -42,6 +48,8 @@ class RealMachine {
         // Both only flag and look: neither waits for a speech server.
         keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
         beeperDevice.followSpeech([this] { return speech->allHeard(); });
+        // Text goes to the outline font's layer for the whole run of the program.
+        bgi::settextlayer(painter ? &textLayer : nullptr);
         // Told only once the window is open: without a display that is the one line printed.
         if (!audio.isOpen()) {
             const std::string told = cli::fillIn(trRavik("no sound: %s"), {sound.failure});
@@ -70,9 +78,26 @@ class RealMachine {
         return options;
     }
 
-    static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {
+    static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen,
+                                                    platform::FramePainter* painter) {
         return {.fullscreen = chosen.window == settings::WindowMode::Fullscreen,
-                .integerScaling = chosen.integerScaling};
+                .integerScaling = chosen.integerScaling,
+                .painter = painter};
+    }
+
+    /// The outline font when it was chosen; without its files the bitmap font is used, and said.
+    static std::unique_ptr<display::OutlineFont> openOutlineFont(const settings::Settings& chosen) {
+        if (chosen.glyphs != settings::Glyphs::Outline) {
+            return nullptr;
+        }
+        try {
+            return std::make_unique<display::OutlineFont>(display::defaultOutlineFontFiles());
+        } catch (const std::exception& error) {
+            const std::string told =
+                cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"), {error.what()});
+            std::fprintf(stderr, "ravik: %s\n", told.c_str());
+            return nullptr;
+        }
     }
 
     // Declared in the order they must be built; the window outlives everything that uses it.
@@ -83,6 +108,10 @@ class RealMachine {
     platform::SystemAudio sound;
     platform::AudioOutput& audio;
     std::future<std::unique_ptr<platform::SpeechService>> speechStarting;
+    /// With outline glyphs: the font, the characters on the screen and what paints them.
+    std::unique_ptr<display::OutlineFont> outlineFont;
+    display::TextLayer textLayer;
+    std::unique_ptr<display::OutlineFramePainter> painter;
     platform::SdlWindow window;
     platform::SdlKeyBuffer keys;
     platform::TimelineBeeper beeperDevice;
