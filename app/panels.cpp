@@ -120,7 +120,8 @@ void fill(std::unique_ptr<ZoomBox>& slot, const PanelStyle& style, std::string_v
         slot->setSpacing(1, 0);
     }
     if (style.colours || style.tightRows) {
-        const Colours colours = style.colours.value_or(Colours{slot->textColor, slot->frameColor, slot->fillColor});
+        const Colours colours =
+            style.colours.value_or(Colours{slot->textColor, slot->frameColor, slot->fillColor});
         slot->setColors(colours.text, colours.frame, colours.fill);
         slot->redraw();
     }
@@ -228,7 +229,7 @@ void Panels::showKeyPanel(std::string_view text, bool wide) {
     const std::int16_t o = keyPanelOffset;
     const auto& colours = paletteFor(colours_).key;
     const JBRect narrow{shifted(320, o), 40, shifted(450, o), 240};
-    const PanelStyle style = wide           ? PanelStyle{{shifted(320, o), 40, shifted(639, o), 240}, 5, colours, true}
+    const PanelStyle style = wide ? PanelStyle{{shifted(320, o), 40, shifted(639, o), 240}, 5, colours, true}
                              : magnifiedKey_ ? PanelStyle{narrow, MAGNIFIED_KEY_SIZE, colours, true, true}
                                              : PanelStyle{narrow, 10, colours, true};
     fill(keyPanel, style, text);

@@ -213,7 +213,8 @@ void GraphicsDevice::drawCharacter(std::string_view character) {
     if (textLayer_ != nullptr) {
         // The same cell, clipped to the screen the way the bitmap's pixels would be.
         display::PlacedCharacter placed;
-        placed.codePoint = glyph_font::findGlyph(character) ? platform::sjisCharToCodePoint(character).value_or(0) : 0;
+        placed.codePoint =
+            glyph_font::findGlyph(character) ? platform::sjisCharToCodePoint(character).value_or(0) : 0;
         placed.left = static_cast<std::int16_t>(left);
         placed.top = static_cast<std::int16_t>(top);
         placed.width = static_cast<std::int16_t>(glyphWidth * size);

@@ -117,7 +117,8 @@ LoadedSettings loadSettings(int argc, const char* const* argv, const char* xdgCo
         loaded.error = std::move(commandLine.error);
         return loaded;
     }
-    const std::filesystem::path file = commandLine.settingsFile.value_or(settingsFilePath(xdgConfigHome, home));
+    const std::filesystem::path file =
+        commandLine.settingsFile.value_or(settingsFilePath(xdgConfigHome, home));
     const std::filesystem::path firstStart = firstStartChoicesPath(xdgConfigHome, home);
     const auto readAll = [&](Settings& settings) {
         std::vector<std::string> problems = readSettingsFile(firstStart, settings);

@@ -11,7 +11,8 @@ namespace {
 void mapPixels(std::vector<int>& map, int windowExtent, int screenExtent) {
     map.resize(static_cast<std::size_t>(windowExtent));
     for (int i = 0; i < windowExtent; ++i) {
-        const int source = static_cast<int>((static_cast<long long>(2 * i + 1) * screenExtent) / (2LL * windowExtent));
+        const int source =
+            static_cast<int>((static_cast<long long>(2 * i + 1) * screenExtent) / (2LL * windowExtent));
         map[static_cast<std::size_t>(i)] = std::min(source, screenExtent - 1);
     }
 }
@@ -44,7 +45,8 @@ std::uint32_t blend(std::uint32_t under, std::uint32_t over, unsigned alpha) {
 
 }  // namespace
 
-void OutlineFramePainter::paint(const platform::Framebuffer& framebuffer, const platform::PixelTarget& target) {
+void OutlineFramePainter::paint(const platform::Framebuffer& framebuffer,
+                                const platform::PixelTarget& target) {
     if (target.width <= 0 || target.height <= 0) {
         return;
     }
@@ -57,11 +59,13 @@ void OutlineFramePainter::paint(const platform::Framebuffer& framebuffer, const 
         std::uint32_t* row = target.pixels.data() + static_cast<std::ptrdiff_t>(y) * target.pitch;
         const int source = sourceRow_[static_cast<std::size_t>(y)];
         if (source == previousSource) {
-            std::memcpy(row, row - target.pitch, static_cast<std::size_t>(target.width) * sizeof(std::uint32_t));
+            std::memcpy(row, row - target.pitch,
+                        static_cast<std::size_t>(target.width) * sizeof(std::uint32_t));
             continue;
         }
         previousSource = source;
-        const std::uint8_t* indices = pixels.data() + static_cast<std::ptrdiff_t>(source) * platform::SCREEN_WIDTH;
+        const std::uint8_t* indices =
+            pixels.data() + static_cast<std::ptrdiff_t>(source) * platform::SCREEN_WIDTH;
         for (int x = 0; x < target.width; ++x) {
             row[x] = opaque(indices[sourceColumn_[static_cast<std::size_t>(x)]]);
         }
@@ -92,10 +96,11 @@ void OutlineFramePainter::paintCharacter(std::uint16_t owner, const platform::Pi
     const std::uint32_t colour = opaque(character.colour);
     for (int y = top; y < std::min(bottom, target.height); ++y) {
         const std::uint16_t* owners =
-            layer_.owners().data() + static_cast<std::ptrdiff_t>(sourceRow_[static_cast<std::size_t>(y)]) *
-                                         platform::SCREEN_WIDTH;
+            layer_.owners().data() +
+            static_cast<std::ptrdiff_t>(sourceRow_[static_cast<std::size_t>(y)]) * platform::SCREEN_WIDTH;
         std::uint32_t* row = target.pixels.data() + static_cast<std::ptrdiff_t>(y) * target.pitch;
-        const std::uint8_t* coverage = cell.coverage.data() + static_cast<std::ptrdiff_t>(y - top) * cell.width;
+        const std::uint8_t* coverage =
+            cell.coverage.data() + static_cast<std::ptrdiff_t>(y - top) * cell.width;
         for (int x = left; x < std::min(right, target.width); ++x) {
             const unsigned alpha = coverage[x - left];
             if (alpha == 0 || owners[sourceColumn_[static_cast<std::size_t>(x)]] != owner) {

@@ -17,7 +17,8 @@ std::size_t rowStart(int y) {
 
 }  // namespace
 
-TextLayer::TextLayer() : owners_(static_cast<std::size_t>(platform::SCREEN_WIDTH) * platform::SCREEN_HEIGHT, 0) {}
+TextLayer::TextLayer()
+    : owners_(static_cast<std::size_t>(platform::SCREEN_WIDTH) * platform::SCREEN_HEIGHT, 0) {}
 
 void TextLayer::place(const PlacedCharacter& character, int clipLeft, int clipTop, int clipRight,
                       int clipBottom) {

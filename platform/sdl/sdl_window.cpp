@@ -181,10 +181,12 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
     if (!options_.fullscreen &&
         SDL_GetWindowBordersSize(sdl->window, &borderTop, &borderLeft, &borderBottom, &borderRight) == 0 &&
         borderTop + borderBottom + borderLeft + borderRight > 0) {
-        const WindowSize framed = startWindowSize(usable.w - borderLeft - borderRight,
-                                                  usable.h - borderTop - borderBottom, options_.integerScaling);
+        const WindowSize framed =
+            startWindowSize(usable.w - borderLeft - borderRight, usable.h - borderTop - borderBottom,
+                            options_.integerScaling);
         SDL_SetWindowSize(sdl->window, framed.width, framed.height);
-        SDL_SetWindowPosition(sdl->window, SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+        SDL_SetWindowPosition(sdl->window, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(0));
     }
     // No vsync: presenting must never hold up the answer to a key.
     sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
@@ -322,8 +324,9 @@ void SdlWindow::presentPainted(const SDL_Rect& target) {
     int pitch = 0;
     if (sdl.painted != nullptr && SDL_LockTexture(sdl.painted, nullptr, &pixels, &pitch) == 0) {
         const int pitchPixels = pitch / static_cast<int>(sizeof(std::uint32_t));
-        const std::span<std::uint32_t> rows(static_cast<std::uint32_t*>(pixels),
-                                            static_cast<std::size_t>(pitchPixels) * static_cast<std::size_t>(target.h));
+        const std::span<std::uint32_t> rows(
+            static_cast<std::uint32_t*>(pixels),
+            static_cast<std::size_t>(pitchPixels) * static_cast<std::size_t>(target.h));
         options_.painter->paint(framebuffer_, {rows, target.w, target.h, pitchPixels});
         SDL_UnlockTexture(sdl.painted);
     }
@@ -391,7 +394,8 @@ void SdlWindow::pump() {
         throw PowerOff{};
     }
     const auto now = framebuffer_.pixels();
-    const bool painterChanged = options_.painter != nullptr && options_.painter->generation() != shownGeneration_;
+    const bool painterChanged =
+        options_.painter != nullptr && options_.painter->generation() != shownGeneration_;
     if (needsPresent_ || painterChanged || std::memcmp(now.data(), shown_.pixels().data(), now.size()) != 0) {
         present();
     }

@@ -19,14 +19,15 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 /// across the setjmp is changed after it.
 /// pixelAt(x, y) gives 0xRRGGBB.
 template <typename PixelAt>
-bool encode(png_structp png, png_infop info, std::string& bytes, int width, int height, const PixelAt& pixelAt,
-            png_bytep row) {
+bool encode(png_structp png, png_infop info, std::string& bytes, int width, int height,
+            const PixelAt& pixelAt, png_bytep row) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
     png_set_write_fn(png, &bytes, &appendBytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -70,20 +71,22 @@ std::optional<std::string> writeEncoded(const std::optional<std::string>& bytes,
 }  // namespace
 
 std::optional<std::string> writePng(const platform::Framebuffer& framebuffer, const std::string& path) {
-    return writeEncoded(encodePng(platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT,
-                                  [&](int x, int y) { return platform::PALETTE_RGB[framebuffer.at(x, y) & 7u]; }),
-                        path);
+    return writeEncoded(
+        encodePng(platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT,
+                  [&](int x, int y) { return platform::PALETTE_RGB[framebuffer.at(x, y) & 7u]; }),
+        path);
 }
 
 std::optional<std::string> writePng(std::span<const std::uint32_t> pixels, int width, int height,
                                     const std::string& path) {
-    return writeEncoded(encodePng(width, height,
-                                  [&](int x, int y) {
-                                      return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                                    static_cast<std::size_t>(x)] &
-                                             0xFFFFFFu;
-                                  }),
-                        path);
+    return writeEncoded(
+        encodePng(width, height,
+                  [&](int x, int y) {
+                      return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(x)] &
+                             0xFFFFFFu;
+                  }),
+        path);
 }
 
 }  // namespace runner

@@ -29,7 +29,11 @@
 #include "cli/file_size_limit.h"
 #include "cli/standard_options.h"
 #include "cli/translation.h"
+#include "display/bgi.h"
 #include "display/display_observer.h"
+#include "display/outline/outline_font.h"
+#include "display/outline/outline_frame_painter.h"
+#include "display/outline/text_layer.h"
 #include "learners/learner_name.h"
 #include "platform/braille/braille_key_buffer.h"
 #include "platform/braille/braille_service.h"
@@ -38,14 +42,10 @@
 #include "platform/headless/headless_machine.h"
 #include "platform/program_directory.h"
 #include "platform/run_state.h"
-#include "display/bgi.h"
-#include "display/outline/outline_font.h"
-#include "display/outline/outline_frame_painter.h"
-#include "display/outline/text_layer.h"
 #include "programs/headless/script.h"
-#include "settings/setting_entries.h"
 #include "programs/headless/script_runner.h"
 #include "programs/headless/transcript.h"
+#include "settings/setting_entries.h"
 
 namespace {
 
@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
                    i + 1 < argc) {
             const settings::SettingEntry* entry = settings::findSettingByOption(arg);
             if (!entry->assign(settings, argv[i + 1])) {
-                return cli::usageError(program(), std::string(arg) + " " + argv[i + 1] + ": " + trShared(entry->expected));
+                return cli::usageError(
+                    program(), std::string(arg) + " " + argv[i + 1] + ": " + trShared(entry->expected));
             }
             ++i;
         } else if (!optionsEnded && arg == "--screen-size" && i + 1 < argc) {
@@ -143,10 +144,13 @@ int main(int argc, char** argv) {
             int height = 0;
             const auto number = [](std::string_view text, int& value) {
                 const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-                return error == std::errc{} && end == text.data() + text.size() && value >= 64 && value <= 8192;
+                return error == std::errc{} && end == text.data() + text.size() && value >= 64 &&
+                       value <= 8192;
             };
-            if (x == std::string_view::npos || !number(size.substr(0, x), width) || !number(size.substr(x + 1), height)) {
-                return cli::usageError(program(), "--screen-size " + std::string(size) + ": " + tr("WIDTHxHEIGHT, each from 64 to 8192"));
+            if (x == std::string_view::npos || !number(size.substr(0, x), width) ||
+                !number(size.substr(x + 1), height)) {
+                return cli::usageError(program(), "--screen-size " + std::string(size) + ": " +
+                                                      tr("WIDTHxHEIGHT, each from 64 to 8192"));
             }
             screenWidth = width;
             screenHeight = height;

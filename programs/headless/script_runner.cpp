@@ -18,7 +18,8 @@ std::optional<std::string> ScriptRunner::snapshot(const std::string& file) {
     if (painter_ == nullptr) {
         return writePng(machine_.screen.framebuffer(), file);
     }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(snapshotWidth_) * static_cast<std::size_t>(snapshotHeight_));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(snapshotWidth_) *
+                                      static_cast<std::size_t>(snapshotHeight_));
     painter_->paint(machine_.screen.framebuffer(), {pixels, snapshotWidth_, snapshotHeight_, snapshotWidth_});
     return writePng(pixels, snapshotWidth_, snapshotHeight_, file);
 }

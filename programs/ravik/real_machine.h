@@ -39,7 +39,8 @@ class RealMachine {
           speechStarting(std::async(std::launch::async,
                                     [this] { return platform::makeSpeechService(audio, userSettings); })),
           outlineFont(openOutlineFont(chosen)),
-          painter(outlineFont ? std::make_unique<display::OutlineFramePainter>(*outlineFont, textLayer) : nullptr),
+          painter(outlineFont ? std::make_unique<display::OutlineFramePainter>(*outlineFont, textLayer)
+                              : nullptr),
           window(windowOptions(chosen, painter.get())),
           keys(window),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
