@@ -148,7 +148,9 @@ void Panels::showTitle() {
 }
 
 settings::ColourSet Panels::askForHighContrast() {
+    // While the question stands, everything on the screen is in the readable set.
     const Colours readable{15, 15, 0};
+    fill(titlePanel, {{1, 1, 639, 30}, 1, HIGH_CONTRAST_PALETTE.title}, texts::TITLE_TEXT);
     show(menuPanel, {FULL_BELOW_TITLE, 3, readable}, texts::HIGH_CONTRAST_QUESTION_TEXT,
          texts::HIGH_CONTRAST_QUESTION_SPOKEN);
     const bool yes = console_.getConsoleChar() == RETURN_CHAR;
