@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "cli/translation.h"
 #include "platform/sdl/sdl_hints.h"
@@ -188,17 +189,27 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
         SDL_SetWindowPosition(sdl->window, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
                               SDL_WINDOWPOS_CENTERED_DISPLAY(0));
     }
-    // No vsync: presenting must never hold up the answer to a key.
-    sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
-    if (sdl->renderer == nullptr) {
+    // A painter paints the whole frame at the window's size itself: where SDL would only copy it
+    // in software anyway, it paints straight into the window's own pixels (shared with the X
+    // server), which saves a copy and a frame-sized texture (7.5 MB at 1080 lines).
+    const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    paintsWindowSurface_ = options_.painter != nullptr && renderDriver != nullptr &&
+                           std::string_view(renderDriver) == "software";
+    if (!paintsWindowSurface_) {
+        // No vsync: presenting must never hold up the answer to a key.
+        sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
+        if (sdl->renderer == nullptr) {
+            throw windowError(trLater("no renderer"));
+        }
+        sdl->frame = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (sdl->frame == nullptr) {
+            throw windowError(trLater("no texture"));
+        }
+        SDL_SetTextureScaleMode(sdl->frame, SDL_ScaleModeNearest);
+    } else if (SDL_GetWindowSurface(sdl->window) == nullptr) {
         throw windowError(trLater("no renderer"));
     }
-    sdl->frame = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (sdl->frame == nullptr) {
-        throw windowError(trLater("no texture"));
-    }
-    SDL_SetTextureScaleMode(sdl->frame, SDL_ScaleModeNearest);
     // Characters come from the PC-9801 tables, never from the host's layout or input method.
     SDL_StopTextInput();
     SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
@@ -210,6 +221,9 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
 SdlWindow::~SdlWindow() = default;
 
 std::string SdlWindow::rendererName() const {
+    if (paintsWindowSurface_) {
+        return "window surface";
+    }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdl_->renderer, &info) != 0 || info.name == nullptr) {
         return {};
@@ -239,7 +253,11 @@ void SdlWindow::present() {
     if (options_.painter != nullptr) {
         int outputWidth = 0;
         int outputHeight = 0;
-        SDL_GetRendererOutputSize(sdl.renderer, &outputWidth, &outputHeight);
+        if (paintsWindowSurface_) {
+            SDL_GetWindowSizeInPixels(sdl.window, &outputWidth, &outputHeight);
+        } else {
+            SDL_GetRendererOutputSize(sdl.renderer, &outputWidth, &outputHeight);
+        }
         const double fitted = std::min(static_cast<double>(outputWidth) / SCREEN_WIDTH,
                                        static_cast<double>(outputHeight) / SCREEN_HEIGHT);
         const double scale = options_.integerScaling && fitted >= 1.0 ? std::floor(fitted) : fitted;
@@ -311,6 +329,10 @@ void SdlWindow::present() {
 
 void SdlWindow::presentPainted(const SDL_Rect& target) {
     SdlResources& sdl = *sdl_;
+    if (paintsWindowSurface_) {
+        paintWindowSurface(target);
+        return;
+    }
     if (sdl.painted == nullptr || sdl.paintedWidth != target.w || sdl.paintedHeight != target.h) {
         if (sdl.painted != nullptr) {
             SDL_DestroyTexture(sdl.painted);
@@ -339,6 +361,46 @@ void SdlWindow::presentPainted(const SDL_Rect& target) {
         SDL_RenderCopy(sdl.renderer, sdl.painted, nullptr, &target);
     }
     SDL_RenderPresent(sdl.renderer);
+    ++presentCount_;
+}
+
+void SdlWindow::paintWindowSurface(const SDL_Rect& target) {
+    SdlResources& sdl = *sdl_;
+    // Made again by SDL after the window's size changed.
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+    if (surface != nullptr) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        const SDL_Rect inside{std::max(target.x, 0), std::max(target.y, 0), std::min(target.w, surface->w),
+                              std::min(target.h, surface->h)};
+        const bool xrgb = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                          surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_LockSurface(surface) == 0) {
+            const int pitchPixels = surface->pitch / static_cast<int>(sizeof(std::uint32_t));
+            if (xrgb) {
+                auto* first =
+                    static_cast<std::uint32_t*>(surface->pixels) + inside.y * pitchPixels + inside.x;
+                const std::size_t length =
+                    static_cast<std::size_t>(pitchPixels) * static_cast<std::size_t>(inside.h - 1) +
+                    static_cast<std::size_t>(inside.w);
+                options_.painter->paint(framebuffer_, {{first, length}, inside.w, inside.h, pitchPixels});
+            } else {
+                // Another pixel format: painted apart and converted (not met on X or Wayland).
+                std::vector<std::uint32_t> painted(static_cast<std::size_t>(inside.w) *
+                                                   static_cast<std::size_t>(inside.h));
+                options_.painter->paint(framebuffer_, {painted, inside.w, inside.h, inside.w});
+                auto* first = static_cast<std::uint8_t*>(surface->pixels) + inside.y * surface->pitch +
+                              inside.x * surface->format->BytesPerPixel;
+                SDL_ConvertPixels(inside.w, inside.h, SDL_PIXELFORMAT_ARGB8888, painted.data(),
+                                  inside.w * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+                                  first, surface->pitch);
+            }
+            SDL_UnlockSurface(surface);
+        }
+        SDL_UpdateWindowSurface(sdl.window);
+    }
+    std::ranges::copy(framebuffer_.pixels(), shown_.pixels().begin());
+    shownGeneration_ = options_.painter->generation();
+    needsPresent_ = false;
     ++presentCount_;
 }
 

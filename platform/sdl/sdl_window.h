@@ -99,12 +99,15 @@ class SdlWindow final : public Screen, public EventPump {
 
     void handle(const SDL_Event& event);
     void presentPainted(const SDL_Rect& target);
+    void paintWindowSurface(const SDL_Rect& target);
 
     Framebuffer framebuffer_;
     Framebuffer shown_;  ///< what the window shows now, to see whether the framebuffer changed
     SdlWindowOptions options_;
     bool needsPresent_ = true;
     std::uint64_t shownGeneration_ = 0;
+    /// Painted straight into the window's pixels, without a renderer.
+    bool paintsWindowSurface_ = false;
     bool closed_ = false;
     long presentCount_ = 0;
     SdlKeyboardSink* keyboardSink_ = nullptr;
