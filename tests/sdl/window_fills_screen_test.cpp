@@ -18,107 +18,15 @@
 
 #include "platform/sdl/sdl_window.h"
 #include "tests/support/private_x_server.h"
+#include "tests/support/running_program.h"
 #include "tests/support/scratch_directory.h"
 
 // Last: Xlib's macros (None, Status) would clash with names in the headers above.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-extern char** environ;
+#include "tests/support/ravik_x_window.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-/// The program, started with its own environment and killed when this goes.
-class RunningProgram {
-  public:
-    RunningProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (const std::string& variable : environment) {
-            envp.push_back(const_cast<char*>(variable.c_str()));
-        }
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~RunningProgram() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
-    bool started() const { return pid_ > 0; }
-
-  private:
-    pid_t pid_ = -1;
-};
-
-struct Shown {
-    int x, y, width, height;
-    /// The colour (0xRRGGBB) at a point of the window.
-    std::vector<unsigned long> samples;
-};
-
-/// The top-level window titled RAVIK once it is mapped, with the colours at the points asked
-/// for (as shares of its width and height); nothing when none shows up in time.
-std::optional<Shown> findWindow(Display* display, const std::vector<std::pair<double, double>>& points) {
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-        for (unsigned i = 0; i < count; ++i) {
-            char* name = nullptr;
-            XWindowAttributes attributes{};
-            if (XFetchName(display, children[i], &name) != 0 && name != nullptr &&
-                std::strcmp(name, "RAVIK") == 0 &&
-                XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-                attributes.map_state == IsViewable) {
-                XFree(name);
-                // The title has been drawn once the first point (inside it) is not black.
-                std::this_thread::sleep_for(300ms);
-                Shown shown{attributes.x, attributes.y, attributes.width, attributes.height, {}};
-                XImage* image = XGetImage(display, children[i], 0, 0, static_cast<unsigned>(attributes.width),
-                                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-                if (image == nullptr) {
-                    break;
-                }
-                for (const auto& [across, down] : points) {
-                    shown.samples.push_back(XGetPixel(image,
-                                                      static_cast<int>(across * (attributes.width - 1)),
-                                                      static_cast<int>(down * (attributes.height - 1))) &
-                                            0xFFFFFFu);
-                }
-                XDestroyImage(image);
-                XFree(children);
-                return shown;
-            }
-            if (name != nullptr) {
-                XFree(name);
-            }
-        }
-        if (children != nullptr) {
-            XFree(children);
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return std::nullopt;
-}
 
 struct ScreenCase {
     const char* screen;
@@ -140,7 +48,7 @@ TEST_P(WindowOnScreen, OpensAsLargeAsTheScreenAllowsAndIsPaintedWhole) {
     }
     test_support::ScratchDirectory scratch("ravik-window-size");
     scratch.copyShipped("ravik.dat");
-    RunningProgram program(
+    test_support::RunningProgram program(
         {RAVIK_PROGRAM_PATH, "--voice", "none", "--braille", "off", "--glyphs", screen.glyphs,
          "--integer-scaling", screen.integerScaling ? "on" : "off"},
         {"DISPLAY=" + server.display(), "HOME=" + scratch.path().string(), "SDL_AUDIODRIVER=dummy",
@@ -150,8 +58,8 @@ TEST_P(WindowOnScreen, OpensAsLargeAsTheScreenAllowsAndIsPaintedWhole) {
     ASSERT_NE(display, nullptr);
     // Inside the title's fill at its two ends (x 2 and 638 of 640, y 15 of 400), and the black
     // border under the title (y 40).
-    const auto shown =
-        findWindow(display, {{2.5 / 640, 15.0 / 400}, {637.5 / 640, 15.0 / 400}, {0.5, 40.0 / 400}});
+    const auto shown = test_support::findRavikWindow(
+        display, {{2.5 / 640, 15.0 / 400}, {637.5 / 640, 15.0 / 400}, {0.5, 40.0 / 400}});
     XCloseDisplay(display);
     ASSERT_TRUE(shown.has_value()) << "no RAVIK window appeared on " << screen.screen;
     EXPECT_EQ(shown->width, screen.expectedWidth);
