@@ -15,6 +15,7 @@
 #include "display/outline/outline_font.h"
 #include "display/outline/outline_frame_painter.h"
 #include "display/outline/text_layer.h"
+#include "display/sharp_frame_painter.h"
 #include "platform/audio/timeline_beeper.h"
 #include "platform/braille/braille_key_buffer.h"
 #include "platform/braille/braille_service.h"
@@ -50,7 +51,7 @@ class RealMachine {
         keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
         beeperDevice.followSpeech([this] { return speech->allHeard(); });
         // Text goes to the outline font's layer for the whole run of the program.
-        bgi::settextlayer(painter ? &textLayer : nullptr);
+        bgi::settextlayer(outlineFont ? &textLayer : nullptr);
         // Told only once the window is open: without a display that is the one line printed.
         if (!audio.isOpen()) {
             const std::string told = cli::fillIn(trRavik("no sound: %s"), {sound.failure});
@@ -86,6 +87,15 @@ class RealMachine {
                 .painter = painter};
     }
 
+    /// The outline glyphs' painter, or the framebuffer enlarged with sharp edges for the bitmap font.
+    static std::unique_ptr<platform::FramePainter> makePainter(display::OutlineFont* font,
+                                                               const display::TextLayer& layer) {
+        if (font != nullptr) {
+            return std::make_unique<display::OutlineFramePainter>(*font, layer);
+        }
+        return std::make_unique<display::SharpFramePainter>();
+    }
+
     /// The outline font when it was chosen; without its files the bitmap font is used, and said.
     static std::unique_ptr<display::OutlineFont> openOutlineFont(const settings::Settings& chosen) {
         if (chosen.glyphs != settings::Glyphs::Outline) {
@@ -109,10 +119,10 @@ class RealMachine {
     platform::SystemAudio sound;
     platform::AudioOutput& audio;
     std::future<std::unique_ptr<platform::SpeechService>> speechStarting;
-    /// With outline glyphs: the font, the characters on the screen and what paints them.
+    /// With outline glyphs: the font and the characters on the screen; what paints the frame.
     std::unique_ptr<display::OutlineFont> outlineFont;
     display::TextLayer textLayer;
-    std::unique_ptr<display::OutlineFramePainter> painter;
+    std::unique_ptr<platform::FramePainter> painter;
     platform::SdlWindow window;
     platform::SdlKeyBuffer keys;
     platform::TimelineBeeper beeperDevice;
