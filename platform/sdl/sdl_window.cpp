@@ -369,9 +369,20 @@ void SdlWindow::paintWindowSurface(const SDL_Rect& target) {
     // Made again by SDL after the window's size changed.
     SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
     if (surface != nullptr) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         const SDL_Rect inside{std::max(target.x, 0), std::max(target.y, 0), std::min(target.w, surface->w),
                               std::min(target.h, surface->h)};
+        // Only the border is black: the frame covers the rest.
+        const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        const SDL_Rect border[] = {
+            {0, 0, surface->w, inside.y},
+            {0, inside.y + inside.h, surface->w, surface->h - inside.y - inside.h},
+            {0, inside.y, inside.x, inside.h},
+            {inside.x + inside.w, inside.y, surface->w - inside.x - inside.w, inside.h}};
+        for (const SDL_Rect& part : border) {
+            if (part.w > 0 && part.h > 0) {
+                SDL_FillRect(surface, &part, black);
+            }
+        }
         const bool xrgb = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
                           surface->format->format == SDL_PIXELFORMAT_ARGB8888;
         if (SDL_LockSurface(surface) == 0) {

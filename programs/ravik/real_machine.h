@@ -40,8 +40,7 @@ class RealMachine {
           speechStarting(std::async(std::launch::async,
                                     [this] { return platform::makeSpeechService(audio, userSettings); })),
           outlineFont(openOutlineFont(chosen)),
-          painter(outlineFont ? std::make_unique<display::OutlineFramePainter>(*outlineFont, textLayer)
-                              : nullptr),
+          painter(makePainter(outlineFont.get(), textLayer)),
           window(windowOptions(chosen, painter.get())),
           keys(window),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
