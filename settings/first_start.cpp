@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 #include "platform/atomic_file.h"
 
 namespace settings {

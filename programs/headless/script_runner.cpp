@@ -5,8 +5,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "cli/translation.h"
 #include "platform/event_pump.h"
+#include "platform/translation.h"
 #include "programs/headless/png_snapshot.h"
 
 namespace runner {

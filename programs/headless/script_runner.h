@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "devices/headless/headless_machine.h"
 #include "platform/frame_painter.h"
-#include "platform/headless/headless_machine.h"
 #include "programs/headless/script.h"
 
 namespace runner {

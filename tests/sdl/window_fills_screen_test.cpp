@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/sdl_window.h"
+#include "devices/sdl/sdl_window.h"
 #include "tests/support/private_x_server.h"
 #include "tests/support/running_program.h"
 #include "tests/support/scratch_directory.h"

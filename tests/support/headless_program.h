@@ -6,9 +6,9 @@
 
 #include "app/ravik.h"
 #include "app/service_objects.h"
+#include "devices/headless/headless_machine.h"
 #include "display/bgi.h"
 #include "display/outline/text_layer.h"
-#include "platform/headless/headless_machine.h"
 #include "platform/run_state.h"
 
 namespace test_support {
