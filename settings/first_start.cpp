@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/translation.h"
 #include "platform/atomic_file.h"
+#include "platform/translation.h"
 
 namespace settings {
 
