@@ -10,7 +10,7 @@
 
 Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std::ostream& diagnostics)
     : console_(machine.keys),
-      panels_(console_, settings.colours),
+      panels_(console_, settings.colours, settings.magnifiedKey),
       announcer_(machine.keys, panels_, keyNames_),
       recorder_(machine.clock, announcer_, saveFailures_),
       learner_(settings.learner),
@@ -51,6 +51,9 @@ void Ravik::run(std::string_view startPath) {
     recordProgramDirectory(startPath);
     setSoundEnabled(1);
     panels_.showTitle();
+    if (keepColours_) {
+        keepColours_(panels_.askForHighContrast());
+    }
     // Without a table every key is announced by its fallback text.
     keyNames_.loadKeyNames();
     // What would stop a learner goes to ravik.log for the teacher, and is told in one message.
