@@ -19,9 +19,16 @@ class Panels final : public ChallengeView, public KeyView {
   public:
     /// keyboard: whose words the modifier panels show and say (Grph on the PC-9801, Alt on a PC).
     explicit Panels(Console& console, settings::ColourSet colours = settings::ColourSet::Classic,
+                    bool magnifiedKey = false,
                     const keyboard::KeyboardProfile& keyboard =
                         keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98))
-        : console_(console), colours_(colours), keyboard_(keyboard) {}
+        : console_(console), colours_(colours), magnifiedKey_(magnifiedKey), keyboard_(keyboard) {}
+
+    settings::ColourSet colours() const { return colours_; }
+    /// Asks, shown and spoken, whether to use the high-contrast colours: RETURN says yes, any
+    /// other key no. The answer is said, the title is drawn again in the chosen set, and the
+    /// chosen set is returned; the panels use it from now on.
+    settings::ColourSet askForHighContrast();
 
     void showTitle() override;
     using ChallengeView::showMessage;
@@ -69,6 +76,7 @@ class Panels final : public ChallengeView, public KeyView {
 
     Console& console_;
     settings::ColourSet colours_;
+    bool magnifiedKey_;
     const keyboard::KeyboardProfile& keyboard_;
     Slot titlePanel;
     Slot messagePanel;

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "learners/question_file_name.h"
 #include "platform/atomic_file.h"
-
-#include "cli/translation.h"
+#include "platform/translation.h"
 
 namespace ravik_launcher {
 
@@ -37,8 +37,7 @@ fs::path dataFolderPath(const std::string& setting, const char* xdgDataHome, con
 }
 
 bool isSeededFile(const std::string& name) {
-    const bool questionFile = name.size() == 12 && name.starts_with("RAVIK") && name.ends_with(".MON");
-    return name == "ravik.dat" || name == "KEYFUNC.def" || questionFile;
+    return name == "ravik.dat" || name == "KEYFUNC.def" || learners::isOpenedQuestionFileName(name);
 }
 
 std::vector<std::string> seedDataFolder(const fs::path& shipped, const fs::path& folder) {

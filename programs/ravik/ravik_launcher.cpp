@@ -17,11 +17,12 @@
 #include <vector>
 
 #include "cli/standard_options.h"
-#include "cli/translation.h"
 #include "platform/program_directory.h"
+#include "platform/translation.h"
 #include "programs/ravik/chosen_keyboard.h"
 #include "programs/ravik/data_folder.h"
 #include "settings/command_line.h"
+#include "settings/first_start.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::error_code error;
+    const bool newFolder = fs::symlink_status(folder, error).type() == fs::file_type::not_found;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder, error)) {
         tell(cli::fillIn(tr("cannot make the data folder %s: %s"),
@@ -107,5 +109,9 @@ int main(int argc, char** argv) {
     // comes later and wins (auto then settles the same way).
     arguments.insert(arguments.begin(),
                      "--keyboard=" + std::string(platform::keyboardLayout(keyboard).name()));
+    if (newFolder) {
+        // The program asks this start only, once, how it should look (settings/first_start.h).
+        ::setenv(settings::NEW_DATA_FOLDER_VARIABLE, "1", 1);
+    }
     startProgram(layout, std::move(arguments));
 }

@@ -9,21 +9,25 @@
 #include <filesystem>
 #include <string>
 
+#include <stdlib.h>
+
 #include "app/lesson_check_messages.h"
 #include "app/ravik.h"
 #include "app/service_objects.h"
 #include "cli/file_size_limit.h"
 #include "cli/standard_options.h"
-#include "cli/translation.h"
 #include "learners/learner_name.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
 #include "platform/run_state.h"
+#include "platform/translation.h"
 #include "programs/ravik/chosen_keyboard.h"
 #include "programs/ravik/data_folder.h"
 #include "programs/ravik/real_machine.h"
 #include "settings/command_line.h"
+#include "settings/first_start.h"
 #include "settings/setting_entries.h"
+#include "settings/settings_file.h"
 
 namespace {
 
@@ -104,12 +108,24 @@ int main(int argc, char** argv) {
                 .c_str());
         return 1;
     }
+    // Set by the ravik command for the start that made the data folder; not for anything started later.
+    const bool newDataFolder = std::getenv(settings::NEW_DATA_FOLDER_VARIABLE) != nullptr;
+    ::unsetenv(settings::NEW_DATA_FOLDER_VARIABLE);
     try {
         const platform::RunState run;
         RealMachine hardware(chosen);
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);
         Ravik program(machine, chosen);
+        if (newDataFolder && !loaded.coloursChosen) {
+            const std::filesystem::path choices =
+                settings::firstStartChoicesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+            program.askColoursFirst([choices](settings::ColourSet colours) {
+                if (const auto problem = settings::keepFirstStartColours(choices, colours)) {
+                    std::fprintf(stderr, "ravik: %s\n", problem->c_str());
+                }
+            });
+        }
         program.run(executablePath(argv[0]));
     } catch (const platform::PowerOff&) {
         // The window was closed: everything has been put away in order on the way here.

@@ -246,7 +246,7 @@ TEST_F(AnnounceTest, APcKeyboardsModifiersAreSaidInItsOwnWords) {
     folder.write("ravik.dat", "0x57 End - - - " + sjis("ｴﾝﾄﾞ") + "\n");
     KeyNameTable jisNames;
     ASSERT_EQ(jisNames.loadKeyNames(), 0);
-    Panels jisPanels(console, settings::ColourSet::Classic, jis);
+    Panels jisPanels(console, settings::ColourSet::Classic, false, jis);
     KeyAnnouncer jisAnnouncer(hardware.keys, jisPanels, jisNames, jis);
     struct Case {
         std::uint8_t key;

@@ -181,7 +181,7 @@ TEST_F(AppTest, TheKanaChallengeIsOfferedOnlyWhereTheKeyboardHasAKanaLock) {
         machine.keys.pressKey(pc98::KEY_3);
         settings::Settings chosen;
         chosen.keyboard = c.keyboard;
-        EXPECT_FALSE(test_support::runHeadlessProgram(machine, chosen));
+        EXPECT_FALSE(test_support::runHeadlessProgram(machine, chosen, nullptr));
         std::vector<std::string> said;
         for (const auto& e : machine.log.only<platform::SpeakEvent>()) {
             said.push_back(e.sjisText);

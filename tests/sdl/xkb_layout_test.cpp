@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/sdl/xkb_layout.h"
+#include "devices/sdl/xkb_layout.h"
 #include "programs/ravik/chosen_keyboard.h"
 #include "tests/support/private_x_server.h"
 
