@@ -28,7 +28,7 @@ std::string_view kindName(ChallengeKind kind) {
 }  // namespace
 
 std::string progressSummary(const LevelStore& levels, const std::optional<learners::ChallengeRecord>& last,
-                            const std::string& learnerName) {
+                            const std::string& learnerName, bool kanaChallenge) {
     std::string who(learner_texts::SUMMARY_YOUR);
     if (!learnerName.empty()) {
         std::array<char, 96> named{};
@@ -37,10 +37,15 @@ std::string progressSummary(const LevelStore& levels, const std::optional<learne
         who = named.data();
     }
     std::array<char, 256> text{};
-    int length = std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LEVELS_FORMAT.data(),
-                               who.c_str(), static_cast<int>(levels.storedLevel(KIND_ALPHABET)),
-                               static_cast<int>(levels.storedLevel(KIND_KANA)),
-                               static_cast<int>(levels.storedLevel(KIND_OTHER)));
+    int length =
+        kanaChallenge
+            ? std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LEVELS_FORMAT.data(),
+                            who.c_str(), static_cast<int>(levels.storedLevel(KIND_ALPHABET)),
+                            static_cast<int>(levels.storedLevel(KIND_KANA)),
+                            static_cast<int>(levels.storedLevel(KIND_OTHER)))
+            : std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LEVELS_NO_KANA_FORMAT.data(),
+                            who.c_str(), static_cast<int>(levels.storedLevel(KIND_ALPHABET)),
+                            static_cast<int>(levels.storedLevel(KIND_OTHER)));
     std::string summary(text.data(), static_cast<std::size_t>(std::max(length, 0)));
     if (!last) {
         return summary + std::string(learner_texts::SUMMARY_NO_RESULT);
@@ -49,8 +54,8 @@ std::string progressSummary(const LevelStore& levels, const std::optional<learne
     if (!hasLevels(last->kind)) {
         // A drill has no level and no verdict: how it went, or that it was stopped.
         if (last->outcome == learners::Outcome::ABORT) {
-            length = std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LAST_DRILL_ABORT_FORMAT.data(),
-                                   kind.c_str());
+            length = std::snprintf(text.data(), text.size(),
+                                   learner_texts::SUMMARY_LAST_DRILL_ABORT_FORMAT.data(), kind.c_str());
         } else {
             length = std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LAST_DRILL_FORMAT.data(),
                                    kind.c_str(), last->rate, last->seconds);

@@ -47,7 +47,7 @@ struct RecordIfLeft {
 }  // namespace
 
 void Ravik::speakProgressSummary() {
-    speak(progressSummary(levels_, recorder_.lastRecord(), learner_.name()));
+    speak(progressSummary(levels_, recorder_.lastRecord(), learner_.name(), keyboard_.hasKanaLock()));
 }
 
 void Ravik::run(std::string_view startPath) {

@@ -165,7 +165,8 @@ TEST_F(AppTest, LevelResetWritesOneToEveryLevelFile) {
 }
 
 // The kana challenge needs a カナ lock: on the US keyboard the menu says why there is none and
-// comes back; on the JIS keyboard the challenge starts with its first level's title.
+// comes back, and the learner's progress tells no kana level; on the JIS keyboard the challenge
+// starts with its first level's title.
 TEST_F(AppTest, TheKanaChallengeIsOfferedOnlyWhereTheKeyboardHasAKanaLock) {
     struct Case {
         settings::KeyboardChoice keyboard;
@@ -178,6 +179,7 @@ TEST_F(AppTest, TheKanaChallengeIsOfferedOnlyWhereTheKeyboardHasAKanaLock) {
         folder.copyShipped("RAVIKk01.MON");
         platform::HeadlessMachine machine;
         machine.keys.setWaitHook([](platform::HeadlessKeyboard&) { throw KeysUsedUp{}; });
+        machine.keys.pressKey(pc98::KEY_6);
         machine.keys.pressKey(pc98::KEY_3);
         settings::Settings chosen;
         chosen.keyboard = c.keyboard;
@@ -191,6 +193,11 @@ TEST_F(AppTest, TheKanaChallengeIsOfferedOnlyWhereTheKeyboardHasAKanaLock) {
         const bool started = std::any_of(said.begin(), said.end(), [](const std::string& text) {
             return text.find(sjis("ﾁﾄｼﾊ")) != std::string::npos;
         });
+        const std::string levels = c.offered ? sjis("あなたのレベルは、アルファベット1、カナ1、その他1だよ。")
+                                             : sjis("あなたのレベルは、アルファベット1、その他1だよ。");
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& text) {
+            return text.starts_with(levels);
+        })) << static_cast<int>(c.keyboard);
         EXPECT_EQ(toldWhy, !c.offered) << static_cast<int>(c.keyboard);
         EXPECT_EQ(started, c.offered) << static_cast<int>(c.keyboard);
         if (!c.offered) {
