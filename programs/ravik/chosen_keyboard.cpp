@@ -1,7 +1,7 @@
 #include "programs/ravik/chosen_keyboard.h"
 
-#include "keyboard/keyboard_profile.h"
 #include "devices/sdl/xkb_layout.h"
+#include "keyboard/keyboard_profile.h"
 
 platform::KeyboardKind chosenKeyboard(settings::KeyboardChoice choice, const char* displayName) {
     if (choice != settings::KeyboardChoice::Auto) {
