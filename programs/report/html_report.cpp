@@ -231,15 +231,25 @@ std::string keyboardHeatMap(const std::vector<MissedKey>& missed, std::string_vi
                std::to_string(count) + "\"><title>" + escapeXml(label) + ": " +
                escapeXml(format(tr("%d wrong answers"), count)) + "</title><rect " + geometry +
                " rx=\"4\" fill=\"" + heatColour(count, most) + "\" stroke=\"#555\"/>";
-        // The key top: one word a line ("ROLL" over "UP"); the keypad's keys by their sign alone,
-        // their place in the keypad says the rest.
+        // The key top: one word a line ("ROLL" over "UP", "半角/" over "全角"); the keypad's keys
+        // by their sign alone, their place in the keypad says the rest.
         std::vector<std::string> words;
-        for (std::size_t start = 0; start <= label.size();) {
-            const std::size_t end = std::min(label.find(' ', start), label.size());
+        for (std::size_t start = 0; start < label.size();) {
+            const std::size_t space = label.find(' ', start);
+            // A slash between two Japanese words of a key top ends the first ("半角/" over "全角");
+            // the PC-9801's HOME/CLR stays one word, and "/" alone is a key.
+            const bool japanese =
+                std::any_of(label.begin(), label.end(), [](char c) { return (c & 0x80) != 0; });
+            const std::size_t slash = japanese ? label.find('/', start) : std::string::npos;
+            const std::size_t end =
+                std::min({space, slash == std::string::npos ? slash : slash + 1, label.size()});
             if (end > start) {
                 words.push_back(label.substr(start, end - start));
             }
-            start = end + 1;
+            if (end >= label.size()) {
+                break;
+            }
+            start = end == space ? end + 1 : end;
         }
         if (words.size() > 1 && words.front() == "テンキー") {
             words.erase(words.begin());
