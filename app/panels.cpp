@@ -204,6 +204,9 @@ bool Panels::confirmLevelReset() {
 void Panels::sayNoKanaLock() {
     const keyboard::ModifierWords message = keyboard::noKanaLockMessage();
     showMessage(message.drawn, message.spoken);
+    // Shown until a key, so that it is read before the menu comes back over it.
+    console_.getConsoleChar();
+    hideMessage();
 }
 
 void Panels::sayKanaLockIsOn() {

@@ -42,7 +42,8 @@ class Panels final : public ChallengeView, public KeyView {
     bool confirmLevelReset();
     /// Says that the kana lock is on and should be switched off, for a menu key that typed kana.
     void sayKanaLockIsOn();
-    /// Shows and says that this keyboard has no カナ lock, so there is no kana challenge on it.
+    /// Shows and says that this keyboard has no カナ lock, so there is no kana challenge on it,
+    /// until any key is typed.
     void sayNoKanaLock();
     /// The closing panel: shown and spoken, then the way out is told, until ESC.
     void showEnding();

@@ -181,6 +181,9 @@ TEST_F(AppTest, TheKanaChallengeIsOfferedOnlyWhereTheKeyboardHasAKanaLock) {
         machine.keys.setWaitHook([](platform::HeadlessKeyboard&) { throw KeysUsedUp{}; });
         machine.keys.pressKey(pc98::KEY_6);
         machine.keys.pressKey(pc98::KEY_3);
+        // Where the challenge is not offered, this key takes the message away; in a challenge it
+        // is a first wrong answer.
+        machine.keys.pressKey(pc98::KEY_X);
         settings::Settings chosen;
         chosen.keyboard = c.keyboard;
         EXPECT_FALSE(test_support::runHeadlessProgram(machine, chosen, nullptr));
@@ -201,7 +204,8 @@ TEST_F(AppTest, TheKanaChallengeIsOfferedOnlyWhereTheKeyboardHasAKanaLock) {
         EXPECT_EQ(toldWhy, !c.offered) << static_cast<int>(c.keyboard);
         EXPECT_EQ(started, c.offered) << static_cast<int>(c.keyboard);
         if (!c.offered) {
-            EXPECT_EQ(said.back(), std::string(texts::MENU_TEXT)) << "back at the menu";
+            EXPECT_EQ(said.back(), std::string(texts::MENU_TEXT)) << "back at the menu after a key";
+            EXPECT_EQ(said.end()[-2], why) << "the message stays until the key";
         }
     }
 }
