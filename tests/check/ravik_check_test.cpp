@@ -178,12 +178,24 @@ TEST(RavikCheck, TiesUnanswerableQuestionsToWhereRavikDatStopsLoading) {
     // An editor's comment on top: the first record is "# key names 0x00 ESC -", which is not one.
     folder.write("ravik.dat", "# key names\r\n0x00 ESC - - - ｴｽｹｰﾌﾟ\r\n0x34 SPACE - - - ｽﾍﾟｰｽ\r\n");
     folder.write("RAVIKo01.MON", "題\n150\n5\nｽﾍﾟｰｽ\nZZ\n");
+    // Checking the file alone, each question says where ravik.dat stops; checking the folder, the
+    // stop says it once with the questions it strands.
     const std::vector<std::string> expected = {
         "RAVIKo01.MON:4: error: \"ｽﾍﾟｰｽ\" cannot be answered: ravik.dat gives this name on line 3, but "
         "loading stops at line 1 before it",
         "RAVIKo01.MON:5: error: \"ZZ\" cannot be answered: no key is announced so in the other keys "
         "challenge (カナ lock off)"};
-    for (const char* argument : {"-q RAVIKo01.MON", "-q ."}) {
+    const Output folderOutput = runCheck("-q .");
+    EXPECT_EQ(joined(folderOutput.lines),
+              joined({"./ravik.dat:1: error: loading stops here: \"#\" is not a number, so this record and every "
+                      "one after it are not loaded; because of this 1 questions cannot be answered (the first: "
+                      "./RAVIKo01.MON:4)",
+                      "./RAVIKa01.MON: error: is missing: the alphabet challenge has no first level",
+                      "./RAVIKk01.MON: error: is missing: the kana challenge has no first level",
+                      "./RAVIKo01.MON:5: error: \"ZZ\" cannot be answered: no key is announced so in the other "
+                      "keys challenge (カナ lock off)",
+                      "errors that stop a learner: 4, warnings: 0"}));
+    for (const char* argument : {"-q RAVIKo01.MON"}) {
         const Output output = runCheck(argument);
         std::vector<std::string> questions;
         for (auto line : output.lines) {
