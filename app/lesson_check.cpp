@@ -509,6 +509,14 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
             report.findings.push_back(cut);
         }
     }
+    if (questions.questions.empty()) {
+        // The challenge refuses a lesson without questions as it does a missing one; its limits
+        // are then never used, and an empty line that ends the questions before the first is the
+        // one thing to say.
+        Finding none = finding(Severity::BLOCKING, Problem::NO_QUESTIONS, file, questions.endedEarlyAtLine.value_or(0));
+        report.findings.push_back(none);
+        return questions;
+    }
     // Without a number the limit of the challenge before stays; at start-up that is 0, so a
     // missing time limit cannot be passed by a learner who starts here.
     checkLimit(questions.timeLimitLine, questions.timeLimit, false, questions.questions.size(), file, report);
@@ -548,10 +556,6 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
     if (questions.endedEarlyAtLine) {
         report.findings.push_back(
             finding(Severity::WARNING, Problem::QUESTIONS_END_EARLY, file, *questions.endedEarlyAtLine));
-    }
-    if (questions.questions.empty()) {
-        // The challenge refuses a lesson without questions as it does a missing one.
-        report.findings.push_back(finding(Severity::BLOCKING, Problem::NO_QUESTIONS, file));
     }
     return questions;
 }
@@ -713,6 +717,24 @@ std::optional<std::string> withoutAddedExtension(const std::string& name) {
     return meant;
 }
 
+/// "ravika03.mon", "RAVIKa3.MON" → "RAVIKa03.MON": the name RAVIK opens for the level such a
+/// name was meant for.
+std::optional<std::string> canonicalQuestionFileName(const std::string& name) {
+    if (name.size() < 11) {
+        return std::nullopt;
+    }
+    std::string canonical = "RAVIK";
+    canonical += static_cast<char>(std::tolower(static_cast<unsigned char>(name[5])));
+    canonical += name.substr(6, name.size() - 10);
+    canonical += ".MON";
+    const auto parsed = parseQuestionFileName(canonical);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    LevelStore names;
+    return std::string(names.questionFileName(parsed->level, parsed->kind));
+}
+
 }  // namespace
 
 Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedLine>* spokenLines,
@@ -724,6 +746,7 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
     LessonLevels levels = lessonLevels(folder);
     std::vector<std::string> strayNames;
     std::map<std::string, std::string> extensionAdded;  // the name RAVIK opens → the name there
+    std::map<std::string, std::string> misnamed;        // the same for names of another case or width
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
@@ -735,7 +758,11 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
         if (const auto meant = withoutAddedExtension(name)) {
             extensionAdded.emplace(*meant, name);
         } else if (looksLikeQuestionFileName(name)) {
-            strayNames.push_back(name);
+            if (const auto canonical = canonicalQuestionFileName(name); canonical && !misnamed.contains(*canonical)) {
+                misnamed.emplace(*canonical, name);
+            } else {
+                strayNames.push_back(name);
+            }
         }
     }
     std::sort(strayNames.begin(), strayNames.end());
@@ -749,6 +776,14 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
             renamed.text2 = missingName;
             report.findings.push_back(renamed);
             extensionAdded.erase(there);
+            return;
+        }
+        if (const auto there = misnamed.find(missingName); there != misnamed.end()) {
+            Finding renamed = finding(Severity::BLOCKING, Problem::NEVER_OPENED, folder / there->second);
+            renamed.kind = missing.kind;
+            renamed.text2 = missingName;
+            report.findings.push_back(renamed);
+            misnamed.erase(there);
             return;
         }
         report.findings.push_back(missing);
@@ -792,10 +827,14 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
     explainKeyLabels(table, report);
     explainNamesNotLoaded(folder / "ravik.dat", table, report);
     foldFollowOnFindings(folder / "ravik.dat", report);
+    for (const auto& [meant, there] : misnamed) {
+        strayNames.push_back(there);
+    }
+    std::sort(strayNames.begin(), strayNames.end());
     for (const auto& name : strayNames) {
         Finding stray = finding(Severity::WARNING, Problem::NEVER_OPENED, folder / name);
-        if (const auto parsed = parseQuestionFileName(name)) {
-            stray.text2 = names.questionFileName(parsed->level, parsed->kind);
+        if (const auto canonical = canonicalQuestionFileName(name)) {
+            stray.text2 = *canonical;
         }
         report.findings.push_back(stray);
     }

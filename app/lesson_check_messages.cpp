@@ -235,6 +235,11 @@ std::string message(const Finding& f) {
             return message + translate(" (32767 at most)");
         }
         case Problem::EXTENSION_ADDED:
+            if (f.severity == Severity::BLOCKING) {
+                return format(translate("is never opened, so %1$s has a missing level: an editor added an "
+                                        "extension to its name; rename it to %2$s"),
+                              {kindTitle(f.kind), f.text2});
+            }
             return format(translate("is never opened: an editor added an extension to its name; rename it "
                                     "to %1$s"),
                           {f.text2});
@@ -282,6 +287,11 @@ std::string message(const Finding& f) {
         case Problem::QUESTIONS_END_EARLY:
             return translate("an empty line ends the questions here; the lines after it are never asked");
         case Problem::NO_QUESTIONS:
+            if (f.line > 0) {
+                return translate(
+                    "an empty line here ends the questions before the first: RAVIK tells the learner the "
+                    "lesson is missing and the level stays");
+            }
             return translate(
                 "holds no questions: RAVIK tells the learner the lesson is missing and the level stays");
         case Problem::NO_FIRST_LEVEL:
@@ -294,6 +304,10 @@ std::string message(const Finding& f) {
             return format(translate("is missing: levels %1$s to %2$s of %3$s are never reached"),
                           {number(f.number), number(f.number2), kindTitle(f.kind)});
         case Problem::NEVER_OPENED:
+            if (f.severity == Severity::BLOCKING) {
+                return format(translate("is never opened, so %1$s has a missing level: rename it to %2$s"),
+                              {kindTitle(f.kind), f.text2});
+            }
             if (f.text2.empty()) {
                 return translate(
                     "is never opened: question files are named RAVIKa01.MON, RAVIKk01.MON, "

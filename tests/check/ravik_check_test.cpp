@@ -83,13 +83,13 @@ TEST(RavikCheck, FindsGapsAndUnreadableFilesInAFolder) {
     EXPECT_EQ(
         joined(problems),
         joined(
-            {"./RAVIKa03.MON: error: is missing: levels 4 to 5 of the alphabet challenge are never reached",
+            // The gap is the misnamed file's doing: said once, there.
+            {"./RAVIKa3.MON: error: is never opened, so the alphabet challenge has a missing level: rename it "
+             "to RAVIKa03.MON",
              "./RAVIKk02.MON: error: is not a regular file and is not read",
              "./RAVIKo01.MON: error: is not a regular file and is not read",
-             "./RAVIKa3.MON: warning: is never opened: the file of that level is named RAVIKa03.MON",
-             "./ravika03.mon: warning: is never opened: question files are named RAVIKa01.MON, "
-             "RAVIKk01.MON, RAVIKo01.MON and so on",
-             "errors that stop a learner: 3, warnings: 2"}));
+             "./ravika03.mon: warning: is never opened: the file of that level is named RAVIKa03.MON",
+             "errors that stop a learner: 3, warnings: 1"}));
     EXPECT_EQ(output.status, 1);
     // --quiet leaves out exactly the notes.
     const Output quiet = runCheck("--quiet .");
