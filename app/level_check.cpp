@@ -47,7 +47,9 @@ void checkLevelFiles(const std::filesystem::path& learnerFolder, const LessonLev
             // "08" is read as 0 (octal stops at 8), "abc" as nothing: the level in memory stays.
             Finding& f = add(Problem::LEVEL_NOT_PLAIN, file);
             f.kind = kind;
-            f.text = text.substr(0, 40);
+            const auto begin = text.find_first_not_of(" \t\r\n\v\f");
+            const auto end = text.find_last_not_of(" \t\r\n\v\f");
+            f.text = begin == std::string::npos ? std::string{} : text.substr(begin, std::min<std::size_t>(end - begin + 1, 40));
             f.number = stored.level.value_or(0);
             f.number2 = stored.level ? 1 : 0;
             continue;
