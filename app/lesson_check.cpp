@@ -254,7 +254,8 @@ void checkLimit(const QuestionLine& line, const std::optional<std::int16_t>& use
                 std::size_t questions, const std::filesystem::path& file, Report& report) {
     if (!used) {
         const Problem problem = errorLimit ? Problem::ERROR_LIMIT_MISSING : Problem::TIME_LIMIT_MISSING;
-        Finding missing = finding(errorLimit ? Severity::WARNING : Severity::BLOCKING, problem, file, line.line);
+        Finding missing =
+            finding(errorLimit ? Severity::WARNING : Severity::BLOCKING, problem, file, line.line);
         missing.text2 = limitInHalfWidthDigits(line.text);
         report.findings.push_back(missing);
         return;
@@ -265,8 +266,8 @@ void checkLimit(const QuestionLine& line, const std::optional<std::int16_t>& use
     // whether or not that value can then be met.
     if (value != *used) {
         const bool unmeetable = *used < 0 || (!errorLimit && static_cast<std::size_t>(*used) < questions);
-        Finding range = finding(unmeetable ? Severity::BLOCKING : Severity::WARNING, Problem::LIMIT_OUT_OF_RANGE,
-                                file, line.line);
+        Finding range = finding(unmeetable ? Severity::BLOCKING : Severity::WARNING,
+                                Problem::LIMIT_OUT_OF_RANGE, file, line.line);
         range.number = value;
         range.number2 = *used;
         range.text2 = errorLimit ? "error" : "time";
@@ -279,8 +280,8 @@ void checkLimit(const QuestionLine& line, const std::optional<std::int16_t>& use
         // 2分 is read as 2 seconds: a unit other than seconds makes a limit no one meets (or one
         // far from what was meant).
         const bool seconds = unitIsSeconds(rest);
-        Finding unit = finding(!errorLimit && !seconds ? Severity::BLOCKING : Severity::WARNING, Problem::LIMIT_UNIT,
-                               file, line.line);
+        Finding unit = finding(!errorLimit && !seconds ? Severity::BLOCKING : Severity::WARNING,
+                               Problem::LIMIT_UNIT, file, line.line);
         unit.text = line.text;
         unit.number = *used;
         unit.number2 = errorLimit ? 1 : 0;
@@ -513,14 +514,16 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
         // The challenge refuses a lesson without questions as it does a missing one; its limits
         // are then never used, and an empty line that ends the questions before the first is the
         // one thing to say.
-        Finding none = finding(Severity::BLOCKING, Problem::NO_QUESTIONS, file, questions.endedEarlyAtLine.value_or(0));
+        Finding none =
+            finding(Severity::BLOCKING, Problem::NO_QUESTIONS, file, questions.endedEarlyAtLine.value_or(0));
         report.findings.push_back(none);
         return questions;
     }
     // Without a number the limit of the challenge before stays; at start-up that is 0, so a
     // missing time limit cannot be passed by a learner who starts here.
     checkLimit(questions.timeLimitLine, questions.timeLimit, false, questions.questions.size(), file, report);
-    checkLimit(questions.errorLimitLine, questions.errorLimit, true, questions.questions.size(), file, report);
+    checkLimit(questions.errorLimitLine, questions.errorLimit, true, questions.questions.size(), file,
+               report);
     std::map<std::u32string, std::string> foldedNames;
     for (const auto& question : questions.questions) {
         // The announcement compares with the text up to a NUL, as the C string it was.
@@ -758,7 +761,8 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
         if (const auto meant = withoutAddedExtension(name)) {
             extensionAdded.emplace(*meant, name);
         } else if (looksLikeQuestionFileName(name)) {
-            if (const auto canonical = canonicalQuestionFileName(name); canonical && !misnamed.contains(*canonical)) {
+            if (const auto canonical = canonicalQuestionFileName(name);
+                canonical && !misnamed.contains(*canonical)) {
                 misnamed.emplace(*canonical, name);
             } else {
                 strayNames.push_back(name);
@@ -938,7 +942,8 @@ void foldFollowOnFindings(const std::filesystem::path& keyNamesFile, Report& rep
     }
     for (std::size_t i = 0; i < report.findings.size(); ++i) {
         const Finding& f = report.findings[i];
-        if (f.file == datFile && (f.problem == Problem::DUPLICATE_NAME || f.problem == Problem::DUPLICATE_SCAN_CODE)) {
+        if (f.file == datFile &&
+            (f.problem == Problem::DUPLICATE_NAME || f.problem == Problem::DUPLICATE_SCAN_CODE)) {
             const auto firstLine =
                 static_cast<std::size_t>(f.problem == Problem::DUPLICATE_NAME ? f.number : f.number2);
             removed[i] = misreadLines.contains(f.line) || misreadLines.contains(firstLine);
@@ -960,7 +965,8 @@ void foldFollowOnFindings(const std::filesystem::path& keyNamesFile, Report& rep
     }
     const auto text = platform::readTeacherTextFile(keyNamesFile);
     const bool notText = std::any_of(causes.begin(), causes.end(), [&](std::size_t c) {
-        return report.findings[c].problem == Problem::CR_LINE_ENDS || report.findings[c].problem == Problem::UTF16;
+        return report.findings[c].problem == Problem::CR_LINE_ENDS ||
+               report.findings[c].problem == Problem::UTF16;
     });
     const MeantTable meant = meantTable(text && !notText ? std::string_view(*text) : std::string_view{});
     std::map<ChallengeKind, std::vector<std::string>> answerable;
@@ -1002,7 +1008,8 @@ void foldFollowOnFindings(const std::filesystem::path& keyNamesFile, Report& rep
                 cause = firstLiving([&](const Finding& f) { return f.line == *givenOn; });
                 if (!cause) {
                     cause = firstLiving([&](const Finding& f) {
-                        return (f.problem == Problem::SHORT_RECORD || isStop(f.problem)) && f.line <= *givenOn;
+                        return (f.problem == Problem::SHORT_RECORD || isStop(f.problem)) &&
+                               f.line <= *givenOn;
                     });
                 }
             } else {

@@ -74,7 +74,7 @@ enum class Problem {
     /// number: the value written, number2: the 16-bit value RAVIK uses; text2 "error" for the
     /// error limit.
     LIMIT_OUT_OF_RANGE,
-    UNANSWERABLE,          ///< text: the question
+    UNANSWERABLE,  ///< text: the question
     QUESTIONS_END_EARLY,
     NO_QUESTIONS,
     // The curriculum of one kind.

@@ -224,11 +224,11 @@ std::string message(const Finding& f) {
                                     "write the number alone"),
                           {utf8(f.text), number(f.number)});
         case Problem::LIMIT_OUT_OF_RANGE: {
-            std::string message = format(
-                f.text2 == "error"
-                    ? translate("the error limit %1$s does not fit in 16 bits: RAVIK uses %2$s")
-                    : translate("the time limit %1$s does not fit in 16 bits: RAVIK uses %2$s"),
-                {number(f.number), number(f.number2)});
+            std::string message =
+                format(f.text2 == "error"
+                           ? translate("the error limit %1$s does not fit in 16 bits: RAVIK uses %2$s")
+                           : translate("the time limit %1$s does not fit in 16 bits: RAVIK uses %2$s"),
+                       {number(f.number), number(f.number2)});
             if (f.severity == Severity::BLOCKING) {
                 message += translate(", which no learner can pass");
             }

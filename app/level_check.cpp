@@ -9,12 +9,14 @@
 namespace lesson_check {
 
 bool isPlainLevel(std::string_view text) {
-    const auto first = std::find_if_not(text.begin(), text.end(), [](char c) { return platform::isCSpace(static_cast<unsigned char>(c)); });
+    const auto first = std::find_if_not(
+        text.begin(), text.end(), [](char c) { return platform::isCSpace(static_cast<unsigned char>(c)); });
     const auto digitsEnd = std::find_if_not(first, text.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (first == digitsEnd || (*first == '0' && digitsEnd - first > 1)) {
         return false;
     }
-    return std::all_of(digitsEnd, text.end(), [](char c) { return platform::isCSpace(static_cast<unsigned char>(c)); });
+    return std::all_of(digitsEnd, text.end(),
+                       [](char c) { return platform::isCSpace(static_cast<unsigned char>(c)); });
 }
 
 bool levelNamesALessonOrTheEnd(const LessonLevels& lessons, ChallengeKind kind, std::int16_t level) {
@@ -49,7 +51,9 @@ void checkLevelFiles(const std::filesystem::path& learnerFolder, const LessonLev
             f.kind = kind;
             const auto begin = text.find_first_not_of(" \t\r\n\v\f");
             const auto end = text.find_last_not_of(" \t\r\n\v\f");
-            f.text = begin == std::string::npos ? std::string{} : text.substr(begin, std::min<std::size_t>(end - begin + 1, 40));
+            f.text = begin == std::string::npos
+                         ? std::string{}
+                         : text.substr(begin, std::min<std::size_t>(end - begin + 1, 40));
             f.number = stored.level.value_or(0);
             f.number2 = stored.level ? 1 : 0;
             continue;

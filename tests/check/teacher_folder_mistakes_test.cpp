@@ -56,7 +56,8 @@ TEST(TeacherFolderMistakes, EachGivesItsFindingAtItsLineAndItsExitStatus) {
                                                                      << joined(japanese.findings);
         for (std::size_t i = 0; i < japanese.findings.size(); ++i) {
             const std::string& line = japanese.findings[i];
-            EXPECT_TRUE(line.find(": エラー: ") != std::string::npos || line.find(": 警告: ") != std::string::npos)
+            EXPECT_TRUE(line.find(": エラー: ") != std::string::npos ||
+                        line.find(": 警告: ") != std::string::npos)
                 << mistake.what << ": " << line;
             // Translated whole, not only the label.
             const std::string& inEnglish = english.findings[i];
@@ -66,7 +67,8 @@ TEST(TeacherFolderMistakes, EachGivesItsFindingAtItsLineAndItsExitStatus) {
             };
             EXPECT_NE(afterLabel(line), afterLabel(inEnglish)) << mistake.what << ": " << line;
             // The place is the same in both languages.
-            EXPECT_EQ(line.substr(0, line.find(": ")), english.findings[i].substr(0, english.findings[i].find(": ")))
+            EXPECT_EQ(line.substr(0, line.find(": ")),
+                      english.findings[i].substr(0, english.findings[i].find(": ")))
                 << mistake.what;
         }
     }

@@ -85,12 +85,14 @@ inline std::vector<TeacherFolderMistake> teacherFolderMistakes() {
         // ravik.dat.
         {"a comment line on top of ravik.dat",
          [](const path& f) { writeAll(f / "ravik.dat", "# key names\n" + readAll(f / "ravik.dat")); },
-         {"./ravik.dat:1: error: loading stops here: \"#\" is not a number, so this record and every one after "
+         {"./ravik.dat:1: error: loading stops here: \"#\" is not a number, so this record and every one "
+          "after "
           "it are not loaded; because of this 97 questions cannot be answered (the first: ./RAVIKo01.MON:4)"},
          1},
         {"a key code written in decimal (35: the J key)",
          [](const path& f) { replaceText(f / "ravik.dat", "0x35 XFER", "35 XFER"); },
-         {"./ravik.dat:6: error: 35 is the J key; XFER is 0x35; because of this 10 questions cannot be answered "
+         {"./ravik.dat:6: error: 35 is the J key; XFER is 0x35; because of this 10 questions cannot be "
+          "answered "
           "(the first: ./RAVIKa01.MON:15)"},
          1},
         {"a key code with a leading 0 (034 is octal: RETURN)",
@@ -100,7 +102,8 @@ inline std::vector<TeacherFolderMistake> teacherFolderMistakes() {
          1},
         {"a record of five words",
          [](const path& f) { replaceText(f / "ravik.dat", "0x0F TAB - - - ", "0x0F TAB - - "); },
-         {"./ravik.dat:3: error: this line has 5 words, but a record has 6 (code, label, three fields, name): "
+         {"./ravik.dat:3: error: this line has 5 words, but a record has 6 (code, label, three fields, "
+          "name): "
           "its name is taken from line 4 and the records after it are misread; because of this 87 questions "
           "cannot be answered (the first: ./RAVIKo01.MON:4)"},
          1},
@@ -112,7 +115,8 @@ inline std::vector<TeacherFolderMistake> teacherFolderMistakes() {
              }
              writeAll(f / "ravik.dat", text);
          },
-         {"./ravik.dat: error: its lines end in CR alone (an old Macintosh line end), so RAVIK reads the whole "
+         {"./ravik.dat: error: its lines end in CR alone (an old Macintosh line end), so RAVIK reads the "
+          "whole "
           "file as one line; save it with CR LF or LF line ends; because of this 97 questions cannot be "
           "answered (the first: ./RAVIKo01.MON:4)"},
          1},
@@ -127,24 +131,31 @@ inline std::vector<TeacherFolderMistake> teacherFolderMistakes() {
          {"./RAVIKa02.MON:2: error: the time limit is written \"2分\": RAVIK reads the number alone, as 2 "
           "seconds; write the limit in seconds as a plain number"},
          1},
-        {"a time limit of 0", [](const path& f) { replaceLine(f / "RAVIKa02.MON", 2, "0"); },
-         {"./RAVIKa02.MON:2: error: the time limit is 0 seconds, which no learner can pass"}, 1},
-        {"fewer seconds than questions", [](const path& f) { replaceLine(f / "RAVIKa02.MON", 2, "5"); },
+        {"a time limit of 0",
+         [](const path& f) { replaceLine(f / "RAVIKa02.MON", 2, "0"); },
+         {"./RAVIKa02.MON:2: error: the time limit is 0 seconds, which no learner can pass"},
+         1},
+        {"fewer seconds than questions",
+         [](const path& f) { replaceLine(f / "RAVIKa02.MON", 2, "5"); },
          {"./RAVIKa02.MON:2: error: the time limit is 5 seconds for 15 questions, which no learner can pass "
           "(every answer takes a second at least)"},
          1},
         {"a time limit past 16 bits that still fits a lesson",
          [](const path& f) { replaceLine(f / "RAVIKa02.MON", 2, "70000"); },
-         {"./RAVIKa02.MON:2: warning: the time limit 70000 does not fit in 16 bits: RAVIK uses 4464 (32767 at "
+         {"./RAVIKa02.MON:2: warning: the time limit 70000 does not fit in 16 bits: RAVIK uses 4464 (32767 "
+          "at "
           "most)"},
          0},
         {"a time limit past 16 bits that turns negative",
          [](const path& f) { replaceLine(f / "RAVIKa02.MON", 2, "99999"); },
-         {"./RAVIKa02.MON:2: error: the time limit 99999 does not fit in 16 bits: RAVIK uses -31073, which no "
+         {"./RAVIKa02.MON:2: error: the time limit 99999 does not fit in 16 bits: RAVIK uses -31073, which "
+          "no "
           "learner can pass (32767 at most)"},
          1},
-        {"a time limit in full-width digits", [](const path& f) { replaceLine(f / "RAVIKa02.MON", 2, sjis("１５０")); },
-         {"./RAVIKa02.MON:2: error: the time limit is not a number: the limit of the challenge before stays in "
+        {"a time limit in full-width digits",
+         [](const path& f) { replaceLine(f / "RAVIKa02.MON", 2, sjis("１５０")); },
+         {"./RAVIKa02.MON:2: error: the time limit is not a number: the limit of the challenge before stays "
+          "in "
           "force, 0 seconds after start-up, which no learner can pass; it is written in full-width digits, "
           "write 150"},
          1},
@@ -153,10 +164,13 @@ inline std::vector<TeacherFolderMistake> teacherFolderMistakes() {
          {"./RAVIKa02.MON:2: warning: the limit is written \"150秒\": RAVIK reads the number alone, as 150; "
           "write the number alone"},
          0},
-        {"a negative error limit", [](const path& f) { replaceLine(f / "RAVIKa02.MON", 3, "-1"); },
-         {"./RAVIKa02.MON:3: error: the error limit -1 is negative, which no learner can pass"}, 1},
+        {"a negative error limit",
+         [](const path& f) { replaceLine(f / "RAVIKa02.MON", 3, "-1"); },
+         {"./RAVIKa02.MON:3: error: the error limit -1 is negative, which no learner can pass"},
+         1},
         // Lessons that hold no question, or not as text.
-        {"an empty lesson", [](const path& f) { writeAll(f / "RAVIKa04.MON", ""); },
+        {"an empty lesson",
+         [](const path& f) { writeAll(f / "RAVIKa04.MON", ""); },
          {"./RAVIKa04.MON: error: holds no questions: RAVIK tells the learner the lesson is missing and the "
           "level stays"},
          1},
@@ -183,17 +197,21 @@ inline std::vector<TeacherFolderMistake> teacherFolderMistakes() {
          1},
         {"a question in a full-width letter",
          [](const path& f) { replaceText(f / "RAVIKa04.MON", "\n5\n", sjis("\n5\nＡ\n")); },
-         {"./RAVIKa04.MON:4: error: \"Ａ\" cannot be answered: no key is announced so in the alphabet challenge "
+         {"./RAVIKa04.MON:4: error: \"Ａ\" cannot be answered: no key is announced so in the alphabet "
+          "challenge "
           "(カナ lock off); the key name is \"A\""},
          1},
         {"a question with a space after it",
          [](const path& f) { replaceText(f / "RAVIKo02.MON", sjis("\nｽﾍﾟｰｽ\n"), sjis("\nｽﾍﾟｰｽ \n")); },
-         {"./RAVIKo02.MON:13: error: \"ｽﾍﾟｰｽ \" cannot be answered: the line has spaces or tabs around the key "
+         {"./RAVIKo02.MON:13: error: \"ｽﾍﾟｰｽ \" cannot be answered: the line has spaces or tabs around the "
+          "key "
           "name \"ｽﾍﾟｰｽ\"; delete them"},
          1},
         // Lesson files.
-        {"a lesson removed from the middle", [](const path& f) { std::filesystem::remove(f / "RAVIKa03.MON"); },
-         {"./RAVIKa03.MON: error: is missing: levels 4 to 10 of " + alphabetKind + " are never reached"}, 1},
+        {"a lesson removed from the middle",
+         [](const path& f) { std::filesystem::remove(f / "RAVIKa03.MON"); },
+         {"./RAVIKa03.MON: error: is missing: levels 4 to 10 of " + alphabetKind + " are never reached"},
+         1},
         {"a lesson saved as .MON.txt",
          [](const path& f) { std::filesystem::rename(f / "RAVIKa03.MON", f / "RAVIKa03.MON.txt"); },
          {"./RAVIKa03.MON.txt: error: is never opened, so " + alphabetKind +
@@ -205,19 +223,22 @@ inline std::vector<TeacherFolderMistake> teacherFolderMistakes() {
           " has a missing level: rename it to RAVIKa01.MON"},
          1},
         // Level files.
-        {"a level written with a leading 0", [](const path& f) { writeAll(f / "learners/hana/ravika.lvl", "08\n"); },
+        {"a level written with a leading 0",
+         [](const path& f) { writeAll(f / "learners/hana/ravika.lvl", "08\n"); },
          {"./learners/hana/ravika.lvl: error: holds \"08\", which is not a plain number: RAVIK reads it as "
           "level 0; write the level in digits alone, without a leading 0"},
          1},
-        {"a level that is no number", [](const path& f) { writeAll(f / "learners/hana/ravikk.lvl", "three"); },
-         {"./learners/hana/ravikk.lvl: error: holds \"three\", which is no level: RAVIK keeps the level it has "
+        {"a level that is no number",
+         [](const path& f) { writeAll(f / "learners/hana/ravikk.lvl", "three"); },
+         {"./learners/hana/ravikk.lvl: error: holds \"three\", which is no level: RAVIK keeps the level it "
+          "has "
           "in memory (1 at start); write the level in digits alone"},
          1},
         {"a level past a curriculum cut short",
          [](const path& f) {
              for (int level = 4; level <= 10; ++level) {
-                 std::filesystem::remove(f / ("RAVIKa" + std::string(level < 10 ? "0" : "") +
-                                              std::to_string(level) + ".MON"));
+                 std::filesystem::remove(
+                     f / ("RAVIKa" + std::string(level < 10 ? "0" : "") + std::to_string(level) + ".MON"));
              }
              writeAll(f / "learners/hana/ravika.lvl", "6");
          },
@@ -226,7 +247,8 @@ inline std::vector<TeacherFolderMistake> teacherFolderMistakes() {
          1},
         {"a level of 0 in the data folder's own level file",
          [](const path& f) { writeAll(f / "raviko.lvl", "0"); },
-         {"./raviko.lvl: error: level 0 names no lesson of the other keys challenge (there is no RAVIKo00.MON): "
+         {"./raviko.lvl: error: level 0 names no lesson of the other keys challenge (there is no "
+          "RAVIKo00.MON): "
           "the learner is told to ask the teacher at every try"},
          1},
     };
