@@ -26,6 +26,8 @@ const char* outcomeTitle(learners::Outcome outcome) {
             return tr("not passed");
         case learners::Outcome::ABORT:
             return tr("stopped");
+        case learners::Outcome::LEVEL_SET:
+            return tr("level set by the teacher");
     }
     return tr("stopped");
 }
