@@ -136,15 +136,23 @@ std::string textReport(const std::vector<LearnerProgress>& all, std::int64_t now
     for (std::size_t c = 1; c < widths.size(); ++c) {
         others += widths[c] + 2;
     }
-    widths[0] = std::min(widths[0], TERMINAL_COLUMNS > others + 6 ? TERMINAL_COLUMNS - others : 6);
+    widths[0] = std::min({widths[0], std::max(displayWidth(rows[0][0]), std::size_t{16}),
+                          TERMINAL_COLUMNS > others + 6 ? TERMINAL_COLUMNS - others : 6});
     std::string text;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         std::string line;
+        // A name wider than its column has a line of its own above the row, never cut.
+        const bool ownLine = r > 0 && displayWidth(rows[r][0]) > widths[0];
+        if (ownLine) {
+            for (const auto& part : wrapText(rows[r][0], TERMINAL_COLUMNS, 0)) {
+                text += part + "\n";
+            }
+        }
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             // The numbers line up on the right, the words on the left; the last column is not filled.
             const bool numeric = r > 0 && c >= 1 && c <= 4;
             const bool last = c + 1 == rows[r].size();
-            const std::string value = c == 0 ? fitted(rows[r][c], widths[0]) : rows[r][c];
+            const std::string value = c == 0 ? (ownLine ? std::string() : fitted(rows[r][c], widths[0])) : rows[r][c];
             line += (c == 0 ? "" : "  ") + (last ? value : padded(value, widths[c], numeric));
         }
         text += line + "\n";
