@@ -80,7 +80,17 @@ std::vector<Suggestion> suggestNext(const LearnerProgress& progress, const Lesso
         anyLesson = anyLesson || !present.empty();
         const int level = progress.levels[index(kind)];
         if (!present.contains(level)) {
-            continue;  // passed every lesson of the kind, or a level the checker reports
+            // Every lesson of the kind passed; any other level strands the learner, which is said
+            // (and ravik-check tells the fix), never sent to practise a lesson that is not there.
+            if (!present.empty() && level != *present.rbegin() + 1) {
+                Suggestion stranded;
+                stranded.kind = kind;
+                stranded.level = level;
+                stranded.questionFile = questionFileName(kind, level);
+                stranded.reason = NextReason::NO_LESSON;
+                ranked.push_back(std::move(stranded));
+            }
+            continue;
         }
         Suggestion next;
         next.kind = kind;

@@ -24,16 +24,18 @@ Lessons lessonsOf(const std::filesystem::path& dataFolder);
 
 /// Why a lesson is the one to practise next, the most pressing first.
 enum class NextReason {
-    FAILED,    ///< challenges of this level were failed and it is not passed yet
-    STOPPED,   ///< the last challenge of this kind was stopped before its end
-    NEXT,      ///< the level the learner is at
-    FINISHED,  ///< every lesson of every kind is passed
+    FAILED,     ///< challenges of this level were failed and it is not passed yet
+    STOPPED,    ///< the last challenge of this kind was stopped before its end
+    NEXT,       ///< the level the learner is at
+    NO_LESSON,  ///< the level names no lesson the folder has (and is not the one after the last)
+    FINISHED,   ///< every lesson of every kind is passed
 };
 
 struct Suggestion {
     ChallengeKind kind = KIND_ALPHABET;
     int level = 1;
-    /// The question file of that level (one the data folder has); empty for FINISHED.
+    /// The question file of that level (one the data folder has, but for NO_LESSON); empty for
+    /// FINISHED.
     std::string questionFile;
     NextReason reason = NextReason::NEXT;
     /// FAILED: the fails at this level since it was last passed or set, and which limit the last

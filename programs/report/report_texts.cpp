@@ -61,6 +61,11 @@ std::string suggestionText(const Suggestion& next) {
                           kindTitle(next.kind), next.level, next.questionFile.c_str(), next.fails,
                           failedByTitle(next.failedBy));
             break;
+        case NextReason::NO_LESSON:
+            std::snprintf(text, sizeof text,
+                          tr("%s level %d names no lesson (%s is missing): see ravik-check"),
+                          kindTitle(next.kind), next.level, next.questionFile.c_str());
+            return text;
         case NextReason::STOPPED:
             std::snprintf(text, sizeof text, tr("%s level %d (%s) again: stopped before the end"),
                           kindTitle(next.kind), next.level, next.questionFile.c_str());

@@ -221,7 +221,7 @@ std::string lineChart(const ChartAxes& axes, const std::vector<ChartSeries>& ser
                s.colour + "\"/><text x=\"" + number(legendX + 16) + "\" y=\"" +
                number(LEGEND_TOP + LEGEND_BOX - 1) + "\" font-size=\"12\">" + escapeXml(s.name) +
                "</text></g>\n";
-        legendX += 28 + 7 * static_cast<double>(displayWidth(s.name));
+        legendX += 32 + 7.5 * static_cast<double>(displayWidth(s.name));
     }
     return svg + "</svg>\n";
 }

@@ -152,7 +152,8 @@ std::string textReport(const std::vector<LearnerProgress>& all, std::int64_t now
             // The numbers line up on the right, the words on the left; the last column is not filled.
             const bool numeric = r > 0 && c >= 1 && c <= 4;
             const bool last = c + 1 == rows[r].size();
-            const std::string value = c == 0 ? (ownLine ? std::string() : fitted(rows[r][c], widths[0])) : rows[r][c];
+            const std::string value =
+                c == 0 ? (ownLine ? std::string() : fitted(rows[r][c], widths[0])) : rows[r][c];
             line += (c == 0 ? "" : "  ") + (last ? value : padded(value, widths[c], numeric));
         }
         text += line + "\n";

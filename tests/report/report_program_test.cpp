@@ -95,15 +95,16 @@ TEST_F(ReportProgram, CsvAndDateRangeFromTheCommandLine) {
     const Result csv = runReport("-d . --csv - --since 2026-12-21");
     ASSERT_EQ(csv.status, 0) << csv.err;
     // Only the CSV on standard output: the header and the one challenge of that day.
-    EXPECT_EQ(csv.out,
-              "\xEF\xBB\xBFlearner,time,kind,level,level_after,question_file,questions,asked,wrong,rate,seconds,"
-              "time_limit,error_limit,result,failed_on,level_before\r\n"
-              "taro,2026-12-21T16:10:05+09:00,kana,1,1,RAVIKk01.MON,2,4,2,50,200,150,6,fail,time,\r\n");
+    EXPECT_EQ(
+        csv.out,
+        "\xEF\xBB\xBFlearner,time,kind,level,level_after,question_file,questions,asked,wrong,rate,seconds,"
+        "time_limit,error_limit,result,failed_on,level_before\r\n"
+        "taro,2026-12-21T16:10:05+09:00,kana,1,1,RAVIKk01.MON,2,4,2,50,200,150,6,fail,time,\r\n");
     const Result file = runReport("-d . --csv all.csv --until 2026-12-20");
     ASSERT_EQ(file.status, 0) << file.err;
     const std::string written = directory.read("all.csv").value_or("");
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 4);  // the header and three challenges
-    EXPECT_NE(file.out.find("Learner"), std::string::npos);  // the table still goes to the terminal
+    EXPECT_NE(file.out.find("Learner"), std::string::npos);          // the table still goes to the terminal
     for (const char* bad : {"--since 2026-1-2", "--until tomorrow", "--since 2026-12-21 --until 2026-12-20",
                             "--stuck-fails 0", "--away-days x", "--csv - --html -"}) {
         const Result result = runReport(std::string("-d . ") + bad);
@@ -119,7 +120,8 @@ TEST_F(ReportProgram, AFolderWithoutLearnersIsLabelledAsSuch) {
     alone.write("RAVIKa02.MON", "t\n150\n6\na\n");
     const Result table = runReport("-d .");
     ASSERT_EQ(table.status, 0) << table.err;
-    EXPECT_NE(table.out.find("\nThis data folder (no named learners)\n                         2     1           1           0  -"),
+    EXPECT_NE(table.out.find("\nThis data folder (no named learners)\n                         2     1       "
+                             "    1           0  -"),
               std::string::npos)
         << table.out;
     EXPECT_EQ(table.out.find("(no learners)"), std::string::npos);
@@ -145,7 +147,8 @@ TEST_F(ReportProgram, SpeaksJapaneseUnderAJapaneseLocale) {
     ASSERT_EQ(table.status, 0) << table.err;
     EXPECT_TRUE(table.out.starts_with("学習者")) << table.out;
     EXPECT_NE(table.out.find("カナ レベル1 (RAVIKk01.MON) をもう一度"), std::string::npos) << table.out;
-    EXPECT_NE(table.out.find("回不合格、最後は制限時間で不合格。練習するキー: ;, ﾁ"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("回不合格、最後は制限時間で不合格。練習するキー: ;, ﾁ"), std::string::npos)
+        << table.out;
     const auto html = directory.read("report.html").value_or("");
     EXPECT_NE(html.find("<html lang=\"ja\">"), std::string::npos);
     EXPECT_NE(html.find("種類ごとに到達したレベル"), std::string::npos);
