@@ -102,14 +102,16 @@ void LearnerDigest::add(const learners::ChallengeRecord& record) {
     auto& keys = keys_[static_cast<std::size_t>(record.kind)];
     for (const auto& question : record.items) {
         KeyTeaching& key = keys[question.expected];
-        key.expected = question.expected;
+        if (key.asked == 0) {
+            key.expected = question.expected;
+        }
         ++key.asked;
         // Every key but the last was wrong; the last is the right one when it has the question's
         // name (an abandoned question ends on a wrong key, or none).
         const bool answered = !question.keys.empty() && question.keys.back().name == question.expected;
         const std::size_t wrongKeys = question.keys.size() - (answered ? 1 : 0);
         for (std::size_t k = 0; k < question.keys.size(); ++k) {
-            codeOfName_.emplace(question.keys[k].name, question.keys[k].code);
+            codeOfName_.try_emplace(question.keys[k].name, question.keys[k].code);
             if (k < wrongKeys) {
                 ++key.pressedInstead[question.keys[k].name];
             }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -102,10 +103,10 @@ class LearnerDigest {
   private:
     DateRange range_;
     std::vector<ChallengePoint> points_;
-    std::array<std::map<std::string, KeyTeaching>, 3> keys_{};
+    std::array<std::unordered_map<std::string, KeyTeaching>, 3> keys_{};
     /// The code of every key name pressed anywhere in the history, so a key never answered right
     /// still has its place on the keyboard.
-    std::map<std::string, int> codeOfName_;
+    std::unordered_map<std::string, int> codeOfName_;
 };
 
 }  // namespace report
