@@ -21,10 +21,9 @@ const char* failedOnKeyword(FailedBy failedBy) {
 }  // namespace
 
 std::string csvField(const std::string& text) {
-    std::string field = text;
-    if (!field.empty() && (field[0] == '=' || field[0] == '+' || field[0] == '-' || field[0] == '@')) {
-        field.insert(0, "'");
-    }
+    const bool formula =
+        !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@');
+    const std::string field = formula ? std::string(1, '\'') + text : text;
     if (field.find_first_of(",\"\r\n") == std::string::npos) {
         return field;
     }
