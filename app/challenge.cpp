@@ -12,8 +12,8 @@
 #include "app/level_store.h"
 #include "app/question_file.h"
 #include "challenge_texts.h"
-#include "cli/translation.h"
 #include "platform/dos_text.h"
+#include "platform/translation.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/announcer.h"
-#include "app/challenge_kind.h"
 #include "app/challenge_observer.h"
 #include "app/challenge_view.h"
+#include "learners/challenge_kind.h"
 #include "platform/answer_listener.h"
 #include "platform/calendar_clock.h"
 #include "platform/dos_text.h"
@@ -26,10 +26,6 @@ class NoMoreQuestions : public std::exception {
   public:
     const char* what() const noexcept override { return "no more questions: the last level was passed"; }
 };
-/// Bytes of the line buffer; a question file line is read into it like fgets does.
-constexpr std::size_t CHALLENGE_LINE_SIZE = 80;
-/// Bytes that one read of a question file line takes at most; the rest is the next line.
-constexpr std::size_t QUESTION_LINE_MAX_BYTES = CHALLENGE_LINE_SIZE - 2;
 
 /// rightCount × 100 / askedCount in 16-bit arithmetic, 0 when nothing was asked.
 std::int16_t correctRate(std::int16_t askedCount, std::int16_t rightCount);

@@ -1,8 +1,8 @@
 #include "app/challenge_recorder.h"
 
-#include "cli/translation.h"
 #include "platform/dos_text.h"
 #include "platform/sjis.h"
+#include "platform/translation.h"
 
 void ChallengeRecorder::challengeStarted(ChallengeKind kind, std::int16_t level,
                                          std::string_view questionFile, std::int16_t timeLimit,

@@ -16,6 +16,7 @@
 #include "app/level_store.h"
 #include "keyboard/read_key.h"
 #include "learners/learner_folders.h"
+#include "learners/question_file_name.h"
 #include "platform/dos_text.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
@@ -645,56 +646,13 @@ void checkDefinitionFile(const std::filesystem::path& file, Report& report) {
     reportRead(read.status, read.content, file, Severity::WARNING, report);
 }
 
-std::optional<QuestionFileName> parseQuestionFileName(const std::string& name) {
-    // RAVIK + kind letter + level digits + .MON; the program opens the name it formats itself.
-    if (name.size() < 11 || name.compare(0, 5, "RAVIK") != 0 || !name.ends_with(".MON")) {
-        return std::nullopt;
-    }
-    ChallengeKind kind;
-    switch (name[5]) {
-        case 'a':
-            kind = KIND_ALPHABET;
-            break;
-        case 'k':
-            kind = KIND_KANA;
-            break;
-        case 'o':
-            kind = KIND_OTHER;
-            break;
-        default:
-            return std::nullopt;
-    }
-    const std::string digits = name.substr(6, name.size() - 10);
-    if (digits.empty() || digits.size() > 5 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    const long level = std::stol(digits);
-    if (level < 1 || level > 32767) {
-        return std::nullopt;
-    }
-    return QuestionFileName{kind, static_cast<std::int16_t>(level)};
-}
-
-namespace {
-
-bool looksLikeQuestionFileName(std::string name) {
-    for (char& c : name) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return name.size() >= 11 && name.compare(0, 5, "RAVIK") == 0 && name.ends_with(".MON") &&
-           (name[5] == 'A' || name[5] == 'K' || name[5] == 'O');
-}
-
-}  // namespace
-
 LessonLevels lessonLevels(const std::filesystem::path& folder) {
     LessonLevels levels;
     std::error_code error;
     LevelStore names;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (const auto parsed = parseQuestionFileName(name);
+        if (const auto parsed = learners::parseQuestionFileName(name);
             parsed && names.questionFileName(parsed->level, parsed->kind) == name) {
             levels[parsed->kind].insert(parsed->level);
         }
@@ -712,7 +670,7 @@ std::optional<std::string> withoutAddedExtension(const std::string& name) {
         return std::nullopt;
     }
     std::string meant = name.substr(0, mon + 4);
-    const auto parsed = parseQuestionFileName(meant);
+    const auto parsed = learners::parseQuestionFileName(meant);
     LevelStore names;
     if (!parsed || names.questionFileName(parsed->level, parsed->kind) != meant) {
         return std::nullopt;
@@ -730,7 +688,7 @@ std::optional<std::string> canonicalQuestionFileName(const std::string& name) {
     canonical += static_cast<char>(std::tolower(static_cast<unsigned char>(name[5])));
     canonical += name.substr(6, name.size() - 10);
     canonical += ".MON";
-    const auto parsed = parseQuestionFileName(canonical);
+    const auto parsed = learners::parseQuestionFileName(canonical);
     if (!parsed) {
         return std::nullopt;
     }
@@ -754,13 +712,13 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         LevelStore names;
-        if (const auto parsed = parseQuestionFileName(name);
+        if (const auto parsed = learners::parseQuestionFileName(name);
             parsed && names.questionFileName(parsed->level, parsed->kind) == name) {
             continue;
         }
         if (const auto meant = withoutAddedExtension(name)) {
             extensionAdded.emplace(*meant, name);
-        } else if (looksLikeQuestionFileName(name)) {
+        } else if (learners::looksLikeQuestionFileName(name)) {
             if (const auto canonical = canonicalQuestionFileName(name);
                 canonical && !misnamed.contains(*canonical)) {
                 misnamed.emplace(*canonical, name);

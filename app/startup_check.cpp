@@ -12,8 +12,8 @@
 #include "app/lesson_check_messages.h"
 #include "app/lesson_log.h"
 #include "app/panels.h"
-#include "cli/translation.h"
 #include "platform/dos_text.h"
+#include "platform/translation.h"
 #include "startup_check_texts.h"
 
 namespace {

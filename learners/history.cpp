@@ -14,7 +14,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 
 namespace learners {
 

@@ -20,7 +20,7 @@
 #include "app/lesson_check.h"
 #include "app/level_store.h"
 #include "cli/standard_options.h"
-#include "cli/translation.h"
+#include "platform/translation.h"
 #include "learners/history.h"
 #include "learners/learner_folders.h"
 #include "learners/learner_name.h"

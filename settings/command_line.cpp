@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 #include "settings/settings_file.h"
 
 namespace settings {

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <optional>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 
 namespace settings {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "cli/translation.h"
 #include "platform/dos_text.h"
+#include "platform/translation.h"
 #include "settings/setting_entries.h"
 
 namespace settings {

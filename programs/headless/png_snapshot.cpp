@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "cli/translation.h"
 #include "platform/atomic_file.h"
+#include "platform/translation.h"
 
 namespace runner {
 

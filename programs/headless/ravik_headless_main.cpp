@@ -27,16 +27,15 @@
 #include "app/service_objects.h"
 #include "cli/file_size_limit.h"
 #include "cli/standard_options.h"
-#include "cli/translation.h"
+#include "devices/braille/braille_service.h"
+#include "devices/braille/braille_wiring.h"
+#include "devices/headless/headless_machine.h"
 #include "display/display_observer.h"
 #include "learners/learner_name.h"
-#include "platform/braille/braille_key_buffer.h"
-#include "platform/braille/braille_service.h"
-#include "platform/braille/braille_speech_driver.h"
 #include "platform/event_pump.h"
-#include "platform/headless/headless_machine.h"
 #include "platform/program_directory.h"
 #include "platform/run_state.h"
+#include "platform/translation.h"
 #include "programs/headless/script.h"
 #include "programs/headless/script_runner.h"
 #include "programs/headless/transcript.h"
@@ -168,16 +167,8 @@ int main(int argc, char** argv) {
     const platform::Machine plain = hardware.machine();
     // Built before the program's objects, so the line is written out after they are gone.
     const std::unique_ptr<platform::BrlapiBrailleOutput> brailleOutput = platform::makeBrailleOutput(braille);
-    std::optional<platform::BrailleSpeechDriver> brailleSpeech;
-    std::optional<platform::BrailleKeyBuffer> brailleKeys;
-    if (brailleOutput) {
-        brailleSpeech.emplace(plain.speech, *brailleOutput);
-        brailleKeys.emplace(plain.keys, *brailleOutput);
-    }
-    platform::Machine machine =
-        brailleOutput ? platform::Machine{plain.screen,   plain.events, *brailleKeys,       plain.beeper,
-                                          *brailleSpeech, plain.clock,  brailleOutput.get()}
-                      : plain;
+    platform::BrailleWiring brailleWiring;
+    platform::Machine machine = brailleWiring.machine(plain, brailleOutput.get());
     try {
         {
             ServiceObjects services(machine);

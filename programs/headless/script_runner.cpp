@@ -4,8 +4,8 @@
 #include <string>
 #include <type_traits>
 
-#include "cli/translation.h"
 #include "platform/event_pump.h"
+#include "platform/translation.h"
 #include "programs/headless/png_snapshot.h"
 
 namespace runner {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/headless/headless_machine.h"
+#include "devices/headless/headless_machine.h"
 #include "programs/headless/script.h"
 
 namespace runner {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "cli/standard_options.h"
-#include "cli/translation.h"
 #include "platform/program_directory.h"
+#include "platform/translation.h"
 #include "programs/ravik/data_folder.h"
 #include "settings/command_line.h"
 

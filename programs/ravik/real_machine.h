@@ -10,17 +10,16 @@
 #include <memory>
 #include <optional>
 
-#include "cli/translation.h"
-#include "platform/audio/timeline_beeper.h"
-#include "platform/braille/braille_key_buffer.h"
-#include "platform/braille/braille_service.h"
-#include "platform/braille/braille_speech_driver.h"
+#include "devices/audio/timeline_beeper.h"
+#include "devices/braille/braille_service.h"
+#include "devices/braille/braille_wiring.h"
+#include "devices/sdl/sdl_key_buffer.h"
+#include "devices/sdl/sdl_window.h"
+#include "devices/system_audio/system_audio.h"
+#include "devices/voice/speech_service.h"
 #include "platform/calendar_clock.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_key_buffer.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/speech/speech_service.h"
-#include "platform/system_audio/system_audio.h"
+#include "platform/translation.h"
 #include "settings/settings.h"
 
 class RealMachine {
@@ -54,13 +53,8 @@ class RealMachine {
     platform::Machine machine() { return machine(speech->driver()); }
     /// The machine with another speech driver in front of the real one.
     platform::Machine machine(platform::SpeechDriver& speechDriver) {
-        if (!braille) {
-            return platform::Machine{window, window, keys, beeperDevice, speechDriver, clock};
-        }
-        brailleSpeech.emplace(speechDriver, *braille);
-        brailleKeys.emplace(keys, *braille);
-        return platform::Machine{window,         window, *brailleKeys, beeperDevice,
-                                 *brailleSpeech, clock,  braille.get()};
+        return brailleWiring.machine(
+            platform::Machine{window, window, keys, beeperDevice, speechDriver, clock}, braille.get());
     }
 
     /// Under X the braille display follows the window: its id goes to BrlAPI.
@@ -88,8 +82,7 @@ class RealMachine {
     platform::TimelineBeeper beeperDevice;
     std::unique_ptr<platform::SpeechService> speech;
     platform::SystemCalendarClock clock;
-    /// Null when braille is off; the two decorators feed it what is said and the keys taken.
+    /// Null when braille is off; the wiring feeds it what is said and the keys taken.
     std::unique_ptr<platform::BrlapiBrailleOutput> braille;
-    std::optional<platform::BrailleSpeechDriver> brailleSpeech;
-    std::optional<platform::BrailleKeyBuffer> brailleKeys;
+    platform::BrailleWiring brailleWiring;
 };

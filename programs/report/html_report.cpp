@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "cli/translation.h"
 #include "platform/pc98_keyboard.h"
+#include "platform/translation.h"
 #include "programs/report/keyboard_layout.h"
 #include "programs/report/report_texts.h"
 #include "programs/report/svg_chart.h"

@@ -6,6 +6,7 @@
 
 #include "learners/learner_folders.h"
 #include "learners/level_file.h"
+#include "learners/question_file_name.h"
 
 namespace report {
 
@@ -42,10 +43,7 @@ FailRow failsAtLevel(const LearnerDigest& digest, ChallengeKind kind, int level)
 }  // namespace
 
 std::string questionFileName(ChallengeKind kind, int level) {
-    const char letter = kind == KIND_KANA ? 'k' : kind == KIND_ALPHABET ? 'a' : 'o';
-    char name[32];
-    std::snprintf(name, sizeof name, "RAVIK%c%02d.MON", letter, level);
-    return name;
+    return learners::questionFileName(kind, level);
 }
 
 Lessons lessonsOf(const std::filesystem::path& dataFolder) {
@@ -53,20 +51,10 @@ Lessons lessonsOf(const std::filesystem::path& dataFolder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(dataFolder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() < 11 || !name.starts_with("RAVIK") || !name.ends_with(".MON")) {
-            continue;
-        }
-        for (const ChallengeKind kind : KINDS) {
-            const std::string digits = name.substr(6, name.size() - 10);
-            if (digits.empty() || digits.size() > 5 ||
-                !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-                break;
-            }
-            const int level = std::stoi(digits);
-            // Only the name RAVIK itself opens for that level counts.
-            if (level >= 1 && questionFileName(kind, level) == name) {
-                lessons[index(kind)].insert(level);
-            }
+        // Only the names RAVIK itself opens count.
+        if (const auto parsed = learners::parseQuestionFileName(name);
+            parsed && learners::isOpenedQuestionFileName(name)) {
+            lessons[index(parsed->kind)].insert(parsed->level);
         }
     }
     return lessons;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 
 namespace report {
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
+#include "platform/unicode_text.h"
 #include "programs/report/report_texts.h"
 
 namespace report {

@@ -4,7 +4,7 @@
 
 #include "app/ravik.h"
 #include "app/service_objects.h"
-#include "platform/headless/headless_machine.h"
+#include "devices/headless/headless_machine.h"
 #include "platform/run_state.h"
 
 namespace test_support {
