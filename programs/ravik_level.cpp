@@ -20,11 +20,11 @@
 #include "app/lesson_check.h"
 #include "app/level_store.h"
 #include "cli/standard_options.h"
-#include "platform/translation.h"
 #include "learners/history.h"
 #include "learners/learner_folders.h"
 #include "learners/learner_name.h"
 #include "learners/level_file.h"
+#include "platform/translation.h"
 #include "programs/ravik/data_folder.h"
 #include "settings/command_line.h"
 
