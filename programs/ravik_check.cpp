@@ -22,6 +22,7 @@
 #include "cli/standard_options.h"
 #include "learners/question_file_name.h"
 #include "platform/translation.h"
+#include "platform/visible_text.h"
 #include "programs/ravik/data_folder.h"
 #include "reading/reading_converter.h"
 #include "settings/command_line.h"
@@ -152,7 +153,7 @@ void printReadings(const std::vector<lesson_check::CheckedLine>& lines) {
     }
     for (const auto& line : lines) {
         std::printf("%s:%zu: %s: %s\n", line.file.c_str(), line.line, tr("reading"),
-                    converter->toKana(line.text, reading::Encoding::ShiftJis).c_str());
+                    platform::visibleText(converter->toKana(line.text, reading::Encoding::ShiftJis)).c_str());
     }
 }
 
