@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,5 +72,43 @@ TEST(TeacherFolderMistakes, EachGivesItsFindingAtItsLineAndItsExitStatus) {
                       english.findings[i].substr(0, english.findings[i].find(": ")))
                 << mistake.what;
         }
+    }
+}
+
+TEST(TeacherFolderMistakes, TheStartUpCheckLogsTheSameAndWarnsWhenALessonIsBlocked) {
+    for (const auto& mistake : test_support::teacherFolderMistakes()) {
+        const test_support::ScratchDirectory folder("ravik-mistake-start");
+        ASSERT_GT(folder.copyShippedData(), 20);
+        mistake.make(folder.path());
+        folder.write("script.txt", "key 5\nkey SPACE\n");
+        const test_support::CommandOutput run = test_support::runCommand(
+            "env -u LANGUAGE LC_ALL=C timeout 20 '" RAVIK_HEADLESS_PATH "' script.txt 2>/dev/null");
+        EXPECT_EQ(run.status, 0) << mistake.what;
+        // ravik.log: the heading, the findings but the notes, the summary.
+        std::vector<std::string> logged;
+        const std::string log = folder.read("ravik.log").value_or("");
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with("== ") && line.find(": note: ") == std::string::npos) {
+                logged.push_back(line);
+            }
+        }
+        if (!logged.empty()) {
+            logged.pop_back();
+        }
+        std::vector<std::string> expected;
+        bool lessonBlocked = false;
+        for (std::string finding : mistake.findings) {
+            // The start-up check names the files of its own folder without "./".
+            for (std::size_t at; (at = finding.find("./")) != std::string::npos;) {
+                finding.erase(at, 2);
+            }
+            lessonBlocked = lessonBlocked || (finding.find(": error: ") != std::string::npos &&
+                                              finding.find(".lvl: ") == std::string::npos);
+            expected.push_back(finding);
+        }
+        EXPECT_EQ(joined(logged), joined(expected)) << mistake.what;
+        const bool warned = run.out.find("speak\t問題ファイルに誤りがあります") != std::string::npos;
+        EXPECT_EQ(warned, lessonBlocked) << mistake.what;
     }
 }
