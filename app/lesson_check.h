@@ -92,6 +92,9 @@ enum class Problem {
     LEVEL_NAMES_NO_LESSON,
     /// text: the profile the learner's levels are of, text2: the profile checked.
     LEVEL_OF_OTHER_PROFILE,
+    /// A level file RAVIK does not read: number2 0 not a regular file, 1 larger than number
+    /// bytes, 2 a read error.
+    LEVEL_UNREADABLE,
 };
 
 /// What the checker can tell a teacher about a question no key answers.

@@ -260,6 +260,11 @@ std::string message(const Finding& f) {
             return format(translate("level %1$s names no lesson of %2$s (there is no %3$s): the learner is "
                                     "told to ask the teacher at every try"),
                           {number(f.number), kindTitle(f.kind), f.text});
+        case Problem::LEVEL_UNREADABLE:
+            return f.number2 == 0 ? translate("is not a regular file and is not read")
+                   : f.number2 == 1
+                       ? format(translate("is larger than %1$s bytes and is not read"), {number(f.number)})
+                       : translate("cannot be read");
         case Problem::LEVEL_OF_OTHER_PROFILE:
             return format(translate("the levels here are of the %1$s keyboard's lessons, not of the %2$s "
                                     "lessons checked"),

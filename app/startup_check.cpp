@@ -41,7 +41,8 @@ std::string timestamp(std::int64_t seconds) {
 bool isLevelProblem(lesson_check::Problem problem) {
     using lesson_check::Problem;
     return problem == Problem::LEVEL_NOT_PLAIN || problem == Problem::LEVEL_PAST_LAST ||
-           problem == Problem::LEVEL_NAMES_NO_LESSON || problem == Problem::LEVEL_OF_OTHER_PROFILE;
+           problem == Problem::LEVEL_NAMES_NO_LESSON || problem == Problem::LEVEL_OF_OTHER_PROFILE ||
+           problem == Problem::LEVEL_UNREADABLE;
 }
 
 /// The findings of the last check in the log, without its heading line; empty when there is none.

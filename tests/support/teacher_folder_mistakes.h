@@ -4,6 +4,8 @@
 // in English (every finding, the summary left out) and its exit status. The checker's tests run
 // the whole table in both languages; ravik-bench-check counts how many give their finding.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -244,6 +246,13 @@ inline std::vector<TeacherFolderMistake> teacherFolderMistakes() {
          },
          {"./learners/hana/ravika.lvl: error: level 6 is past the last lesson of " + alphabetKind +
           " (level 3): the learner is told to ask the teacher at every try; set level 4 or lower"},
+         1},
+        {"a level file that is a FIFO",
+         [](const path& f) {
+             std::filesystem::create_directories(f / "learners/hana");
+             ::mkfifo((f / "learners/hana/ravika.lvl").c_str(), 0600);
+         },
+         {"./learners/hana/ravika.lvl: error: is not a regular file and is not read"},
          1},
         {"a level of 0 in the data folder's own level file",
          [](const path& f) { writeAll(f / "raviko.lvl", "0"); },
