@@ -830,10 +830,18 @@ bool isRavikDatCause(Problem problem) {
         case Problem::STOP_TABLE_FULL:
         case Problem::CR_LINE_ENDS:
         case Problem::UTF16:
+        case Problem::KEY_NAMES_MISSING:
+        case Problem::NO_KEY_NAMES:
             return true;
         default:
             return false;
     }
+}
+
+/// A ravik.dat that gives no table at all: every question no key answers follows from it.
+bool givesNoTable(Problem problem) {
+    return problem == Problem::CR_LINE_ENDS || problem == Problem::UTF16 ||
+           problem == Problem::KEY_NAMES_MISSING || problem == Problem::NO_KEY_NAMES;
 }
 
 bool isStop(Problem problem) {
@@ -922,10 +930,8 @@ void foldFollowOnFindings(const std::filesystem::path& keyNamesFile, Report& rep
         }
     }
     const auto text = platform::readTeacherTextFile(keyNamesFile);
-    const bool notText = std::any_of(causes.begin(), causes.end(), [&](std::size_t c) {
-        return report.findings[c].problem == Problem::CR_LINE_ENDS ||
-               report.findings[c].problem == Problem::UTF16;
-    });
+    const bool notText = std::any_of(causes.begin(), causes.end(),
+                                     [&](std::size_t c) { return givesNoTable(report.findings[c].problem); });
     const MeantTable meant = meantTable(text && !notText ? std::string_view(*text) : std::string_view{});
     std::map<ChallengeKind, std::vector<std::string>> answerable;
     const auto firstLiving = [&](auto predicate) -> std::optional<std::size_t> {
@@ -944,9 +950,7 @@ void foldFollowOnFindings(const std::filesystem::path& keyNamesFile, Report& rep
         const std::string asked(cText(question.text));
         std::optional<std::size_t> cause;
         if (notText) {
-            cause = firstLiving([](const Finding& f) {
-                return f.problem == Problem::CR_LINE_ENDS || f.problem == Problem::UTF16;
-            });
+            cause = firstLiving([](const Finding& f) { return givesNoTable(f.problem); });
         } else {
             auto [names, fresh] = answerable.try_emplace(question.kind);
             if (fresh) {

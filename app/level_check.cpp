@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "app/lesson_check.h"
 #include "app/level_store.h"
@@ -12,7 +13,9 @@ bool isPlainLevel(std::string_view text) {
     const auto first = std::find_if_not(
         text.begin(), text.end(), [](char c) { return platform::isCSpace(static_cast<unsigned char>(c)); });
     const auto digitsEnd = std::find_if_not(first, text.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (first == digitsEnd || (*first == '0' && digitsEnd - first > 1)) {
+    // At most 32767: a longer number would be kept in 16 bits as another level.
+    if (first == digitsEnd || (*first == '0' && digitsEnd - first > 1) || digitsEnd - first > 5 ||
+        std::stol(std::string(first, digitsEnd)) > 32767) {
         return false;
     }
     return std::all_of(digitsEnd, text.end(),

@@ -127,6 +127,20 @@ inline std::vector<TeacherFolderMistake> teacherFolderMistakes() {
          {"./ravik.dat: error: is saved as UTF-16, which RAVIK does not read; save it as UTF-8 or Shift JIS; "
           "because of this 97 questions cannot be answered (the first: ./RAVIKo01.MON:4)"},
          1},
+        {"ravik.dat left out of the folder",
+         [](const path& f) { std::filesystem::remove(f / "ravik.dat"); },
+         {"./ravik.dat: error: cannot be opened: keys that type no character are spoken by the English label "
+          "on "
+          "their key top (RETURN, f1) and SPACE by nothing; because of this 97 questions cannot be answered "
+          "(the "
+          "first: ./RAVIKo01.MON:4)"},
+         1},
+        {"the ESC record on another key's code",
+         [](const path& f) { replaceText(f / "ravik.dat", "0x00 ESC - - - ", "0x01 ESC - - - "); },
+         // ESC's name now comes from the 1 key: the questions of 1 (ﾇ) have no key left.
+         {"./ravik.dat:1: error: 0x01 is the 1 key; ESC is 0x00; because of this 2 questions cannot be "
+          "answered (the first: ./RAVIKk08.MON:11)"},
+         1},
         // The limits of a lesson.
         {"a time limit in minutes",
          [](const path& f) { replaceLine(f / "RAVIKa02.MON", 2, sjis("2分")); },
@@ -246,6 +260,18 @@ inline std::vector<TeacherFolderMistake> teacherFolderMistakes() {
          },
          {"./learners/hana/ravika.lvl: error: level 6 is past the last lesson of " + alphabetKind +
           " (level 3): the learner is told to ask the teacher at every try; set level 4 or lower"},
+         1},
+        {"a negative level",
+         [](const path& f) { writeAll(f / "learners/hana/raviko.lvl", "-3"); },
+         {"./learners/hana/raviko.lvl: error: holds \"-3\", which is not a plain number: RAVIK reads it as "
+          "level "
+          "-3; write the level in digits alone, without a leading 0"},
+         1},
+        {"a level past 16 bits",
+         [](const path& f) { writeAll(f / "learners/hana/raviko.lvl", "100000"); },
+         {"./learners/hana/raviko.lvl: error: holds \"100000\", which is not a plain number: RAVIK reads it "
+          "as "
+          "level -31072; write the level in digits alone, without a leading 0"},
          1},
         {"a level file that is a FIFO",
          [](const path& f) {
