@@ -32,7 +32,7 @@ const char* kindColour(ChallengeKind kind) {
 constexpr const char* STYLE =
     R"(body{font-family:sans-serif;margin:2em;max-width:60em;color:#111;background:#fff}
 table{border-collapse:collapse;margin:1em 0}th,td{border:1px solid #888;padding:.25em .6em;text-align:left}
-td.n{text-align:right}svg.chart,svg.keyboard{width:100%;height:auto;max-width:52em;display:block;margin:.5em 0}
+td.n{text-align:right}th{white-space:nowrap}svg.chart,svg.keyboard{width:100%;height:auto;max-width:52em;display:block;margin:.5em 0}
 section.learner{border-top:3px solid #333;margin-top:2em}ol.next{font-size:1.2em;background:#ffe;padding:.5em 2em}
 tr.attention td{background:#fde0dd}td.attention{font-weight:bold}p.legend{font-size:.9em;color:#333}
 @media print{body{margin:0;max-width:none}section.learner{break-before:page;border-top:none;margin-top:0}
