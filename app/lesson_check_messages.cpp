@@ -75,6 +75,9 @@ std::string kindName(ChallengeKind kind) {
             return translate("the kana challenge (カナ lock on)");
         case KIND_OTHER:
             return translate("the other keys challenge (カナ lock off)");
+        case KIND_DRILL:
+            // The lesson check never meets the drill: it has no question files.
+            break;
     }
     return {};
 }
@@ -87,6 +90,8 @@ std::string kindTitle(ChallengeKind kind) {
             return translate("the kana challenge");
         case KIND_OTHER:
             return translate("the other keys challenge");
+        case KIND_DRILL:
+            break;
     }
     return {};
 }
