@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
         return cli::usageError(program(), tr("give at most a kind and a level"));
     }
     std::optional<ChallengeKind> kind;
-    if (!operands.empty() && !(kind = learners::kindFromKeyword(operands[0]))) {
+    // The drill has no level to set.
+    if (!operands.empty() && (!(kind = learners::kindFromKeyword(operands[0])) || !hasLevels(*kind))) {
         return cli::usageError(program(),
                                cli::fillIn(tr("%s: the kind is alphabet, kana or other"), {operands[0]}));
     }

@@ -82,7 +82,9 @@ void LearnerDigest::add(const learners::ChallengeRecord& record) {
     point.kind = record.kind;
     point.level = record.level;
     point.outcome = record.outcome;
-    point.levelReached = record.outcome == learners::Outcome::PASS ? record.level + 1 : record.level;
+    // A drill has no level to reach.
+    point.levelReached =
+        record.outcome == learners::Outcome::PASS && hasLevels(record.kind) ? record.level + 1 : record.level;
     point.questions = record.questions;
     point.asked = record.asked;
     point.wrong = record.wrong;
@@ -99,7 +101,11 @@ void LearnerDigest::add(const learners::ChallengeRecord& record) {
     }
     points_.push_back(std::move(point));
 
-    auto& keys = keys_[static_cast<std::size_t>(record.kind)];
+    const auto kind = static_cast<std::size_t>(record.kind);
+    if (kind >= keys_.size()) {
+        return;
+    }
+    auto& keys = keys_[kind];
     for (const auto& question : record.items) {
         KeyTeaching& key = keys[question.expected];
         if (key.asked == 0) {

@@ -103,7 +103,8 @@ class LearnerDigest {
   private:
     DateRange range_;
     std::vector<ChallengePoint> points_;
-    std::array<std::unordered_map<std::string, KeyTeaching>, 3> keys_{};
+    /// Per kind, the drill's too (indexed by ChallengeKind).
+    std::array<std::unordered_map<std::string, KeyTeaching>, 4> keys_{};
     /// The code of every key name pressed anywhere in the history, so a key never answered right
     /// still has its place on the keyboard.
     std::unordered_map<std::string, int> codeOfName_;

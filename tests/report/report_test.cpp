@@ -256,8 +256,11 @@ TEST_F(ReportOnFixture, HeatMapAndKeyTableTellMissesConfusionsAndTimes) {
         std::string::npos)
         << svg;
 
-    // A key missed and never answered right keeps its place and never shows 0 seconds.
+    // A key missed and never answered right keeps its place and never shows 0 seconds; a drill's
+    // answers count with the rest.
     report::LearnerDigest digest;
+    digest.add(report_fixture::challenge(KIND_DRILL, 0, learners::Outcome::PASS, 1'797'750'000,
+                                         {{"x", {{"c", 0x2B}}, 0}}, 0, 4));
     learners::ChallengeRecord record =
         report_fixture::challenge(KIND_ALPHABET, 1, learners::Outcome::ABORT, 1'797'750'605,
                                   {{"x", {{"z", 0x29}}, 0}, {"z", {{"x", 0x2A}, {"z", 0x29}}, 3}}, 0, 9);
@@ -266,13 +269,13 @@ TEST_F(ReportOnFixture, HeatMapAndKeyTableTellMissesConfusionsAndTimes) {
     const auto keys = digest.keys();
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].expected, "x");
-    EXPECT_EQ(keys[0].code, 0x2A);  // known from the press on the other question
+    EXPECT_EQ(keys[0].wrongAnswers, 2);  // z in the challenge, c in the drill
+    EXPECT_EQ(keys[0].code, 0x2A);       // known from the press on the other question
     EXPECT_FALSE(keys[0].medianSeconds());
     const std::string map = report::keyboardHeatMap(keys, "n");
-    EXPECT_NE(
-        map.find(
-            "x: 1 wrong answers, pressed instead z (1), median time to the right key never answered right"),
-        std::string::npos);
+    EXPECT_NE(map.find("x: 2 wrong answers, pressed instead c (1), z (1), median time to the right key never "
+                       "answered right"),
+              std::string::npos);
     EXPECT_EQ(map.find("right key 0 s"), std::string::npos);
 }
 
