@@ -6,7 +6,7 @@
 //
 //   learner        the learner's name (empty for a data folder without named learners)
 //   time           local time of the end of the challenge, 2026-12-20T16:10:05+09:00
-//   kind           alphabet, kana or other
+//   kind           alphabet, kana, other or drill
 //   level          the level played (for level-set: the level set)
 //   level_after    the level the next challenge of the kind starts at
 //   question_file  RAVIKa01.MON and the like
