@@ -82,6 +82,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
     }
 
     view_.showHeader(questions.title.text);
+    if (kind == KIND_KANA) {
+        view_.tellKanaLockKey();
+    }
     // Lines 2 and 3 without a number leave the limits of the challenge before in force.
     timeLimit = questions.timeLimit.value_or(timeLimit);
     errorLimit = questions.errorLimit.value_or(errorLimit);
@@ -89,6 +92,13 @@ void Challenge::runChallenge(ChallengeKind kind) {
     if (observer_ != nullptr) {
         observer_->challengeStarted(kind, levels_.currentLevel, questionFile, timeLimit, errorLimit);
     }
+    if (!repeatChordTold_) {
+        view_.tellRepeatChord();
+        repeatChordTold_ = true;
+    }
+    // The first question is asked once the introduction has been heard: a key pressed during it
+    // only skips to the question, and the time counts from there.
+    view_.waitUntilHeard();
 
     const std::int64_t startSeconds = clock_.nowSeconds();
     for (std::size_t next = 0;; ++next) {
@@ -147,6 +157,8 @@ void Challenge::runChallenge(ChallengeKind kind) {
     elapsedSeconds = platform::low16(endSeconds - startSeconds);
     view_.showStatistics(
         formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
+    // A key may skip the rest of the statistics, never the verdict after them.
+    view_.waitUntilHeard();
 
     const bool passed = elapsedSeconds <= timeLimit && wrongCount <= errorLimit;
     if (passed) {

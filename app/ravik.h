@@ -12,13 +12,12 @@
 #include "app/key_name_table.h"
 #include "app/learner_session.h"
 #include "app/level_store.h"
+#include "app/lock_announcer.h"
 #include "app/panels.h"
+#include "app/ravik_keys.h"
 #include "app/save_failure_report.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
-
-/// The menu key that speaks the learner's own progress (levels per kind, the last result).
-constexpr std::uint8_t PROGRESS_SUMMARY_KEY = '6';
 
 class Ravik {
   public:
@@ -33,6 +32,10 @@ class Ravik {
     /// questions leaves it: a fault is the caller's to report, never shown as the closing panel.
     void run(std::string_view startPath);
 
+    ~Ravik();
+    Ravik(const Ravik&) = delete;
+    Ravik& operator=(const Ravik&) = delete;
+
   private:
     void speakProgressSummary();
 
@@ -41,9 +44,11 @@ class Ravik {
     Panels panels_;
     KeyNameTable keyNames_;
     KeyAnnouncer announcer_;
+    LockAnnouncer lockAnnouncer_;
     LevelStore levels_;
     ChallengeRecorder recorder_;
     LearnerSession learner_;
     Challenge challenge_;
     platform::CalendarClock& clock_;
+    platform::KeyBuffer* keys_ = nullptr;
 };

@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
     const Installed<InputObserver> input(&setInputObserver, &transcript);
     runner::ScriptRunner player([&steps] { return steps.next(); }, hardware);
     hardware.keys.setWaitHook([&player](platform::HeadlessKeyboard&) { player.deliverNextKey(); });
+    hardware.keys.setPollHook([&player](platform::HeadlessKeyboard&) { player.deliverEarlyKey(); });
 
     const platform::Machine plain = hardware.machine();
     // Built before the program's objects, so the line is written out after they are gone.
