@@ -36,15 +36,15 @@ struct Lesson {
 const std::string ALPHABET_1 = "一\n60\n1\na\ns\n";
 const std::string RETURNS = "speak\tｴｽｹｰﾌﾟｷｰﾃﾞ ﾒﾆｭｰﾆ ﾓﾄﾞﾙﾖ";
 // A line ending in * stands for every line that starts with what comes before it.
-const std::string KANA_LOCK_ON = "speak\tｶﾅﾛｯｸｶﾞ ｵﾝﾀﾞﾖ ｵﾌﾆ ｼﾃﾈ";
-const std::string MENU = "draw\t1 50 639 399\t   数字で選んでね*";
+const std::string KANA_LOCK_ON = "speak\tｶﾅﾛｯｸｶﾞ ｵﾝﾀﾞﾖ ｶﾀｶﾅﾋﾗｶﾞﾅｷｰｶ ｽｸﾛｰﾙﾛｯｸﾃﾞ ｵﾌﾆ ｼﾃﾈ";
+const std::string MENU = "draw\t1 32 639 348\t   数字で選んでね*";
 
 const std::vector<Lesson> LESSONS = {
     {"Ctrl+Grph+SPACE says the question again and is no attempt",
      {{"RAVIKa01.MON", ALPHABET_1}},
      "key 2\nkey SPACE CTRL GRPH\nkey A\nkey SPACE CTRL GRPH SHIFT\nkey S\nkey ESC\nkey 5\nkey A\n",
      {"speak\ta", "key\t34\t20\t0C", "speak\ta", "key\t1D\t61\t00", "speak\ts", "key\t34\t20\t0F", "speak\ts",
-      "draw\t1 1 380 399\t出題数      2 誤答数      0 正解率    100 経過時間   0秒誤答制限    1 制限時間  "
+      "draw\t1 1 380 348\t出題数      2 誤答数      0 正解率    100 経過時間   0秒誤答制限    1 制限時間  "
       "60秒",
       "speak\tｺﾞｳｶｸ", RETURNS, "end\texit"},
      {"tone\t70\t240", "speak\tｸﾞﾗﾌ"},

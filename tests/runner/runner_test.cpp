@@ -75,7 +75,7 @@ class RunnerTest : public ::testing::Test {
     fs::path directory_;
 };
 
-const std::string MENU_DRAW_PREFIX = "draw\t1 50 639 399\t   数字で選んでね";
+const std::string MENU_DRAW_PREFIX = "draw\t1 32 639 348\t   数字で選んでね";
 
 }  // namespace
 
@@ -121,12 +121,12 @@ TEST_F(RunnerTest, AlphabetChallengeCountsTimesGradesAndStoresTheLevel) {
     EXPECT_TRUE(r.has("draw\t1 250 300 340\tホームポジション"));
     EXPECT_TRUE(r.has("tone\t70\t240")) << "effect 8 after the wrong key";
     EXPECT_TRUE(r.has("tone\t176\t1")) << "effect 19 after a right key";
-    const auto statistics = r.starting("draw\t1 1 380 399\t");
+    const auto statistics = r.starting("draw\t1 1 380 348\t");
     ASSERT_EQ(statistics.size(), 1u);
     EXPECT_EQ(statistics[0],
-              "draw\t1 1 380 399\t出題数      3 誤答数      1 正解率     66 経過時間   3秒誤答制限    1 "
+              "draw\t1 1 380 348\t出題数      3 誤答数      1 正解率     66 経過時間   3秒誤答制限    1 "
               "制限時間  20秒");
-    EXPECT_TRUE(r.has("draw\t450 1 600 399\t合格!"));
+    EXPECT_TRUE(r.has("draw\t450 1 600 348\t合格!"));
     EXPECT_TRUE(r.has("speak\tｺﾞｳｶｸ"));
     EXPECT_TRUE(r.has("speak\tあなたのレベルは2だよ"));
     EXPECT_TRUE(r.has("speak\t挑戦を中止します"));
