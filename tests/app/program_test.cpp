@@ -171,3 +171,42 @@ TEST_F(AppTest, LevelResetWritesOneToEveryLevelFile) {
         EXPECT_EQ(platform::readDosTextFile(name), "1") << name;
     }
 }
+
+TEST_F(AppTest, AVerdictCutByAKeyIsSaidAgainBeforeItsTune) {
+    directory.copyShipped("ravik.dat");
+    directory.write("RAVIKa01.MON", "t\n60\n0\na\n");
+    const std::string passed(texts::PASSED_SPOKEN);
+    // Keys when the program waits: '2', then the answer; then ESC at the end.
+    KeysOnDemand keys({{pc98::KEY_2}, {pc98::KEY_A}, {pc98::KEY_ESC}});
+    keys.attach(hardware.keys);
+    // Twice a key pressed while the verdict is being said: it cuts it each time.
+    int cuts = 0;
+    hardware.keys.setPollHook([&](platform::HeadlessKeyboard& k) {
+        const auto speech = spoken();
+        if (!speech.empty() && speech.back() == passed && cuts < 2 &&
+            std::count(speech.begin(), speech.end(), passed) > cuts) {
+            ++cuts;
+            k.pressKey(pc98::KEY_X);
+        }
+    });
+    EXPECT_FALSE(runProgram());
+    EXPECT_EQ(cuts, 2);
+    // The verdict three times, the last one heard whole, then the tune, then the way back.
+    std::vector<std::string> afterStatistics;
+    bool seen = false;
+    for (const auto& event : hardware.log.events()) {
+        if (const auto* said = std::get_if<platform::SpeakEvent>(&event)) {
+            seen = seen || said->sjisText.starts_with(sjis("出題数"));
+            if (seen) {
+                afterStatistics.push_back(said->sjisText);
+            }
+        } else if (seen && std::holds_alternative<platform::ToneEvent>(event) &&
+                   afterStatistics.back() != "tone") {
+            afterStatistics.push_back("tone");
+        }
+    }
+    ASSERT_GE(afterStatistics.size(), 6u);
+    EXPECT_EQ(
+        std::vector<std::string>(afterStatistics.begin() + 1, afterStatistics.begin() + 6),
+        (std::vector<std::string>{passed, passed, passed, "tone", std::string(texts::ESC_RETURNS_SPOKEN)}));
+}
