@@ -108,7 +108,6 @@ int main() {
             texts.push_back(step.text);
         }
     }
-    std::size_t lessonFrom = 0;
     {
         Machine machine(file);
         if (!machine.failure.empty()) {
@@ -121,8 +120,6 @@ int main() {
             machine.waitUntilHeard();
             std::this_thread::sleep_for(700ms);
         }
-        std::error_code ignored;
-        lessonFrom = static_cast<std::size_t>(std::filesystem::file_size(file, ignored) / sizeof(float));
         for (const Step& step : LESSON) {
             switch (step.kind) {
                 case Step::SAY:
@@ -148,11 +145,12 @@ int main() {
     if (std::getenv("RAVIK_BENCH_KEEP_RAW") == nullptr) {
         std::filesystem::remove(file);
     } else {
-        std::fprintf(stderr, "kept %s, lesson from %zu\n", file.c_str(), lessonFrom);
+        std::fprintf(stderr, "kept %s\n", file.c_str());
     }
 
-    // The references: the runs of sound apart by more than 450 ms, one per text, in order; each
-    // gives how long its text sounds, from its first audible sample to its last.
+    // The references: the first runs of sound apart by more than 450 ms, one per text, in order;
+    // each gives how long its text sounds, from its first audible sample to its last. (No text
+    // pauses that long inside itself.)
     const auto heard = [&](std::size_t i) { return std::fabs(samples[i]) >= test_support::HEARD_LEVEL; };
     const auto quietRun = [&](std::size_t from, std::size_t limit) {
         std::size_t end = from;
@@ -165,18 +163,18 @@ int main() {
     std::map<std::string, std::size_t> lengths;
     std::size_t at = 0;
     for (const std::string& text : texts) {
-        while (at < lessonFrom && !heard(at)) {
+        while (at < samples.size() && !heard(at)) {
             ++at;
         }
         const std::size_t start = at;
         std::size_t last = at;
-        while (at < lessonFrom && at - last < longPause) {
+        while (at < samples.size() && at - last < longPause) {
             if (heard(at)) {
                 last = at;
             }
             ++at;
         }
-        if (start >= lessonFrom) {
+        if (start >= samples.size()) {
             std::printf("utterance-gap-min-ms: n/a (the reference of %s was not heard)\n", text.c_str());
             return 0;
         }
@@ -188,7 +186,7 @@ int main() {
     const auto slack = static_cast<std::size_t>(60 * SAMPLES_PER_MS);
     const auto learnerPause = static_cast<std::size_t>(300 * SAMPLES_PER_MS);
     std::vector<double> gaps;
-    std::size_t start = lessonFrom;
+    std::size_t start = at;  // the lesson follows the references
     bool inBreath = false;
     std::size_t expectedEnd = 0;
     for (const Step& step : LESSON) {
