@@ -2,13 +2,15 @@
 
 #include <array>
 
+#include "app/drill.h"
 #include "app/ravik_keys.h"
 #include "menu_texts.h"
 
 namespace {
 
-const std::array<AddedMenuChoice, 1> ADDED_CHOICES{{
+const std::array<AddedMenuChoice, 2> ADDED_CHOICES{{
     {PROGRESS_SUMMARY_KEY, menu_texts::PROGRESS_CHOICE},
+    {DRILL_KEY, menu_texts::DRILL_CHOICE},
 }};
 
 }  // namespace

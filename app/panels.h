@@ -19,8 +19,14 @@
 class Panels final : public ChallengeView, public KeyView {
   public:
     explicit Panels(Console& console, settings::ColourSet colours = settings::ColourSet::Classic,
-                    KeyboardKind keyboard = KeyboardKind::PC)
-        : console_(console), colours_(colours), keyboard_(keyboard) {}
+                    bool magnifiedKey = false, KeyboardKind keyboard = KeyboardKind::PC)
+        : console_(console), colours_(colours), keyboard_(keyboard), magnifiedKey_(magnifiedKey) {}
+
+    settings::ColourSet colours() const { return colours_; }
+    /// Asks, shown and spoken, whether to use the high-contrast colours: RETURN says yes, any
+    /// other key no. The answer is said, the title is drawn again in the chosen set, and the
+    /// chosen set is returned; the panels use it from now on.
+    settings::ColourSet askForHighContrast();
 
     void showTitle() override;
     using ChallengeView::showMessage;
@@ -78,6 +84,7 @@ class Panels final : public ChallengeView, public KeyView {
     KeyboardKind keyboard_;
     /// Shown below the next menu instead of the added choices (the kana lock warning).
     std::string menuNotice_;
+    bool magnifiedKey_;
     Slot titlePanel;
     Slot messagePanel;
     Slot menuPanel;

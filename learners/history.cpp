@@ -1,4 +1,6 @@
 #include "learners/history.h"
+
+#include "learners/written_record_reader.h"
 #include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
 
@@ -14,7 +16,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 
 namespace learners {
 
@@ -78,12 +80,14 @@ const char* kindKeyword(ChallengeKind kind) {
             return "alphabet";
         case KIND_OTHER:
             return "other";
+        case KIND_DRILL:
+            return "drill";
     }
     return "other";
 }
 
 std::optional<ChallengeKind> kindFromKeyword(std::string_view keyword) {
-    for (const ChallengeKind kind : {KIND_KANA, KIND_ALPHABET, KIND_OTHER}) {
+    for (const ChallengeKind kind : {KIND_KANA, KIND_ALPHABET, KIND_OTHER, KIND_DRILL}) {
         if (keyword == kindKeyword(kind)) {
             return kind;
         }
@@ -194,6 +198,13 @@ std::string toJsonLine(const ChallengeRecord& record) {
 }
 
 std::optional<ChallengeRecord> parseJsonLine(std::string_view line) {
+    if (auto written = readWrittenRecord(line)) {
+        return written;
+    }
+    return parseJsonLineGenerally(line);
+}
+
+std::optional<ChallengeRecord> parseJsonLineGenerally(std::string_view line) {
     const json object = json::parse(line.begin(), line.end(), nullptr, false);
     if (!object.is_object() || intField(object, "version") != HISTORY_FORMAT_VERSION) {
         return std::nullopt;

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/offline_audio_output.h"
-#include "platform/audio/timeline_beeper.h"
+#include "devices/audio/offline_audio_output.h"
+#include "devices/audio/timeline_beeper.h"
 #include "platform/audio_output.h"
-#include "platform/speech/espeak_kana_voice.h"
-#include "platform/speech/utterance_renderer.h"
+#include "devices/voice/espeak_kana_voice.h"
+#include "devices/voice/utterance_renderer.h"
 #include "sound/beep_base.h"
 #include "sound/effects.h"
 #include "sound/tune.h"

@@ -52,7 +52,7 @@ TEST_F(AppTest, StartsWithTheTitleAndTheMenuAndRepeatsTheMenuOnAnyOtherKey) {
     const std::string menu(texts::MENU_TEXT);
     // The fixed menu, then the line of the choices added since.
     const std::string added = addedMenuChoicesLine();
-    EXPECT_EQ(added, sjis("６　記録を聞く"));
+    EXPECT_EQ(added, sjis("６　記録を聞く　８　苦手練習"));
     EXPECT_EQ(spoken(), (std::vector<std::string>{std::string(texts::TITLE_SPOKEN), menu, added, menu, added,
                                                   menu, added}));
 }

@@ -25,7 +25,7 @@
 #include "app/lock_announcer.h"
 #include "app/panels.h"
 #include "platform/sjis.h"
-#include "platform/speech/embedded_speech_driver.h"
+#include "devices/voice/embedded_speech_driver.h"
 #include "programs/ravik/real_machine.h"
 #include "speech/vdm.h"
 #include "tests/support/raw_audio.h"

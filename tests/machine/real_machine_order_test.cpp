@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/beeper_pitch.h"
-#include "platform/audio/square_wave_generator.h"
+#include "devices/audio/beeper_pitch.h"
+#include "devices/audio/square_wave_generator.h"
 #include "platform/sjis.h"
 #include "programs/ravik/real_machine.h"
 #include "tests/support/raw_audio.h"

@@ -132,7 +132,7 @@ const std::vector<Lesson> LESSONS = {
     {"6 at the menu shows and says the learner's progress, then the menu again",
      {{"ravika.lvl", "3"}},
      "key 6\nkey 5\nkey A\n",
-     {MENU, "speak\t６　記録を聞く", "char\t36", "draw\t1 50 639 399\tあなたのレベルは、アルファベット3*",
+     {MENU, "speak\t６　記録を聞く　８　苦手練習", "char\t36", "draw\t1 50 639 399\tあなたのレベルは、アルファベット3*",
       "speak\tあなたのレベルは、アルファベット3*", MENU, "end\texit"},
      {},
      0,

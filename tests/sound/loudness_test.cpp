@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/square_wave_generator.h"
+#include "devices/audio/square_wave_generator.h"
 #include "platform/audio_output.h"
-#include "platform/speech/espeak_kana_voice.h"
-#include "platform/speech/utterance_renderer.h"
+#include "devices/voice/espeak_kana_voice.h"
+#include "devices/voice/utterance_renderer.h"
 #include "tests/support/a_weighting.h"
 
 namespace {
