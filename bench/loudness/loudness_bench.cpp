@@ -12,9 +12,9 @@
 
 #include "devices/audio/offline_audio_output.h"
 #include "devices/audio/timeline_beeper.h"
-#include "platform/audio_output.h"
 #include "devices/voice/espeak_kana_voice.h"
 #include "devices/voice/utterance_renderer.h"
+#include "platform/audio_output.h"
 #include "sound/beep_base.h"
 #include "sound/effects.h"
 #include "sound/tune.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "devices/audio/square_wave_generator.h"
-#include "platform/audio_output.h"
 #include "devices/voice/espeak_kana_voice.h"
 #include "devices/voice/utterance_renderer.h"
+#include "platform/audio_output.h"
 #include "tests/support/a_weighting.h"
 
 namespace {
