@@ -86,10 +86,19 @@ void Challenge::runChallenge(ChallengeKind kind) {
         return;
     }
 
-    view_.showHeader(questions.title.text);
     // Lines 2 and 3 without a number leave the limits of the challenge before in force.
     timeLimit = questions.timeLimit.value_or(timeLimit);
     errorLimit = questions.errorLimit.value_or(errorLimit);
+    if (questions.questions.empty()) {
+        // A lesson without a question is an installation fault like a missing file: passing it
+        // would give the level away.
+        reportEmptyQuestionFile(kind);
+        return;
+    }
+    view_.showHeader(questions.title.text);
+    if (kind == KIND_KANA) {
+        view_.tellKanaLockKey();
+    }
     view_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
     if (observer_ != nullptr) {
         observer_->challengeStarted(kind, levels_.currentLevel, questionFile, timeLimit, errorLimit);
@@ -105,6 +114,8 @@ void Challenge::runChallenge(ChallengeKind kind) {
     elapsedSeconds = *elapsed;
     view_.showStatistics(
         formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
+    // A key may skip the rest of the statistics, never the verdict after them.
+    view_.waitUntilHeard();
 
     const bool passed = elapsedSeconds <= timeLimit && wrongCount <= errorLimit;
     if (passed) {
@@ -147,6 +158,13 @@ bool Challenge::runDrill(const DrillQuestions& drill) {
 
 std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLine>& questions,
                                                     bool lastQuestionEndsFile) {
+    if (!repeatChordTold_) {
+        view_.tellRepeatChord();
+        repeatChordTold_ = true;
+    }
+    // The first question is asked once the introduction has been heard: a key pressed during it
+    // only skips to the question, and the time counts from there.
+    view_.waitUntilHeard();
     const std::int64_t startSeconds = clock_.nowSeconds();
     for (std::size_t next = 0;; ++next) {
         // A last question that ran into the end of the file is followed by no further read;
@@ -230,6 +248,19 @@ void Challenge::reportMissingQuestionFile(ChallengeKind kind, platform::FileRead
                         {levelText});
     }
     diagnostics_ << "ravik: " << missing << ": " << why << '\n';
+    diagnostics_.flush();
+}
+
+void Challenge::reportEmptyQuestionFile(ChallengeKind kind) {
+    const std::string empty = levels_.questionFileName(levels_.currentLevel, kind);
+    std::array<char, CHALLENGE_LINE_SIZE> lineBuffer{};
+    std::snprintf(lineBuffer.data(), lineBuffer.size(), challenge_texts::QUESTION_FILE_EMPTY_FORMAT.data(),
+                  empty.c_str());
+    view_.showMessage(lineBuffer.data(), challenge_texts::QUESTION_FILE_EMPTY_SPOKEN);
+    diagnostics_ << "ravik: " << empty << ": "
+                 << cli::fillIn(trRavik("the question file for level %s holds no question; the level stays"),
+                                {std::to_string(levels_.currentLevel)})
+                 << '\n';
     diagnostics_.flush();
 }
 

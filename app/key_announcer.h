@@ -35,6 +35,10 @@ class KeyAnnouncer final : public Announcer {
     /// code it was read with.
     const std::string& lastKeyText() const { return lastKeyText_; }
     std::uint8_t lastKeyCode() const { return lastKeyCode_; }
+    /// The question waiting for its answer while announceKey waits for a key; none otherwise.
+    std::optional<std::string_view> awaitedQuestion() const {
+        return awaiting_ ? std::optional<std::string_view>(awaitedQuestion_) : std::nullopt;
+    }
 
   private:
     platform::KeyBuffer& keys_;
@@ -43,4 +47,6 @@ class KeyAnnouncer final : public Announcer {
     const keyboard::KeyboardProfile& keyboard_;
     std::string lastKeyText_;
     std::uint8_t lastKeyCode_ = 0;
+    std::string awaitedQuestion_;
+    bool awaiting_ = false;
 };

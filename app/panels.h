@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/challenge_view.h"
 #include "app/console.h"
 #include "app/key_view.h"
+#include "app/keyboard_hints.h"
 #include "display/zoom_box.h"
 #include "keyboard/keyboard_profile.h"
 #include "settings/settings.h"
@@ -40,11 +42,14 @@ class Panels final : public ChallengeView, public KeyView {
     /// Asks the learner to press '?' once more before every level is cleared; true when they did.
     /// Any other key keeps the levels, and says so.
     bool confirmLevelReset();
-    /// Says that the kana lock is on and should be switched off, for a menu key that typed kana.
+    /// Says that the kana lock is on and how to switch it off, for a menu key that typed kana;
+    /// the next menu shows it below itself.
     void sayKanaLockIsOn();
     /// Shows and says that this keyboard has no カナ lock, so there is no kana challenge on it,
     /// until any key is typed.
     void sayNoKanaLock();
+    /// The learner's progress: shown in a panel of its own and spoken; a key skips the rest of it.
+    void showProgress(std::string_view text);
     /// The closing panel: shown and spoken, then the way out is told, until ESC.
     void showEnding();
     /// The farewell panel, tune and speech; ends on any key typed after it appeared.
@@ -66,17 +71,27 @@ class Panels final : public ChallengeView, public KeyView {
     void playEffect(std::int16_t number) override;
     void clearScreen() override;
     void waitForEscape() override;
+    bool waitUntilHeard() override;
+    void tellRepeatChord() override;
+    void tellKanaLockKey() override;
 
     Console& console() { return console_; }
 
   private:
     using Slot = std::unique_ptr<ZoomBox>;
 
+    /// The keyboard whose keys the hints name.
+    KeyboardKind hintKeyboard() const;
     /// Speaks the hint, then reads characters until ESC, speaking the hint again after each other.
-    void waitForEscapeWithHint(std::string_view hint);
+    void waitForEscapeWithHint(std::string_view drawn, std::string_view hint);
+    /// Speaks the text again for as long as a key cuts it (a few times at most), so that it is
+    /// heard whole; each such key is taken and does nothing more.
+    void speakUntilHeard(std::string_view text);
 
     Console& console_;
     settings::ColourSet colours_;
+    /// Shown below the next menu instead of the added choices (the kana lock warning).
+    std::string menuNotice_;
     bool magnifiedKey_;
     const keyboard::KeyboardProfile& keyboard_;
     Slot titlePanel;

@@ -73,6 +73,7 @@ void SdlKeyBuffer::onKeyEvent(const SDL_KeyboardEvent& event) {
     const bool jis = keyboard_.kind() == KeyboardKind::JIS;
     // Every key event carries the lock state of the host keyboard; CAPS follows Caps Lock, but
     // on the JIS keyboard only SHIFT+英数 switches it, whatever the host's layout does.
+    const bool capsBefore = capsLock_;
     if (!jis) {
         capsLock_ = (event.keysym.mod & KMOD_CAPS) != 0;
     }
@@ -88,10 +89,17 @@ void SdlKeyBuffer::onKeyEvent(const SDL_KeyboardEvent& event) {
     }
     if (*key == pc98::KEY_KANA && !repeat && keyboard_.hasKanaLock()) {
         kanaLock_ = !kanaLock_;
+        tellLockSwitched(*key, SHIFT_STATUS_KANA, kanaLock_);
+    }
+    // The host switches Caps Lock as the key goes down; a state that changed otherwise (while
+    // another window had the focus) was not switched here and is not told.
+    if (*key == pc98::KEY_CAPS && !repeat && capsLock_ != capsBefore) {
+        tellLockSwitched(*key, SHIFT_STATUS_CAPS, capsLock_);
     }
     if (jis && *key == pc_keys::KEY_EISU && (currentStatus() & SHIFT_STATUS_SHIFT) != 0) {
         if (!repeat) {
             capsLock_ = !capsLock_;
+            tellLockSwitched(*key, SHIFT_STATUS_CAPS, capsLock_);
         }
         return;
     }
@@ -107,6 +115,15 @@ void SdlKeyBuffer::onKeyEvent(const SDL_KeyboardEvent& event) {
     buffer_.push_back(press);
     if (listener_) {
         listener_(press);
+    }
+}
+
+void SdlKeyBuffer::tellLockSwitched(std::uint8_t key, ShiftStatusBit lock, bool on) {
+    if (listener_) {
+        listener_(KeyPress{key, 0, currentStatus()});
+    }
+    if (lockListener_ != nullptr) {
+        lockListener_->lockSwitched(lock, on);
     }
 }
 
