@@ -337,9 +337,9 @@ struct ReadingConverter::Output {
     Piece last = Piece::None;
     /// The word being read had a month just before (4月1日 is シガツツイタチ).
     bool afterMonth = false;
-    /// The Japanese just read ended in a particle or an auxiliary: a number after it is a
-    /// 文節 of its own (レベルワ 1ダヨ), while one after a noun is part of a name (エフ1).
-    bool afterFunctionWord = false;
+    /// The Japanese just read is the name of a letter (ｴﾌ): a number after it is part of the
+    /// key's name (エフ1); after any other word it is a 文節 of its own (レベルワ 1ダヨ, レベル 3).
+    bool afterLetterName = false;
 
     void speak(std::string_view piece) { appendPiece(spoken, piece); }
 };
@@ -473,7 +473,7 @@ void ReadingConverter::readNumberAt(std::u32string_view word, std::size_t& i, Ou
     // A number after a number's counter is a new item (4月 1日); after kana it is part of a
     // name (ｴﾌ1).
     const bool newPhrase = out.last == Output::Piece::Counted || out.last == Output::Piece::None ||
-                           (out.last == Output::Piece::Japanese && out.afterFunctionWord);
+                           (out.last == Output::Piece::Japanese && !out.afterLetterName);
     const auto write = [&](std::string_view written) {
         if (newPhrase) {
             out.written.phrase(written);
@@ -548,7 +548,7 @@ void ReadingConverter::readKatakanaWord(std::u32string_view run, Output& out) {
         text.back() = run.back() == U'ハ' ? U'ワ' : U'エ';
     }
     const std::string reading = lengthenVowels(text);
-    out.afterFunctionWord = text.back() != run.back();
+    out.afterLetterName = reading.ends_with("エフ");
     out.speak(reading);
     if (out.last == Output::Piece::Latin || out.last == Output::Piece::None) {
         out.written.phrase(reading);
@@ -689,7 +689,7 @@ void ReadingConverter::readJapanese(std::u32string_view run, Output& out) {
                     taken += words[after].surface.size();
                     ++after;
                 }
-                out.afterFunctionWord = false;
+                out.afterLetterName = false;
                 if (counted && taken == counted->counterLength) {
                     out.speak(counted->spoken);
                     out.written.phrase(counted->written);
@@ -730,7 +730,7 @@ void ReadingConverter::readJapanese(std::u32string_view run, Output& out) {
             out.written.attach(written);
         }
         out.afterMonth = false;
-        out.afterFunctionWord = word.info.partOfSpeech == "助詞" || word.info.partOfSpeech == "助動詞";
+        out.afterLetterName = written.ends_with("エフ");
     }
 }
 

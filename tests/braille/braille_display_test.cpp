@@ -187,9 +187,11 @@ class BrailleDisplay : public ::testing::Test {
 
 TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
     // Free practice speaks this after every key: 終わりたいときは、Shift+ESCだよ (kanji by their
-    // reading, は as spoken, Latin letters after the foreign-letter and capital signs).
+    // reading, は as spoken, blanks by 文節, each Latin word after the foreign-letter and
+    // capital signs, the connecting sign before the kana after them): オワリタイ トキワ、
+    // Shift+ESCダヨ.
     const std::string hint =
-        "24|3|125|135|12|2345|126|3|56||56|6|234|125|24|124|2345|||26||56|6|6|15|234|14||5|135|345";
+        "24|3|125|135|12||2345|126|3|56||56|6|234|125|24|124|2345|26|56|6|6|15|234|14|36|5|135|345";
     const DisplayCase cases[] = {
         {"a letter key", "key 1\nkey A\n", "56|1||" + hint},
         {"a digit key", "key 1\nkey 5\n", "3456|15||" + hint},
