@@ -104,6 +104,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
         }
         const std::string& expected = questions.questions[next].text;
         view_.showQuestion(expected);
+        if (answers_ != nullptr) {
+            answers_->questionAsked(expected);
+        }
         if (observer_ != nullptr) {
             observer_->questionShown(expected);
         }
@@ -139,6 +142,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
     }
     const std::int64_t endSeconds = clock_.nowSeconds();
 
+    if (answers_ != nullptr) {
+        answers_->resultsFollow();
+    }
     view_.showMessage(challenge_texts::CHALLENGE_RESULTS_MESSAGE);
     view_.hideKeyPanels();
     view_.hideHeader();
@@ -151,6 +157,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
     const bool passed = elapsedSeconds <= timeLimit && wrongCount <= errorLimit;
     if (passed) {
         levels_.currentLevel = increment(levels_.currentLevel);
+    }
+    if (answers_ != nullptr) {
+        answers_->verdictFollows();
     }
     view_.showVerdict(passed);
     levels_.writeLevel(kind);

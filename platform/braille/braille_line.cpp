@@ -49,6 +49,24 @@ void BrailleLine::append(const BrailleCells& utterance) {
     rebuild();
 }
 
+void BrailleLine::lead(const BrailleCells& utterance) {
+    startPendingMessage();
+    if (utterance.empty()) {
+        return;
+    }
+    BrailleCells said = utterance;
+    if (!said_.empty()) {
+        said.push_back(0);
+    }
+    said.insert(said.end(), said_.begin(), said_.end());
+    said_ = std::move(said);
+    if (said_.size() > MAX_CELLS) {
+        said_.resize(MAX_CELLS);
+    }
+    rebuild();
+    offset_ = 0;
+}
+
 std::size_t BrailleLine::windowEnd(std::size_t start, std::size_t width) const {
     const std::size_t limit = start + width;
     if (limit >= message_.size() || message_[limit] == 0) {

@@ -21,6 +21,9 @@ class BrailleLine {
     /// The next utterance begins a new message.
     void startMessage() { newMessagePending_ = true; }
     void append(const BrailleCells& utterance);
+    /// Puts an utterance at the message's start, after its mark: what a reader looks for first
+    /// (a challenge's verdict before its statistics).
+    void lead(const BrailleCells& utterance);
     /// Puts these cells before the message, one blank cell apart, and shows it from its start:
     /// the mark of the verdict on the key the message begins with. A later mark replaces it.
     void mark(const BrailleCells& cells);

@@ -31,6 +31,7 @@
 #include "platform/headless/headless_machine.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
+#include "tests/braille/braille_expectation.h"
 #include "tests/support/headless_program.h"
 #include "tests/support/scratch_directory.h"
 
@@ -204,14 +205,21 @@ TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
     expectShown(cases);
 }
 
+/// Cells written by hand in the notation of braille_expectation.h.
+std::string expected(std::string_view notation) {
+    const auto cells = test_support::expectedCells(notation);
+    return cells ? dotsText(*cells) : "(not in the notation: " + std::string(notation) + ")";
+}
+
 TEST_F(BrailleDisplay, AChallengesVerdictIsWrittenBeforeTheKeyItJudgedAndNeverSpoken) {
     scratch_.write("RAVIKa01.MON", *platform::utf8ToSjis("ホームポジション\n20\n1\na\ns\n"));
     // ﾏﾁｶﾞｲ: マ, チ, the voiced prefix and カ, イ. ｾｲｶｲ: セ, イ, カ, イ.
     const std::string wrong = "1356|1235|5|16|12";
     const std::string right = "12456|12|16|12";
     const DisplayCase cases[] = {
-        // The question asks for a; q is wrong, and the question waits on.
-        {"a wrong key", "key 2\nkey Q\n", wrong + "||56|12345"},
+        // The question asks for a; q is wrong, and the question waits on: the line shows the
+        // mark, the key and the question again, which is not said again.
+        {"a wrong key", "key 2\nkey Q\n", wrong + "||56|12345||56|1"},
         // a is right; the next question (s) follows it.
         {"a right key after a wrong one", "key 2\nkey Q\nkey A\n", right + "||56|1||56|234"},
     };
@@ -230,6 +238,17 @@ TEST_F(BrailleDisplay, AChallengesVerdictIsWrittenBeforeTheKeyItJudgedAndNeverSp
     const std::string heard = test_support::readFile(without).value_or("");
     EXPECT_NE(heard.find("speak\tq\ntone\t70\t240\n"), std::string::npos) << heard;
     EXPECT_EQ(test_support::readFile(withBraille).value_or(""), heard);
+}
+
+TEST_F(BrailleDisplay, AtTheEndOfAChallengeTheVerdictComesFirst) {
+    scratch_.write("RAVIKa01.MON", *platform::utf8ToSjis("ホームポジション\n20\n1\na\ns\n"));
+    const DisplayCase cases[] = {
+        // At the end the verdict comes first, then the results (ゴーカク キロクワ ドーカナ
+        // シュツダイスー 2 ゴトースー 0 ...), not after the statistics in the last window.
+        {"the end of a challenge", "key 2\nkey A\nkey S\n",
+         expected("ゴーカク_キロクワ_ドーカナ_シュツダイスー_#2_ゴトースー_#0_セイカイリツ_#100")},
+    };
+    expectShown(cases);
 }
 
 /// Keeps each utterance on its way to the driver behind.
