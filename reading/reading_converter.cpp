@@ -110,11 +110,31 @@ bool isHalfWidthKana(char32_t c) {
     return c >= 0xFF61 && c <= 0xFF9F;
 }
 
+/// The row of keys a title names (上段 ﾀﾃｲｽｶ): its kana runs of that row are keys.
+std::optional<int> namedRow(std::u32string_view text) {
+    if (text.find(U"数字の段") != std::u32string_view::npos) {
+        return 0;
+    }
+    if (text.find(U"上段") != std::u32string_view::npos) {
+        return 1;
+    }
+    if (text.find(U"中段") != std::u32string_view::npos) {
+        return 2;
+    }
+    if (text.find(U"下段") != std::u32string_view::npos) {
+        return 3;
+    }
+    return std::nullopt;
+}
+
 /// A title names keys by writing their kana side by side (中段 ﾁﾄｼﾊ ﾏﾉﾘﾚ: the home row's keys
-/// from A on): a run of two or more half-width kana that are neighbouring keys of one row, from
-/// left to right, is not a word. Its kana are separated here, so each is read as a key of its
-/// own with a pause between.
-std::u32string separateKeyRuns(std::u32string_view text) {
+/// from A on): a run of half-width kana that are neighbouring keys of one row, from left to
+/// right, is not a word. Its kana are separated here, so each is read as a key of its own with a
+/// pause between. Two kana side by side are often a word as well (ﾅﾆ, ﾈﾙ, ｲｽ): they are keys only
+/// where the title names their row, or where they are no word (isWord).
+template <typename IsWord>
+std::u32string separateKeyRuns(std::u32string_view text, IsWord isWord) {
+    const std::optional<int> titleRow = namedRow(text);
     std::u32string out;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -133,6 +153,9 @@ std::u32string separateKeyRuns(std::u32string_view text) {
             keys = place.has_value() &&
                    (!previous || (place->row == previous->row && place->column == previous->column + 1));
             previous = place;
+        }
+        if (keys && end - i == 2 && previous && titleRow != previous->row) {
+            keys = !isWord(text.substr(i, 2));
         }
         for (std::size_t k = i; k < end; ++k) {
             if (keys && k > i) {
@@ -349,9 +372,10 @@ std::string ReadingConverter::toKana(std::string_view utf8Text) {
 }
 
 TextReading ReadingConverter::read(std::string_view utf8Text) {
-    const std::u32string text = foldForReading(separateKeyRuns(decodeUtf8(utf8Text)), [this](char32_t c) {
-        return lexicon_.characterName(c, true).has_value();
-    });
+    const auto isWord = [this](std::u32string_view halfWidth) { return isKnownWord(halfWidth); };
+    const std::u32string text =
+        foldForReading(separateKeyRuns(decodeUtf8(utf8Text), isWord),
+                       [this](char32_t c) { return lexicon_.characterName(c, true).has_value(); });
     // A text of one character is a key's name: read so that no two keys sound alike, and
     // written so that no two look alike (a sign braille shares with another key is written by
     // its name).
@@ -517,6 +541,41 @@ std::string ReadingConverter::readLatin(std::u32string_view run) {
     return out;
 }
 
+bool ReadingConverter::isKnownWord(std::u32string_view kana) {
+    // Written in hiragana, as a word of two kana is in running text, or in katakana (トシ).
+    const std::u32string katakana = foldForReading(kana, [](char32_t) { return false; });
+    std::u32string hiragana = katakana;
+    for (char32_t& c : hiragana) {
+        if (c >= 0x30A1 && c <= 0x30F6) {
+            c -= 0x60;
+        }
+    }
+    return isOneKnownWord(hiragana) || isOneKnownWord(katakana);
+}
+
+bool ReadingConverter::isOneKnownWord(std::u32string_view text) {
+    const std::string sentence = encodeUtf8(text);
+    mecab_lattice_t* lattice = analyser_->lattice;
+    mecab_lattice_clear(lattice);
+    mecab_lattice_set_sentence2(lattice, sentence.data(), sentence.size());
+    // The text taken as one token: the dictionary's best word for all of it, if it has one
+    // (ちと), though alone it might be parsed as two.
+    for (std::size_t byte = 1; byte < sentence.size(); ++byte) {
+        mecab_lattice_set_boundary_constraint(lattice, byte, MECAB_INSIDE_TOKEN);
+    }
+    if (mecab_parse_lattice(analyser_->tagger, lattice) == 0) {
+        return false;
+    }
+    for (const mecab_node_t* node = mecab_lattice_get_bos_node(lattice); node != nullptr; node = node->next) {
+        if (node->stat == MECAB_NOR_NODE) {
+            const std::string_view pos = field(node->feature != nullptr ? node->feature : "", 0);
+            return node->length == sentence.size() &&
+                   (pos == "名詞" || pos == "動詞" || pos == "形容詞" || pos == "副詞" || pos == "感動詞");
+        }
+    }
+    return false;
+}
+
 bool ReadingConverter::endsWithKnownNoun(std::u32string_view run) {
     const std::string sentence = encodeUtf8(run);
     mecab_lattice_t* lattice = analyser_->lattice;
@@ -526,6 +585,7 @@ bool ReadingConverter::endsWithKnownNoun(std::u32string_view run) {
         return false;
     }
     std::string_view lastPartOfSpeech;
+    std::string_view lastSubclass;
     for (const mecab_node_t* node = mecab_lattice_get_bos_node(lattice); node != nullptr; node = node->next) {
         if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) {
             continue;
@@ -533,9 +593,12 @@ bool ReadingConverter::endsWithKnownNoun(std::u32string_view run) {
         if (node->stat != MECAB_NOR_NODE) {
             return false;
         }
-        lastPartOfSpeech = field(node->feature != nullptr ? node->feature : "", 0);
+        const std::string_view feature = node->feature != nullptr ? node->feature : "";
+        lastPartOfSpeech = field(feature, 0);
+        lastSubclass = field(feature, 1);
     }
-    return lastPartOfSpeech == "名詞";
+    // A common noun: a name (アン) before ハ is more likely a word of its own.
+    return lastPartOfSpeech == "名詞" && (lastSubclass == "一般" || lastSubclass == "サ変接続");
 }
 
 // Katakana is already written as it sounds, spaced as its writer spaced it: the dictionary would

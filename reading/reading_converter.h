@@ -62,7 +62,10 @@ class ReadingConverter {
     void readKatakanaWord(std::u32string_view run, Output& out);
     void readNumberAt(std::u32string_view word, std::size_t& i, Output& out);
     std::string readLatin(std::u32string_view run);
-    /// True when MeCab knows the text as words, the last a noun.
+    /// True when MeCab knows the kana, written in hiragana, as one word.
+    bool isKnownWord(std::u32string_view kana);
+    bool isOneKnownWord(std::u32string_view text);
+    /// True when MeCab knows the text as words, the last a common noun.
     bool endsWithKnownNoun(std::u32string_view run);
 
     std::unique_ptr<Analyser> analyser_;
