@@ -94,16 +94,28 @@ EspeakSynthesizer::~EspeakSynthesizer() {
 }
 
 bool EspeakSynthesizer::synthesize(std::string_view utf8Text, const SampleSink& sink) {
+    return synthesizeWith(utf8Text, espeakCHARS_UTF8 | espeakPHONEMES, sink);
+}
+
+bool EspeakSynthesizer::synthesizeWith(std::string_view utf8Text, unsigned flags, const SampleSink& sink) {
     const std::string text(utf8Text);
     SynthesisCall call{&sink};
     currentCall = &call;
-    const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                                             espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr);
+    const espeak_ERROR result =
+        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
     currentCall = nullptr;
     return result == EE_OK;
 }
 
 std::string EspeakSynthesizer::phonemes(std::string_view utf8Text) {
+    return tracedPhonemes(utf8Text, espeakCHARS_UTF8 | espeakPHONEMES);
+}
+
+std::string EspeakSynthesizer::ssmlPhonemes(std::string_view ssml) {
+    return tracedPhonemes(ssml, espeakCHARS_UTF8 | espeakSSML);
+}
+
+std::string EspeakSynthesizer::tracedPhonemes(std::string_view utf8Text, unsigned flags) {
     // espeak-ng's text-to-phonemes call does not read phoneme brackets: the phonemes come from
     // its trace of a real synthesis of the text, whose samples go nowhere.
     char* buffer = nullptr;
@@ -113,7 +125,7 @@ std::string EspeakSynthesizer::phonemes(std::string_view utf8Text) {
         return {};
     }
     espeak_SetPhonemeTrace(espeakPHONEMES_SHOW, trace);
-    synthesize(utf8Text, [](std::span<const std::int16_t>) { return true; });
+    synthesizeWith(utf8Text, flags, [](std::span<const std::int16_t>) { return true; });
     espeak_SetPhonemeTrace(0, nullptr);
     std::fclose(trace);
     std::string out;

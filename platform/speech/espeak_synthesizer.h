@@ -37,9 +37,14 @@ class EspeakSynthesizer {
     /// The phonemes the voice says for the same input, in its mnemonics, clauses separated by
     /// spaces.
     std::string phonemes(std::string_view utf8Text);
+    /// The phonemes the voice says for SSML text with no phoneme brackets: the input of
+    /// speech-dispatcher's espeak-ng module, whose phonemes these are.
+    std::string ssmlPhonemes(std::string_view ssml);
 
   private:
     explicit EspeakSynthesizer(int sampleRateHz) : sampleRateHz_(sampleRateHz) {}
+    bool synthesizeWith(std::string_view utf8Text, unsigned flags, const SampleSink& sink);
+    std::string tracedPhonemes(std::string_view utf8Text, unsigned flags);
     int sampleRateHz_;
 };
 

@@ -11,6 +11,7 @@
 
 #include "cli/translation.h"
 #include "platform/sjis.h"
+#include "reading/espeak_ng_spelling.h"
 
 namespace platform {
 
@@ -138,6 +139,12 @@ bool SpeechDispatcherDriver::introduce() {
     if (options_.volumePercent) {
         ok("SET SELF VOLUME " + std::to_string(std::clamp(*options_.volumePercent, 0, 100) * 2 - 100));
     }
+    // espeak-ng's module takes text only, which its own rules say: the readings go to it spelt
+    // so that it says them right.
+    if (const auto module = connection_->request("GET OUTPUT_MODULE", answerDeadline());
+        module && module->ok() && !module->lines.empty()) {
+        espeakNgModule_ = module->lines.front().starts_with("espeak-ng");
+    }
     return connection_ != nullptr;
 }
 
@@ -181,7 +188,10 @@ void SpeechDispatcherDriver::utter(const std::string& utf8Text, const std::funct
     // Wakes from cancels before this utterance are done with; one from here on is seen by the
     // check after the send or by the wait.
     drainWakes();
-    const std::string text = converter_ != nullptr ? converter_->toKana(utf8Text) : utf8Text;
+    std::string text = converter_ != nullptr ? converter_->toKana(utf8Text) : utf8Text;
+    if (espeakNgModule_) {
+        text = reading::spellForEspeakNgText(text);
+    }
     if (text.empty() || !stillWanted()) {
         return;
     }

@@ -109,6 +109,8 @@ class SpeechDispatcherDriver final : public CancellableSpeechDriver, private Utt
     std::unique_ptr<ReadingConverter> converter_;
     std::map<std::uint64_t, std::string> sentTexts_;
     bool introduced_ = false;
+    /// The server speaks through its espeak-ng module, which is given spellings it says right.
+    bool espeakNgModule_ = false;
     // Written by cutOff on the cancelling thread, read by the worker while it waits.
     struct WakeFd {
         int fd = -1;

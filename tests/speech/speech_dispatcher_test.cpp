@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "platform/sjis.h"
+#include "platform/speech/espeak_synthesizer.h"
 #include "platform/speech/speech_dispatcher_driver.h"
 #include "platform/speech/speech_service.h"
+#include "reading/espeak_ng_spelling.h"
+#include "reading/reading_converter.h"
 #include "tests/support/private_speech_dispatcher.h"
 
 namespace {
@@ -250,6 +253,42 @@ TEST_F(SpeechDispatcherWithEspeak, ACancelJustAfterTheTextWasSentStillKeepsItFro
         ASSERT_TRUE(waitUntilAllHeard());
         reports.clear();
     }
+}
+
+TEST_F(SpeechDispatcherWithEspeak, TheModuleGetsSpellingsItSaysRight) {
+    // The module takes text and says it by espeak-ng's rules: what it says is what espeak-ng
+    // reports for the SSML the server hands it for the text sent.
+    auto synthesizer = platform::EspeakSynthesizer::create();
+    auto reader = reading::loadShippedConverter();
+    std::unique_ptr<platform::ReadingConverter> converter = reading::loadShippedConverter();
+    if (synthesizer == nullptr || converter == nullptr) {
+        GTEST_SKIP() << "espeak-ng's Japanese voice or the MeCab IPA dictionary is not installed here";
+    }
+    driver.reset();
+    driver = platform::SpeechDispatcherDriver::connect(platform::SsipAddress::local(server->socketPath()),
+                                                       converter, patient(), nullptr);
+    ASSERT_NE(driver, nullptr);
+    driver->setObserver([this](SpeechdReport what, const std::string& text) { reports.add({what, text}); });
+    for (const char* text : {"さあ頑張ろう", "w", "全部", "300", "600", "800", "鉛筆"}) {
+        SCOPED_TRACE(text);
+        const std::string kana = reader->toKana(text);
+        const std::string expected = reading::spellForEspeakNgText(kana);
+        ASSERT_NE(expected, kana) << "a text the module's rules would say wrong";
+        driver->speak(sjis(text));
+        ASSERT_TRUE(reports.waitFor({SpeechdReport::End, expected}, 10s))
+            << "the server did not say the spelling meant for its espeak-ng module";
+        const std::string phonemes = synthesizer->ssmlPhonemes(reading::espeakNgModuleInput(expected));
+        EXPECT_EQ(reading::mispronunciation(phonemes), "") << phonemes;
+        EXPECT_NE(reading::mispronunciation(synthesizer->ssmlPhonemes(reading::espeakNgModuleInput(kana))),
+                  "")
+            << "as read, the module would say it wrong";
+    }
+}
+
+TEST_F(SpeechDispatcher, ANonEspeakModuleGetsTheReadingAsItIs) {
+    driver->speak(sjis("ゼンブ"));
+    ASSERT_TRUE(reports.waitFor({SpeechdReport::End, "ゼンブ"}));
+    EXPECT_TRUE(server->waitForModuleLine("whole ゼンブ", 2s));
 }
 
 TEST_F(SpeechDispatcher, RateAndVolumeReachTheServerOnlyWhenSet) {
