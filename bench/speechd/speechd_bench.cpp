@@ -222,7 +222,8 @@ void printRecovery(const char* name, const Recovery& recovery) {
 /// speechd-espeak-texts-right: every text the program says, given to a real speech-dispatcher
 /// with its espeak-ng module through the driver; of the texts the server reports having said,
 /// how many espeak-ng's phonemes for the module's input (the SSML of the text sent) say as
-/// Japanese is said. speechd-espeak-texts: how many texts there are.
+/// Japanese is said. speechd-espeak-texts: how many texts there are; -unspelt: how many the
+/// module would say right given the readings as they are.
 void espeakModuleTexts() {
     PrivateSpeechDispatcher server(0, PrivateSpeechDispatcher::Module::EspeakNg);
     auto synthesizer = platform::EspeakSynthesizer::create();
@@ -268,9 +269,18 @@ void espeakModuleTexts() {
                          phonemes.c_str());
         }
     }
+    // Beside it, the same texts as read, unspelt: what the module said before.
+    std::size_t rightUnspelt = 0;
+    if (auto reader = reading::loadShippedConverter()) {
+        for (const std::string& text : texts) {
+            const std::string input = reading::espeakNgModuleInput(reader->toKana(text));
+            rightUnspelt += reading::mispronunciation(synthesizer->ssmlPhonemes(input)).empty() ? 1 : 0;
+        }
+    }
     std::printf(
-        "speechd-espeak-texts: %zu\nspeechd-espeak-texts-said: %zu\nspeechd-espeak-texts-right: %zu\n",
-        texts.size(), said.size(), right);
+        "speechd-espeak-texts: %zu\nspeechd-espeak-texts-said: %zu\nspeechd-espeak-texts-right: %zu\n"
+        "speechd-espeak-texts-right-unspelt: %zu\n",
+        texts.size(), said.size(), right, rightUnspelt);
 }
 
 int main() {
