@@ -169,7 +169,6 @@ std::unique_ptr<platform::EspeakKanaVoice> loadVoice(const settings::Settings& c
         return voice;
     }
     voice->synthesizer().setRate(chosen.speechRate.value_or(0));
-    voice->synthesizer().setVolume(chosen.speechVolume.value_or(100));
     return voice;
 }
 
@@ -194,6 +193,7 @@ int writeSpeech(const std::string& path, const std::vector<std::string>& texts,
     if (renderer == nullptr) {
         return 1;
     }
+    renderer->setVolume(chosen.speechVolume.value_or(100));
     std::vector<float> samples;
     for (const auto& text : texts) {
         const std::vector<float> part = renderer->renderToMemory(text);

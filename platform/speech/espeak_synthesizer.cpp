@@ -71,22 +71,23 @@ std::unique_ptr<EspeakSynthesizer> EspeakSynthesizer::create(std::string_view vo
     // The engine's settings outlive a synthesiser: each starts from the normal ones.
     auto synthesizer = std::unique_ptr<EspeakSynthesizer>(new EspeakSynthesizer(rate));
     synthesizer->setRate(0);
-    synthesizer->setVolume(100);
+    espeak_SetParameter(espeakVOLUME, 100, 0);
     return synthesizer;
 }
 
 int EspeakSynthesizer::wordsPerMinute(int rate) {
-    const double scale = std::exp2(std::clamp(rate, -100, 100) / 100.0);
+    // How much espeak-ng's duration falls for a doubling of its words a minute, as measured on
+    // Japanese sentences: 2^1.165 faster above the normal rate, 2^1.12 below it.
+    constexpr double FASTER_EXPONENT = 1.165;
+    constexpr double SLOWER_EXPONENT = 1.12;
+    const double octaves = std::clamp(rate, -100, 100) / 100.0;
+    const double scale = std::exp2(octaves / (octaves >= 0 ? FASTER_EXPONENT : SLOWER_EXPONENT));
     const long wpm = std::lround(espeakRATE_NORMAL * scale);
     return static_cast<int>(std::clamp<long>(wpm, espeakRATE_MINIMUM, espeakRATE_MAXIMUM));
 }
 
 void EspeakSynthesizer::setRate(int rate) {
     espeak_SetParameter(espeakRATE, wordsPerMinute(rate), 0);
-}
-
-void EspeakSynthesizer::setVolume(int percent) {
-    espeak_SetParameter(espeakVOLUME, std::clamp(percent, 0, 100), 0);
 }
 
 EspeakSynthesizer::~EspeakSynthesizer() {
