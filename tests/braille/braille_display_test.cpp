@@ -323,12 +323,20 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
         } else if (next <= answers.size()) {
             k.typeText(answers[next - 1]);
         } else {
-            // The challenge is over: the mark of the last answer, the answer, 記録はどうかな, the
-            // statistics and the verdict make one message. Read it a window at a time.
+            // The challenge is over: its results make one message, the verdict first (ｺﾞｳｶｸ),
+            // then 記録はどうかな, the statistics and what the program said after them. Read it a
+            // window at a time.
             auto translator = platform::makeKanaBrailleTranslator();
             ASSERT_NE(translator, nullptr);
-            BrailleCells message = translator->translate("ｾｲｶｲ");
-            for (const std::string& text : spoken) {
+            const auto results =
+                std::find(spoken.begin(), spoken.end(), *platform::utf8ToSjis("記録はどうかな"));
+            ASSERT_NE(results, spoken.end());
+            std::vector<std::string> said(results, spoken.end());
+            const auto verdict = std::find(said.begin(), said.end(), *platform::utf8ToSjis("ｺﾞｳｶｸ"));
+            ASSERT_NE(verdict, said.end());
+            std::rotate(said.begin(), verdict, verdict + 1);
+            BrailleCells message;
+            for (const std::string& text : said) {
                 const BrailleCells cells = translator->translateSjis(text);
                 if (!message.empty() && !cells.empty()) {
                     message.push_back(0);
