@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/braille/braille_service.h"
@@ -10,6 +11,7 @@
 #include "platform/sjis.h"
 #include "tests/braille/braille_expectation.h"
 #include "tests/braille/braille_text_cases.h"
+#include "tests/support/program_texts.h"
 
 namespace {
 
@@ -73,6 +75,21 @@ TEST_F(KanaBraille, ProgramAndTeacherTextsGiveTheCellsTheRulesGive) {
         const auto expected = test_support::expectedCells(c.expected);
         ASSERT_TRUE(expected) << "the expectation has a character the notation does not know: " << c.expected;
         EXPECT_EQ(dots(c.text), dotsText(*expected)) << c.text << "\n  expected " << c.expected;
+    }
+}
+
+TEST_F(KanaBraille, EveryProgramTextIsWrittenInSixDotsWithItsOwnBlanksOnly) {
+    const auto texts = test_support::programTexts(RAVIK_SOURCE_DIR);
+    ASSERT_GT(texts.size(), 250u) << "the program's texts were not all found under " << RAVIK_SOURCE_DIR;
+    for (const std::string& text : texts) {
+        const platform::BrailleCells cells = translator_->translate(text);
+        const std::string shown = dotsText(cells);
+        EXPECT_FALSE(cells.empty()) << text;
+        // Dots 7 and 8 are the table's marks of a kanji without a reading.
+        EXPECT_TRUE(std::none_of(cells.begin(), cells.end(), [](std::uint8_t c) { return (c & 0xC0) != 0; }))
+            << text << ": " << shown;
+        EXPECT_EQ(shown.find("||||"), std::string::npos)
+            << text << ": more than two blanks in a row: " << shown;
     }
 }
 
