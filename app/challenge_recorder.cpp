@@ -1,7 +1,7 @@
 #include "app/challenge_recorder.h"
 
-#include "cli/translation.h"
 #include "platform/sjis.h"
+#include "platform/translation.h"
 
 void ChallengeRecorder::challengeStarted(ChallengeKind kind, std::int16_t level,
                                          std::string_view questionFile, std::int16_t timeLimit,

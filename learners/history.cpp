@@ -14,7 +14,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 
 namespace learners {
 
@@ -78,12 +78,14 @@ const char* kindKeyword(ChallengeKind kind) {
             return "alphabet";
         case KIND_OTHER:
             return "other";
+        case KIND_DRILL:
+            return "drill";
     }
     return "other";
 }
 
 std::optional<ChallengeKind> kindFromKeyword(std::string_view keyword) {
-    for (const ChallengeKind kind : {KIND_KANA, KIND_ALPHABET, KIND_OTHER}) {
+    for (const ChallengeKind kind : {KIND_KANA, KIND_ALPHABET, KIND_OTHER, KIND_DRILL}) {
         if (keyword == kindKeyword(kind)) {
             return kind;
         }

@@ -2,9 +2,13 @@
 
 #include <array>
 
-#include "reading/unicode_text.h"
+#include "platform/unicode_text.h"
+#include "reading/character_forms.h"
 
 namespace reading {
+
+using platform::decodeUtf8;
+using platform::encodeUtf8;
 
 namespace {
 

@@ -10,12 +10,16 @@
 
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
+#include "platform/unicode_text.h"
+#include "reading/character_forms.h"
 #include "reading/counter_reading.h"
 #include "reading/number_reading.h"
-#include "reading/unicode_text.h"
 #include "reading/written_text.h"
 
 namespace reading {
+
+using platform::decodeUtf8;
+using platform::encodeUtf8;
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "bench/bench_figures.h"
+#include "devices/voice/espeak_synthesizer.h"
+#include "devices/voice/speech_dispatcher_driver.h"
 #include "platform/sjis.h"
-#include "platform/speech/espeak_synthesizer.h"
-#include "platform/speech/speech_dispatcher_driver.h"
 #include "reading/espeak_ng_spelling.h"
 #include "reading/reading_converter.h"
 #include "tests/support/private_speech_dispatcher.h"
@@ -93,10 +93,10 @@ struct Driven {
 
 Driven connect(const PrivateSpeechDispatcher& server) {
     Driven driven;
-    std::unique_ptr<platform::ReadingConverter> noConverter;
+    std::unique_ptr<reading::ReadingConverter> noConverter;
     driven.driver = platform::SpeechDispatcherDriver::connect(
         platform::SsipAddress::local(server.socketPath()), noConverter, {},
-        [&driven](std::unique_ptr<platform::ReadingConverter>) {
+        [&driven](std::unique_ptr<reading::ReadingConverter>) {
             auto voice = std::make_unique<HandOverClock>();
             driven.builtin = voice.get();
             return voice;
@@ -227,7 +227,7 @@ void printRecovery(const char* name, const Recovery& recovery) {
 void espeakModuleTexts() {
     PrivateSpeechDispatcher server(0, PrivateSpeechDispatcher::Module::EspeakNg);
     auto synthesizer = platform::EspeakSynthesizer::create();
-    std::unique_ptr<platform::ReadingConverter> converter = reading::loadShippedConverter();
+    std::unique_ptr<reading::ReadingConverter> converter = reading::loadShippedConverter();
     if (!server.failure().empty() || synthesizer == nullptr || converter == nullptr) {
         std::printf("speechd-espeak-texts-right: n/a (%s)\n", server.failure().empty()
                                                                   ? "no espeak-ng voice or MeCab dictionary"

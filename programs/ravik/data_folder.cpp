@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "cli/translation.h"
+#include "learners/question_file_name.h"
+#include "platform/translation.h"
 
 namespace ravik_launcher {
 
@@ -32,8 +33,7 @@ fs::path dataFolderPath(const std::string& setting, const char* xdgDataHome, con
 }
 
 bool isSeededFile(const std::string& name) {
-    const bool questionFile = name.size() == 12 && name.starts_with("RAVIK") && name.ends_with(".MON");
-    return name == "ravik.dat" || name == "KEYFUNC.def" || questionFile;
+    return name == "ravik.dat" || name == "KEYFUNC.def" || learners::isOpenedQuestionFileName(name);
 }
 
 std::vector<std::string> seedDataFolder(const fs::path& shipped, const fs::path& folder) {

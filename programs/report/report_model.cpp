@@ -5,6 +5,7 @@
 
 #include "learners/learner_folders.h"
 #include "learners/level_file.h"
+#include "learners/question_file_name.h"
 
 namespace report {
 
@@ -12,13 +13,6 @@ int LearnerProgress::passed() const {
     return static_cast<int>(std::count_if(history.records.begin(), history.records.end(), [](const auto& r) {
         return r.outcome == learners::Outcome::PASS;
     }));
-}
-
-std::string questionFileName(ChallengeKind kind, int level) {
-    const char letter = kind == KIND_KANA ? 'k' : kind == KIND_ALPHABET ? 'a' : 'o';
-    char name[32];
-    std::snprintf(name, sizeof name, "RAVIK%c%02d.MON", letter, level);
-    return name;
 }
 
 std::vector<MissedKey> missedKeys(const std::vector<learners::ChallengeRecord>& records,
@@ -81,7 +75,7 @@ Suggestion suggestNext(const LearnerProgress& progress) {
         });
     }
     next.level = progress.levels[static_cast<std::size_t>(next.kind)];
-    next.questionFile = questionFileName(next.kind, next.level);
+    next.questionFile = learners::questionFileName(next.kind, next.level);
     for (const auto& key : missedKeys(progress.history.records, next.kind)) {
         if (next.keys.size() == 3) {
             break;

@@ -57,9 +57,6 @@ LearnerProgress loadLearner(const std::string& name, const std::filesystem::path
 /// no learners.
 std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder);
 
-/// "RAVIKa03.MON" and the others, as RAVIK names them.
-std::string questionFileName(ChallengeKind kind, int level);
-
 /// Wrong answers per expected key, the most missed first (ties by name).
 std::vector<MissedKey> missedKeys(const std::vector<learners::ChallengeRecord>& records,
                                   std::optional<ChallengeKind> kind = std::nullopt);

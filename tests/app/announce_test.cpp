@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "platform/braille/braille_service.h"
+#include "devices/braille/braille_service.h"
 #include "platform/pc98_keyboard.h"
 #include "reading/reading_converter.h"
 

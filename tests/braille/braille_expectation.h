@@ -22,7 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "reading/unicode_text.h"
+#include "platform/unicode_text.h"
+#include "reading/character_forms.h"
 
 namespace test_support {
 
@@ -57,7 +58,7 @@ inline std::optional<std::vector<std::uint8_t>> expectedCells(std::string_view n
         {U'_', ""},    {U'#', "3456"}, {U'*', "56"},  {U'^', "6"},  {U'~', "36"}, {U'。', "256"},
         {U'、', "56"}, {U'?', "26"},   {U'!', "235"}, {U'+', "26"}, {U'.', "2"},
     };
-    const std::u32string text = reading::decodeUtf8(notation);
+    const std::u32string text = platform::decodeUtf8(notation);
     std::vector<std::uint8_t> cells;
     // The kana of the column of a vowel in the row of a kana: キ and ャ give カ.
     const auto columnKana = [](char32_t kana, char32_t small) -> std::optional<char32_t> {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/braille/braille_service.h"
-#include "platform/braille/kana_braille_translator.h"
+#include "devices/braille/braille_service.h"
 #include "platform/sjis.h"
+#include "reading/kana_braille_translator.h"
 #include "tests/braille/braille_expectation.h"
 #include "tests/braille/braille_text_cases.h"
 #include "tests/support/program_texts.h"

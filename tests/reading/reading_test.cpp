@@ -6,12 +6,13 @@
 #include <ostream>
 #include <string>
 
+#include "platform/unicode_text.h"
+#include "reading/character_forms.h"
 #include "reading/counter_reading.h"
 #include "reading/number_reading.h"
 #include "reading/reading_converter.h"
 #include "reading/reading_lexicon.h"
 #include "reading/romaji.h"
-#include "reading/unicode_text.h"
 
 namespace {
 
@@ -304,7 +305,7 @@ TEST(KanjiNumerals, AreNumbers) {
         {U"", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(reading::kanjiNumeralValue(c.kanji), c.digits) << reading::encodeUtf8(c.kanji);
+        EXPECT_EQ(reading::kanjiNumeralValue(c.kanji), c.digits) << platform::encodeUtf8(c.kanji);
     }
 }
 
@@ -325,8 +326,8 @@ TEST(Romaji, ANameInLatinLettersIsReadAsTheRomajiItIs) {
 
 TEST(FoldForReading, MakesHalfWidthKanaFullWidthAndFullWidthAsciiHalfWidth) {
     const auto fold = [](std::string_view utf8) {
-        return reading::encodeUtf8(
-            reading::foldForReading(reading::decodeUtf8(utf8), [](char32_t c) { return c == U'＼'; }));
+        return platform::encodeUtf8(
+            reading::foldForReading(platform::decodeUtf8(utf8), [](char32_t c) { return c == U'＼'; }));
     };
     EXPECT_EQ(fold("ｶﾞｷﾞﾊﾟﾎﾟｳﾞ"), "ガギパポヴ");
     EXPECT_EQ(fold("ｱﾞﾏﾟｯｰ"), "ア゛マ゜ッー") << "a mark that cannot combine stays a mark";

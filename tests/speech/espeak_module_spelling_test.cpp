@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/speech/espeak_synthesizer.h"
+#include "devices/voice/espeak_synthesizer.h"
 #include "reading/espeak_ng_spelling.h"
 #include "reading/reading_converter.h"
 #include "tests/support/program_texts.h"

@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
+#include "devices/voice/espeak_kana_voice.h"
+#include "devices/voice/espeak_synthesizer.h"
+#include "devices/voice/speech_dispatcher_driver.h"
+#include "devices/voice/speech_service.h"
+#include "devices/voice/utterance_renderer.h"
 #include "platform/sjis.h"
-#include "platform/speech/espeak_kana_voice.h"
-#include "platform/speech/espeak_synthesizer.h"
-#include "platform/speech/speech_dispatcher_driver.h"
-#include "platform/speech/speech_service.h"
-#include "platform/speech/utterance_renderer.h"
 #include "reading/espeak_ng_spelling.h"
 #include "reading/reading_converter.h"
 #include "tests/support/private_speech_dispatcher.h"
@@ -137,10 +137,10 @@ class SpeechDispatcher : public testing::Test {
     }
     void connect(platform::SpeechDispatcherOptions options) {
         driver.reset();
-        std::unique_ptr<platform::ReadingConverter> noConverter;
+        std::unique_ptr<reading::ReadingConverter> noConverter;
         driver = platform::SpeechDispatcherDriver::connect(
             platform::SsipAddress::local(server->socketPath()), noConverter, options,
-            [this](std::unique_ptr<platform::ReadingConverter>) {
+            [this](std::unique_ptr<reading::ReadingConverter>) {
                 return std::make_unique<RecordingVoice>(builtin);
             });
         ASSERT_NE(driver, nullptr) << "the server's socket takes no connection";
@@ -266,7 +266,7 @@ TEST_F(SpeechDispatcherWithEspeak, TheModuleGetsSpellingsItSaysRight) {
     // reports for the SSML the server hands it for the text sent.
     auto synthesizer = platform::EspeakSynthesizer::create();
     auto reader = reading::loadShippedConverter();
-    std::unique_ptr<platform::ReadingConverter> converter = reading::loadShippedConverter();
+    std::unique_ptr<reading::ReadingConverter> converter = reading::loadShippedConverter();
     if (synthesizer == nullptr || converter == nullptr) {
         GTEST_SKIP() << "espeak-ng's Japanese voice or the MeCab IPA dictionary is not installed here";
     }
@@ -465,11 +465,11 @@ TEST(StoppedSpeechDispatcher,
     }
     server.stop();  // it still takes connections, and answers nothing
     Record<std::string> builtin;
-    std::unique_ptr<platform::ReadingConverter> noConverter;
+    std::unique_ptr<reading::ReadingConverter> noConverter;
     testing::internal::CaptureStderr();
     auto driver = platform::SpeechDispatcherDriver::connect(
         platform::SsipAddress::local(server.socketPath()), noConverter, {},
-        [&](std::unique_ptr<platform::ReadingConverter>) {
+        [&](std::unique_ptr<reading::ReadingConverter>) {
             return std::make_unique<RecordingVoice>(builtin);
         });
     ASSERT_NE(driver, nullptr);

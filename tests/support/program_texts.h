@@ -35,13 +35,20 @@ inline std::vector<std::string> programTexts(const std::filesystem::path& source
         }
         return text;
     };
-    for (const char* folder : {"app", "platform/braille"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(sourceDir / folder)) {
-            if (entry.path().extension() != ".texts") {
-                continue;
-            }
+    std::vector<std::filesystem::path> textFiles;
+    for (auto entry = std::filesystem::recursive_directory_iterator(sourceDir);
+         entry != std::filesystem::recursive_directory_iterator(); ++entry) {
+        const std::string name = entry->path().filename().string();
+        if (entry->is_directory() && (name.starts_with("build") || name.starts_with("."))) {
+            entry.disable_recursion_pending();
+        } else if (entry->path().extension() == ".texts") {
+            textFiles.push_back(entry->path());
+        }
+    }
+    {
+        for (const auto& file : textFiles) {
             std::map<std::string, std::string> named;
-            std::ifstream in(entry.path());
+            std::ifstream in(file);
             for (std::string line; std::getline(in, line);) {
                 const std::size_t equals = line.find(" = \"");
                 if (line.starts_with("#") || equals == std::string::npos || line.find("TUNE") < equals) {
