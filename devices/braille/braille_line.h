@@ -1,10 +1,10 @@
 #pragma once
 // The braille line: the cells of everything said since the learner's last key, and the part of
 // it the display shows. A key starts a new message, as it cuts the speech; what is said next is
-// added to the message, one blank cell between utterances; the display shows the message from
-// its start and the panning keys move through it a window at a time. A window ends at the last
-// blank cell that keeps a word whole, as screen readers wrap braille; only a word longer than the
-// display is split, a display's width at a time.
+// added to the message, one blank cell between utterances (two after one that ends a sentence);
+// the display shows the message from its start and the panning keys move through it a window at
+// a time. A window ends at the last blank cell that keeps a word whole, as screen readers wrap
+// braille; only a word longer than the display is split, a display's width at a time.
 
 #include <cstddef>
 
