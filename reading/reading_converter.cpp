@@ -777,10 +777,11 @@ void ReadingConverter::readJapanese(std::u32string_view run, Output& out) {
             // The run's first word after a Latin word or a number in the same word: a particle or
             // a suffix joins it (CAPSワ, 12ダヨ), an independent word is a new 文節.
             phrase = before == Output::Piece::None || (phrase && before != Output::Piece::Other);
-            if (before == Output::Piece::Number || before == Output::Piece::Counted) {
-                if (phrase) {
-                    out.speak(PAUSE);  // 12秒誤答制限: the number and the next item apart
-                }
+            // A noun right after a number is the next item of a list run together (12秒誤答制限):
+            // heard apart. A verb after it is the sentence going on (3回押してね).
+            if ((before == Output::Piece::Number || before == Output::Piece::Counted) && phrase &&
+                word.info.partOfSpeech == "名詞") {
+                out.speak(PAUSE);
             }
         }
         out.speak(word.spoken);

@@ -143,6 +143,14 @@ inline constexpr std::array BRAILLE_TEXT_CASES = {
     BrailleTextCase{"おとうとのぼうし", "オトートノ_ボーシ"},
     BrailleTextCase{"ようい、どん", "ヨーイ、_ドン"},
     BrailleTextCase{"ﾚﾍﾞﾙ ｸﾘｱ", "レベル_クリア"},
+    BrailleTextCase{"毎日10分練習しよう", "マイニチ_#10プン_レンシューシヨー"},
+    BrailleTextCase{"明日は3時から始めます", "アシタワ_#3ジカラ_ハジメマス"},
+    BrailleTextCase{"この問題は5問あります", "コノ_モンダイワ_#5モン_アリマス"},
+    BrailleTextCase{"20回できたら合格です", "#20カイ_デキタラ_ゴーカクデス"},
+    BrailleTextCase{"今日は4月8日です", "キョーワ_#4ガツ_ヨーカデス"},
+    BrailleTextCase{"二人で練習しましょう", "フタリデ_レンシューシマショー"},
+    BrailleTextCase{"1時間で50個のキーを押しました", "#1ジカンデ_#50コノ_キーヲ_オシマシタ"},
+    BrailleTextCase{"先生の話をよく聞いてください", "センセイノ_ハナシヲ_ヨク_キイテ_クダサイ"},
 };
 
 }  // namespace test_support

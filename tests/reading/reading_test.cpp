@@ -142,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Counters, ProgramTextReading,
                                          Reading{"八百", "ハッピャク"}, Reading{"三百円", "サンビャクエン"},
                                          Reading{"十五分", "ジューゴフン"}, Reading{"もう一度", "モーイチド"},
                                          Reading{"3時間練習した", "サンジカン、レンシューシタ"},
+                                         Reading{"3回押してね", "サンカイオシテネ"},
                                          Reading{"ﾚﾍﾞﾙﾊ ｿﾉﾏﾏﾀﾞﾖ", "レベルワ、ソノママダヨ"},
                                          Reading{"ﾚﾍﾞﾙ ｸﾘｱ", "レベル、クリア"}));
 
