@@ -307,6 +307,14 @@ bool writesAsItself(char32_t c) {
             c != 0x309C);
 }
 
+/// A key's character in a list of keys run into a sentence: at the word's start or after と,
+/// directly before と, が, を or の (the drill's "?とaが速くなったよ").
+bool namesAKey(std::u32string_view word, std::size_t i) {
+    const bool listed = i == 0 || word[i - 1] == U'と';
+    return listed && i + 1 < word.size() &&
+           std::u32string_view(U"とがをの").find(word[i + 1]) != std::u32string_view::npos;
+}
+
 }  // namespace
 
 struct ReadingConverter::Analyser {
@@ -467,6 +475,12 @@ void ReadingConverter::readWord(std::u32string_view word, Output& out) {
             out.last = Output::Piece::Latin;
         } else if (isDigit(c)) {
             readNumberAt(word, end = i, out);
+        } else if (const auto key = namesAKey(word, i) ? lexicon_.keyName(c) : std::nullopt) {
+            // A key's sign in a list of keys run into a sentence (?とaが速くなったよ) is the key,
+            // not punctuation.
+            out.speak(*key);
+            out.written.attach(std::string(*key));
+            out.last = Output::Piece::Japanese;
         } else if (const auto name = lexicon_.characterName(c, false)) {
             out.speak(*name);
             out.written.attach(encodeUtf8(word.substr(i, 1)));

@@ -143,6 +143,8 @@ inline constexpr std::array BRAILLE_TEXT_CASES = {
     BrailleTextCase{"おとうとのぼうし", "オトートノ_ボーシ"},
     BrailleTextCase{"ようい、どん", "ヨーイ、_ドン"},
     BrailleTextCase{"ﾚﾍﾞﾙ ｸﾘｱ", "レベル_クリア"},
+    // The drill's keys run into its sentences.
+    BrailleTextCase{"?とaが速くなったよ。", "ハテナト_*a~ガ_ハヤク_ナッタヨ。"},
     BrailleTextCase{"毎日10分練習しよう", "マイニチ_#10プン_レンシューシヨー"},
     BrailleTextCase{"明日は3時から始めます", "アシタワ_#3ジカラ_ハジメマス"},
     BrailleTextCase{"この問題は5問あります", "コノ_モンダイワ_#5モン_アリマス"},

@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Counters, ProgramTextReading,
                                          Reading{"十五分", "ジューゴフン"}, Reading{"もう一度", "モーイチド"},
                                          Reading{"3時間練習した", "サンジカン、レンシューシタ"},
                                          Reading{"3回押してね", "サンカイオシテネ"},
+                                         Reading{"?とaが速くなったよ。", "ハテナトエーガハヤクナッタヨ"},
+                                         Reading{"fと;を練習しよう。", "エフトセミコロンヲレンシューシヨー"},
                                          Reading{"ﾚﾍﾞﾙﾊ ｿﾉﾏﾏﾀﾞﾖ", "レベルワ、ソノママダヨ"},
                                          Reading{"ﾚﾍﾞﾙ ｸﾘｱ", "レベル、クリア"}));
 
