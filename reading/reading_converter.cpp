@@ -277,8 +277,8 @@ bool beginsPhrase(const WordInfo& word, const WordInfo* previous) {
     return true;
 }
 
-/// Where punctuation in running text is written with blanks after it: 0 for a mark braille does
-/// not write (the ・ of a trailing ellipsis, brackets).
+/// How braille writes a punctuation mark of running text, and the blanks after it; nothing for
+/// one it leaves a blank for instead (the ・ of a trailing ellipsis, brackets).
 struct WrittenMark {
     std::string_view mark;
     int blanksAfter;
@@ -310,6 +310,10 @@ bool writesAsItself(char32_t c) {
 /// A key's character in a list of keys run into a sentence: at the word's start or after と,
 /// directly before と, が, を or の (the drill's "?とaが速くなったよ").
 bool namesAKey(std::u32string_view word, std::size_t i) {
+    // Brackets there quote a word (「の」のキー): they stay brackets.
+    if (std::u32string_view(U"「」『』()[]{}<>").find(word[i]) != std::u32string_view::npos) {
+        return false;
+    }
     const bool listed = i == 0 || word[i - 1] == U'と';
     return listed && i + 1 < word.size() &&
            std::u32string_view(U"とがをの").find(word[i + 1]) != std::u32string_view::npos;
@@ -474,7 +478,8 @@ void ReadingConverter::readWord(std::u32string_view word, Output& out) {
             }
             out.last = Output::Piece::Latin;
         } else if (isDigit(c)) {
-            readNumberAt(word, end = i, out);
+            end = i;
+            readNumberAt(word, end, out);
         } else if (const auto key = namesAKey(word, i) ? lexicon_.keyName(c) : std::nullopt) {
             // A key's sign in a list of keys run into a sentence (?とaが速くなったよ) is the key,
             // not punctuation.
