@@ -1,4 +1,6 @@
 #include "learners/history.h"
+
+#include "learners/written_record_reader.h"
 #include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
 
@@ -101,6 +103,8 @@ const char* outcomeKeyword(Outcome outcome) {
             return "fail";
         case Outcome::ABORT:
             return "abort";
+        case Outcome::LEVEL_SET:
+            return "level-set";
     }
     return "abort";
 }
@@ -191,11 +195,21 @@ std::string toJsonLine(const ChallengeRecord& record) {
     line["timeLimit"] = record.timeLimit;
     line["errorLimit"] = record.errorLimit;
     line["result"] = outcomeKeyword(record.outcome);
+    if (record.outcome == Outcome::LEVEL_SET) {
+        line["from"] = record.levelBefore;
+    }
     line["items"] = std::move(items);
     return line.dump(-1, ' ', false, ordered::error_handler_t::replace) + "\n";
 }
 
 std::optional<ChallengeRecord> parseJsonLine(std::string_view line) {
+    if (auto written = readWrittenRecord(line)) {
+        return written;
+    }
+    return parseJsonLineGenerally(line);
+}
+
+std::optional<ChallengeRecord> parseJsonLineGenerally(std::string_view line) {
     const json object = json::parse(line.begin(), line.end(), nullptr, false);
     if (!object.is_object() || intField(object, "version") != HISTORY_FORMAT_VERSION) {
         return std::nullopt;
@@ -213,6 +227,9 @@ std::optional<ChallengeRecord> parseJsonLine(std::string_view line) {
         record.outcome = Outcome::FAIL;
     } else if (result == "abort") {
         record.outcome = Outcome::ABORT;
+    } else if (result == "level-set") {
+        record.outcome = Outcome::LEVEL_SET;
+        record.levelBefore = intField(object, "from");
     } else {
         return std::nullopt;
     }

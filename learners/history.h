@@ -23,7 +23,8 @@ constexpr std::uintmax_t HISTORY_MAX_BYTES = std::uintmax_t{1} << 30;
 /// The format's version, written into every record.
 constexpr int HISTORY_FORMAT_VERSION = 1;
 
-enum class Outcome { PASS, FAIL, ABORT };
+/// LEVEL_SET: not a challenge but a teacher setting the kind's level (to level, from levelBefore).
+enum class Outcome { PASS, FAIL, ABORT, LEVEL_SET };
 
 struct KeyPressRecord {
     /// The key's name as the program spoke it (UTF-8).
@@ -64,6 +65,8 @@ struct ChallengeRecord {
     int timeLimit = 0;
     int errorLimit = 0;
     Outcome outcome = Outcome::ABORT;
+    /// For LEVEL_SET: the level the kind had before ("from"; written for LEVEL_SET alone).
+    int levelBefore = 0;
     std::vector<QuestionRecord> items;
     bool operator==(const ChallengeRecord&) const = default;
 };
@@ -71,13 +74,16 @@ struct ChallengeRecord {
 /// "kana", "alphabet", "other"; and back.
 const char* kindKeyword(ChallengeKind kind);
 std::optional<ChallengeKind> kindFromKeyword(std::string_view keyword);
-/// "pass", "fail", "abort".
+/// "pass", "fail", "abort", "level-set".
 const char* outcomeKeyword(Outcome outcome);
 
 /// The record as one line of JSON, with its line break.
 std::string toJsonLine(const ChallengeRecord& record);
-/// A line (without its line break) back into a record; nothing when it is not one.
+/// A line (without its line break) back into a record; nothing when it is not one. A line as the
+/// program writes it is read by a fast reader of its own, any other by a JSON parser.
 std::optional<ChallengeRecord> parseJsonLine(std::string_view line);
+/// The same through the JSON parser alone, whatever the line's form.
+std::optional<ChallengeRecord> parseJsonLineGenerally(std::string_view line);
 
 /// "2026-12-20T09:30:05+09:00" for a time and its offset; and back (nothing when malformed).
 std::string formatLocalTime(std::int64_t time, int utcOffsetMinutes);
