@@ -121,6 +121,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
     if (passed) {
         levels_.currentLevel = increment(levels_.currentLevel);
     }
+    if (answers_ != nullptr) {
+        answers_->verdictFollows();
+    }
     view_.showVerdict(passed);
     levels_.writeLevel(kind);
     if (observer_ != nullptr) {
@@ -179,6 +182,9 @@ std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLi
         }
         const std::string& expected = questions[next].text;
         view_.showQuestion(expected);
+        if (answers_ != nullptr) {
+            answers_->questionAsked(expected);
+        }
         if (observer_ != nullptr) {
             observer_->questionShown(expected);
         }
@@ -216,6 +222,9 @@ std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLi
 }
 
 void Challenge::showResults() {
+    if (answers_ != nullptr) {
+        answers_->resultsFollow();
+    }
     view_.showMessage(challenge_texts::CHALLENGE_RESULTS_MESSAGE);
     view_.hideKeyPanels();
     view_.hideHeader();

@@ -9,11 +9,13 @@ namespace {
 constexpr std::chrono::milliseconds ROOM_WAIT{2};
 }  // namespace
 
-std::unique_ptr<EmbeddedSpeechEngine> EmbeddedSpeechEngine::create(std::unique_ptr<SampleVoice> voice) {
+std::unique_ptr<EmbeddedSpeechEngine> EmbeddedSpeechEngine::create(std::unique_ptr<SampleVoice> voice,
+                                                                   int volumePercent) {
     auto renderer = UtteranceRenderer::create(*voice);
     if (renderer == nullptr) {
         return nullptr;
     }
+    renderer->setVolume(volumePercent);
     return std::unique_ptr<EmbeddedSpeechEngine>(
         new EmbeddedSpeechEngine(std::move(voice), std::move(renderer)));
 }

@@ -28,7 +28,9 @@ class EmbeddedSpeechEngine final : private UtteranceSink {
     static constexpr std::size_t UTTERANCE_GAP_SAMPLES = AUDIO_SAMPLE_RATE * 180 / 1000;
 
     /// Nothing when the rate conversion cannot be set up.
-    static std::unique_ptr<EmbeddedSpeechEngine> create(std::unique_ptr<SampleVoice> voice);
+    /// volumePercent: the loudness, 0 … 100 percent of the voice's own.
+    static std::unique_ptr<EmbeddedSpeechEngine> create(std::unique_ptr<SampleVoice> voice,
+                                                        int volumePercent = 100);
     ~EmbeddedSpeechEngine() override;
 
     /// Queues one utterance; returns at once.
