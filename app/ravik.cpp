@@ -54,7 +54,8 @@ struct RecordIfLeft {
 }  // namespace
 
 void Ravik::speakProgressSummary() {
-    panels_.showProgress(progressSummary(levels_, recorder_.lastRecord(), learner_.name(), keyboard_.hasKanaLock()));
+    panels_.showProgress(
+        progressSummary(levels_, recorder_.lastRecord(), learner_.name(), keyboard_.hasKanaLock()));
 }
 
 void Ravik::run(std::string_view startPath) {
