@@ -138,25 +138,27 @@ void Challenge::runChallenge(ChallengeKind kind) {
         }
     }
     const std::int64_t endSeconds = clock_.nowSeconds();
+    elapsedSeconds = platform::low16(endSeconds - startSeconds);
+    const bool passed = elapsedSeconds <= timeLimit && wrongCount <= errorLimit;
+    if (passed) {
+        levels_.currentLevel = increment(levels_.currentLevel);
+    }
+    // Saved as soon as it is decided, before a word of the results: a window closed or a
+    // program killed while they are spoken keeps the level won and the real result. The
+    // record (with the level, in one journal) goes first; the level file settles it.
+    if (observer_ != nullptr) {
+        observer_->challengeFinished(totals(elapsedSeconds), passed);
+    }
+    levels_.writeLevel(kind);
 
     view_.showMessage(challenge_texts::CHALLENGE_RESULTS_MESSAGE);
     view_.hideKeyPanels();
     view_.hideHeader();
     view_.clearScreen();
 
-    elapsedSeconds = platform::low16(endSeconds - startSeconds);
     view_.showStatistics(
         formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
-
-    const bool passed = elapsedSeconds <= timeLimit && wrongCount <= errorLimit;
-    if (passed) {
-        levels_.currentLevel = increment(levels_.currentLevel);
-    }
     view_.showVerdict(passed);
-    levels_.writeLevel(kind);
-    if (observer_ != nullptr) {
-        observer_->challengeFinished(totals(elapsedSeconds), passed);
-    }
 
     view_.waitForEscape();
     view_.hideVerdict();

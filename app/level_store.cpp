@@ -7,6 +7,7 @@
 #include "challenge_texts.h"
 #include "cli/translation.h"
 #include "learners/level_file.h"
+#include "learners/result_journal.h"
 #include "platform/atomic_file.h"
 
 namespace {
@@ -62,6 +63,10 @@ std::int16_t LevelStore::storedLevel(ChallengeKind kind) const {
 bool LevelStore::writeLevel(ChallengeKind kind) {
     const std::string target = path(kind).string();
     auto& unsaved = unsaved_[static_cast<std::size_t>(kind)];
+    if (inMemoryOnly_) {
+        unsaved = currentLevel;
+        return false;
+    }
     const auto fail = [&](const char* reason) {
         unsaved = currentLevel;
         report_->report(cli::fillIn(trRavik("cannot save the level in %s: %s"), {target, reason}));
@@ -73,6 +78,7 @@ bool LevelStore::writeLevel(ChallengeKind kind) {
         return fail(platform::describeFailure(written, trRavik("the file could not be replaced")).c_str());
     }
     unsaved.reset();
+    learners::settleJournal(folder_, levelFileName(kind));
     return true;
 }
 

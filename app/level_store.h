@@ -57,6 +57,10 @@ class LevelStore {
     /// standard error). True when the level was written.
     bool writeLevel(ChallengeKind kind);
 
+    /// From now on nothing is written: every level is kept in memory only, without a report
+    /// (the learner chose to go on while another program keeps this progress).
+    void keepInMemoryOnly() { inMemoryOnly_ = true; }
+
     /// Level 1 in memory and in all three files, then the message saying so.
     void resetLevels(ChallengeView& view);
 
@@ -70,6 +74,7 @@ class LevelStore {
     std::filesystem::path folder_ = ".";
     /// Per kind, the level this run could not save, until a save succeeds.
     std::array<std::optional<std::int16_t>, 3> unsaved_{};
+    bool inMemoryOnly_ = false;
     SaveFailureReport ownReport_;
     SaveFailureReport* report_ = &ownReport_;
     std::array<char, QUESTION_FILE_NAME_SIZE> questionFileNameBuffer_{};

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <system_error>
 
+#include "learners/file_lock.h"
 #include "learners/history.h"
 #include "learners/learner_name.h"
 #include "learners/level_file.h"
+#include "learners/result_journal.h"
 #include "platform/atomic_file.h"
 
 namespace learners {
@@ -43,7 +45,12 @@ std::string finishInterruptedMove(const std::filesystem::path& dataFolder) {
             continue;
         }
         const std::string learner = name.substr(STAGING_PREFIX.size());
-        if (checkLearnerName(learner) != NameProblem::NONE || isPresent(root / learner)) {
+        if (checkLearnerName(learner) != NameProblem::NONE) {
+            continue;
+        }
+        if (isPresent(root / learner)) {
+            // Another start finished it first; an empty staging folder is all that is left.
+            std::filesystem::remove(entry.path(), error);
             continue;
         }
         moveDataFolderFiles(dataFolder, entry.path());
@@ -55,6 +62,21 @@ std::string finishInterruptedMove(const std::filesystem::path& dataFolder) {
     }
     return {};
 }
+
+}  // namespace
+
+std::string finishInterruptedTakeOver(const std::filesystem::path& dataFolder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(learnersRoot(dataFolder), error)) {
+        return {};
+    }
+    std::optional<FileLock> takeOver;
+    std::string lockError;
+    FileLock::lock(learnersRoot(dataFolder) / TAKE_OVER_LOCK_NAME, true, takeOver, lockError);
+    return finishInterruptedMove(dataFolder);
+}
+
+namespace {
 
 bool hasDataFolderFiles(const std::filesystem::path& dataFolder) {
     const auto names = learnerFileNames();
@@ -70,7 +92,7 @@ std::filesystem::path learnersRoot(const std::filesystem::path& dataFolder) {
 
 std::vector<std::string> learnerFileNames() {
     return {levelFileName(KIND_KANA), levelFileName(KIND_ALPHABET), levelFileName(KIND_OTHER),
-            HISTORY_FILE_NAME};
+            HISTORY_FILE_NAME, RESULT_JOURNAL_NAME};
 }
 
 std::vector<std::string> listLearners(const std::filesystem::path& dataFolder) {
@@ -91,6 +113,10 @@ std::vector<std::string> listLearners(const std::filesystem::path& dataFolder) {
 OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_view name) {
     const auto root = learnersRoot(dataFolder);
     std::filesystem::create_directories(root);
+    // One start at a time past here: the others wait a moment and then find the folder made.
+    std::optional<FileLock> takeOver;
+    std::string lockError;
+    FileLock::lock(root / TAKE_OVER_LOCK_NAME, true, takeOver, lockError);
     OpenedLearner opened;
     opened.folder = root / std::string(name);
     opened.migrated = finishInterruptedMove(dataFolder) == name;

@@ -12,6 +12,12 @@
 namespace learners {
 
 constexpr const char* LEARNERS_FOLDER_NAME = "learners";
+/// In a learner's folder (or the data folder without learners): locked by the one program that
+/// keeps this progress.
+constexpr const char* LEARNER_LOCK_NAME = ".ravik-lock";
+/// In the learners' folder: locked while a learner's folder is made or the data folder's
+/// progress is taken over, so two first starts at once cannot split it.
+constexpr const char* TAKE_OVER_LOCK_NAME = ".take-over-lock";
 
 /// dataFolder/learners.
 std::filesystem::path learnersRoot(const std::filesystem::path& dataFolder);
@@ -33,6 +39,12 @@ struct OpenedLearner {
 /// call instead of splitting the progress. The name must be valid (checkLearnerName). Throws
 /// std::filesystem::filesystem_error when the folder cannot be made.
 OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_view name);
+
+/// Finishes a take-over of the data folder's progress that a killed run left half done (a
+/// staging folder ".migrating-NAME"), whoever is starting: every start calls it first, with or
+/// without a learner's name. A staging folder left empty beside the learner's own folder is
+/// removed. Returns the name of the learner whose folder it made, or an empty one.
+std::string finishInterruptedTakeOver(const std::filesystem::path& dataFolder);
 
 /// The files that belong to a learner: the three level files and the history.
 std::vector<std::string> learnerFileNames();

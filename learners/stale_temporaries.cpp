@@ -25,10 +25,19 @@ bool allDigits(std::string_view text) {
     return true;
 }
 
+/// The name of the file a temporary is written for: a level file or the result journal.
+std::string_view targetOf(std::string_view name) {
+    for (const std::string_view target : {"ravikk.lvl", "ravika.lvl", "raviko.lvl", ".pending-result"}) {
+        if (name.size() > target.size() && name.starts_with(target) && name[target.size()] == '.') {
+            return target;
+        }
+    }
+    return {};
+}
+
 /// The process id a temporary's name carries.
 pid_t writerOf(std::string_view name) {
-    // "ravikX.lvl." is 11 bytes.
-    const std::string_view rest = name.substr(11);
+    const std::string_view rest = name.substr(targetOf(name).size() + 1);
     pid_t pid = 0;
     std::from_chars(rest.data(), rest.data() + rest.find('.'), pid);
     return pid;
@@ -45,14 +54,11 @@ bool writerMayBeRunning(pid_t pid) {
 }  // namespace
 
 bool isLevelTemporaryName(std::string_view name) {
-    if (name.size() < 17 || !name.starts_with("ravik") || !name.ends_with(".tmp")) {
+    const std::string_view target = targetOf(name);
+    if (target.empty() || !name.ends_with(".tmp") || name.size() < target.size() + 1 + 4) {
         return false;
     }
-    const char kind = name[5];
-    if ((kind != 'k' && kind != 'a' && kind != 'o') || name.substr(6, 5) != ".lvl.") {
-        return false;
-    }
-    const std::string_view numbers = name.substr(11, name.size() - 11 - 4);
+    const std::string_view numbers = name.substr(target.size() + 1, name.size() - target.size() - 1 - 4);
     const auto dot = numbers.find('.');
     return dot != std::string_view::npos && allDigits(numbers.substr(0, dot)) &&
            allDigits(numbers.substr(dot + 1));

@@ -1,6 +1,6 @@
 #pragma once
-// A level file is written to "ravik?.lvl.PID.N.tmp" beside it and renamed over it. A writer that
-// was killed in between leaves its temporary behind; these are removed at start-up.
+// A level file (and the result journal) is written to "NAME.PID.N.tmp" beside it and renamed over it. A
+// writer that was killed in between leaves its temporary behind; these are removed at start-up.
 
 #include <chrono>
 #include <filesystem>
@@ -11,7 +11,8 @@ namespace learners {
 /// A temporary younger than this may belong to a writer that is still at work.
 constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};
 
-/// True for a name of the level writer's own pattern: ravikk, ravika or raviko, ".lvl.",
+/// True for a name of the level writer's own pattern: ravikk.lvl, ravika.lvl, raviko.lvl or
+/// .pending-result, ".",
 /// decimal digits (the writer's process id), ".", decimal digits, ".tmp".
 bool isLevelTemporaryName(std::string_view name);
 
