@@ -63,6 +63,9 @@ struct AppFakes {
     platform::VirtualClock clock;
     /// Run when the challenge waits for ESC at its end.
     std::function<void()> onWaitForEscape;
+    /// Run for each text shown ("message:…", "statistics:…"): a test may throw from it, as the
+    /// window closed while the text is spoken.
+    std::function<void(const std::string&)> onShown;
     /// What the challenge reports besides speaking it.
     std::ostringstream diagnostics;
     RecordingView view{*this};
