@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "app/challenge_recorder.h"
 #include "app/console.h"
 #include "app/level_store.h"
@@ -18,6 +20,7 @@
 #include "learners/result_journal.h"
 #include "learners/stale_temporaries.h"
 #include "learners_texts.h"
+#include "platform/own_file.h"
 #include "platform/sjis.h"
 #include "speech/speak.h"
 
@@ -144,6 +147,18 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
     }
     levels.setFolder(folder);
     recorder.setFolder(folder);
+    // The folder, and learners/ above it, must be folders of this data folder: a symbolic link
+    // there would put the progress (or replace files) somewhere else.
+    if (const int fd = platform::openFolderNoFollow(folder); fd >= 0) {
+        ::close(fd);
+    } else if (errno == ELOOP || errno == ENOTDIR) {
+        failures.report(
+            cli::fillIn(trRavik("%s is not a folder of the data folder (a symbolic link?), and no link is "
+                                "followed"),
+                        {folder.string()}));
+        levels.keepInMemoryOnly();
+        recorder.keepInMemoryOnly();
+    }
     if (!lockFolder(console, folder, levels, recorder)) {
         return false;
     }

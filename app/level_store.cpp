@@ -9,6 +9,7 @@
 #include "learners/level_file.h"
 #include "learners/result_journal.h"
 #include "platform/atomic_file.h"
+#include "platform/own_file.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ const char* questionFileFormat(ChallengeKind kind) {
 
 LevelStore::LevelStore() : replaceFile_(platform::renameFile) {}
 
-LevelStore::LevelStore(ReplaceFile replaceFile) : replaceFile_(std::move(replaceFile)) {}
+LevelStore::LevelStore(ReplaceFile replaceFile)
+    : replaceFile_(std::move(replaceFile)), customReplace_(true) {}
 
 const char* LevelStore::levelFileName(ChallengeKind kind) {
     return learners::levelFileName(kind);
@@ -72,10 +74,17 @@ bool LevelStore::writeLevel(ChallengeKind kind) {
         report_->report(cli::fillIn(trRavik("cannot save the level in %s: %s"), {target, reason}));
         return false;
     };
-    const platform::FileWrite written =
-        platform::writeFileAtomically(target, std::to_string(currentLevel), replaceFile_);
+    const platform::OwnFileWrite written = platform::replaceOwnFile(
+        folder_, levelFileName(kind), std::to_string(currentLevel), customReplace_ ? &replaceFile_ : nullptr);
     if (!written) {
         return fail(platform::describeFailure(written, trRavik("the file could not be replaced")).c_str());
+    }
+    if (written.replaced != platform::Intruder::NONE) {
+        // Never opened, so nothing blocked and nothing was written through it.
+        std::fprintf(stderr, "ravik: %s\n",
+                     cli::fillIn(trRavik("%s was %s, not a level file: it is replaced by the level file"),
+                                 {target, learners::describeIntruder(written.replaced)})
+                         .c_str());
     }
     unsaved.reset();
     learners::settleJournal(folder_, levelFileName(kind));

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "cli/translation.h"
+#include "platform/file_descriptor.h"
+#include "platform/own_file.h"
 
 namespace learners {
 
@@ -40,8 +42,12 @@ FileLock::~FileLock() {
 
 FileLock::Result FileLock::lock(const std::filesystem::path& file, bool wait, std::optional<FileLock>& lock,
                                 std::string& error) {
-    const int fd =
-        ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    platform::FileDescriptor folder(
+        platform::openFolderNoFollow(file.has_parent_path() ? file.parent_path() : "."));
+    const int fd = folder.get() < 0
+                       ? -1
+                       : ::openat(folder.get(), file.filename().c_str(),
+                                  O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int openError = errno;
         error = cli::fillIn(

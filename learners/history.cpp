@@ -1,6 +1,7 @@
 #include "learners/history.h"
 #include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
+#include "platform/own_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -48,10 +49,6 @@ std::optional<off_t> endOfLastCompleteLine(int fd, off_t size) {
         end = start;
     }
     return 0;
-}
-
-void syncFolderOf(const std::filesystem::path& file) {
-    platform::syncFolder(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
 }
 
 int intField(const json& object, const char* key) {
@@ -418,10 +415,15 @@ bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& reco
     bool created = false;
     // Never through a link, never blocking on a FIFO: what stands there must be the learner's
     // own regular file.
-    int descriptor = ::open(file.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0 && errno == ENOENT) {
-        descriptor =
-            ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
+    FileDescriptor folder(platform::openFolderNoFollow(file.has_parent_path() ? file.parent_path() : "."));
+    const std::string name = file.filename().string();
+    int descriptor = folder.get() < 0
+                         ? -1
+                         : ::openat(folder.get(), name.c_str(),
+                                    O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0 && errno == ENOENT && folder.get() >= 0) {
+        descriptor = ::openat(folder.get(), name.c_str(),
+                              O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
         created = descriptor >= 0;
     }
     FileDescriptor fd(descriptor);
@@ -465,7 +467,7 @@ bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& reco
         error = errnoText(trLater("cannot write %s"), file);
         // Take back what part of the line did reach the file, so no torn line is left behind.
         if (created) {
-            ::unlink(file.c_str());
+            ::unlinkat(folder.get(), name.c_str(), 0);
         } else if (::ftruncate(fd.get(), size) == 0) {
             ::fsync(fd.get());
         }
@@ -476,7 +478,7 @@ bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& reco
         return false;
     }
     if (info.st_size == 0) {
-        syncFolderOf(file);
+        ::fsync(folder.get());
     }
     return true;
 }

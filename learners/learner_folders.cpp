@@ -112,6 +112,12 @@ std::vector<std::string> listLearners(const std::filesystem::path& dataFolder) {
 
 OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_view name) {
     const auto root = learnersRoot(dataFolder);
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(root, linkError)) {
+        // Not followed: the learners' progress stays in the data folder.
+        throw std::filesystem::filesystem_error(
+            "learners", root, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    }
     std::filesystem::create_directories(root);
     // One start at a time past here: the others wait a moment and then find the folder made.
     std::optional<FileLock> takeOver;

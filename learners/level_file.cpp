@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "cli/translation.h"
 #include "platform/dos_text.h"
 
 namespace learners {
@@ -32,6 +33,22 @@ StoredLevel readLevelFile(const std::filesystem::path& path) {
         }
     }
     return stored;
+}
+
+const char* describeIntruder(platform::Intruder intruder) {
+    switch (intruder) {
+        case platform::Intruder::SYMBOLIC_LINK:
+            return trRavik("a symbolic link");
+        case platform::Intruder::FIFO:
+            return trRavik("a FIFO");
+        case platform::Intruder::DEVICE:
+            return trRavik("a device");
+        case platform::Intruder::SOCKET:
+            return trRavik("a socket");
+        case platform::Intruder::NONE:
+            break;
+    }
+    return "";
 }
 
 }  // namespace learners

@@ -12,6 +12,7 @@
 #include "learners/level_file.h"
 #include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
+#include "platform/own_file.h"
 
 namespace learners {
 
@@ -106,7 +107,8 @@ std::optional<PendingResult> parseJournal(std::string_view text) {
 
 bool writeJournal(const std::filesystem::path& folder, const PendingResult& result, std::string& error) {
     const auto file = folder / RESULT_JOURNAL_NAME;
-    const platform::FileWrite written = platform::writeFileAtomically(file, journalText(result));
+    const platform::FileWrite written =
+        platform::replaceOwnFile(folder, RESULT_JOURNAL_NAME, journalText(result));
     if (!written) {
         error = cli::fillIn(trRavik("cannot write %s"), {file.string()}) + ": " +
                 platform::describeFailure(written, trRavik("the file could not be replaced"));
@@ -151,7 +153,7 @@ JournalRecovery completeJournal(const std::filesystem::path& folder) {
         }
         const auto levelFile = folder / pending->levelFile;
         const platform::FileWrite written =
-            platform::writeFileAtomically(levelFile, std::to_string(pending->level));
+            platform::replaceOwnFile(folder, pending->levelFile, std::to_string(pending->level));
         if (!written) {
             recovery.error =
                 cli::fillIn(trRavik("cannot save the level in %s: %s"),
