@@ -140,4 +140,41 @@ OwnFileWrite replaceOwnFile(const std::filesystem::path& folder, std::string_vie
     return failed(error);
 }
 
+FileWrite createOwnFile(const std::filesystem::path& folder, std::string_view name, std::string_view bytes) {
+    FileDescriptor dir(openFolderNoFollow(folder));
+    if (dir.get() < 0) {
+        return failed(errno);
+    }
+    std::string temporary;
+    FileDescriptor fd(createTemporary(dir.get(), name, temporary));
+    if (fd.get() < 0) {
+        return failed(errno);
+    }
+    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    int error = errno;
+    const bool closed = fd.close();
+    if (written && !closed) {
+        error = errno;
+    }
+    if (written && closed) {
+        const std::string target(name);
+        // A hard link never replaces either; for file systems without renameat2's flag.
+        bool moved =
+            ::renameat2(dir.get(), temporary.c_str(), dir.get(), target.c_str(), RENAME_NOREPLACE) == 0;
+        if (!moved && (errno == EINVAL || errno == ENOSYS)) {
+            moved = ::linkat(dir.get(), temporary.c_str(), dir.get(), target.c_str(), 0) == 0;
+            const int linkError = errno;
+            ::unlinkat(dir.get(), temporary.c_str(), 0);
+            errno = linkError;
+        }
+        if (moved) {
+            ::fsync(dir.get());
+            return {true, 0};
+        }
+        error = errno;
+    }
+    ::unlinkat(dir.get(), temporary.c_str(), 0);
+    return failed(error);
+}
+
 }  // namespace platform

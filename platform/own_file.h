@@ -33,4 +33,9 @@ struct OwnFileWrite : FileWrite {
 OwnFileWrite replaceOwnFile(const std::filesystem::path& folder, std::string_view name,
                             std::string_view bytes, const MoveFile* move = nullptr);
 
+/// Makes folder/name with `bytes` as a whole (temporary, fsync, then a rename that never
+/// replaces): a file that stands there already, or is made meanwhile, is kept, and the result is
+/// EEXIST. A killed writer leaves no part of a file under the name.
+FileWrite createOwnFile(const std::filesystem::path& folder, std::string_view name, std::string_view bytes);
+
 }  // namespace platform
