@@ -8,12 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "cli/translation.h"
 
@@ -244,8 +246,65 @@ std::optional<ChallengeRecord> parseJsonLine(std::string_view line) {
     return record;
 }
 
-HistoryScan scanHistory(const std::filesystem::path& file,
-                        const std::function<void(ChallengeRecord&&)>& each) {
+namespace {
+
+/// Complete lines (each with its line break) parsed by `workers` threads, handed on in order.
+void parseLines(std::string_view lines, int workers, HistoryScan& scan,
+                const std::function<void(ChallengeRecord&&)>& each) {
+    struct Part {
+        std::string_view lines;
+        std::vector<ChallengeRecord> records;
+        int skipped = 0;
+    };
+    std::vector<Part> parts;
+    const std::size_t share = lines.size() / static_cast<std::size_t>(std::max(workers, 1)) + 1;
+    while (!lines.empty()) {
+        std::size_t end = std::min(lines.size(), share);
+        end = lines.find('\n', end - 1);
+        end = end == std::string_view::npos ? lines.size() : end + 1;
+        parts.push_back({lines.substr(0, end), {}, 0});
+        lines.remove_prefix(end);
+    }
+    const auto parse = [](Part& part) {
+        std::string_view rest = part.lines;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+            if (line.empty()) {
+                continue;
+            }
+            if (auto record = parseJsonLine(line)) {
+                part.records.push_back(std::move(*record));
+            } else {
+                ++part.skipped;
+            }
+        }
+    };
+    if (parts.size() == 1) {
+        parse(parts.front());
+    } else {
+        std::vector<std::thread> threads;
+        for (auto& part : parts) {
+            threads.emplace_back(parse, std::ref(part));
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+    }
+    for (auto& part : parts) {
+        scan.skippedLines += part.skipped;
+        for (auto& record : part.records) {
+            ++scan.records;
+            each(std::move(record));
+        }
+    }
+}
+
+}  // namespace
+
+HistoryScan scanHistory(const std::filesystem::path& file, const std::function<void(ChallengeRecord&&)>& each,
+                        int workers) {
     HistoryScan scan;
     // Without blocking, so that a FIFO in its place cannot stop the program; regular files only.
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
@@ -269,24 +328,13 @@ HistoryScan scanHistory(const std::filesystem::path& file,
         return scan;
     }
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    // Complete lines gather into a batch that is parsed at once (by several threads when asked):
+    // memory holds one batch, one line being read, and the records of one batch.
+    const std::size_t batchBytes = std::size_t{1} << (workers > 1 ? 23 : 18);
     std::vector<char> block(1 << 16);
-    std::string line;
+    std::string batch;
+    std::size_t lineStart = 0;  // where the line being read starts in the batch
     bool oversized = false;
-    const auto endLine = [&] {
-        if (oversized) {
-            ++scan.oversizedLines;
-            ++scan.skippedLines;
-        } else if (!line.empty()) {
-            if (auto record = parseJsonLine(line)) {
-                ++scan.records;
-                each(std::move(*record));
-            } else {
-                ++scan.skippedLines;
-            }
-        }
-        line.clear();
-        oversized = false;
-    };
     for (;;) {
         const ssize_t n = ::read(fd.get(), block.data(), block.size());
         if (n < 0 && errno == EINTR) {
@@ -305,23 +353,56 @@ HistoryScan scanHistory(const std::filesystem::path& file,
             const std::size_t end = chunk.find('\n');
             const std::string_view part = chunk.substr(0, end);
             // A line past the limit is not kept: only its end is looked for.
-            if (!oversized && line.size() + part.size() > HISTORY_MAX_RECORD_BYTES) {
+            if (!oversized && batch.size() - lineStart + part.size() > HISTORY_MAX_RECORD_BYTES) {
                 oversized = true;
-                line.clear();
-                line.shrink_to_fit();
+                batch.resize(lineStart);
             }
             if (!oversized) {
-                line.append(part);
+                batch.append(part);
             }
             if (end == std::string_view::npos) {
                 break;
             }
-            endLine();
             chunk.remove_prefix(end + 1);
+            if (oversized) {
+                ++scan.oversizedLines;
+                ++scan.skippedLines;
+                oversized = false;
+            } else {
+                batch += '\n';
+            }
+            lineStart = batch.size();
+            if (batch.size() >= batchBytes) {
+                parseLines(batch, workers, scan, each);
+                batch.clear();
+                lineStart = 0;
+            }
         }
     }
-    scan.tornTail = oversized || !line.empty();
+    scan.tornTail = oversized || batch.size() > lineStart;
+    batch.resize(lineStart);
+    parseLines(batch, workers, scan, each);
     return scan;
+}
+
+std::size_t countHistoryLines(const std::filesystem::path& file) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return 0;
+    }
+    std::vector<char> block(1 << 16);
+    std::size_t lines = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), block.data(), block.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return lines;
+        }
+        lines += static_cast<std::size_t>(std::count(block.data(), block.data() + n, '\n'));
+    }
 }
 
 History readHistory(const std::filesystem::path& file) {

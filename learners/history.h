@@ -126,10 +126,16 @@ struct History {
 };
 
 /// Reads a history file from start to end, a block at a time, and hands each record to `each`
-/// in file order: memory stays bounded by one record whatever the file's size. No file is an
-/// empty history. Never blocks on a FIFO, never follows a link in the last component.
-HistoryScan scanHistory(const std::filesystem::path& file,
-                        const std::function<void(ChallengeRecord&&)>& each);
+/// in file order: memory stays bounded by one batch of lines whatever the file's size. No file is
+/// an empty history. Never blocks on a FIFO, never follows a link in the last component.
+/// workers: threads that parse the lines of a batch (each record is still handed on in file
+/// order, on the calling thread).
+HistoryScan scanHistory(const std::filesystem::path& file, const std::function<void(ChallengeRecord&&)>& each,
+                        int workers = 1);
+
+/// The number of line breaks in a history file (an upper bound of its records, to reserve room
+/// for them); 0 when it cannot be read.
+std::size_t countHistoryLines(const std::filesystem::path& file);
 
 /// Every record of a history file, in file order; an empty history when there is no file.
 History readHistory(const std::filesystem::path& file);

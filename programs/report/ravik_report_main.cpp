@@ -130,6 +130,15 @@ int main(int argc, char** argv) {
         progress.push_back(report::loadLearner(learner, folder));
     }
 
+    // A history not read whole is said, and the report, made of what could be read, ends as a
+    // failure: a table of "0 challenges" must not pass for the truth.
+    bool historyMissing = false;
+    for (const auto& learnerProgress : progress) {
+        if (!learnerProgress.historyWarning.empty()) {
+            std::fprintf(stderr, "ravik-report: %s\n", learnerProgress.historyWarning.c_str());
+            historyMissing = true;
+        }
+    }
     if (htmlFile != "-") {
         std::fputs(report::textReport(progress).c_str(), stdout);
     }
@@ -158,5 +167,5 @@ int main(int argc, char** argv) {
                    stderr);
         return EXIT_FAILED;
     }
-    return 0;
+    return historyMissing ? EXIT_FAILED : 0;
 }

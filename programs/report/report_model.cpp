@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "learners/learner_folders.h"
 #include "learners/level_file.h"
@@ -21,38 +22,45 @@ std::string questionFileName(ChallengeKind kind, int level) {
     return name;
 }
 
-std::vector<MissedKey> missedKeys(const std::vector<learners::ChallengeRecord>& records,
-                                  std::optional<ChallengeKind> kind) {
-    std::map<std::string, MissedKey> byName;
-    for (const auto& record : records) {
-        if (kind && record.kind != *kind) {
+void MissedKeyCount::add(const learners::ChallengeRecord& record) {
+    for (const auto& question : record.items) {
+        if (question.keys.empty()) {
             continue;
         }
-        for (const auto& question : record.items) {
-            if (question.keys.empty()) {
-                continue;
-            }
-            MissedKey& key = byName[question.expected];
-            key.expected = question.expected;
-            // Every key but the last was wrong; the last is the right one when it has the
-            // question's name, which tells the key that answers it.
-            const auto& last = question.keys.back();
-            const bool answered = last.name == question.expected;
-            if (answered && !key.code) {
-                key.code = last.code;
-            }
-            key.wrongAnswers += static_cast<int>(question.keys.size()) - (answered ? 1 : 0);
+        MissedKey& key = byName_[question.expected];
+        key.expected = question.expected;
+        // Every key but the last was wrong; the last is the right one when it has the
+        // question's name, which tells the key that answers it.
+        const auto& last = question.keys.back();
+        const bool answered = last.name == question.expected;
+        if (answered && !key.code) {
+            key.code = last.code;
         }
+        key.wrongAnswers += static_cast<int>(question.keys.size()) - (answered ? 1 : 0);
     }
+}
+
+std::vector<MissedKey> MissedKeyCount::missed() const {
     std::vector<MissedKey> missed;
-    for (auto& [name, key] : byName) {
+    for (const auto& [name, key] : byName_) {
         if (key.wrongAnswers > 0) {
-            missed.push_back(std::move(key));
+            missed.push_back(key);
         }
     }
     std::stable_sort(missed.begin(), missed.end(),
                      [](const MissedKey& a, const MissedKey& b) { return a.wrongAnswers > b.wrongAnswers; });
     return missed;
+}
+
+std::vector<MissedKey> missedKeys(const std::vector<learners::ChallengeRecord>& records,
+                                  std::optional<ChallengeKind> kind) {
+    MissedKeyCount count;
+    for (const auto& record : records) {
+        if (!kind || record.kind == *kind) {
+            count.add(record);
+        }
+    }
+    return count.missed();
 }
 
 Suggestion suggestNext(const LearnerProgress& progress) {
@@ -82,7 +90,9 @@ Suggestion suggestNext(const LearnerProgress& progress) {
     }
     next.level = progress.levels[static_cast<std::size_t>(next.kind)];
     next.questionFile = questionFileName(next.kind, next.level);
-    for (const auto& key : missedKeys(progress.history.records, next.kind)) {
+    const auto keys = progress.missedOfKind ? (*progress.missedOfKind)[static_cast<std::size_t>(next.kind)]
+                                            : missedKeys(progress.history.records, next.kind);
+    for (const auto& key : keys) {
         if (next.keys.size() == 3) {
             break;
         }
@@ -99,10 +109,40 @@ LearnerProgress loadLearner(const std::string& name, const std::filesystem::path
         const auto stored = learners::readLevelFile(folder / learners::levelFileName(kind));
         progress.levels[static_cast<std::size_t>(kind)] = stored.missing ? 1 : stored.level.value_or(1);
     }
-    progress.history = learners::readHistory(folder / learners::HISTORY_FILE_NAME);
-    std::stable_sort(progress.history.records.begin(), progress.history.records.end(),
-                     [](const auto& a, const auto& b) { return a.time < b.time; });
-    progress.missed = missedKeys(progress.history.records);
+    // Streamed: each record's questions and keys are counted and dropped, so a history of a
+    // million challenges is held as a million small records.
+    const auto file = folder / learners::HISTORY_FILE_NAME;
+    auto& records = progress.history.records;
+    records.reserve(learners::countHistoryLines(file));
+    MissedKeyCount all;
+    std::array<MissedKeyCount, 3> ofKind;
+    const learners::HistoryScan scan = learners::scanHistory(
+        file,
+        [&](learners::ChallengeRecord&& record) {
+            all.add(record);
+            ofKind[static_cast<std::size_t>(record.kind)].add(record);
+            record.items.clear();
+            record.items.shrink_to_fit();
+            records.push_back(std::move(record));
+        },
+        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+    records.shrink_to_fit();
+    progress.history.skippedLines = scan.skippedLines;
+    progress.history.oversizedLines = scan.oversizedLines;
+    progress.history.tornTail = scan.tornTail;
+    progress.history.problem = scan.problem;
+    progress.history.unreadable = scan.problem != learners::HistoryProblem::NONE;
+    progress.historyWarning = learners::describeHistoryScan(file, scan);
+    // Histories are appended in time order; only one put together by hand needs sorting.
+    const auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
+    if (!std::is_sorted(records.begin(), records.end(), byTime)) {
+        std::stable_sort(records.begin(), records.end(), byTime);
+    }
+    progress.missed = all.missed();
+    progress.missedOfKind.emplace();
+    for (std::size_t k = 0; k < ofKind.size(); ++k) {
+        (*progress.missedOfKind)[k] = ofKind[k].missed();
+    }
     progress.next = suggestNext(progress);
     return progress;
 }

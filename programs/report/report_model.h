@@ -42,9 +42,16 @@ struct LearnerProgress {
     std::filesystem::path folder;
     /// The level each kind's next challenge starts at, indexed by ChallengeKind.
     std::array<int, 3> levels{1, 1, 1};
+    /// The history's records in time order. Read by loadLearner, they carry no items (the
+    /// questions and keys): those are counted into `missed` and `missedOfKind` as the history is
+    /// read, so that memory stays small for a history of any length.
     learners::History history;
     /// Wrong answers per expected key over the whole history, the most missed first.
     std::vector<MissedKey> missed;
+    /// The same per kind (indexed by ChallengeKind), when the records carry no items.
+    std::optional<std::array<std::vector<MissedKey>, 3>> missedOfKind;
+    /// Why the history was not read whole (a line for standard error); empty when it was.
+    std::string historyWarning;
     Suggestion next;
 
     int passed() const;
@@ -59,6 +66,17 @@ std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder);
 
 /// "RAVIKa03.MON" and the others, as RAVIK names them.
 std::string questionFileName(ChallengeKind kind, int level);
+
+/// Counts wrong answers per expected key, a record at a time.
+class MissedKeyCount {
+  public:
+    void add(const learners::ChallengeRecord& record);
+    /// The keys with wrong answers, the most missed first (ties by name).
+    std::vector<MissedKey> missed() const;
+
+  private:
+    std::map<std::string, MissedKey> byName_;
+};
 
 /// Wrong answers per expected key, the most missed first (ties by name).
 std::vector<MissedKey> missedKeys(const std::vector<learners::ChallengeRecord>& records,
