@@ -137,6 +137,11 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
         throw std::runtime_error(cli::fillIn(trRavik("learner \"%s\": %s"),
                                              {name_, trRavik(learners::describeNameProblem(problem))}));
     }
+    if (const auto alike = learners::learnerNamedAlike(dataFolder, name_)) {
+        throw std::runtime_error(cli::fillIn(
+            trRavik("learner \"%s\": the learner \"%s\" has a name that is shown and spoken alike"),
+            {name_, *alike}));
+    }
     std::filesystem::path folder = learners::learnersRoot(dataFolder) / name_;
     try {
         folder = learners::openLearner(dataFolder, name_).folder;

@@ -9,6 +9,7 @@
 #include "learners/level_file.h"
 #include "learners/result_journal.h"
 #include "platform/atomic_file.h"
+#include "platform/sjis.h"
 
 namespace learners {
 
@@ -108,6 +109,20 @@ std::vector<std::string> listLearners(const std::filesystem::path& dataFolder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::optional<std::string> learnerNamedAlike(const std::filesystem::path& dataFolder, std::string_view name) {
+    const auto names = listLearners(dataFolder);
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+        return std::nullopt;
+    }
+    const auto sjis = platform::utf8ToSjis(name);
+    for (const auto& other : names) {
+        if (sjis && platform::utf8ToSjis(other) == sjis) {
+            return other;
+        }
+    }
+    return std::nullopt;
 }
 
 OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_view name) {

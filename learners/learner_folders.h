@@ -5,6 +5,7 @@
 // did.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ std::filesystem::path learnersRoot(const std::filesystem::path& dataFolder);
 /// The names (UTF-8) of the learners' folders, in byte order; folders whose names are not valid
 /// learner names are not learners.
 std::vector<std::string> listLearners(const std::filesystem::path& dataFolder);
+
+/// An existing learner whose name is another than `name` but the same in Shift JIS (〜 U+301C
+/// and ～ U+FF5E, − and －, ‖ and ∥ have one form there): the program would show and speak the
+/// two alike. Nothing when there is none, or when `name` itself is a learner already.
+std::optional<std::string> learnerNamedAlike(const std::filesystem::path& dataFolder, std::string_view name);
 
 struct OpenedLearner {
     std::filesystem::path folder;

@@ -153,6 +153,15 @@ TEST_F(OneProgramPerLearner, TwoFirstStartsAtOnceNeitherSplitNorLoseTheProgress)
     }
 }
 
+TEST_F(OneProgramPerLearner, ASecondLearnerNamedAlikeInShiftJisIsRefused) {
+    fs::create_directories("learners/ゆき\u301C");
+    const ProgramRun run = runProgram(outside.path(), "--learner ゆき\uFF5E", GOODBYE);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.errors.find("shown and spoken alike"), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists("learners/ゆき\uFF5E"));
+    EXPECT_EQ(runProgram(outside.path(), "--learner ゆき\u301C", GOODBYE).status, 0);
+}
+
 TEST_F(OneProgramPerLearner, AStartWithoutALearnerFinishesAnInterruptedTakeOver) {
     // A take-over killed after the level file moved, before the history did.
     fs::create_directories("learners/.migrating-taro");
