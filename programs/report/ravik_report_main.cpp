@@ -60,6 +60,8 @@ int usageError(const char* format, const std::string& what) {
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik-report", argv[0]);
+    // What the shared readers say of a history (learners/) reads as RAVIK writes it.
+    cli::bindMessageDomain(cli::RAVIK_TEXT_DOMAIN, argv[0]);
     cli::failWritesPastFileSizeLimit();
     std::filesystem::path dataFolder = defaultDataFolder();
     std::string learner;
