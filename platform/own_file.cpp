@@ -124,8 +124,12 @@ OwnFileWrite replaceOwnFile(const std::filesystem::path& folder, std::string_vie
     }
     if (written && closed) {
         errno = 0;
+        // In the current folder, the bare names (as the files are named everywhere else).
+        const auto in = [&](const std::string& file) {
+            return folder == "." ? std::filesystem::path(file) : folder / file;
+        };
         const bool moved = move != nullptr
-                               ? (*move)(folder / temporary, folder / target)
+                               ? (*move)(in(temporary), in(target))
                                : ::renameat(dir.get(), temporary.c_str(), dir.get(), target.c_str()) == 0;
         if (moved) {
             ::fsync(dir.get());
