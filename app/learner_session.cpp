@@ -130,7 +130,9 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
         if (!lockFolder(console, dataFolder, levels, recorder)) {
             return false;
         }
-        completeInterruptedResult(dataFolder, failures);
+        if (saving_) {
+            completeInterruptedResult(dataFolder, failures);
+        }
         return true;
     }
     if (const auto problem = learners::checkLearnerName(name_); problem != learners::NameProblem::NONE) {
@@ -163,11 +165,15 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
                         {folder.string()}));
         levels.keepInMemoryOnly();
         recorder.keepInMemoryOnly();
+        saving_ = false;
     }
     if (!lockFolder(console, folder, levels, recorder)) {
         return false;
     }
-    completeInterruptedResult(folder, failures);
+    // Only the program that keeps this progress completes what a killed one left.
+    if (saving_) {
+        completeInterruptedResult(folder, failures);
+    }
 
     std::array<char, 96> greeting{};
     std::snprintf(greeting.data(), greeting.size(), learner_texts::LEARNER_CHOSEN_FORMAT.data(),
@@ -220,6 +226,7 @@ bool LearnerSession::lockFolder(Console& console, const std::filesystem::path& f
             return false;
         }
         if (character == ' ') {
+            saving_ = false;
             levels.keepInMemoryOnly();
             recorder.keepInMemoryOnly();
             speak(learner_texts::LEARNER_IN_USE_UNSAVED);

@@ -55,4 +55,6 @@ class LearnerSession {
     std::string requested_;
     std::string name_;
     std::optional<learners::FileLock> lock_;
+    /// False once this run keeps everything in memory (another program has the progress).
+    bool saving_ = true;
 };

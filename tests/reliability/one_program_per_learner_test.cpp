@@ -89,6 +89,8 @@ TEST_F(OneProgramPerLearner, TheSecondIsToldAndEndsOrGoesOnWithoutSaving) {
         "ースを押してね";
     fs::create_directories("learners/taro");
     writeFile("learners/taro/ravika.lvl", "1");
+    // What the other program is saving at this moment: not this program's to complete.
+    writeFile("learners/taro/.pending-result", "being written");
     const OtherProgram other(fs::path("learners/taro") / learners::LEARNER_LOCK_NAME);
 
     // ESC: the program ends at once.
@@ -108,6 +110,7 @@ TEST_F(OneProgramPerLearner, TheSecondIsToldAndEndsOrGoesOnWithoutSaving) {
     EXPECT_NE(std::find(unsaved.spoken.begin(), unsaved.spoken.end(), "ｺﾞｳｶｸ"), unsaved.spoken.end());
     EXPECT_EQ(readFile("learners/taro/ravika.lvl"), "1");
     EXPECT_FALSE(fs::exists("learners/taro/history.jsonl"));
+    EXPECT_EQ(readFile("learners/taro/.pending-result"), "being written");
 }
 
 TEST_F(OneProgramPerLearner, TwoFirstStartsAtOnceNeitherSplitNorLoseTheProgress) {
