@@ -42,7 +42,8 @@ std::string finishInterruptedMove(const std::filesystem::path& dataFolder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(root, error)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(STAGING_PREFIX) || !entry.is_directory(error)) {
+        // A link is never a staging folder: the progress would be moved to where it points.
+        if (!name.starts_with(STAGING_PREFIX) || entry.is_symlink(error) || !entry.is_directory(error)) {
             continue;
         }
         const std::string learner = name.substr(STAGING_PREFIX.size());

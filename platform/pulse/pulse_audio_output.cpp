@@ -236,12 +236,13 @@ PulseAudioOutput::~PulseAudioOutput() {
     if (watchdog_.joinable()) {
         watchdog_.join();
     }
+    if (loop_ != nullptr) {
+        pa_threaded_mainloop_stop(loop_);
+    }
+    // Neither the watchdog nor the loop can give the server up any more.
     if (fellBackTo_ != nullptr) {
         fellBackTo_->removeSource(toFallback_);
         fellBackTo_.reset();
-    }
-    if (loop_ != nullptr) {
-        pa_threaded_mainloop_stop(loop_);
     }
     nowhere_.stop();
     if (stream_ != nullptr) {
@@ -356,6 +357,7 @@ void PulseAudioOutput::lose(const char* what) {
                      trRavik("the sound goes to the sound card through ALSA"));
         fellBackTo_ = std::move(fallback);
         fellBackTo_->addSource(toFallback_);
+        fellBack_.store(true);
         return;
     }
     std::fprintf(stderr, "ravik: %s; %s\n", what, trRavik("no sound from now on"));

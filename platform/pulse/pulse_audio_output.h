@@ -57,7 +57,7 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     /// The server stopped answering, or went away.
     bool lost() const { return lost_.load(); }
     /// The sound goes to the fallback output now.
-    bool fellBack() const { return fellBackTo_ != nullptr; }
+    bool fellBack() const { return fellBack_.load(); }
 
     /// The stream is paused, idle.
     bool paused() const { return paused_.load(); }
@@ -109,6 +109,7 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     };
     MixerSource toFallback_{mixer_};
     std::unique_ptr<AudioOutput> fellBackTo_;
+    std::atomic<bool> fellBack_{false};
     std::thread watchdog_;
 };
 

@@ -119,6 +119,8 @@ TEST(PlantedFiles, NothingIsWrittenThroughThemNothingBlocksAndItIsTold) {
         {".ravik-lock", Plant::FIFO, false, ".", ".ravik-lock"},
         {"learners/taro", Plant::LINK_TO_FOLDER, true, "", "learners/taro"},
         {"learners", Plant::LINK_TO_FOLDER, true, "", "learners"},
+        // A staging folder of a take-over as a link: the data folder's progress stays.
+        {"learners/.migrating-taro", Plant::LINK_TO_FOLDER, false, ".", ""},
     };
     for (const Case& c : cases) {
         checkPlanted(c);
