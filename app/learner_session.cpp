@@ -65,6 +65,12 @@ void completeInterruptedResult(const std::filesystem::path& folder, SaveFailureR
     if (recovery.found && !recovery.completed) {
         failures.report(
             cli::fillIn(trRavik("cannot complete the last challenge's result: %s"), {recovery.error}));
+    } else if (recovery.whole) {
+        std::fprintf(stderr, "ravik: %s\n",
+                     cli::fillIn(trRavik("%s: the last challenge's result, cut short while it was saved, is "
+                                         "saved now"),
+                                 {(folder / learners::RESULT_JOURNAL_NAME).string()})
+                         .c_str());
     }
 }
 

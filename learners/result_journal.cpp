@@ -144,6 +144,7 @@ JournalRecovery completeJournal(const std::filesystem::path& folder) {
     }
     const auto pending = text ? parseJournal(*text) : std::nullopt;
     if (pending) {
+        recovery.whole = true;
         const auto historyFile = folder / HISTORY_FILE_NAME;
         if (!historyHolds(historyFile, pending->record)) {
             if (!appendRecord(historyFile, pending->record, recovery.error)) {

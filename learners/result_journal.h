@@ -39,6 +39,8 @@ void settleJournal(const std::filesystem::path& folder, std::string_view levelFi
 struct JournalRecovery {
     /// There was a journal.
     bool found = false;
+    /// The journal was whole: a result whose saving was cut short, saved now.
+    bool whole = false;
     /// The record was missing from the history and is appended now.
     bool appendedRecord = false;
     /// Both files agree with the journal and it is removed.

@@ -15,6 +15,7 @@
 #include "learners/file_lock.h"
 #include "learners/history.h"
 #include "learners/learner_folders.h"
+#include "learners/result_journal.h"
 #include "scratch_directory.h"
 #include "tests/support/command_output.h"
 
@@ -163,6 +164,28 @@ TEST_F(OneProgramPerLearner, ASecondLearnerNamedAlikeInShiftJisIsRefused) {
     EXPECT_NE(run.errors.find("shown and spoken alike"), std::string::npos) << run.errors;
     EXPECT_FALSE(fs::exists("learners/ゆき\uFF5E"));
     EXPECT_EQ(runProgram(outside.path(), "--learner ゆき\u301C", GOODBYE).status, 0);
+}
+
+TEST_F(OneProgramPerLearner, AResultCutShortIsSavedAtTheNextStartAndThatIsTold) {
+    fs::create_directories("learners/taro");
+    writeFile("learners/taro/ravika.lvl", "3");
+    learners::PendingResult pending;
+    pending.levelFile = "ravika.lvl";
+    pending.level = 4;
+    pending.record.time = 1'797'750'605;
+    pending.record.level = 3;
+    pending.record.outcome = learners::Outcome::PASS;
+    std::string error;
+    ASSERT_TRUE(learners::writeJournal("learners/taro", pending, error)) << error;
+
+    const ProgramRun run = runProgram(outside.path(), "--learner taro", GOODBYE);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("the last challenge's result, cut short while it was saved, is saved now"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(readFile("learners/taro/ravika.lvl"), "4");
+    EXPECT_EQ(learners::readHistory("learners/taro/history.jsonl").records.size(), 1u);
+    EXPECT_FALSE(fs::exists("learners/taro/.pending-result"));
 }
 
 TEST_F(OneProgramPerLearner, AStartWithoutALearnerFinishesAnInterruptedTakeOver) {
