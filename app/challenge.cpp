@@ -12,8 +12,9 @@
 #include "app/level_store.h"
 #include "app/question_file.h"
 #include "challenge_texts.h"
-#include "cli/translation.h"
+#include "drill_texts.h"
 #include "platform/dos_text.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -50,13 +51,17 @@ ChallengeTotals Challenge::totals(std::int16_t elapsed) const {
                            elapsed,    timeLimit,  errorLimit};
 }
 
-void Challenge::runChallenge(ChallengeKind kind) {
+void Challenge::begin(std::string_view startMessage) {
     wrongCount = 0;
     rightCount = 0;
     askedCount = 0;
     announcer_.announceMode = AnnounceMode::MODE_CHALLENGE;
     view_.showTitle();
-    view_.showMessage(challenge_texts::CHALLENGE_START_MESSAGE);
+    view_.showMessage(startMessage);
+}
+
+void Challenge::runChallenge(ChallengeKind kind) {
+    begin(challenge_texts::CHALLENGE_START_MESSAGE);
     levels_.readLevel(kind);
 
     std::array<char, CHALLENGE_LINE_SIZE> lineBuffer{};
@@ -90,19 +95,75 @@ void Challenge::runChallenge(ChallengeKind kind) {
         observer_->challengeStarted(kind, levels_.currentLevel, questionFile, timeLimit, errorLimit);
     }
 
+    const std::optional<std::int16_t> elapsed =
+        askQuestions(questions.questions, questions.lastQuestionEndsFile);
+    if (!elapsed) {
+        return;
+    }
+
+    elapsedSeconds = *elapsed;
+    const bool passed = elapsedSeconds <= timeLimit && wrongCount <= errorLimit;
+    if (passed) {
+        levels_.currentLevel = increment(levels_.currentLevel);
+    }
+    // Saved as soon as it is decided, before a word of the results: a window closed or a
+    // program killed while they are spoken keeps the level won and the real result. The
+    // record (with the level, in one journal) goes first; the level file settles it.
+    if (observer_ != nullptr) {
+        observer_->challengeFinished(totals(elapsedSeconds), passed);
+    }
+    levels_.writeLevel(kind);
+
+    showResults();
+    view_.showStatistics(
+        formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
+    view_.showVerdict(passed);
+
+    view_.waitForEscape();
+    view_.hideVerdict();
+    view_.hideStatistics();
+}
+
+bool Challenge::runDrill(const DrillQuestions& drill) {
+    begin(drill_texts::DRILL_START_MESSAGE);
+    view_.showHeader(drill.title);
+    timeLimit = drill.timeLimit;
+    errorLimit = drill.errorLimit;
+    view_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
+    if (observer_ != nullptr) {
+        observer_->challengeStarted(KIND_DRILL, 0, "", timeLimit, errorLimit);
+    }
+    const std::optional<std::int16_t> elapsed = askQuestions(drill.questions, true);
+    if (!elapsed) {
+        return false;
+    }
+    elapsedSeconds = *elapsed;
+    // Recorded before the results are said, as a challenge's.
+    if (observer_ != nullptr) {
+        observer_->challengeFinished(totals(elapsedSeconds),
+                                     elapsedSeconds <= timeLimit && wrongCount <= errorLimit);
+    }
+    showResults();
+    view_.showStatistics(
+        formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
+    return true;
+}
+
+std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLine>& questions,
+                                                    bool lastQuestionEndsFile) {
     const std::int64_t startSeconds = clock_.nowSeconds();
     for (std::size_t next = 0;; ++next) {
         // A last question that ran into the end of the file is followed by no further read;
         // otherwise reading the next line (a question, or the empty line after the last one)
         // takes the question off the screen.
-        if (next == questions.questions.size() && questions.lastQuestionEndsFile) {
+        if (next == questions.size() && lastQuestionEndsFile) {
             break;
         }
         view_.hideQuestion();
-        if (next == questions.questions.size()) {
+        if (next == questions.size()) {
             break;
         }
-        const std::string& expected = questions.questions[next].text;
+        const std::string& expected = questions[next].text;
         view_.showQuestion(expected);
         if (observer_ != nullptr) {
             observer_->questionShown(expected);
@@ -119,7 +180,7 @@ void Challenge::runChallenge(ChallengeKind kind) {
                     observer_->challengeAborted(totals(platform::low16(clock_.nowSeconds() - startSeconds)));
                 }
                 view_.showMessage(challenge_texts::CHALLENGE_ABORTED_MESSAGE);
-                return;
+                return std::nullopt;
             }
             if (observer_ != nullptr) {
                 observer_->keyAnswered();
@@ -137,32 +198,14 @@ void Challenge::runChallenge(ChallengeKind kind) {
             view_.playEffect(WRONG_ANSWER_EFFECT);
         }
     }
-    const std::int64_t endSeconds = clock_.nowSeconds();
-    elapsedSeconds = platform::low16(endSeconds - startSeconds);
-    const bool passed = elapsedSeconds <= timeLimit && wrongCount <= errorLimit;
-    if (passed) {
-        levels_.currentLevel = increment(levels_.currentLevel);
-    }
-    // Saved as soon as it is decided, before a word of the results: a window closed or a
-    // program killed while they are spoken keeps the level won and the real result. The
-    // record (with the level, in one journal) goes first; the level file settles it.
-    if (observer_ != nullptr) {
-        observer_->challengeFinished(totals(elapsedSeconds), passed);
-    }
-    levels_.writeLevel(kind);
+    return platform::low16(clock_.nowSeconds() - startSeconds);
+}
 
+void Challenge::showResults() {
     view_.showMessage(challenge_texts::CHALLENGE_RESULTS_MESSAGE);
     view_.hideKeyPanels();
     view_.hideHeader();
     view_.clearScreen();
-
-    view_.showStatistics(
-        formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
-    view_.showVerdict(passed);
-
-    view_.waitForEscape();
-    view_.hideVerdict();
-    view_.hideStatistics();
 }
 
 void Challenge::reportMissingQuestionFile(ChallengeKind kind, platform::FileReadStatus status) {

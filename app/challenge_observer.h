@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/challenge_kind.h"
+#include "learners/challenge_kind.h"
 
 /// A challenge's counters when it ends, as the statistics show them.
 struct ChallengeTotals {

@@ -1,10 +1,10 @@
 #include "app/challenge_recorder.h"
 
-#include "cli/translation.h"
 #include "learners/level_file.h"
 #include "learners/result_journal.h"
 #include "platform/dos_text.h"
 #include "platform/sjis.h"
+#include "platform/translation.h"
 
 void ChallengeRecorder::challengeStarted(ChallengeKind kind, std::int16_t level,
                                          std::string_view questionFile, std::int16_t timeLimit,
@@ -78,7 +78,7 @@ void ChallengeRecorder::end(const ChallengeTotals& totals, learners::Outcome out
         lastOfRun_ = std::move(record);
         return;
     }
-    if (outcome != learners::Outcome::ABORT) {
+    if (outcome != learners::Outcome::ABORT && hasLevels(record.kind)) {
         // The level file is written next (by the level store, which settles the journal); a run
         // killed before that is completed from the journal at the next start.
         learners::PendingResult pending;

@@ -12,7 +12,6 @@
 #include "app/console.h"
 #include "app/level_store.h"
 #include "app/save_failure_report.h"
-#include "cli/translation.h"
 #include "display/zoom_box.h"
 #include "learners/file_lock.h"
 #include "learners/learner_folders.h"
@@ -22,6 +21,9 @@
 #include "learners_texts.h"
 #include "platform/own_file.h"
 #include "platform/sjis.h"
+#include "platform/translation.h"
+#include "platform/unicode_text.h"
+#include "reading/character_forms.h"
 #include "speech/speak.h"
 
 namespace {
@@ -29,29 +31,6 @@ namespace {
 /// A learner's name in the program's own encoding; the names were checked to convert.
 std::string sjisName(const std::string& utf8) {
     return platform::utf8ToSjis(utf8).value_or("?");
-}
-
-/// U+3041 … U+3096 (ぁ … ゖ) to U+30A1 … U+30F6 (ァ … ヶ): the same three-byte UTF-8 form with
-/// 0x60 added to the code point.
-std::string hiraganaToKatakana(const std::string& utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        if (i + 2 < utf8.size() && utf8[i] == '\xE3') {
-            const auto b1 = static_cast<std::uint8_t>(utf8[i + 1]);
-            const auto b2 = static_cast<std::uint8_t>(utf8[i + 2]);
-            const char32_t c = 0x3000 | (static_cast<char32_t>(b1 & 0x3F) << 6) | (b2 & 0x3F);
-            if (c >= 0x3041 && c <= 0x3096) {
-                const char32_t k = c + 0x60;
-                out += '\xE3';
-                out += static_cast<char>(0x80 | ((k >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (k & 0x3F));
-                i += 2;
-                continue;
-            }
-        }
-        out += utf8[i];
-    }
-    return out;
 }
 
 char digitFor(std::size_t index) {
@@ -77,7 +56,7 @@ void completeInterruptedResult(const std::filesystem::path& folder, SaveFailureR
 }  // namespace
 
 std::string spokenLearnerName(const std::string& utf8) {
-    return sjisName(hiraganaToKatakana(utf8));
+    return sjisName(reading::toKatakana(platform::decodeUtf8(utf8)));
 }
 
 std::size_t chooseLearner(Console& console, const std::vector<std::string>& names) {

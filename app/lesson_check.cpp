@@ -15,6 +15,7 @@
 #include "app/key_text.h"
 #include "app/level_store.h"
 #include "keyboard/read_key.h"
+#include "learners/question_file_name.h"
 #include "platform/dos_text.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
@@ -493,49 +494,6 @@ void checkDefinitionFile(const std::filesystem::path& file, Report& report) {
     reportRead(read.status, read.content, file, Severity::WARNING, report);
 }
 
-std::optional<QuestionFileName> parseQuestionFileName(const std::string& name) {
-    // RAVIK + kind letter + level digits + .MON; the program opens the name it formats itself.
-    if (name.size() < 11 || name.compare(0, 5, "RAVIK") != 0 || !name.ends_with(".MON")) {
-        return std::nullopt;
-    }
-    ChallengeKind kind;
-    switch (name[5]) {
-        case 'a':
-            kind = KIND_ALPHABET;
-            break;
-        case 'k':
-            kind = KIND_KANA;
-            break;
-        case 'o':
-            kind = KIND_OTHER;
-            break;
-        default:
-            return std::nullopt;
-    }
-    const std::string digits = name.substr(6, name.size() - 10);
-    if (digits.empty() || digits.size() > 5 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    const long level = std::stol(digits);
-    if (level < 1 || level > 32767) {
-        return std::nullopt;
-    }
-    return QuestionFileName{kind, static_cast<std::int16_t>(level)};
-}
-
-namespace {
-
-bool looksLikeQuestionFileName(std::string name) {
-    for (char& c : name) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return name.size() >= 11 && name.compare(0, 5, "RAVIK") == 0 && name.ends_with(".MON") &&
-           (name[5] == 'A' || name[5] == 'K' || name[5] == 'O');
-}
-
-}  // namespace
-
 Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedLine>* spokenLines) {
     Report report;
     KeyNameTable table;
@@ -547,10 +505,10 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         LevelStore names;
-        if (const auto parsed = parseQuestionFileName(name);
+        if (const auto parsed = learners::parseQuestionFileName(name);
             parsed && names.questionFileName(parsed->level, parsed->kind) == name) {
             levels[parsed->kind].insert(parsed->level);
-        } else if (looksLikeQuestionFileName(name)) {
+        } else if (learners::looksLikeQuestionFileName(name)) {
             strayNames.push_back(name);
         }
     }
@@ -596,7 +554,7 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
     explainNamesNotLoaded(folder / "ravik.dat", table, report);
     for (const auto& name : strayNames) {
         Finding stray = finding(Severity::WARNING, Problem::NEVER_OPENED, folder / name);
-        if (const auto parsed = parseQuestionFileName(name)) {
+        if (const auto parsed = learners::parseQuestionFileName(name)) {
             stray.text2 = names.questionFileName(parsed->level, parsed->kind);
         }
         report.findings.push_back(stray);

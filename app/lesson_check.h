@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/challenge_kind.h"
 #include "app/key_name_table.h"
 #include "app/question_file.h"
+#include "learners/challenge_kind.h"
 
 namespace lesson_check {
 
@@ -127,13 +127,6 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
 
 /// Checks how a key-definition or key-function file (keydef98.def, KEYFUNC.def) is read.
 void checkDefinitionFile(const std::filesystem::path& file, Report& report);
-
-/// The kind of a question file's name (RAVIKa01.MON …) and its level, or nothing.
-struct QuestionFileName {
-    ChallengeKind kind;
-    std::int16_t level;
-};
-std::optional<QuestionFileName> parseQuestionFileName(const std::string& name);
 
 /// Checks a whole data folder: ravik.dat, every question file the program would open there, the
 /// numbering of each kind's levels, and KEYFUNC.def and keydef98.def when they are there.

@@ -58,6 +58,9 @@ std::string kindName(ChallengeKind kind) {
             return translate("the kana challenge (カナ lock on)");
         case KIND_OTHER:
             return translate("the other keys challenge (カナ lock off)");
+        case KIND_DRILL:
+            // The lesson check never meets the drill: it has no question files.
+            break;
     }
     return {};
 }
@@ -70,6 +73,8 @@ std::string kindTitle(ChallengeKind kind) {
             return translate("the kana challenge");
         case KIND_OTHER:
             return translate("the other keys challenge");
+        case KIND_DRILL:
+            break;
     }
     return {};
 }

@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/translation.h"
+#include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -46,19 +47,7 @@ std::optional<std::string> appendLessonLog(const std::filesystem::path& folder, 
     if (!S_ISREG(status.st_mode)) {
         return trRavik("not a regular file");
     }
-    int error = 0;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd.get(), text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    int error = platform::writeAll(fd.get(), text) ? 0 : errno;
     if (error == 0 && !fd.close()) {
         error = errno;
     }

@@ -5,27 +5,12 @@
 
 #include "app/challenge_view.h"
 #include "challenge_texts.h"
-#include "cli/translation.h"
 #include "learners/level_file.h"
+#include "learners/question_file_name.h"
 #include "learners/result_journal.h"
 #include "platform/atomic_file.h"
 #include "platform/own_file.h"
-
-namespace {
-
-const char* questionFileFormat(ChallengeKind kind) {
-    switch (kind) {
-        case KIND_KANA:
-            return "RAVIKk%02d.MON";
-        case KIND_ALPHABET:
-            return "RAVIKa%02d.MON";
-        case KIND_OTHER:
-            return "RAVIKo%02d.MON";
-    }
-    return "RAVIKo%02d.MON";
-}
-
-}  // namespace
+#include "platform/translation.h"
 
 LevelStore::LevelStore() : replaceFile_(platform::renameFile) {}
 
@@ -42,8 +27,8 @@ std::filesystem::path LevelStore::path(ChallengeKind kind) const {
 }
 
 const char* LevelStore::questionFileName(std::int16_t level, ChallengeKind kind) {
-    std::snprintf(questionFileNameBuffer_.data(), questionFileNameBuffer_.size(), questionFileFormat(kind),
-                  static_cast<int>(level));
+    std::snprintf(questionFileNameBuffer_.data(), questionFileNameBuffer_.size(),
+                  learners::questionFileFormat(kind), static_cast<int>(level));
     return questionFileNameBuffer_.data();
 }
 

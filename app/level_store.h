@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/challenge_kind.h"
 #include "app/save_failure_report.h"
+#include "learners/challenge_kind.h"
 #include "platform/atomic_file.h"
 
 class ChallengeView;

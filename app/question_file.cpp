@@ -1,6 +1,5 @@
 #include "app/question_file.h"
 
-#include "app/challenge.h"
 #include "platform/dos_text.h"
 
 namespace {

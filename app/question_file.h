@@ -14,6 +14,11 @@
 
 #include "platform/teacher_text.h"
 
+/// Bytes of the line buffer; a question file line is read into it like fgets does.
+constexpr std::size_t CHALLENGE_LINE_SIZE = 80;
+/// Bytes that one read of a question file line takes at most; the rest is the next line.
+constexpr std::size_t QUESTION_LINE_MAX_BYTES = CHALLENGE_LINE_SIZE - 2;
+
 /// One line as the challenge reads it, with the line of the file it starts on (from 1).
 struct QuestionLine {
     std::string text;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "cli/translation.h"
 #include "learners_texts.h"
+#include "platform/translation.h"
 #include "speech/speak.h"
 
 void SaveFailureReport::report(const std::string& detail) {

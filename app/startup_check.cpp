@@ -10,7 +10,7 @@
 #include "app/lesson_check_messages.h"
 #include "app/lesson_log.h"
 #include "app/panels.h"
-#include "cli/translation.h"
+#include "platform/translation.h"
 #include "startup_check_texts.h"
 
 namespace {

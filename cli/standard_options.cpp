@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 
 namespace cli {
 

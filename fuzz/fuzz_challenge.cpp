@@ -18,8 +18,8 @@
 #include "app/level_store.h"
 #include "app/panels.h"
 #include "app/service_objects.h"
+#include "devices/headless/headless_machine.h"
 #include "fuzz_support.h"
-#include "platform/headless/headless_machine.h"
 #include "platform/run_state.h"
 #include "shipped_data.h"
 

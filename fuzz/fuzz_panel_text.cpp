@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "devices/headless/headless_screen.h"
 #include "display/graphics_mode.h"
 #include "display/zoom_box.h"
 #include "fuzz_support.h"
-#include "platform/headless/headless_screen.h"
 
 namespace {
 

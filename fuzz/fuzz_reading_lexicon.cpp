@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "platform/unicode_text.h"
 #include "reading/number_reading.h"
 #include "reading/reading_lexicon.h"
-#include "reading/unicode_text.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ Expected readLines(std::string_view text) {
         if (word.empty() || reading.empty()) {
             continue;
         }
-        const std::u32string characters = reading::decodeUtf8(word);
+        const std::u32string characters = platform::decodeUtf8(word);
         if ((kind == "name" || kind == "key") && characters.size() == 1) {
             expected.characters[lower(characters[0])] = {std::string(reading), kind == "name"};
         } else if (kind == "keyname" && characters.size() == 1) {

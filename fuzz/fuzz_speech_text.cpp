@@ -10,9 +10,10 @@
 
 #include "fuzz_support.h"
 #include "platform/sjis.h"
-#include "platform/speech/kana_phonemes.h"
+#include "platform/unicode_text.h"
+#include "reading/character_forms.h"
+#include "reading/kana_phonemes.h"
 #include "reading/reading_converter.h"
-#include "reading/unicode_text.h"
 #include "shipped_data.h"
 
 namespace {
@@ -34,8 +35,8 @@ bool isReadingCharacter(char32_t c) {
 }
 
 void checkReading(std::string_view kana) {
-    const std::u32string text = reading::decodeUtf8(kana);
-    FUZZ_CHECK(reading::encodeUtf8(text) == kana);  // valid UTF-8, nothing replaced
+    const std::u32string text = platform::decodeUtf8(kana);
+    FUZZ_CHECK(platform::encodeUtf8(text) == kana);  // valid UTF-8, nothing replaced
     for (const char32_t c : text) {
         FUZZ_CHECK(isReadingCharacter(c));
     }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/headless/headless_beeper.h"
 #include "fuzz_support.h"
-#include "platform/headless/headless_beeper.h"
 #include "sound/beep_base.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 #include "platform/file_descriptor.h"
 #include "platform/own_file.h"
 

@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 
 namespace learners {
 
@@ -77,12 +77,14 @@ const char* kindKeyword(ChallengeKind kind) {
             return "alphabet";
         case KIND_OTHER:
             return "other";
+        case KIND_DRILL:
+            return "drill";
     }
     return "other";
 }
 
 std::optional<ChallengeKind> kindFromKeyword(std::string_view keyword) {
-    for (const ChallengeKind kind : {KIND_KANA, KIND_ALPHABET, KIND_OTHER}) {
+    for (const ChallengeKind kind : {KIND_KANA, KIND_ALPHABET, KIND_OTHER, KIND_DRILL}) {
         if (keyword == kindKeyword(kind)) {
             return kind;
         }

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/challenge_kind.h"
+#include "learners/challenge_kind.h"
 
 namespace learners {
 

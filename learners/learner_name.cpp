@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "cli/translation.h"
 #include "platform/sjis.h"
+#include "platform/translation.h"
 
 namespace learners {
 

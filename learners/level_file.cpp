@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 #include "platform/dos_text.h"
 
 namespace learners {
@@ -15,6 +15,9 @@ const char* levelFileName(ChallengeKind kind) {
             return "ravika.lvl";
         case KIND_OTHER:
             return "raviko.lvl";
+        case KIND_DRILL:
+            // No level file: nothing asks for one (see hasLevels).
+            break;
     }
     return "raviko.lvl";
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/challenge_kind.h"
+#include "learners/challenge_kind.h"
 #include "platform/own_file.h"
 
 namespace learners {

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 #include "learners/level_file.h"
 #include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"

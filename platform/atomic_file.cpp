@@ -177,6 +177,11 @@ bool writeAll(int fd, std::string_view bytes) {
             }
             return false;
         }
+        if (written == 0) {
+            // No progress and no error: a device that takes no more, as a full disk does.
+            errno = ENOSPC;
+            return false;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;

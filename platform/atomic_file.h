@@ -49,7 +49,8 @@ FileWrite writeFileAtomically(const std::filesystem::path& target, std::string_v
 /// The reason in the user's language: strerror of the error, or `unknown` when there is none.
 std::string describeFailure(const FileWrite& result, const char* unknown);
 
-/// Writes every byte, going on after short writes and interruptions; false with errno set.
+/// Writes every byte, going on after short writes and interruptions; false with errno set
+/// (ENOSPC where a write takes nothing and reports no error).
 bool writeAll(int fd, std::string_view bytes);
 
 /// Forces a folder's entries (a file created, renamed or removed in it) to the disk. A failure

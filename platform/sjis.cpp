@@ -1,5 +1,7 @@
 #include "platform/sjis.h"
 
+#include "platform/unicode_text.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -100,19 +102,11 @@ std::optional<char32_t> sjisCharToCodePoint(std::string_view character) {
         return std::nullopt;
     }
     // Exactly one code point must come out.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t n = utf8.size();
-    if (n == 1 && bytes[0] < 0x80) {
-        return bytes[0];
+    const Utf8Character first = firstUtf8Character(utf8);
+    if (first.length == 0 || first.length != utf8.size()) {
+        return std::nullopt;
     }
-    if (n == 2 && (bytes[0] & 0xE0) == 0xC0) {
-        return static_cast<char32_t>(((bytes[0] & 0x1F) << 6) | (bytes[1] & 0x3F));
-    }
-    if (n == 3 && (bytes[0] & 0xF0) == 0xE0) {
-        return static_cast<char32_t>(((bytes[0] & 0x0F) << 12) | ((bytes[1] & 0x3F) << 6) |
-                                     (bytes[2] & 0x3F));
-    }
-    return std::nullopt;
+    return first.codePoint;
 }
 
 std::string_view sjisPrefixWithin(std::string_view text, std::size_t maxBytes) {

@@ -3,63 +3,13 @@
 #include <cstdint>
 
 #include "platform/sjis.h"
+#include "platform/unicode_text.h"
 
 namespace platform {
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK{"\xEF\xBB\xBF"};
 constexpr std::string_view REPLACEMENT_CHARACTER_UTF8{"\xEF\xBF\xBD"};
-
-/// The length of the well-formed UTF-8 sequence at the start of bytes (1 to 4), or 0.
-std::size_t utf8SequenceLength(std::string_view bytes) {
-    const auto byte = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-    const auto continuation = [&](std::size_t i) { return i < bytes.size() && (byte(i) & 0xC0) == 0x80; };
-    const std::uint8_t lead = byte(0);
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return continuation(1) ? 2 : 0;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (!continuation(1) || !continuation(2)) {
-            return 0;
-        }
-        // No overlong forms (E0 80–9F) and no surrogates (ED A0–BF).
-        if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F)) {
-            return 0;
-        }
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (!continuation(1) || !continuation(2) || !continuation(3)) {
-            return 0;
-        }
-        // No overlong forms (F0 80–8F) and nothing past U+10FFFF (F4 90–BF).
-        if ((lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) > 0x8F)) {
-            return 0;
-        }
-        return 4;
-    }
-    return 0;
-}
-
-char32_t utf8CodePoint(std::string_view sequence) {
-    const auto byte = [&sequence](std::size_t i) {
-        return static_cast<char32_t>(static_cast<std::uint8_t>(sequence[i]));
-    };
-    switch (sequence.size()) {
-        case 1:
-            return byte(0);
-        case 2:
-            return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-        case 3:
-            return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-        default:
-            return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
-                   (byte(3) & 0x3F);
-    }
-}
 
 bool holdsMultibyte(std::string_view bytes) {
     for (const char byte : bytes) {
@@ -93,30 +43,20 @@ void convertUtf8Line(std::string_view line, std::size_t lineNumber, TeacherText&
         return;
     }
     while (!line.empty()) {
-        const std::size_t length = utf8SequenceLength(line);
+        const Utf8Character character = firstUtf8Character(line);
+        const std::size_t length = character.length;
         const std::string_view sequence = line.substr(0, length);
         if (const auto converted = utf8ToSjis(sequence)) {
             out.text += *converted;
         } else {
             out.text += UNCONVERTIBLE_REPLACEMENT;
-            out.unconvertible.push_back({lineNumber, utf8CodePoint(sequence)});
+            out.unconvertible.push_back({lineNumber, character.codePoint});
         }
         line.remove_prefix(length);
     }
 }
 
 }  // namespace
-
-bool isValidUtf8(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const std::size_t length = utf8SequenceLength(bytes);
-        if (length == 0) {
-            return false;
-        }
-        bytes.remove_prefix(length);
-    }
-    return true;
-}
 
 TeacherText decodeTeacherText(std::string_view raw) {
     // CR, LF and 1Ah are the same bytes in both encodings and never part of a multibyte

@@ -49,10 +49,6 @@ struct TeacherText {
     std::optional<std::size_t> firstInvalidSjisLine;
 };
 
-/// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most
-/// U+10FFFF).
-bool isValidUtf8(std::string_view bytes);
-
 /// Decides the encoding of raw file bytes (valid UTF-8 that holds at least one multibyte
 /// character is UTF-8, anything else is Shift JIS) and gives the Shift JIS text in text mode.
 TeacherText decodeTeacherText(std::string_view raw);

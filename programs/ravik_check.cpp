@@ -20,7 +20,8 @@
 #include "app/lesson_check.h"
 #include "app/lesson_check_messages.h"
 #include "cli/standard_options.h"
-#include "cli/translation.h"
+#include "learners/question_file_name.h"
+#include "platform/translation.h"
 #include "programs/ravik/data_folder.h"
 #include "reading/reading_converter.h"
 #include "settings/command_line.h"
@@ -103,7 +104,7 @@ bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> k
         return false;
     }
     if (!kind) {
-        if (const auto parsed = lesson_check::parseQuestionFileName(name)) {
+        if (const auto parsed = learners::parseQuestionFileName(name)) {
             kind = parsed->kind;
         }
     }

@@ -13,9 +13,9 @@
 #include <system_error>
 #include <vector>
 
+#include "devices/headless/headless_keyboard.h"
 #include "keyboard/functions/key_definitions.h"
 #include "keyboard/functions/key_functions.h"
-#include "platform/headless/headless_keyboard.h"
 #include "platform/key_buffer.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/program_directory.h"

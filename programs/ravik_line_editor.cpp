@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "devices/sdl/sdl_key_buffer.h"
+#include "devices/sdl/sdl_window.h"
 #include "display/attributed/character_type.h"
 #include "display/attributed/edit_attr_buff.h"
 #include "display/attributed/zoom_attr_buff.h"
@@ -17,8 +19,6 @@
 #include "display/zoom_box.h"
 #include "keyboard/read_key.h"
 #include "platform/pc98_keyboard.h"
-#include "platform/sdl/sdl_key_buffer.h"
-#include "platform/sdl/sdl_window.h"
 #include "platform/sjis.h"
 
 namespace {

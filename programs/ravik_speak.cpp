@@ -16,14 +16,15 @@
 
 #include "cli/file_size_limit.h"
 #include "cli/standard_options.h"
-#include "cli/translation.h"
+#include "devices/system_audio/system_audio.h"
+#include "devices/voice/embedded_speech_engine.h"
+#include "devices/voice/espeak_kana_voice.h"
+#include "devices/voice/utterance_renderer.h"
 #include "platform/atomic_file.h"
 #include "platform/audio_output.h"
 #include "platform/sjis.h"
-#include "platform/speech/embedded_speech_engine.h"
-#include "platform/speech/espeak_kana_voice.h"
-#include "platform/speech/utterance_renderer.h"
-#include "platform/system_audio/system_audio.h"
+#include "platform/translation.h"
+#include "platform/unicode_text.h"
 #include "reading/reading_converter.h"
 #include "settings/command_line.h"
 #include "settings/settings.h"
@@ -53,44 +54,6 @@ cli::Program program() {
                "                the built-in voice's volume in percent (as ravik's option)\n"
                "  --help        show this help and exit\n"
                "  --version     show the version and exit\n")};
-}
-
-/// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
-bool isUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
 }
 
 void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
@@ -278,7 +241,7 @@ int main(int argc, char** argv) {
     }
     for (; i < argc; ++i) {
         // A Shift JIS text taken as UTF-8 reads as nonsense without a word of warning.
-        if (!sjis && !isUtf8(argv[i])) {
+        if (!sjis && !platform::isValidUtf8(argv[i])) {
             return cli::usageError(program(), tr("a text is not UTF-8 (give --sjis before Shift JIS texts)"));
         }
         texts.emplace_back(sjis ? platform::sjisToUtf8(argv[i]) : std::string(argv[i]));

@@ -10,8 +10,9 @@
 
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
+#include "platform/unicode_text.h"
+#include "reading/character_forms.h"
 #include "reading/number_reading.h"
-#include "reading/unicode_text.h"
 
 namespace reading {
 
@@ -61,12 +62,12 @@ std::string lengthenVowels(std::u32string_view katakana) {
             out[i] = U'ー';
         }
     }
-    return encodeUtf8(out);
+    return platform::encodeUtf8(out);
 }
 
 /// True when the reading ends in a kana of the o-row.
 bool endsWithORow(std::string_view reading) {
-    const std::u32string text = decodeUtf8(reading);
+    const std::u32string text = platform::decodeUtf8(reading);
     return !text.empty() && isORowKana(text.back());
 }
 
@@ -201,9 +202,9 @@ std::string ReadingConverter::toKana(std::string_view text, Encoding encoding) {
 }
 
 std::string ReadingConverter::toKana(std::string_view utf8Text) {
-    const std::u32string text = foldForReading(separateKeyRuns(decodeUtf8(utf8Text)), [this](char32_t c) {
-        return lexicon_.characterName(c, true).has_value();
-    });
+    const std::u32string text =
+        foldForReading(separateKeyRuns(platform::decodeUtf8(utf8Text)),
+                       [this](char32_t c) { return lexicon_.characterName(c, true).has_value(); });
     // A text of one character is a key's name: read so that no two keys sound alike.
     const std::size_t first = text.find_first_not_of(U" \t\r\n");
     if (first != std::u32string::npos &&
@@ -288,7 +289,7 @@ std::string ReadingConverter::readWord(std::u32string_view word) {
                     ++fractionEnd;
                 }
             }
-            const std::string digits = encodeUtf8(word.substr(i, end - i));
+            const std::string digits = platform::encodeUtf8(word.substr(i, end - i));
             if (fractionEnd == end && end < word.size()) {
                 if (const auto counted = readCounted(digits, word[end], lexicon_)) {
                     appendPiece(out, *counted);
@@ -297,7 +298,7 @@ std::string ReadingConverter::readWord(std::u32string_view word) {
                 }
             }
             const std::string fraction =
-                fractionEnd > end ? encodeUtf8(word.substr(end + 1, fractionEnd - end - 1)) : "";
+                fractionEnd > end ? platform::encodeUtf8(word.substr(end + 1, fractionEnd - end - 1)) : "";
             appendPiece(out, readNumber(digits, fraction, lexicon_));
             end = fractionEnd;
         } else if (const auto name = lexicon_.characterName(c, false)) {
@@ -312,7 +313,7 @@ std::string ReadingConverter::readWord(std::u32string_view word) {
 }
 
 std::string ReadingConverter::readLatin(std::u32string_view run) {
-    const std::string word = encodeUtf8(run);
+    const std::string word = platform::encodeUtf8(run);
     if (const auto reading = lexicon_.latinWord(word)) {
         return std::string(*reading);
     }
@@ -327,7 +328,7 @@ std::string ReadingConverter::readLatin(std::u32string_view run) {
 }
 
 std::string ReadingConverter::readJapanese(std::u32string_view run) {
-    const std::string sentence = encodeUtf8(run);
+    const std::string sentence = platform::encodeUtf8(run);
     mecab_lattice_t* lattice = analyser_->lattice;
     mecab_lattice_clear(lattice);
     mecab_lattice_set_sentence2(lattice, sentence.data(), sentence.size());
@@ -343,15 +344,15 @@ std::string ReadingConverter::readJapanese(std::u32string_view run) {
             words.begin(), words.end(),
             [&](const ReadingLexicon::JapaneseWord& w) { return run.substr(i).starts_with(w.text); });
         if (match == words.end()) {
-            bytePosition += encodeUtf8(run.substr(i, 1)).size();
+            bytePosition += platform::encodeUtf8(run.substr(i, 1)).size();
             ++i;
             continue;
         }
-        const std::size_t length = encodeUtf8(match->text).size();
+        const std::size_t length = platform::encodeUtf8(match->text).size();
         // The base form is the word itself: a feature that an unknown-word node could match (one
         // with * there) would let the analyser keep that node, and its reading, instead.
-        features.push_back("名詞,一般,*,*,*,*," + encodeUtf8(match->text) + "," + match->reading + "," +
-                           match->reading);
+        features.push_back("名詞,一般,*,*,*,*," + platform::encodeUtf8(match->text) + "," + match->reading +
+                           "," + match->reading);
         mecab_lattice_set_feature_constraint(lattice, bytePosition, bytePosition + length,
                                              features.back().c_str());
         bytePosition += length;
@@ -367,7 +368,7 @@ std::string ReadingConverter::readJapanese(std::u32string_view run) {
             continue;
         }
         const std::string_view surface(node->surface, node->length);
-        const std::u32string surfaceText = decodeUtf8(surface);
+        const std::u32string surfaceText = platform::decodeUtf8(surface);
         // Katakana is already written as it sounds; the dictionary would only read particles
         // into it (a spelt-out ﾊ is ハ, not ワ).
         if (std::all_of(surfaceText.begin(), surfaceText.end(), isKatakana)) {

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/program_directory.h"
-#include "reading/unicode_text.h"
+#include "platform/unicode_text.h"
 
 namespace reading {
 
@@ -70,7 +70,7 @@ ReadingLexicon ReadingLexicon::parse(std::string_view utf8Text) {
             continue;
         }
         const auto [kind, text, reading] = *fields;
-        const std::u32string characters = decodeUtf8(text);
+        const std::u32string characters = platform::decodeUtf8(text);
         if (kind == "name" || kind == "key") {
             if (characters.size() != 1) {
                 continue;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "cli/translation.h"
 #include "platform/dos_text.h"
+#include "platform/translation.h"
 #include "settings/setting_entries.h"
 
 namespace settings {
@@ -177,6 +177,11 @@ std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* ho
         return {};
     }
     return base / "ravik" / "ravik.conf";
+}
+
+std::filesystem::path firstStartChoicesPath(const char* xdgConfigHome, const char* home) {
+    const std::filesystem::path file = settingsFilePath(xdgConfigHome, home);
+    return file.empty() ? file : file.parent_path() / "first-start.conf";
 }
 
 std::vector<std::string> readSettings(std::istream& input, std::string_view fileName, Settings& settings) {

@@ -13,7 +13,7 @@
 #include "app/key_announcer.h"
 #include "app/panels.h"
 #include "app/service_objects.h"
-#include "platform/headless/headless_machine.h"
+#include "devices/headless/headless_machine.h"
 #include "platform/pc98_keyboard.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/headless/headless_screen.h"
 #include "display/font/glyph_font.h"
 #include "display/graphics_mode.h"
 #include "display/zoom_box.h"
-#include "platform/headless/headless_screen.h"
 #include "platform/sjis.h"
 
 namespace {

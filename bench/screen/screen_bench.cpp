@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/sdl/sdl_window.h"
 #include "platform/framebuffer.h"
-#include "platform/sdl/sdl_window.h"
 
 namespace {
 

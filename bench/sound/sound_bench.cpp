@@ -12,14 +12,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/audio/beeper_pitch.h"
-#include "platform/audio/offline_audio_output.h"
-#include "platform/audio/square_wave_measurement.h"
-#include "platform/audio/timeline_beeper.h"
-#include "platform/headless/headless_beeper.h"
+#include "devices/audio/beeper_pitch.h"
+#include "devices/audio/offline_audio_output.h"
+#include "devices/audio/timeline_beeper.h"
+#include "devices/headless/headless_beeper.h"
 #include "sound/beep_base.h"
 #include "sound/effects.h"
 #include "sound/tune.h"
+#include "tests/support/square_wave_measurement.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "bench/bench_figures.h"
+#include "devices/voice/embedded_speech_driver.h"
+#include "devices/voice/espeak_kana_voice.h"
+#include "devices/voice/utterance_renderer.h"
 #include "platform/sjis.h"
-#include "platform/speech/embedded_speech_driver.h"
-#include "platform/speech/espeak_kana_voice.h"
-#include "platform/speech/utterance_renderer.h"
 
 namespace {
 

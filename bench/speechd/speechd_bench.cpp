@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "bench/bench_figures.h"
+#include "devices/voice/speech_dispatcher_driver.h"
 #include "platform/sjis.h"
-#include "platform/speech/speech_dispatcher_driver.h"
 #include "tests/support/private_speech_dispatcher.h"
 
 namespace {
@@ -89,10 +89,10 @@ struct Driven {
 
 Driven connect(const PrivateSpeechDispatcher& server) {
     Driven driven;
-    std::unique_ptr<platform::ReadingConverter> noConverter;
+    std::unique_ptr<reading::ReadingConverter> noConverter;
     driven.driver = platform::SpeechDispatcherDriver::connect(
         platform::SsipAddress::local(server.socketPath()), noConverter, {},
-        [&driven](std::unique_ptr<platform::ReadingConverter>) {
+        [&driven](std::unique_ptr<reading::ReadingConverter>) {
             auto voice = std::make_unique<HandOverClock>();
             driven.builtin = voice.get();
             return voice;

@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 
 namespace runner {
 

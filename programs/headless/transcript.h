@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "app/input_observer.h"
+#include "devices/headless/headless_log.h"
 #include "display/display_observer.h"
-#include "platform/headless/headless_log.h"
 
 namespace runner {
 

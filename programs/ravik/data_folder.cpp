@@ -13,8 +13,9 @@
 #include <string>
 #include <system_error>
 
-#include "cli/translation.h"
+#include "learners/question_file_name.h"
 #include "platform/own_file.h"
+#include "platform/translation.h"
 
 namespace ravik_launcher {
 
@@ -76,8 +77,7 @@ std::optional<std::string> readWhole(const fs::path& file) {
 }  // namespace
 
 bool isSeededFile(const std::string& name) {
-    const bool questionFile = name.size() == 12 && name.starts_with("RAVIK") && name.ends_with(".MON");
-    return name == "ravik.dat" || name == "KEYFUNC.def" || questionFile;
+    return name == "ravik.dat" || name == "KEYFUNC.def" || learners::isOpenedQuestionFileName(name);
 }
 
 std::vector<std::string> seedDataFolder(const fs::path& shipped, const fs::path& folder) {

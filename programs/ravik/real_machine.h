@@ -10,17 +10,21 @@
 #include <memory>
 #include <optional>
 
-#include "cli/translation.h"
-#include "platform/audio/timeline_beeper.h"
-#include "platform/braille/braille_key_buffer.h"
-#include "platform/braille/braille_service.h"
-#include "platform/braille/braille_speech_driver.h"
+#include "devices/audio/timeline_beeper.h"
+#include "devices/braille/braille_service.h"
+#include "devices/braille/braille_wiring.h"
+#include "devices/sdl/sdl_key_buffer.h"
+#include "devices/sdl/sdl_window.h"
+#include "devices/system_audio/system_audio.h"
+#include "devices/voice/speech_service.h"
+#include "display/bgi.h"
+#include "display/outline/outline_font.h"
+#include "display/outline/outline_frame_painter.h"
+#include "display/outline/text_layer.h"
+#include "display/sharp_frame_painter.h"
 #include "platform/calendar_clock.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_key_buffer.h"
-#include "platform/sdl/sdl_window.h"
-#include "platform/speech/speech_service.h"
-#include "platform/system_audio/system_audio.h"
+#include "platform/translation.h"
 #include "settings/settings.h"
 
 class RealMachine {
@@ -34,7 +38,9 @@ class RealMachine {
           audio(*sound.output),
           speechStarting(std::async(std::launch::async,
                                     [this] { return platform::makeSpeechService(audio, userSettings); })),
-          window(windowOptions(chosen)),
+          outlineFont(openOutlineFont(chosen)),
+          painter(makePainter(outlineFont.get(), textLayer)),
+          window(windowOptions(chosen, painter.get())),
           keys(window),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
           speech(speechStarting.get()),
@@ -42,6 +48,8 @@ class RealMachine {
         // Both only flag and look: neither waits for a speech server.
         keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
         beeperDevice.followSpeech([this] { return speech->allHeard(); });
+        // Text goes to the outline font's layer for the whole run of the program.
+        bgi::settextlayer(outlineFont ? &textLayer : nullptr);
         // Told only once the window is open: without a display that is the one line printed.
         if (!audio.isOpen()) {
             const std::string told = cli::fillIn(trRavik("no sound: %s"), {sound.failure});
@@ -54,13 +62,8 @@ class RealMachine {
     platform::Machine machine() { return machine(speech->driver()); }
     /// The machine with another speech driver in front of the real one.
     platform::Machine machine(platform::SpeechDriver& speechDriver) {
-        if (!braille) {
-            return platform::Machine{window, window, keys, beeperDevice, speechDriver, clock};
-        }
-        brailleSpeech.emplace(speechDriver, *braille);
-        brailleKeys.emplace(keys, *braille);
-        return platform::Machine{window,         window, *brailleKeys, beeperDevice,
-                                 *brailleSpeech, clock,  braille.get()};
+        return brailleWiring.machine(
+            platform::Machine{window, window, keys, beeperDevice, speechDriver, clock}, braille.get());
     }
 
     /// Under X the braille display follows the window: its id goes to BrlAPI.
@@ -70,9 +73,35 @@ class RealMachine {
         return options;
     }
 
-    static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {
+    static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen,
+                                                    platform::FramePainter* painter) {
         return {.fullscreen = chosen.window == settings::WindowMode::Fullscreen,
-                .integerScaling = chosen.integerScaling};
+                .integerScaling = chosen.integerScaling,
+                .painter = painter};
+    }
+
+    /// The outline glyphs' painter, or the framebuffer enlarged with sharp edges for the bitmap font.
+    static std::unique_ptr<platform::FramePainter> makePainter(display::OutlineFont* font,
+                                                               const display::TextLayer& layer) {
+        if (font != nullptr) {
+            return std::make_unique<display::OutlineFramePainter>(*font, layer);
+        }
+        return std::make_unique<display::SharpFramePainter>();
+    }
+
+    /// The outline font when it was chosen; without its files the bitmap font is used, and said.
+    static std::unique_ptr<display::OutlineFont> openOutlineFont(const settings::Settings& chosen) {
+        if (chosen.glyphs != settings::Glyphs::Outline) {
+            return nullptr;
+        }
+        try {
+            return std::make_unique<display::OutlineFont>(display::defaultOutlineFontFiles());
+        } catch (const std::exception& error) {
+            const std::string told =
+                cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"), {error.what()});
+            std::fprintf(stderr, "ravik: %s\n", told.c_str());
+            return nullptr;
+        }
     }
 
     // Declared in the order they must be built; the window outlives everything that uses it.
@@ -83,13 +112,16 @@ class RealMachine {
     platform::SystemAudio sound;
     platform::AudioOutput& audio;
     std::future<std::unique_ptr<platform::SpeechService>> speechStarting;
+    /// With outline glyphs: the font and the characters on the screen; what paints the frame.
+    std::unique_ptr<display::OutlineFont> outlineFont;
+    display::TextLayer textLayer;
+    std::unique_ptr<platform::FramePainter> painter;
     platform::SdlWindow window;
     platform::SdlKeyBuffer keys;
     platform::TimelineBeeper beeperDevice;
     std::unique_ptr<platform::SpeechService> speech;
     platform::SystemCalendarClock clock;
-    /// Null when braille is off; the two decorators feed it what is said and the keys taken.
+    /// Null when braille is off; the wiring feeds it what is said and the keys taken.
     std::unique_ptr<platform::BrlapiBrailleOutput> braille;
-    std::optional<platform::BrailleSpeechDriver> brailleSpeech;
-    std::optional<platform::BrailleKeyBuffer> brailleKeys;
+    platform::BrailleWiring brailleWiring;
 };

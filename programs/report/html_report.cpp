@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "cli/translation.h"
 #include "platform/pc98_keyboard.h"
+#include "platform/translation.h"
 #include "programs/report/keyboard_layout.h"
 #include "programs/report/report_texts.h"
 #include "programs/report/svg_chart.h"
@@ -24,6 +24,8 @@ const char* kindColour(ChallengeKind kind) {
             return "#d55e00";
         case KIND_OTHER:
             return "#009e73";
+        case KIND_DRILL:
+            return "#cc79a7";
     }
     return "#009e73";
 }

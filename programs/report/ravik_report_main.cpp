@@ -14,10 +14,10 @@
 #include <string_view>
 
 #include "cli/file_size_limit.h"
-#include "cli/translation.h"
 #include "learners/learner_folders.h"
 #include "learners/learner_name.h"
 #include "platform/atomic_file.h"
+#include "platform/translation.h"
 #include "programs/report/html_report.h"
 #include "programs/report/report_model.h"
 #include "programs/report/text_report.h"

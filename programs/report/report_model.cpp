@@ -6,6 +6,7 @@
 
 #include "learners/learner_folders.h"
 #include "learners/level_file.h"
+#include "learners/question_file_name.h"
 
 namespace report {
 
@@ -13,13 +14,6 @@ int LearnerProgress::passed() const {
     return static_cast<int>(std::count_if(history.records.begin(), history.records.end(), [](const auto& r) {
         return r.outcome == learners::Outcome::PASS;
     }));
-}
-
-std::string questionFileName(ChallengeKind kind, int level) {
-    const char letter = kind == KIND_KANA ? 'k' : kind == KIND_ALPHABET ? 'a' : 'o';
-    char name[32];
-    std::snprintf(name, sizeof name, "RAVIK%c%02d.MON", letter, level);
-    return name;
 }
 
 void MissedKeyCount::add(const learners::ChallengeRecord& record) {
@@ -89,7 +83,7 @@ Suggestion suggestNext(const LearnerProgress& progress) {
         });
     }
     next.level = progress.levels[static_cast<std::size_t>(next.kind)];
-    next.questionFile = questionFileName(next.kind, next.level);
+    next.questionFile = learners::questionFileName(next.kind, next.level);
     const auto keys = progress.missedOfKind ? (*progress.missedOfKind)[static_cast<std::size_t>(next.kind)]
                                             : missedKeys(progress.history.records, next.kind);
     for (const auto& key : keys) {
@@ -120,7 +114,9 @@ LearnerProgress loadLearner(const std::string& name, const std::filesystem::path
         file,
         [&](learners::ChallengeRecord&& record) {
             all.add(record);
-            ofKind[static_cast<std::size_t>(record.kind)].add(record);
+            if (hasLevels(record.kind)) {
+                ofKind[static_cast<std::size_t>(record.kind)].add(record);
+            }
             record.items.clear();
             record.items.shrink_to_fit();
             records.push_back(std::move(record));

@@ -64,9 +64,6 @@ LearnerProgress loadLearner(const std::string& name, const std::filesystem::path
 /// no learners.
 std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder);
 
-/// "RAVIKa03.MON" and the others, as RAVIK names them.
-std::string questionFileName(ChallengeKind kind, int level);
-
 /// Counts wrong answers per expected key, a record at a time.
 class MissedKeyCount {
   public:

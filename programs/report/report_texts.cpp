@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
 
 namespace report {
 
@@ -14,6 +14,8 @@ const char* kindTitle(ChallengeKind kind) {
             return tr("Kana");
         case KIND_OTHER:
             return tr("Other keys");
+        case KIND_DRILL:
+            return tr("Practice drill");
     }
     return tr("Other keys");
 }

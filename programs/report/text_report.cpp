@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "cli/translation.h"
+#include "platform/translation.h"
+#include "platform/unicode_text.h"
 #include "programs/report/report_texts.h"
 
 namespace report {
@@ -26,16 +27,8 @@ std::string padded(const std::string& text, std::size_t width, bool right) {
 
 std::size_t displayWidth(std::string_view utf8) {
     std::size_t width = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<std::uint8_t>(utf8[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
-        length = std::min(length, utf8.size() - i);
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            c = (c << 6) | (static_cast<std::uint8_t>(utf8[i + k]) & 0x3F);
-        }
+    for (const char32_t c : platform::decodeUtf8(utf8)) {
         width += isWide(c) ? 2 : 1;
-        i += length;
     }
     return width;
 }

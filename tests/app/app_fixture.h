@@ -9,8 +9,8 @@
 
 #include "app/ravik.h"
 #include "app/service_objects.h"
+#include "devices/headless/headless_machine.h"
 #include "platform/event_pump.h"
-#include "platform/headless/headless_machine.h"
 #include "platform/sjis.h"
 #include "tests/support/headless_program.h"
 #include "tests/support/scratch_directory.h"

@@ -4,8 +4,8 @@
 
 #include <csignal>
 
+#include "devices/headless/headless_machine.h"
 #include "platform/break_checking.h"
-#include "platform/headless/headless_machine.h"
 
 TEST(ServiceObjects, ComeAndGoInTheirFixedOrder) {
     platform::HeadlessMachine hardware;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "devices/headless/headless_screen.h"
 #include "display/attributed/edit_attr_buff.h"
 #include "display/graphics_mode.h"
-#include "platform/headless/headless_screen.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/braille/braille_key_buffer.h"
-#include "platform/braille/braille_speech_driver.h"
-#include "platform/headless/headless_machine.h"
+#include "devices/braille/braille_key_buffer.h"
+#include "devices/braille/braille_speech_driver.h"
+#include "devices/headless/headless_machine.h"
 #include "platform/pc98_keyboard.h"
 
 namespace {

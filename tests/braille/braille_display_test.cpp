@@ -23,16 +23,16 @@
 
 #include "app/ravik.h"
 #include "app/service_objects.h"
-#include "platform/braille/braille_key_buffer.h"
-#include "platform/braille/braille_service.h"
-#include "platform/braille/braille_speech_driver.h"
-#include "platform/braille/virtual_braille_display.h"
+#include "devices/braille/braille_key_buffer.h"
+#include "devices/braille/braille_service.h"
+#include "devices/braille/braille_speech_driver.h"
+#include "devices/headless/headless_machine.h"
 #include "platform/event_pump.h"
-#include "platform/headless/headless_machine.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
 #include "tests/support/headless_program.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/virtual_braille_display.h"
 
 extern char** environ;
 

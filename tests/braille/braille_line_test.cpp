@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/braille/braille_line.h"
+#include "devices/braille/braille_line.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "platform/braille/braille_service.h"
-#include "platform/braille/kana_braille_translator.h"
+#include "devices/braille/braille_service.h"
 #include "platform/sjis.h"
+#include "reading/kana_braille_translator.h"
 
 namespace {
 

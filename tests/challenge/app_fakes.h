@@ -12,7 +12,7 @@
 
 #include "app/announcer.h"
 #include "app/challenge_view.h"
-#include "platform/headless/virtual_clock.h"
+#include "devices/headless/virtual_clock.h"
 
 struct ScriptedAnswer {
     std::int16_t result;

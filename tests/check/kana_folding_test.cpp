@@ -38,6 +38,7 @@ TEST(KanaFolding, HalfWidthFullWidthAndHiraganaMeet) {
         {"a b", U"a b"},
         {"　", U" "},
         {"｡｢｣､･", U"。「」、・"},
+        {"￥", U"\\"},  // the ¥ key, byte 5C
     };
     for (const auto& c : cases) {
         EXPECT_EQ(folded(c.text), std::u32string(c.expected)) << c.text;

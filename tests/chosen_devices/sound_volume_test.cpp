@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/audio/offline_audio_output.h"
-#include "platform/audio/square_wave_generator.h"
-#include "platform/audio/timeline_beeper.h"
+#include "devices/audio/offline_audio_output.h"
+#include "devices/audio/square_wave_generator.h"
+#include "devices/audio/timeline_beeper.h"
 #include "sound/beep_base.h"
 
 namespace {

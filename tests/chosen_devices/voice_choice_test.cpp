@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/audio/offline_audio_output.h"
-#include "platform/speech/embedded_speech_driver.h"
-#include "platform/speech/speech_service.h"
+#include "devices/audio/offline_audio_output.h"
+#include "devices/voice/embedded_speech_driver.h"
+#include "devices/voice/speech_service.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {

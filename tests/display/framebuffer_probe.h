@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
+#include "devices/headless/headless_screen.h"
 #include "display/graphics_mode.h"
 #include "display/jb_rect.h"
 #include "platform/framebuffer.h"
-#include "platform/headless/headless_screen.h"
 
 #include <ostream>
 

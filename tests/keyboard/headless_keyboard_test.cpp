@@ -1,4 +1,4 @@
-#include "platform/headless/headless_keyboard.h"
+#include "devices/headless/headless_keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
+#include "devices/headless/headless_keyboard.h"
 #include "platform/break_checking.h"
-#include "platform/headless/headless_keyboard.h"
 #include "platform/pc98_keyboard.h"
 
 using namespace platform;

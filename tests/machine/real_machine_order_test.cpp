@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/square_wave_generator.h"
+#include "devices/audio/square_wave_generator.h"
 #include "platform/sjis.h"
 #include "programs/ravik/real_machine.h"
 #include "tests/support/raw_audio.h"

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "devices/voice/espeak_kana_voice.h"
 #include "platform/sjis.h"
-#include "platform/speech/espeak_kana_voice.h"
 #include "programs/ravik/real_machine.h"
 #include "tests/support/raw_audio.h"
 

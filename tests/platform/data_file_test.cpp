@@ -12,6 +12,7 @@
 #include "platform/dos_text.h"
 #include "platform/sjis.h"
 #include "platform/teacher_text.h"
+#include "platform/unicode_text.h"
 #include "tests/support/scratch_directory.h"
 
 using platform::FileReadStatus;

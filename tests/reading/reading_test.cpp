@@ -6,10 +6,11 @@
 #include <ostream>
 #include <string>
 
+#include "platform/unicode_text.h"
+#include "reading/character_forms.h"
 #include "reading/number_reading.h"
 #include "reading/reading_converter.h"
 #include "reading/reading_lexicon.h"
-#include "reading/unicode_text.h"
 
 namespace {
 
@@ -215,8 +216,8 @@ TEST(NumberReading, ReadsANumberWithItsCounterWhereTheyChangeEachOther) {
 
 TEST(FoldForReading, MakesHalfWidthKanaFullWidthAndFullWidthAsciiHalfWidth) {
     const auto fold = [](std::string_view utf8) {
-        return reading::encodeUtf8(
-            reading::foldForReading(reading::decodeUtf8(utf8), [](char32_t c) { return c == U'＼'; }));
+        return platform::encodeUtf8(
+            reading::foldForReading(platform::decodeUtf8(utf8), [](char32_t c) { return c == U'＼'; }));
     };
     EXPECT_EQ(fold("ｶﾞｷﾞﾊﾟﾎﾟｳﾞ"), "ガギパポヴ");
     EXPECT_EQ(fold("ｱﾞﾏﾟｯｰ"), "ア゛マ゜ッー") << "a mark that cannot combine stays a mark";

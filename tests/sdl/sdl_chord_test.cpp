@@ -10,10 +10,10 @@
 
 #include "app/key_announcer.h"
 #include "app/key_name_table.h"
+#include "devices/sdl/sdl_key_buffer.h"
+#include "devices/sdl/sdl_window.h"
 #include "keyboard/read_key.h"
 #include "platform/pc98_keyboard.h"
-#include "platform/sdl/sdl_key_buffer.h"
-#include "platform/sdl/sdl_window.h"
 #include "tests/sdl/sdl_keyboard_fixture.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_key_map.h"
+#include "devices/sdl/sdl_key_map.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/sdl/sdl_key_buffer.h"
-#include "platform/sdl/sdl_window.h"
+#include "devices/sdl/sdl_key_buffer.h"
+#include "devices/sdl/sdl_window.h"
 
 namespace sdl_test {
 

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "devices/sdl/sdl_key_buffer.h"
+#include "devices/sdl/sdl_window.h"
 #include "platform/pc98_keyboard.h"
-#include "platform/sdl/sdl_key_buffer.h"
-#include "platform/sdl/sdl_window.h"
 #include "tests/sdl/sdl_keyboard_fixture.h"
 
 using namespace platform;

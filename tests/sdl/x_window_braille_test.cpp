@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/braille/braille_service.h"
-#include "platform/braille/virtual_braille_display.h"
-#include "platform/sdl/sdl_window.h"
+#include "devices/braille/braille_service.h"
+#include "devices/sdl/sdl_window.h"
 #include "platform/sjis.h"
 #include "tests/support/private_x_server.h"
+#include "tests/support/virtual_braille_display.h"
 #include "tests/support/window_on_x_server.h"
 
 // Last: Xlib's macros (None among them) would break GoogleTest's headers.

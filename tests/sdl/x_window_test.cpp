@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/sdl/sdl_window.h"
+#include "devices/sdl/sdl_window.h"
 #include "tests/support/private_x_server.h"
 #include "tests/support/window_on_x_server.h"
 

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/alsa/alsa_audio_output.h"
-#include "platform/sdl/sdl_audio_output.h"
-#include "platform/speech/speech_audio_source.h"
-#include "platform/system_audio/system_audio.h"
+#include "devices/alsa/alsa_audio_output.h"
+#include "devices/sdl/sdl_audio_output.h"
+#include "devices/system_audio/system_audio.h"
+#include "devices/voice/speech_audio_source.h"
 #include "tests/sound/loopback_recorder.h"
 #include "tests/support/alsa_vm.h"
 #include "tests/support/played_words.h"

@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/audio_mixer.h"
-#include "platform/audio/beeper_pitch.h"
-#include "platform/audio/offline_audio_output.h"
-#include "platform/audio/square_wave_generator.h"
-#include "platform/audio/square_wave_measurement.h"
-#include "platform/audio/timeline_beeper.h"
+#include "devices/audio/audio_mixer.h"
+#include "devices/audio/beeper_pitch.h"
+#include "devices/audio/offline_audio_output.h"
+#include "devices/audio/square_wave_generator.h"
+#include "devices/audio/timeline_beeper.h"
 #include "sound/beep_base.h"
 #include "tests/support/sleeping_pump.h"
+#include "tests/support/square_wave_measurement.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/headless/headless_beeper.h"
+#include "devices/headless/headless_beeper.h"
 #include "sound/beep_base.h"
 #include "sound/effects.h"
 #include "sound/tune.h"

@@ -8,9 +8,9 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/headless/headless_beeper.h"
-#include "platform/headless/headless_log.h"
-#include "platform/headless/virtual_clock.h"
+#include "devices/headless/headless_beeper.h"
+#include "devices/headless/headless_log.h"
+#include "devices/headless/virtual_clock.h"
 #include "sound/beep_base.h"
 
 namespace platform {

@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/square_wave_measurement.h"
-#include "platform/pulse/pulse_audio_output.h"
-#include "platform/sdl/sdl_audio_output.h"
-#include "platform/speech/speech_audio_source.h"
-#include "platform/system_audio/system_audio.h"
+#include "devices/pulse/pulse_audio_output.h"
+#include "devices/sdl/sdl_audio_output.h"
+#include "devices/system_audio/system_audio.h"
+#include "devices/voice/speech_audio_source.h"
 #include "tests/support/played_words.h"
 #include "tests/support/private_pulse_server.h"
 #include "tests/support/raw_audio.h"
+#include "tests/support/square_wave_measurement.h"
 #include "tests/support/tone_after_speech.h"
 
 // libpulse keeps a small allocation of its own after SDL has closed the connection; that is

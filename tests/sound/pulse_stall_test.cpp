@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pulse/pulse_audio_output.h"
-#include "platform/speech/speech_audio_source.h"
+#include "devices/pulse/pulse_audio_output.h"
+#include "devices/voice/speech_audio_source.h"
 #include "tests/support/played_words.h"
 #include "tests/support/private_pulse_server.h"
 

@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio/beeper_pitch.h"
-#include "platform/audio/square_wave_measurement.h"
-#include "platform/audio/timeline_beeper.h"
-#include "platform/sdl/sdl_audio_output.h"
+#include "devices/audio/beeper_pitch.h"
+#include "devices/audio/timeline_beeper.h"
+#include "devices/sdl/sdl_audio_output.h"
 #include "tests/support/raw_audio.h"
 #include "tests/support/sleeping_pump.h"
+#include "tests/support/square_wave_measurement.h"
 
 namespace {
 

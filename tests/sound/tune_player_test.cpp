@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/headless_beeper.h"
+#include "devices/headless/headless_beeper.h"
 #include "sound/beep_base.h"
 #include "sound/tune.h"
 #include "tests/sound/headless_events.h"

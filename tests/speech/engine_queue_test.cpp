@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "devices/voice/embedded_speech_driver.h"
+#include "devices/voice/embedded_speech_engine.h"
+#include "devices/voice/speech_queue.h"
 #include "platform/audio_output.h"
-#include "platform/speech/embedded_speech_driver.h"
-#include "platform/speech/embedded_speech_engine.h"
-#include "platform/speech/speech_queue.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "devices/voice/espeak_kana_voice.h"
+#include "devices/voice/speech_service.h"
+#include "devices/voice/utterance_renderer.h"
 #include "platform/audio_output.h"
-#include "platform/speech/espeak_kana_voice.h"
-#include "platform/speech/speech_service.h"
-#include "platform/speech/utterance_renderer.h"
 
 namespace {
 

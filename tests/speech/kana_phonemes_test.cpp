@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/speech/espeak_kana_voice.h"
-#include "platform/speech/kana_phonemes.h"
+#include "devices/voice/espeak_kana_voice.h"
+#include "reading/kana_phonemes.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/speech/speech_dispatcher_driver.h"
+#include "devices/voice/speech_dispatcher_driver.h"
 #include "tests/speech/scripted_ssip_server.h"
 
 namespace {
@@ -95,10 +95,10 @@ TEST(SpeechDispatcherMissedCancel, IsSaidAgainUntilTheServerReportsTheTextCutBef
     test_support::ScriptedServer server;
     std::vector<std::string> commands;
     std::thread script([&] { playServerThatMissesTheFirstCancel(server, commands); });
-    std::unique_ptr<platform::ReadingConverter> noConverter;
+    std::unique_ptr<reading::ReadingConverter> noConverter;
     auto driver = platform::SpeechDispatcherDriver::connect(
         platform::SsipAddress::local(server.path()), noConverter, {},
-        [](std::unique_ptr<platform::ReadingConverter>) { return nullptr; });
+        [](std::unique_ptr<reading::ReadingConverter>) { return nullptr; });
     if (driver == nullptr) {
         script.detach();  // still waiting for a client: the test is over anyway
         FAIL() << "the scripted server's socket takes no connection";

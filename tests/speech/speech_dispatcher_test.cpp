@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "devices/voice/speech_dispatcher_driver.h"
+#include "devices/voice/speech_service.h"
 #include "platform/sjis.h"
-#include "platform/speech/speech_dispatcher_driver.h"
-#include "platform/speech/speech_service.h"
 #include "tests/support/private_speech_dispatcher.h"
 
 namespace {
@@ -128,10 +128,10 @@ class SpeechDispatcher : public testing::Test {
     }
     void connect(platform::SpeechDispatcherOptions options) {
         driver.reset();
-        std::unique_ptr<platform::ReadingConverter> noConverter;
+        std::unique_ptr<reading::ReadingConverter> noConverter;
         driver = platform::SpeechDispatcherDriver::connect(
             platform::SsipAddress::local(server->socketPath()), noConverter, options,
-            [this](std::unique_ptr<platform::ReadingConverter>) {
+            [this](std::unique_ptr<reading::ReadingConverter>) {
                 return std::make_unique<RecordingVoice>(builtin);
             });
         ASSERT_NE(driver, nullptr) << "the server's socket takes no connection";
@@ -336,11 +336,11 @@ TEST(StoppedSpeechDispatcher,
     }
     server.stop();  // it still takes connections, and answers nothing
     Record<std::string> builtin;
-    std::unique_ptr<platform::ReadingConverter> noConverter;
+    std::unique_ptr<reading::ReadingConverter> noConverter;
     testing::internal::CaptureStderr();
     auto driver = platform::SpeechDispatcherDriver::connect(
         platform::SsipAddress::local(server.socketPath()), noConverter, {},
-        [&](std::unique_ptr<platform::ReadingConverter>) {
+        [&](std::unique_ptr<reading::ReadingConverter>) {
             return std::make_unique<RecordingVoice>(builtin);
         });
     ASSERT_NE(driver, nullptr);

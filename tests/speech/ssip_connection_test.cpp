@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/speech/ssip_connection.h"
+#include "devices/voice/ssip_connection.h"
 #include "tests/speech/scripted_ssip_server.h"
 #include "tests/support/scratch_directory.h"
 

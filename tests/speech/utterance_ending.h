@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/voice/espeak_kana_voice.h"
+#include "devices/voice/utterance_renderer.h"
 #include "platform/audio_output.h"
-#include "platform/speech/espeak_kana_voice.h"
-#include "platform/speech/utterance_renderer.h"
 
 namespace speech_ending {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/speech/resampler.h"
+#include "devices/voice/resampler.h"
 
 #include "tests/speech/utterance_ending.h"
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "platform/headless/headless_log.h"
-#include "platform/headless/headless_speech.h"
+#include "devices/headless/headless_log.h"
+#include "devices/headless/headless_speech.h"
 #include "speech/speak.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-#include "platform/audio/timeline_beeper.h"
+#include "devices/audio/timeline_beeper.h"
 #include "platform/audio_output.h"
 #include "tests/support/sleeping_pump.h"
 

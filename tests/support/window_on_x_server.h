@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/sdl/sdl_window.h"
+#include "devices/sdl/sdl_window.h"
 
 namespace test_support {
 

@@ -1,0 +1,27 @@
+#include "devices/braille/braille_service.h"
+
+#include "reading/reading_converter.h"
+
+namespace platform {
+
+std::unique_ptr<KanaBrailleTranslator> makeKanaBrailleTranslator() {
+    // A converter of its own: the speech's one belongs to the speech thread.
+    std::shared_ptr<reading::ReadingConverter> converter = reading::loadShippedConverter();
+    KanjiReader reader;
+    if (converter) {
+        reader = [converter](std::string_view utf8Run) { return converter->toKana(utf8Run); };
+    }
+    return KanaBrailleTranslator::create(std::string(JAPANESE_BRAILLE_TABLE), std::move(reader));
+}
+
+std::unique_ptr<BrlapiBrailleOutput> makeBrailleOutput(bool brailleOn, BrlapiConnectionOptions options) {
+    if (!brailleOn) {
+        return nullptr;
+    }
+    if (!options.makeTranslator) {
+        options.makeTranslator = makeKanaBrailleTranslator;
+    }
+    return std::make_unique<BrlapiBrailleOutput>(std::move(options));
+}
+
+}  // namespace platform

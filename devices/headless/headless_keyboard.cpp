@@ -1,0 +1,63 @@
+#include "devices/headless/headless_keyboard.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/pc98_keyboard.h"
+
+namespace platform {
+
+void HeadlessKeyboard::pressKey(std::uint8_t keyCode, std::uint8_t shiftStatus) {
+    if (keyCode == pc98::KEY_CAPS) {
+        locks_ ^= SHIFT_STATUS_CAPS;
+    } else if (keyCode == pc98::KEY_KANA) {
+        locks_ ^= SHIFT_STATUS_KANA;
+    }
+    if (!pc98::entersKeyBuffer(keyCode)) {
+        return;
+    }
+    const auto status = static_cast<std::uint8_t>(shiftStatus | locks_);
+    queue_.push_back(pc98::keyPressFor(keyCode, status));
+}
+
+void HeadlessKeyboard::pressRaw(KeyPress press, std::uint8_t shiftStatus) {
+    press.shiftStatus = shiftStatus;
+    queue_.push_back(press);
+}
+
+void HeadlessKeyboard::typeChar(std::uint8_t charCode) {
+    const auto stroke =
+        pc98::keyStrokeFor(charCode, (locks_ & SHIFT_STATUS_CAPS) != 0, (locks_ & SHIFT_STATUS_KANA) != 0);
+    if (!stroke) {
+        throw std::invalid_argument("no key types character code " + std::to_string(charCode) +
+                                    " with the current locks");
+    }
+    pressKey(stroke->keyCode, static_cast<std::uint8_t>((stroke->shift ? SHIFT_STATUS_SHIFT : 0) |
+                                                        (stroke->ctrl ? SHIFT_STATUS_CTRL : 0)));
+}
+
+void HeadlessKeyboard::typeText(std::string_view bytes) {
+    for (const char byte : bytes) {
+        typeChar(static_cast<std::uint8_t>(byte));
+    }
+}
+
+void HeadlessKeyboard::setLocks(bool capsLock, bool kanaLock) {
+    locks_ =
+        static_cast<std::uint8_t>((capsLock ? SHIFT_STATUS_CAPS : 0) | (kanaLock ? SHIFT_STATUS_KANA : 0));
+}
+
+KeyPress HeadlessKeyboard::waitKey() {
+    if (queue_.empty() && waitHook_) {
+        waitHook_(*this);
+    }
+    if (queue_.empty()) {
+        throw std::logic_error("the program waits for a key, but no key is scripted");
+    }
+    const KeyPress press = queue_.front();
+    queue_.pop_front();
+    currentStatus_ = press.shiftStatus;
+    return press;
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+// The PC keyboard as the PC-9801 keyboard BIOS: key events from the window's pump become
+// entries of one bounded key buffer with PC-9801 key and character codes (see sdl_key_map.h and
+// platform/pc98_keyboard.h), and the shift keys and locks become the shift status.
+//
+//     platform::SdlWindow window;
+//     platform::SdlKeyBuffer keys(window);   // the window must outlive it
+//     keys.setKeyPressListener([&](const platform::KeyPress&) { speech.cut(); });
+//
+// Key repeat: a held key repeats as on the PC-9801, but a repeat enters the buffer only while
+// the buffer is empty, so holding a key never builds a backlog of announcements.
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "devices/sdl/sdl_window.h"
+#include "platform/key_buffer.h"
+
+namespace platform {
+
+class SdlKeyBuffer final : public KeyBuffer, private SdlKeyboardSink {
+  public:
+    /// Entries the buffer holds, as the keyboard BIOS's buffer; further presses are dropped.
+    static constexpr std::size_t CAPACITY = 16;
+
+    /// Called for every press that enters the buffer, while the window pumps. It must not pump
+    /// or wait itself.
+    using KeyPressListener = std::function<void(const KeyPress&)>;
+
+    explicit SdlKeyBuffer(SdlWindow& window);
+    ~SdlKeyBuffer();
+    SdlKeyBuffer(const SdlKeyBuffer&) = delete;
+    SdlKeyBuffer& operator=(const SdlKeyBuffer&) = delete;
+
+    void setKeyPressListener(KeyPressListener listener) { listener_ = std::move(listener); }
+
+    /// Pumps the window (at least once) until a key is in the buffer; throws PowerOff once the
+    /// window is closed, also when a key is still waiting.
+    KeyPress waitKey() override;
+    /// Pumps once, then answers.
+    bool hasKey() override;
+    /// Pumps once, then reports the shift keys held and the locks on.
+    std::uint8_t shiftStatus() override;
+
+  private:
+    void onKeyEvent(const SDL_KeyboardEvent& event) override;
+    void onFocusChanged(bool gained) override;
+    std::uint8_t currentStatus() const;
+
+    SdlWindow& window_;
+    std::deque<KeyPress> buffer_;
+    std::bitset<SDL_NUM_SCANCODES> held_;
+    bool capsLock_ = false;
+    bool kanaLock_ = false;
+    KeyPressListener listener_;
+};
+
+}  // namespace platform
