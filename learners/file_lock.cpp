@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/translation.h"
 #include "platform/file_descriptor.h"
 #include "platform/own_file.h"
+#include "platform/translation.h"
 
 namespace learners {
 

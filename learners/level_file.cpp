@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "platform/translation.h"
 #include "platform/dos_text.h"
+#include "platform/translation.h"
 
 namespace learners {
 

@@ -8,11 +8,11 @@
 #include <charconv>
 #include <cstring>
 
-#include "platform/translation.h"
 #include "learners/level_file.h"
 #include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
 #include "platform/own_file.h"
+#include "platform/translation.h"
 
 namespace learners {
 
