@@ -63,6 +63,10 @@ Suggestion suggestNext(const LearnerProgress& progress) {
     std::array<bool, 3> lastPassed{true, true, true};
     std::array<bool, 3> seen{false, false, false};
     for (auto it = progress.history.records.rbegin(); it != progress.history.records.rend(); ++it) {
+        // A drill has no level to practise next (and no place in these arrays).
+        if (!hasLevels(it->kind)) {
+            continue;
+        }
         const auto k = static_cast<std::size_t>(it->kind);
         if (seen[k]) {
             continue;
