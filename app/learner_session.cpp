@@ -134,8 +134,16 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
         folder = learners::openLearner(dataFolder, name_).folder;
         learners::removeStaleLevelTemporaries(folder);
     } catch (const std::filesystem::filesystem_error& error) {
-        failures.report(cli::fillIn(trRavik("cannot make the learner's folder %s: %s"),
-                                    {folder.string(), error.code().message()}));
+        if (error.code() == std::errc::device_or_resource_busy) {
+            failures.report(
+                cli::fillIn(trRavik("%s: the data folder's progress is in use by another RAVIK program; "
+                                    "it moves into this learner's folder at a start after that one "
+                                    "has ended"),
+                            {folder.string()}));
+        } else {
+            failures.report(cli::fillIn(trRavik("cannot make the learner's folder %s: %s"),
+                                        {folder.string(), error.code().message()}));
+        }
     }
     levels.setFolder(folder);
     recorder.setFolder(folder);

@@ -146,6 +146,16 @@ OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_v
         return opened;
     }
     if (listLearners(dataFolder).empty() && hasDataFolderFiles(dataFolder)) {
+        // A program playing on the data folder's own progress keeps it until it ends: taken
+        // over now, its next level would be written beside the learner's folder.
+        std::optional<FileLock> dataFolderInUse;
+        std::string inUseError;
+        if (FileLock::lock(dataFolder / LEARNER_LOCK_NAME, false, dataFolderInUse, inUseError) ==
+            FileLock::Result::HELD_ELSEWHERE) {
+            throw std::filesystem::filesystem_error("the data folder's progress is in use by another program",
+                                                    opened.folder,
+                                                    std::make_error_code(std::errc::device_or_resource_busy));
+        }
         const auto staging = root / (std::string(STAGING_PREFIX) + std::string(name));
         std::filesystem::create_directories(staging);
         moveDataFolderFiles(dataFolder, staging);

@@ -43,7 +43,8 @@ struct OpenedLearner {
 /// keeps the progress made so far. The move goes through a hidden staging folder that becomes the
 /// learner's folder only when everything is in it, so an interrupted move is finished by the next
 /// call instead of splitting the progress. The name must be valid (checkLearnerName). Throws
-/// std::filesystem::filesystem_error when the folder cannot be made.
+/// std::filesystem::filesystem_error when the folder cannot be made, or (EBUSY) when another
+/// program keeps the data folder's progress that would be taken over.
 OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_view name);
 
 /// Finishes a take-over of the data folder's progress that a killed run left half done (a

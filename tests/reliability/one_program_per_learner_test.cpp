@@ -114,6 +114,25 @@ TEST_F(OneProgramPerLearner, TheSecondIsToldAndEndsOrGoesOnWithoutSaving) {
     EXPECT_EQ(readFile("learners/taro/.pending-result"), "being written");
 }
 
+TEST_F(OneProgramPerLearner, TheFirstLearnerDoesNotTakeOverProgressAnotherProgramPlaysOn) {
+    writeFile("ravika.lvl", "4");
+    {
+        const OtherProgram other(learners::LEARNER_LOCK_NAME);  // playing without learners
+        const ProgramRun run = runProgram(outside.path(), "--learner taro", PASS_ALPHABET_1 + GOODBYE);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find("the data folder's progress is in use by another RAVIK program"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_EQ(readFile("ravika.lvl"), "4");
+        EXPECT_FALSE(fs::exists("learners/taro/ravika.lvl"));
+    }
+    // Once it has ended, the next start takes the progress over.
+    const ProgramRun later = runProgram(outside.path(), "--learner taro", GOODBYE);
+    EXPECT_EQ(later.status, 0) << later.errors;
+    EXPECT_EQ(readFile("learners/taro/ravika.lvl"), "4");
+    EXPECT_FALSE(fs::exists("ravika.lvl"));
+}
+
 TEST_F(OneProgramPerLearner, TwoFirstStartsAtOnceNeitherSplitNorLoseTheProgress) {
     // Each round: the data folder's own progress, and two programs started at the same moment
     // that both would take it over (the same name, or two names).
