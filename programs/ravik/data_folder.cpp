@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "learners/question_file_name.h"
+#include "learners/stale_temporaries.h"
 #include "platform/own_file.h"
 #include "platform/translation.h"
 
@@ -82,6 +83,9 @@ bool isSeededFile(const std::string& name) {
 
 std::vector<std::string> seedDataFolder(const fs::path& shipped, const fs::path& folder) {
     std::vector<std::string> problems;
+    // What a launcher killed while it seeded left beside the files it was writing.
+    learners::removeStaleTemporaries(
+        folder, [](std::string_view target) { return isSeededFile(std::string(target)); });
     std::error_code error;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(shipped, error)) {

@@ -2,7 +2,9 @@
 // learner or the teacher keeps there.
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <chrono>
 
 #include <filesystem>
 #include <string>
@@ -87,6 +89,11 @@ TEST_F(SeedDataFolder, AnEmptyOrUnreadableCopyIsCopiedAgainAndTold) {
     fs::permissions(folder / "ravik.dat", fs::perms::owner_write);
     test_support::writeFile(folder / "RAVIKa01.MON", "");
     test_support::writeFile(folder / "RAVIKk01.MON", "a teacher's questions");
+    // And a temporary that a killed seeding left, a few minutes old; a teacher's own stays.
+    test_support::writeFile(folder / "ravik.dat.4194000.17.tmp", "shipped rav");
+    fs::last_write_time(folder / "ravik.dat.4194000.17.tmp",
+                        fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    test_support::writeFile(folder / "notes.1.2.tmp", "mine");
 
     const auto problems = seed();
 
@@ -101,8 +108,10 @@ TEST_F(SeedDataFolder, AnEmptyOrUnreadableCopyIsCopiedAgainAndTold) {
     EXPECT_EQ(read("RAVIKk01.MON"), "a teacher's questions");
     // Whole files only: no temporary is left beside them.
     for (const auto& entry : fs::directory_iterator(folder)) {
-        EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(!name.ends_with(".tmp") || name == "notes.1.2.tmp") << entry.path();
     }
+    EXPECT_TRUE(fs::exists(folder / "notes.1.2.tmp"));
     EXPECT_EQ(seed(), std::vector<std::string>{}) << "a second start finds nothing to repair";
 }
 
