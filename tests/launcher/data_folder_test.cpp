@@ -2,10 +2,9 @@
 // learner or the teacher keeps there.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
-#include <chrono>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
