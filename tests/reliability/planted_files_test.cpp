@@ -127,11 +127,19 @@ TEST(PlantedFiles, NothingIsWrittenThroughThemNothingBlocksAndItIsTold) {
     }
 }
 
-TEST(PlantedFiles, ADeviceAsTheLevelFileIsReplacedNotWritten) {
+TEST(PlantedFiles, ADeviceInTheirPlaceIsNeverWritten) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "making a device node needs root (CAP_MKNOD)";
     }
-    checkPlanted({"ravika.lvl", Plant::DEVICE, false, ".", "ravika.lvl"});
+    const Case cases[] = {
+        {"ravika.lvl", Plant::DEVICE, false, ".", "ravika.lvl"},
+        {"history.jsonl", Plant::DEVICE, false, ".", "history.jsonl"},
+        {".pending-result", Plant::DEVICE, false, ".", ""},
+        {".ravik-lock", Plant::DEVICE, false, ".", ".ravik-lock"},
+    };
+    for (const Case& c : cases) {
+        checkPlanted(c);
+    }
 }
 
 }  // namespace
