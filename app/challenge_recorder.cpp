@@ -1,5 +1,8 @@
 #include "app/challenge_recorder.h"
 
+#include <cstdio>
+#include <system_error>
+
 #include "learners/level_file.h"
 #include "learners/result_journal.h"
 #include "platform/dos_text.h"
@@ -100,6 +103,17 @@ void ChallengeRecorder::end(const ChallengeTotals& totals, learners::Outcome out
 std::optional<learners::ChallengeRecord> ChallengeRecorder::lastRecord() const {
     if (lastOfRun_) {
         return lastOfRun_;
+    }
+    // Something that is not a file where the history should be is told once: "no record yet"
+    // alone would hide it.
+    std::error_code error;
+    const auto type = std::filesystem::symlink_status(historyFile(), error).type();
+    if (!toldUnreadable_ && type != std::filesystem::file_type::not_found &&
+        type != std::filesystem::file_type::regular && type != std::filesystem::file_type::none) {
+        toldUnreadable_ = true;
+        learners::HistoryScan scan;
+        scan.problem = learners::HistoryProblem::NOT_A_FILE;
+        std::fprintf(stderr, "ravik: %s\n", learners::describeHistoryScan(historyFile(), scan).c_str());
     }
     return learners::readLastRecord(historyFile());
 }

@@ -53,5 +53,6 @@ class ChallengeRecorder final : public ChallengeObserver {
     /// The running record holds as many questions, or keys, as a record may.
     bool itemsFull_ = false;
     bool inMemoryOnly_ = false;
+    mutable bool toldUnreadable_ = false;
     std::size_t keysKept_ = 0;
 };

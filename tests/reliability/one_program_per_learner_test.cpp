@@ -207,6 +207,15 @@ TEST_F(OneProgramPerLearner, AResultCutShortIsSavedAtTheNextStartAndThatIsTold) 
     EXPECT_FALSE(fs::exists("learners/taro/.pending-result"));
 }
 
+TEST_F(OneProgramPerLearner, AHistoryThatIsNotAFileIsToldWhenTheProgressIsAskedFor) {
+    fs::create_directory("history.jsonl");
+    const ProgramRun run = runProgram(outside.path(), "", "key 6\nkey 6\n" + GOODBYE);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors,
+              "ravik: ./history.jsonl is not a regular file (a folder, a FIFO, a device or a link): its "
+              "history cannot be read\n");
+}
+
 TEST_F(OneProgramPerLearner, AStartWithoutALearnerFinishesAnInterruptedTakeOver) {
     // A take-over killed after the level file moved, before the history did.
     fs::create_directories("learners/.migrating-taro");
