@@ -28,6 +28,9 @@ void ChallengeRecorder::questionShown(std::string_view text) {
         return;
     }
     questionStart_ = clock_.nowSeconds();
+    if (running_->questions == 0) {
+        firstQuestionShown_ = questionStart_;
+    }
     ++running_->questions;
     // A record is bounded: beyond its limits the questions are counted, not listed.
     itemsFull_ = running_->items.size() >= learners::HISTORY_MAX_ITEMS;
@@ -58,7 +61,13 @@ void ChallengeRecorder::challengeFinished(const ChallengeTotals& totals, bool pa
 }
 
 void ChallengeRecorder::abandonIfRunning(const ChallengeTotals& totals) {
-    end(totals, learners::Outcome::ABORT);
+    // Cut by closing the window: the challenge never worked out its time, so the record keeps
+    // the seconds since the first question, as far as the learner came.
+    ChallengeTotals cut = totals;
+    if (running_ && !running_->items.empty() && cut.elapsedSeconds == 0) {
+        cut.elapsedSeconds = platform::low16(clock_.nowSeconds() - firstQuestionShown_);
+    }
+    end(cut, learners::Outcome::ABORT);
 }
 
 void ChallengeRecorder::end(const ChallengeTotals& totals, learners::Outcome outcome) {

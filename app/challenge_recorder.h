@@ -50,6 +50,7 @@ class ChallengeRecorder final : public ChallengeObserver {
     std::optional<learners::ChallengeRecord> running_;
     std::optional<learners::ChallengeRecord> lastOfRun_;
     std::int64_t questionStart_ = 0;
+    std::int64_t firstQuestionShown_ = 0;
     /// The running record holds as many questions, or keys, as a record may.
     bool itemsFull_ = false;
     bool inMemoryOnly_ = false;

@@ -45,12 +45,16 @@ std::string progressSummary(const LevelStore& levels, const std::optional<learne
     if (!last) {
         return summary + std::string(learner_texts::SUMMARY_NO_RESULT);
     }
+    if (last->outcome == learners::Outcome::LEVEL_SET) {
+        // The teacher set a level since the last challenge: the levels above already say it.
+        return summary;
+    }
     const std::string kind(kindName(last->kind));
     if (!hasLevels(last->kind)) {
         // A drill has no level and no verdict: how it went, or that it was stopped.
         if (last->outcome == learners::Outcome::ABORT) {
-            length = std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LAST_DRILL_ABORT_FORMAT.data(),
-                                   kind.c_str());
+            length = std::snprintf(text.data(), text.size(),
+                                   learner_texts::SUMMARY_LAST_DRILL_ABORT_FORMAT.data(), kind.c_str());
         } else {
             length = std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LAST_DRILL_FORMAT.data(),
                                    kind.c_str(), last->rate, last->seconds);

@@ -102,6 +102,8 @@ const char* outcomeKeyword(Outcome outcome) {
             return "fail";
         case Outcome::ABORT:
             return "abort";
+        case Outcome::LEVEL_SET:
+            return "level-set";
     }
     return "abort";
 }
@@ -192,6 +194,9 @@ std::string toJsonLine(const ChallengeRecord& record) {
     line["timeLimit"] = record.timeLimit;
     line["errorLimit"] = record.errorLimit;
     line["result"] = outcomeKeyword(record.outcome);
+    if (record.outcome == Outcome::LEVEL_SET) {
+        line["from"] = record.levelBefore;
+    }
     line["items"] = std::move(items);
     return line.dump(-1, ' ', false, ordered::error_handler_t::replace) + "\n";
 }
@@ -221,6 +226,9 @@ std::optional<ChallengeRecord> parseJsonLineGenerally(std::string_view line) {
         record.outcome = Outcome::FAIL;
     } else if (result == "abort") {
         record.outcome = Outcome::ABORT;
+    } else if (result == "level-set") {
+        record.outcome = Outcome::LEVEL_SET;
+        record.levelBefore = intField(object, "from");
     } else {
         return std::nullopt;
     }

@@ -27,7 +27,8 @@ constexpr std::size_t HISTORY_MAX_KEYS = 10000;
 /// The format's version, written into every record.
 constexpr int HISTORY_FORMAT_VERSION = 1;
 
-enum class Outcome { PASS, FAIL, ABORT };
+/// LEVEL_SET: not a challenge but a teacher setting the kind's level (to level, from levelBefore).
+enum class Outcome { PASS, FAIL, ABORT, LEVEL_SET };
 
 struct KeyPressRecord {
     /// The key's name as the program spoke it (UTF-8).
@@ -68,6 +69,8 @@ struct ChallengeRecord {
     int timeLimit = 0;
     int errorLimit = 0;
     Outcome outcome = Outcome::ABORT;
+    /// For LEVEL_SET: the level the kind had before ("from"; written for LEVEL_SET alone).
+    int levelBefore = 0;
     std::vector<QuestionRecord> items;
     bool operator==(const ChallengeRecord&) const = default;
 };
@@ -75,7 +78,7 @@ struct ChallengeRecord {
 /// "kana", "alphabet", "other"; and back.
 const char* kindKeyword(ChallengeKind kind);
 std::optional<ChallengeKind> kindFromKeyword(std::string_view keyword);
-/// "pass", "fail", "abort".
+/// "pass", "fail", "abort", "level-set".
 const char* outcomeKeyword(Outcome outcome);
 
 /// The record as one line of JSON, with its line break.

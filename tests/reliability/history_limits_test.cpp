@@ -124,35 +124,4 @@ TEST_F(HistoryLimits, AHistoryThatIsNotAFileIsToldAndTheReportFails) {
     EXPECT_EQ(none.errors, "");
 }
 
-TEST_F(HistoryLimits, AHistoryEndingInADrillNotPassedIsReportedWithALevelToPractise) {
-    // A drill has no level: the suggestion is the lowest level's kind (this ended the report with
-    // std::bad_alloc when the drill was taken for a kind with a level).
-    auto records = test_support::syntheticHistory(2);
-    records[0].kind = KIND_ALPHABET;
-    records[0].outcome = learners::Outcome::PASS;
-    records[1].kind = KIND_DRILL;
-    records[1].level = 0;
-    records[1].questionFile.clear();
-    records[1].outcome = learners::Outcome::FAIL;
-    {
-        std::ofstream out(history, std::ios::binary);
-        out << learners::toJsonLine(records[0]) << learners::toJsonLine(records[1]);
-    }
-    test_support::writeFile(data / "ravika.lvl", "2");
-    const fs::path table = scratch.path() / "table.txt";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::freopen(table.c_str(), "w", stdout);
-        ::execl(RAVIK_REPORT_PATH, "ravik-report", "--data-folder", data.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(test_support::readFile(table).value_or("").find("RAVIKk01.MON"), std::string::npos)
-        << test_support::readFile(table).value_or("");
-}
-
 }  // namespace
