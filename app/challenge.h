@@ -110,4 +110,6 @@ class Challenge {
     ChallengeObserver* observer_ = nullptr;
     platform::AnswerListener* answers_ = nullptr;
     std::ostream& diagnostics_;
+    /// The first challenge of a run tells the chord that repeats a question; the others do not.
+    bool repeatChordTold_ = false;
 };

@@ -34,7 +34,13 @@ constexpr std::size_t MAX_QUEUED_EVENTS = 1024;
 constexpr std::chrono::milliseconds FAREWELL_WAIT{2000};
 
 struct KeyTaken {};
-using Event = std::variant<std::string, KeyTaken, AnswerVerdict>;
+struct QuestionAsked {
+    std::string sjisText;
+};
+struct ResultsFollow {};
+struct VerdictFollows {};
+using Event =
+    std::variant<std::string, KeyTaken, AnswerVerdict, QuestionAsked, ResultsFollow, VerdictFollows>;
 
 /// The mark a verdict is written with, in Shift JIS.
 std::string_view markText(AnswerVerdict verdict) {
@@ -51,6 +57,14 @@ class KeptMessage {
         texts_.push_back(text);
         if (texts_.size() > MAX_KEPT_UTTERANCES) {
             texts_.pop_front();
+        }
+    }
+    /// An utterance put before the others (the verdict of a challenge).
+    void addFirst(const std::string& text) {
+        startPending();
+        texts_.push_front(text);
+        if (texts_.size() > MAX_KEPT_UTTERANCES) {
+            texts_.pop_back();
         }
     }
     void judged(AnswerVerdict verdict) {
@@ -262,9 +276,39 @@ class Worker {
                 if (fd_ >= 0) {
                     line_.mark(translate(std::string(markText(*verdict))));
                 }
+                // The question is not said again after a wrong key: the line shows it beside the
+                // key, so that the learner reads what to look for.
+                if (*verdict == AnswerVerdict::WRONG && !question_.empty()) {
+                    kept_.add(question_);
+                    if (fd_ >= 0) {
+                        line_.append(translate(question_));
+                    }
+                }
+                continue;
+            }
+            if (const QuestionAsked* asked = std::get_if<QuestionAsked>(&event)) {
+                question_ = asked->sjisText;
+                continue;
+            }
+            if (std::holds_alternative<ResultsFollow>(event)) {
+                question_.clear();
+                kept_.keyTaken();
+                line_.startMessage();
+                continue;
+            }
+            if (std::holds_alternative<VerdictFollows>(event)) {
+                verdictNext_ = true;
                 continue;
             }
             const std::string& text = std::get<std::string>(event);
+            if (verdictNext_) {
+                verdictNext_ = false;
+                kept_.addFirst(text);
+                if (fd_ >= 0) {
+                    line_.lead(translate(text));
+                }
+                continue;
+            }
             kept_.add(text);
             if (fd_ >= 0) {
                 line_.append(translate(text));
@@ -355,6 +399,10 @@ class Worker {
     std::optional<std::chrono::steady_clock::time_point> disconnectedAt_;
     std::unique_ptr<KanaBrailleTranslator> translator_;
     KeptMessage kept_;
+    /// The key the challenge asks for now, in Shift JIS; empty outside a challenge.
+    std::string question_;
+    /// The next utterance is a challenge's verdict and goes first on the line.
+    bool verdictNext_ = false;
     BrailleLine line_;
     BrailleCells shown_;
     std::size_t width_ = 0;
@@ -400,6 +448,18 @@ void BrlapiBrailleOutput::keyTaken() {
 
 void BrlapiBrailleOutput::answerJudged(AnswerVerdict verdict) {
     shared_->post(verdict);
+}
+
+void BrlapiBrailleOutput::questionAsked(std::string_view sjisQuestion) {
+    shared_->post(QuestionAsked{std::string(sjisQuestion)});
+}
+
+void BrlapiBrailleOutput::resultsFollow() {
+    shared_->post(ResultsFollow{});
+}
+
+void BrlapiBrailleOutput::verdictFollows() {
+    shared_->post(VerdictFollows{});
 }
 
 bool BrlapiBrailleOutput::connected() const {
