@@ -86,7 +86,7 @@ class OneProgramPerLearner : public ::testing::Test {
 
 TEST_F(OneProgramPerLearner, TheSecondIsToldAndEndsOrGoesOnWithoutSaving) {
     const std::string inUse =
-        "taroさんの記録は、いま別のラビックが使っているよ。やめるならエスケープ、保存しないで続けるならスペ"
+        "タロさんの記録は、いま別のラビックが使っているよ。やめるならエスケープ、保存しないで続けるならスペ"
         "ースを押してね";
     fs::create_directories("learners/taro");
     writeFile("learners/taro/ravika.lvl", "1");
@@ -231,7 +231,7 @@ TEST_F(OneProgramPerLearner, AStartWithoutALearnerFinishesAnInterruptedTakeOver)
     EXPECT_EQ(learners::readHistory("learners/taro/history.jsonl").records.size(), 1u);
     EXPECT_FALSE(fs::exists("history.jsonl"));
     EXPECT_FALSE(fs::exists("learners/.migrating-taro"));
-    EXPECT_NE(std::find(run.spoken.begin(), run.spoken.end(), "taroさん、こんにちは"), run.spoken.end());
+    EXPECT_NE(std::find(run.spoken.begin(), run.spoken.end(), "タロさん、こんにちは"), run.spoken.end());
 }
 
 }  // namespace
