@@ -523,9 +523,11 @@ std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t mad
         const auto keys = learner.digest.keys();
         html += "<h3>" + escapeXml(tr("Keys most often missed")) + "</h3>\n" +
                 keyboardHeatMap(keys, id + "-keyboard") + keysTable(keys);
-        html += "<h3>" + escapeXml(tr("The weakest keys")) + "</h3>\n" +
-                confidenceHeatMap(keys, learner.digest.confidence(), id + "-confidence") +
-                weakestKeysTable(learner.digest.confidence());
+        html += "<h3>" + escapeXml(tr("The weakest keys")) + "</h3>\n";
+        if (!keysByConfidence(learner.digest.confidence()).empty()) {
+            html += confidenceHeatMap(keys, learner.digest.confidence(), id + "-confidence");
+        }
+        html += weakestKeysTable(learner.digest.confidence());
         html += recentTable(learner.digest.points());
         if (learner.unreadable) {
             html += "<p class=\"warning\">" +

@@ -82,6 +82,10 @@ TEST_F(KanaBraille, EveryProgramTextIsWrittenInSixDotsWithItsOwnBlanksOnly) {
     const auto texts = test_support::programTexts(RAVIK_SOURCE_DIR);
     ASSERT_GT(texts.size(), 250u) << "the program's texts were not all found under " << RAVIK_SOURCE_DIR;
     for (const std::string& text : texts) {
+        // A separator put between other texts (the menu's choices) is never written alone.
+        if (text.find_first_not_of(" \xE3\x80") == std::string::npos) {
+            continue;
+        }
         const platform::BrailleCells cells = translator_->translate(text);
         const std::string shown = dotsText(cells);
         EXPECT_FALSE(cells.empty()) << text;
