@@ -69,7 +69,10 @@ void Ravik::run(std::string_view startPath) {
     keyNames_.loadKeyNames();
     // What would stop a learner goes to ravik.log for the teacher, and is told in one message.
     runStartupCheck(panels_, clock_, keyboard_);
-    learner_.begin(console_, levels_, recorder_, saveFailures_);
+    if (!learner_.begin(console_, levels_, recorder_, saveFailures_)) {
+        // Another program keeps this learner's progress, and the learner chose to end.
+        return;
+    }
 
     for (;;) {
         const std::uint8_t choice = panels_.runMenu();

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 
+#include "learners/learner_name.h"
 #include "platform/translation.h"
 
 namespace settings {
@@ -170,6 +171,12 @@ const std::array<SettingEntry, 14> ENTRIES{{
     {"data", "learner", "--learner", "NAME", trLater("the learner whose levels are kept"),
      trLater("a learner's name"),
      [](Settings& s, std::string_view t) {
+         // A name that may not be a learner's (a path, a name Shift JIS cannot hold) is
+         // refused here: from the settings file it is reported with its line and the default
+         // kept, on the command line it is an error of the option.
+         if (!t.empty() && learners::checkLearnerName(t) != learners::NameProblem::NONE) {
+             return false;
+         }
          s.learner = t;
          return true;
      },

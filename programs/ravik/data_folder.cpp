@@ -1,13 +1,22 @@
 #include "programs/ravik/data_folder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "learners/question_file_name.h"
+#include "learners/stale_temporaries.h"
 #include "platform/atomic_file.h"
+#include "platform/own_file.h"
 #include "platform/translation.h"
 
 namespace ravik_launcher {
@@ -36,6 +45,39 @@ fs::path dataFolderPath(const std::string& setting, const char* xdgDataHome, con
     return fs::path(home) / ".local" / "share" / "ravik";
 }
 
+namespace {
+
+/// A seeded file with nothing in it, or that cannot be opened for reading.
+bool isBrokenCopy(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    if (info.st_size == 0 || (info.st_mode & S_IRUSR) == 0) {
+        return true;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return true;
+    }
+    ::close(fd);
+    return false;
+}
+
+std::optional<std::string> readWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
 bool isSeededFile(const std::string& name) {
     return name == "ravik.dat" || name == "KEYFUNC.def" || learners::isOpenedQuestionFileName(name);
 }
@@ -47,6 +89,9 @@ std::vector<std::string> seedDataFolder(const fs::path& shipped, const fs::path&
 std::vector<std::string> seedDataFolder(const fs::path& shipped, const fs::path& folder,
                                         const std::function<bool(const std::string&)>& wanted) {
     std::vector<std::string> problems;
+    // What a launcher killed while it seeded left beside the files it was writing.
+    learners::removeStaleTemporaries(
+        folder, [](std::string_view target) { return isSeededFile(std::string(target)); });
     std::error_code error;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(shipped, error)) {
@@ -74,13 +119,32 @@ std::vector<std::string> seedDataFolder(const fs::path& shipped, const fs::path&
             if (!fs::is_regular_file(there)) {
                 problems.push_back(cli::fillIn(tr("%s is not a file; the shipped file was not copied there"),
                                                {target.string()}));
+                continue;
             }
+            // An empty or unreadable copy is what a seeding that was killed left (or a disk
+            // fault): it is put right, and said. Any file with content is the teacher's.
+            if (!isBrokenCopy(target)) {
+                continue;
+            }
+            problems.push_back(
+                cli::fillIn(tr("%s was empty or could not be read; the shipped file is copied again"),
+                            {target.string()}));
+            fs::remove(target, error);
+        }
+        const auto bytes = readWhole(file);
+        if (!bytes) {
+            problems.push_back(
+                cli::fillIn(tr("cannot copy %s into %s: %s"),
+                            {file.filename().string(), folder.string(), std::strerror(errno)}));
             continue;
         }
-        // copy_options::none refuses to overwrite, so a file made meanwhile is kept as well.
-        if (!fs::copy_file(file, target, fs::copy_options::none, error)) {
-            problems.push_back(cli::fillIn(tr("cannot copy %s into %s: %s"),
-                                           {file.filename().string(), folder.string(), error.message()}));
+        // Written whole under a temporary name and moved in without replacing: a file made
+        // meanwhile is kept, and a killed launcher leaves the name free, never a part of a file.
+        const platform::FileWrite written = platform::createOwnFile(folder, file.filename().string(), *bytes);
+        if (!written && written.error != EEXIST) {
+            problems.push_back(cli::fillIn(
+                tr("cannot copy %s into %s: %s"),
+                {file.filename().string(), folder.string(), platform::describeFailure(written, "?")}));
         }
     }
     return problems;

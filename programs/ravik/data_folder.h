@@ -22,9 +22,11 @@ std::filesystem::path dataFolderPath(const std::string& setting, const char* xdg
 /// question files and the key-function definitions.
 bool isSeededFile(const std::string& name);
 
-/// Copies each shipped file that the folder does not have. Whatever already stands under a name
-/// (a learner's or a teacher's file, a link, even a broken one) is left alone. Returns one line
-/// (without newline) for each file that could not be seeded; the rest are seeded all the same.
+/// Copies each shipped file that the folder does not have, each written whole under a temporary
+/// name and moved in without replacing anything. Whatever already stands under a name (a
+/// learner's or a teacher's file, a link, even a broken one) is left alone, except a regular file
+/// that is empty or cannot be read (what a killed seeding left): that is copied again, and said. Returns one
+/// line (without newline) for each file that could not be seeded; the rest are seeded all the same.
 std::vector<std::string> seedDataFolder(const std::filesystem::path& shipped,
                                         const std::filesystem::path& folder);
 /// The same for the shipped files whose names `wanted` accepts (among the seeded ones).

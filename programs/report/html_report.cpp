@@ -550,7 +550,8 @@ std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t mad
         html += recentTable(learner.digest.points());
         if (learner.unreadable) {
             html += "<p class=\"warning\">" +
-                    escapeXml(tr("The history could not be read: it is not a regular file, or too large.")) +
+                    escapeXml(tr("The history could not be read to its end: it is not a regular file, or "
+                                 "reading it failed.")) +
                     "</p>\n";
         }
         if (learner.skippedLines > 0 || learner.tornTail) {
