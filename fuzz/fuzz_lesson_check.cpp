@@ -76,20 +76,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // Unanswerable exactly when no key press is announced so.
+    // Unanswerable exactly when no key press is announced so: flagged at its line, or told with
+    // the ravik.dat finding that caused it (folded into that one message).
     KeyNameTable table;
     table.loadKeyNames("ravik.dat");
     const auto answerable = lesson_check::answerableNames(table, kind);
     const QuestionFile file = loadQuestionFile(questionFile.c_str());
-    for (const auto& question : file.questions) {
+    // A file told to be UTF-16 or to end its lines in CR alone is told as that alone.
+    const bool toldWhole = std::any_of(report.findings.begin(), report.findings.end(), [&](const auto& f) {
+        return (f.problem == lesson_check::Problem::UTF16 ||
+                f.problem == lesson_check::Problem::CR_LINE_ENDS) &&
+               std::filesystem::path(f.file).filename() == questionFile;
+    });
+    std::size_t unflaggedUnanswerable = 0;
+    for (const auto& question : toldWhole ? std::vector<QuestionLine>{} : file.questions) {
         const bool flagged = std::any_of(report.findings.begin(), report.findings.end(), [&](const auto& f) {
             return f.problem == lesson_check::Problem::UNANSWERABLE && f.line == question.line &&
                    f.text == question.text;
         });
         const bool known =
             std::binary_search(answerable.begin(), answerable.end(), std::string(cText(question.text)));
-        FUZZ_CHECK(flagged == !known);
+        FUZZ_CHECK(!(flagged && known));
+        if (!flagged && !known) {
+            ++unflaggedUnanswerable;
+        }
     }
+    std::size_t folded = 0;
+    for (const auto& finding : report.findings) {
+        folded += finding.folded;
+    }
+    FUZZ_CHECK(toldWhole || folded == unflaggedUnanswerable);
 
     FUZZ_CHECK(lesson_check::checkDataFolder(".").findings.size() == report.findings.size());
     return 0;
