@@ -57,10 +57,10 @@ class LevelStore {
     /// standard error). True when the level was written.
     bool writeLevel(ChallengeKind kind);
 
-    /// Level 1 in memory and in all three files, then the message saying so.
+    /// Level 1 in memory and in every kind's file, then the message saying so.
     void resetLevels(ChallengeView& view);
 
-    /// "ravikk.lvl", "ravika.lvl" or "raviko.lvl".
+    /// "ravikk.lvl", "ravika.lvl", "raviko.lvl" or "ravikw.lvl".
     static const char* levelFileName(ChallengeKind kind);
 
   private:
@@ -69,7 +69,7 @@ class LevelStore {
     ReplaceFile replaceFile_;
     std::filesystem::path folder_ = ".";
     /// Per kind, the level this run could not save, until a save succeeds.
-    std::array<std::optional<std::int16_t>, 3> unsaved_{};
+    std::array<std::optional<std::int16_t>, CHALLENGE_KIND_COUNT> unsaved_{};
     SaveFailureReport ownReport_;
     SaveFailureReport* report_ = &ownReport_;
     std::array<char, QUESTION_FILE_NAME_SIZE> questionFileNameBuffer_{};

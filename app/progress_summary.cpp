@@ -19,6 +19,8 @@ std::string_view kindName(ChallengeKind kind) {
             return learner_texts::KIND_KANA_NAME;
         case KIND_OTHER:
             return learner_texts::KIND_OTHER_NAME;
+        case KIND_WORDS:
+            return learner_texts::KIND_WORDS_NAME;
     }
     return learner_texts::KIND_OTHER_NAME;
 }
@@ -38,7 +40,8 @@ std::string progressSummary(const LevelStore& levels, const std::optional<learne
     int length = std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LEVELS_FORMAT.data(),
                                who.c_str(), static_cast<int>(levels.storedLevel(KIND_ALPHABET)),
                                static_cast<int>(levels.storedLevel(KIND_KANA)),
-                               static_cast<int>(levels.storedLevel(KIND_OTHER)));
+                               static_cast<int>(levels.storedLevel(KIND_OTHER)),
+                               static_cast<int>(levels.storedLevel(KIND_WORDS)));
     std::string summary(text.data(), static_cast<std::size_t>(std::max(length, 0)));
     if (!last) {
         return summary + std::string(learner_texts::SUMMARY_NO_RESULT);

@@ -78,12 +78,14 @@ const char* kindKeyword(ChallengeKind kind) {
             return "alphabet";
         case KIND_OTHER:
             return "other";
+        case KIND_WORDS:
+            return "words";
     }
     return "other";
 }
 
 std::optional<ChallengeKind> kindFromKeyword(std::string_view keyword) {
-    for (const ChallengeKind kind : {KIND_KANA, KIND_ALPHABET, KIND_OTHER}) {
+    for (const ChallengeKind kind : ALL_CHALLENGE_KINDS) {
         if (keyword == kindKeyword(kind)) {
             return kind;
         }

@@ -14,6 +14,8 @@ const char* levelFileName(ChallengeKind kind) {
             return "ravika.lvl";
         case KIND_OTHER:
             return "raviko.lvl";
+        case KIND_WORDS:
+            return "ravikw.lvl";
     }
     return "raviko.lvl";
 }

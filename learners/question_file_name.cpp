@@ -22,6 +22,8 @@ std::optional<ChallengeKind> kindOfLetter(char letter) {
             return KIND_KANA;
         case 'o':
             return KIND_OTHER;
+        case 'w':
+            return KIND_WORDS;
         default:
             return std::nullopt;
     }
@@ -37,6 +39,8 @@ const char* questionFileFormat(ChallengeKind kind) {
             return "RAVIKa%02d.MON";
         case KIND_OTHER:
             return "RAVIKo%02d.MON";
+        case KIND_WORDS:
+            return "RAVIKw%02d.MON";
     }
     return "RAVIKo%02d.MON";
 }
@@ -79,7 +83,7 @@ bool looksLikeQuestionFileName(std::string_view name) {
     }
     const char letter = upper.size() > PREFIX.size() ? upper[PREFIX.size()] : '\0';
     return upper.size() >= SHORTEST && upper.starts_with(PREFIX) && upper.ends_with(SUFFIX) &&
-           (letter == 'A' || letter == 'K' || letter == 'O');
+           (letter == 'A' || letter == 'K' || letter == 'O' || letter == 'W');
 }
 
 }  // namespace learners

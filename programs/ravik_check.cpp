@@ -69,6 +69,9 @@ std::optional<ChallengeKind> parseKind(std::string_view name) {
     if (name == "other") {
         return KIND_OTHER;
     }
+    if (name == "words") {
+        return KIND_WORDS;
+    }
     return std::nullopt;
 }
 

@@ -24,6 +24,8 @@ const char* kindColour(ChallengeKind kind) {
             return "#d55e00";
         case KIND_OTHER:
             return "#009e73";
+        case KIND_WORDS:
+            return "#cc79a7";
     }
     return "#009e73";
 }

@@ -14,7 +14,7 @@
 
 namespace report {
 
-constexpr std::array<ChallengeKind, 3> KINDS{KIND_ALPHABET, KIND_KANA, KIND_OTHER};
+constexpr std::array<ChallengeKind, 4> KINDS{KIND_ALPHABET, KIND_KANA, KIND_OTHER, KIND_WORDS};
 
 /// A key that was asked for and answered wrongly first: the wrong answers given for it.
 struct MissedKey {
@@ -41,7 +41,7 @@ struct LearnerProgress {
     std::string name;
     std::filesystem::path folder;
     /// The level each kind's next challenge starts at, indexed by ChallengeKind.
-    std::array<int, 3> levels{1, 1, 1};
+    std::array<int, CHALLENGE_KIND_COUNT> levels{1, 1, 1, 1};
     learners::History history;
     /// Wrong answers per expected key over the whole history, the most missed first.
     std::vector<MissedKey> missed;
