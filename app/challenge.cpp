@@ -45,15 +45,41 @@ std::string formatStatistics(std::int16_t askedCount, std::int16_t wrongCount, s
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
+std::int16_t kanaPerMinute(int kana, std::int16_t elapsedSeconds) {
+    const std::int64_t seconds = std::max<std::int64_t>(elapsedSeconds, 1);
+    return platform::low16(std::min<std::int64_t>(static_cast<std::int64_t>(kana) * 60 / seconds, 32767));
+}
+
 ChallengeTotals Challenge::totals(std::int16_t elapsed) const {
     return ChallengeTotals{askedCount, wrongCount, correctRate(askedCount, rightCount),
-                           elapsed,    timeLimit,  errorLimit};
+                           elapsed,    timeLimit,  errorLimit,
+                           kanaCount > 0 ? kanaPerMinute(kanaCount, elapsed) : std::int16_t{0}};
+}
+
+bool Challenge::askWord(const std::string& line, std::int64_t startSeconds) {
+    if (words_ == nullptr) {
+        return true;
+    }
+    const WordAnswer answer = words_->askWord(line, observer_, answers_);
+    askedCount = platform::low16(static_cast<std::int64_t>(askedCount) + answer.keys);
+    wrongCount = platform::low16(static_cast<std::int64_t>(wrongCount) + answer.wrongKeys);
+    rightCount = platform::low16(static_cast<std::int64_t>(rightCount) + answer.keys - answer.wrongKeys);
+    if (answer.aborted) {
+        if (observer_ != nullptr) {
+            observer_->challengeAborted(totals(platform::low16(clock_.nowSeconds() - startSeconds)));
+        }
+        view_.showMessage(challenge_texts::CHALLENGE_ABORTED_MESSAGE);
+        return false;
+    }
+    kanaCount += answer.kana;
+    return true;
 }
 
 void Challenge::runChallenge(ChallengeKind kind) {
     wrongCount = 0;
     rightCount = 0;
     askedCount = 0;
+    kanaCount = 0;
     announcer_.announceMode = AnnounceMode::MODE_CHALLENGE;
     view_.showTitle();
     view_.showMessage(challenge_texts::CHALLENGE_START_MESSAGE);
@@ -103,6 +129,12 @@ void Challenge::runChallenge(ChallengeKind kind) {
             break;
         }
         const std::string& expected = questions.questions[next].text;
+        if (kind == KIND_WORDS) {
+            if (!askWord(expected, startSeconds)) {
+                return;
+            }
+            continue;
+        }
         view_.showQuestion(expected);
         if (observer_ != nullptr) {
             observer_->questionShown(expected);
@@ -147,6 +179,12 @@ void Challenge::runChallenge(ChallengeKind kind) {
     elapsedSeconds = platform::low16(endSeconds - startSeconds);
     view_.showStatistics(
         formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
+    if (kind == KIND_WORDS) {
+        std::array<char, CHALLENGE_LINE_SIZE> speed{};
+        const int length = std::snprintf(speed.data(), speed.size(), challenge_texts::KANA_PER_MINUTE_FORMAT.data(),
+                                         static_cast<int>(kanaPerMinute(kanaCount, elapsedSeconds)));
+        view_.showMessage(std::string_view(speed.data(), static_cast<std::size_t>(length)));
+    }
 
     const bool passed = elapsedSeconds <= timeLimit && wrongCount <= errorLimit;
     if (passed) {

@@ -1,4 +1,5 @@
 #include "app/panels.h"
+#include "app/menu_choices.h"
 
 #include <array>
 #include <optional>
@@ -142,8 +143,11 @@ void Panels::hideMessage() {
 std::uint8_t Panels::runMenu() {
     show(menuPanel, {FULL_BELOW_TITLE, 3, paletteFor(colours_).fullScreen}, texts::MENU_TEXT,
          texts::MENU_TEXT);
+    // The choices added since the menu's own six rows, on the line below them.
+    showMessage(addedMenuChoicesLine());
     const std::uint8_t character = console_.getConsoleChar();
     menuPanel.reset();
+    hideMessage();
     return character;
 }
 

@@ -14,11 +14,14 @@ Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std
       announcer_(machine.keys, panels_, keyNames_),
       recorder_(machine.clock, announcer_, saveFailures_),
       learner_(settings.learner),
+      romaji_(reading::loadShippedRomajiTable().value_or(reading::RomajiTable{})),
+      wordTyper_(machine.keys, panels_, panels_, keyNames_, romaji_),
       challenge_(panels_, announcer_, levels_, machine.clock, diagnostics),
       clock_(machine.clock) {
     levels_.reportFailuresTo(saveFailures_);
     challenge_.setObserver(&recorder_);
     challenge_.setAnswerListener(machine.answers);
+    challenge_.setWordAsker(&wordTyper_);
 }
 
 namespace {
@@ -71,6 +74,9 @@ void Ravik::run(std::string_view startPath) {
                 break;
             case '4':
                 kind = KIND_OTHER;
+                break;
+            case WORDS_CHALLENGE_KEY:
+                kind = KIND_WORDS;
                 break;
             case '5':
                 panels_.sayFarewell();

@@ -12,13 +12,14 @@
 #include "app/key_name_table.h"
 #include "app/learner_session.h"
 #include "app/level_store.h"
+#include "app/menu_choices.h"
+#include "app/word_typer.h"
+#include "reading/romaji_table.h"
 #include "app/panels.h"
 #include "app/save_failure_report.h"
 #include "platform/machine.h"
 #include "settings/settings.h"
 
-/// The menu key that speaks the learner's own progress (levels per kind, the last result).
-constexpr std::uint8_t PROGRESS_SUMMARY_KEY = '6';
 
 class Ravik {
   public:
@@ -44,6 +45,8 @@ class Ravik {
     LevelStore levels_;
     ChallengeRecorder recorder_;
     LearnerSession learner_;
+    reading::RomajiTable romaji_;
+    WordTyper wordTyper_;
     Challenge challenge_;
     platform::CalendarClock& clock_;
 };

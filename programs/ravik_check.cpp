@@ -3,7 +3,7 @@
 // questions no key answers, key names that are cut or given twice, where ravik.dat stops
 // loading, and gaps in the levels.
 //
-//     ravik-check [--quiet] [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]
+//     ravik-check [--quiet] [--readings] [--kind alphabet|kana|other|words] [FOLDER | FILE...]
 //
 // Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.
 
@@ -33,7 +33,7 @@ constexpr int EXIT_BLOCKED = 1;
 
 cli::Program program() {
     return {"ravik-check",
-            tr("Usage: ravik-check [--quiet] [--readings] [--kind alphabet|kana|other] [FOLDER | FILE...]\n"
+            tr("Usage: ravik-check [--quiet] [--readings] [--kind alphabet|kana|other|words] [FOLDER | FILE...]\n"
                "Checks RAVIK's data files as RAVIK reads them and prints, per file and line, what a\n"
                "learner would meet. Without FOLDER or FILE the data folder RAVIK uses is checked (the\n"
                "folder of ravik.conf's [data] section, else ~/.local/share/ravik). No file is ever changed.\n"
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
             quiet = true;
         } else if (options && argument == "--kind") {
             if (i + 1 >= argc || !(kind = parseKind(argv[i + 1]))) {
-                return cli::usageError(program(), tr("--kind takes alphabet, kana or other"));
+                return cli::usageError(program(), tr("--kind takes alphabet, kana, other or words"));
             }
             ++i;
         } else if (options && argument == "--") {
