@@ -51,8 +51,12 @@ std::int16_t kanaPerMinute(int kana, std::int16_t elapsedSeconds) {
 }
 
 ChallengeTotals Challenge::totals(std::int16_t elapsed) const {
-    return ChallengeTotals{askedCount, wrongCount, correctRate(askedCount, rightCount),
-                           elapsed,    timeLimit,  errorLimit,
+    return ChallengeTotals{askedCount,
+                           wrongCount,
+                           correctRate(askedCount, rightCount),
+                           elapsed,
+                           timeLimit,
+                           errorLimit,
                            kanaCount > 0 ? kanaPerMinute(kanaCount, elapsed) : std::int16_t{0}};
 }
 
@@ -181,8 +185,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
         formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
     if (kind == KIND_WORDS) {
         std::array<char, CHALLENGE_LINE_SIZE> speed{};
-        const int length = std::snprintf(speed.data(), speed.size(), challenge_texts::KANA_PER_MINUTE_FORMAT.data(),
-                                         static_cast<int>(kanaPerMinute(kanaCount, elapsedSeconds)));
+        const int length =
+            std::snprintf(speed.data(), speed.size(), challenge_texts::KANA_PER_MINUTE_FORMAT.data(),
+                          static_cast<int>(kanaPerMinute(kanaCount, elapsedSeconds)));
         view_.showMessage(std::string_view(speed.data(), static_cast<std::size_t>(length)));
     }
 

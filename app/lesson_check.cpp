@@ -256,10 +256,10 @@ void checkWordQuestions(const QuestionFile& questions, const std::filesystem::pa
             report.findings.push_back(found);
         };
         if (!word) {
-            add(Severity::BLOCKING, problem == reading::WordQuestionProblem::NEEDS_READING ? Problem::WORD_NEEDS_READING
-                                    : problem == reading::WordQuestionProblem::READING_NOT_KANA
-                                        ? Problem::WORD_READING_NOT_KANA
-                                        : Problem::WORD_EMPTY);
+            add(Severity::BLOCKING,
+                problem == reading::WordQuestionProblem::NEEDS_READING      ? Problem::WORD_NEEDS_READING
+                : problem == reading::WordQuestionProblem::READING_NOT_KANA ? Problem::WORD_READING_NOT_KANA
+                                                                            : Problem::WORD_EMPTY);
             continue;
         }
         if (romaji && !reading::typableInRomaji(*romaji, word->reading)) {

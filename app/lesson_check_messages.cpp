@@ -198,8 +198,9 @@ std::string message(const Finding& f) {
         case Problem::QUESTIONS_END_EARLY:
             return translate("an empty line ends the questions here; the lines after it are never asked");
         case Problem::WORD_NEEDS_READING:
-            return format(translate("\"%1$s\" is not plain kana: write its reading after it, as in 学校=がっこう"),
-                          {utf8(f.text)});
+            return format(
+                translate("\"%1$s\" is not plain kana: write its reading after it, as in 学校=がっこう"),
+                {utf8(f.text)});
         case Problem::WORD_READING_NOT_KANA:
             return format(translate("the reading of \"%1$s\" after \"=\" is not all kana"), {utf8(f.text)});
         case Problem::WORD_EMPTY:

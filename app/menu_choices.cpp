@@ -28,7 +28,8 @@ std::string addedMenuChoicesLine() {
         if (!line.empty()) {
             line += words_texts::MENU_CHOICE_SEPARATOR;
         }
-        line += fullWidthDigit(choice.key) + std::string(words_texts::MENU_CHOICE_SEPARATOR) + std::string(choice.text);
+        line += fullWidthDigit(choice.key) + std::string(words_texts::MENU_CHOICE_SEPARATOR) +
+                std::string(choice.text);
     }
     return line;
 }

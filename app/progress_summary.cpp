@@ -37,11 +37,10 @@ std::string progressSummary(const LevelStore& levels, const std::optional<learne
         who = named.data();
     }
     std::array<char, 256> text{};
-    int length = std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LEVELS_FORMAT.data(),
-                               who.c_str(), static_cast<int>(levels.storedLevel(KIND_ALPHABET)),
-                               static_cast<int>(levels.storedLevel(KIND_KANA)),
-                               static_cast<int>(levels.storedLevel(KIND_OTHER)),
-                               static_cast<int>(levels.storedLevel(KIND_WORDS)));
+    int length = std::snprintf(
+        text.data(), text.size(), learner_texts::SUMMARY_LEVELS_FORMAT.data(), who.c_str(),
+        static_cast<int>(levels.storedLevel(KIND_ALPHABET)), static_cast<int>(levels.storedLevel(KIND_KANA)),
+        static_cast<int>(levels.storedLevel(KIND_OTHER)), static_cast<int>(levels.storedLevel(KIND_WORDS)));
     std::string summary(text.data(), static_cast<std::size_t>(std::max(length, 0)));
     if (!last) {
         return summary + std::string(learner_texts::SUMMARY_NO_RESULT);

@@ -13,13 +13,12 @@
 #include "app/learner_session.h"
 #include "app/level_store.h"
 #include "app/menu_choices.h"
-#include "app/word_typer.h"
-#include "reading/romaji_table.h"
 #include "app/panels.h"
 #include "app/save_failure_report.h"
+#include "app/word_typer.h"
 #include "platform/machine.h"
+#include "reading/romaji_table.h"
 #include "settings/settings.h"
-
 
 class Ravik {
   public:

@@ -97,7 +97,8 @@ std::string spokenKana(std::u32string_view unit) {
             return std::string(*name);
         }
         if (isSmallKana(unit[0])) {
-            return std::string(words_texts::SMALL_KANA_PREFIX) + halfWidth(std::u32string(1, largeKana(unit[0])));
+            return std::string(words_texts::SMALL_KANA_PREFIX) +
+                   halfWidth(std::u32string(1, largeKana(unit[0])));
         }
     }
     return halfWidth(unit);
@@ -131,8 +132,9 @@ std::string WordTyper::spokenNextKeys(const reading::KanaTyping& typing, bool ka
     }
     const std::string spelling = typing.nextRomaji();
     const std::string_view pending = typing.pendingRomaji();
-    const std::string_view left =
-        std::string_view(spelling).starts_with(pending) ? std::string_view(spelling).substr(pending.size()) : spelling;
+    const std::string_view left = std::string_view(spelling).starts_with(pending)
+                                      ? std::string_view(spelling).substr(pending.size())
+                                      : spelling;
     for (const char letter : left) {
         add(keyTypingCharacter(letter));
     }
@@ -153,6 +155,7 @@ WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* 
         // A line the lesson check reports; the learner goes on with the next word.
         return answer;
     }
+    keyView_.keyPanelOffset = 0;
     reading::KanaTyping typing(romaji_, question->reading);
     answer.kana = static_cast<int>(question->reading.size());
     view_.showQuestion(question->shown);
@@ -197,14 +200,16 @@ WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* 
         const std::size_t typedBefore = typing.typedKana().size();
         if (const auto kana = kanaTypedBy(key)) {
             step = typing.typeKana(*kana);
-        } else if (key.charCode >= 0x20 && key.charCode < 0x7F && (key.modifiers & (MOD_CTRL | MOD_GRPH)) == 0) {
+        } else if (key.charCode >= 0x20 && key.charCode < 0x7F &&
+                   (key.modifiers & (MOD_CTRL | MOD_GRPH)) == 0) {
             step = typing.typeRomaji(static_cast<char>(key.charCode));
         }
         if (observer != nullptr) {
             observer->wordKeyTyped(text.drawn, key.scanCode, step.accepted);
         }
         if (answers != nullptr) {
-            answers->answerJudged(step.accepted ? platform::AnswerVerdict::RIGHT : platform::AnswerVerdict::WRONG);
+            answers->answerJudged(step.accepted ? platform::AnswerVerdict::RIGHT
+                                                : platform::AnswerVerdict::WRONG);
         }
         if (!step.accepted) {
             answer.wrongKeys = platform::low16(static_cast<std::int64_t>(answer.wrongKeys) + 1);

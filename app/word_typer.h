@@ -23,7 +23,8 @@
 class WordProgressListener {
   public:
     virtual ~WordProgressListener() = default;
-    virtual void wordProgress(std::string_view word, std::string_view typedKana, std::string_view nextKana) = 0;
+    virtual void wordProgress(std::string_view word, std::string_view typedKana,
+                              std::string_view nextKana) = 0;
 };
 
 /// How a kana unit is said (Shift JIS): the half-width kana, a small kana alone as ﾁｲｻｲ and its

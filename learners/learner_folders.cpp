@@ -70,7 +70,7 @@ std::filesystem::path learnersRoot(const std::filesystem::path& dataFolder) {
 
 std::vector<std::string> learnerFileNames() {
     return {levelFileName(KIND_KANA), levelFileName(KIND_ALPHABET), levelFileName(KIND_OTHER),
-            levelFileName(KIND_WORDS),             HISTORY_FILE_NAME};
+            levelFileName(KIND_WORDS), HISTORY_FILE_NAME};
 }
 
 std::vector<std::string> listLearners(const std::filesystem::path& dataFolder) {

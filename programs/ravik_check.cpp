@@ -32,20 +32,21 @@ constexpr int EXIT_CLEAN = 0;
 constexpr int EXIT_BLOCKED = 1;
 
 cli::Program program() {
-    return {"ravik-check",
-            tr("Usage: ravik-check [--quiet] [--readings] [--kind alphabet|kana|other|words] [FOLDER | FILE...]\n"
-               "Checks RAVIK's data files as RAVIK reads them and prints, per file and line, what a\n"
-               "learner would meet. Without FOLDER or FILE the data folder RAVIK uses is checked (the\n"
-               "folder of ravik.conf's [data] section, else ~/.local/share/ravik). No file is ever changed.\n"
-               "\n"
-               "  -q, --quiet  leave out the notes on how each file was read\n"
-               "  --readings   also print the kana reading each title and question is spoken with\n"
-               "  --kind KIND  the challenge of question files whose name does not tell it\n"
-               "  --help       show this help and exit\n"
-               "  --version    show the version and exit\n"
-               "\n"
-               "Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.\n"
-               "See ravik-check(1).\n")};
+    return {
+        "ravik-check",
+        tr("Usage: ravik-check [--quiet] [--readings] [--kind alphabet|kana|other|words] [FOLDER | FILE...]\n"
+           "Checks RAVIK's data files as RAVIK reads them and prints, per file and line, what a\n"
+           "learner would meet. Without FOLDER or FILE the data folder RAVIK uses is checked (the\n"
+           "folder of ravik.conf's [data] section, else ~/.local/share/ravik). No file is ever changed.\n"
+           "\n"
+           "  -q, --quiet  leave out the notes on how each file was read\n"
+           "  --readings   also print the kana reading each title and question is spoken with\n"
+           "  --kind KIND  the challenge of question files whose name does not tell it\n"
+           "  --help       show this help and exit\n"
+           "  --version    show the version and exit\n"
+           "\n"
+           "Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.\n"
+           "See ravik-check(1).\n")};
 }
 
 /// The folder RAVIK keeps its data in when nothing else is given: the data-folder setting of the

@@ -36,7 +36,8 @@ std::size_t displayWidth(std::string_view utf8) {
 std::string textReport(const std::vector<LearnerProgress>& all) {
     std::vector<std::vector<std::string>> rows;
     rows.push_back({tr("Learner"), kindTitle(KIND_ALPHABET), kindTitle(KIND_KANA), kindTitle(KIND_OTHER),
-                    kindTitle(KIND_WORDS), tr("Challenges"), tr("Passed"), tr("Last challenge"), tr("Practise next")});
+                    kindTitle(KIND_WORDS), tr("Challenges"), tr("Passed"), tr("Last challenge"),
+                    tr("Practise next")});
     for (const auto& learner : all) {
         const auto& records = learner.history.records;
         std::string last = "-";
@@ -48,9 +49,8 @@ std::string textReport(const std::vector<LearnerProgress>& all) {
         }
         rows.push_back({learnerTitle(learner), std::to_string(learner.levels[KIND_ALPHABET]),
                         std::to_string(learner.levels[KIND_KANA]), std::to_string(learner.levels[KIND_OTHER]),
-                        std::to_string(learner.levels[KIND_WORDS]),
-                        std::to_string(records.size()), std::to_string(learner.passed()), last,
-                        suggestionText(learner.next)});
+                        std::to_string(learner.levels[KIND_WORDS]), std::to_string(records.size()),
+                        std::to_string(learner.passed()), last, suggestionText(learner.next)});
     }
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const auto& row : rows) {

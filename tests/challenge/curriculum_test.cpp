@@ -363,11 +363,12 @@ int kanaOf(const QuestionFile& file) {
 TEST_F(WordsCurriculum, EveryWordOfEveryLevelCanBeTypedInRomajiAndInKanaInput) {
     const auto files = wordLevels();
     EXPECT_GE(files.size(), 8u);
-    EXPECT_FALSE(std::filesystem::exists(dataDir_ / fileName(Kind{KIND_WORDS, "words", false, 8},
-                                                             static_cast<int>(files.size()) + 1)));
+    EXPECT_FALSE(std::filesystem::exists(
+        dataDir_ / fileName(Kind{KIND_WORDS, "words", false, 8}, static_cast<int>(files.size()) + 1)));
     for (const auto& file : files) {
         EXPECT_FALSE(file.title.empty()) << file.name;
-        EXPECT_LE(headerRows(file.title), HEADER_ROWS) << file.name << ": title does not fit the header panel";
+        EXPECT_LE(headerRows(file.title), HEADER_ROWS)
+            << file.name << ": title does not fit the header panel";
         EXPECT_GE(file.questions.size(), 8u) << file.name;
         EXPECT_LE(file.questions.size(), 30u) << file.name;
         for (const auto& line : file.questions) {

@@ -38,6 +38,7 @@ const std::string RETURNS = "speak\tｴｽｹｰﾌﾟｷｰﾃﾞ ﾒﾆｭｰ�
 // A line ending in * stands for every line that starts with what comes before it.
 const std::string KANA_LOCK_ON = "speak\tｶﾅﾛｯｸｶﾞ ｵﾝﾀﾞﾖ ｵﾌﾆ ｼﾃﾈ";
 const std::string MENU = "draw\t1 50 639 399\t   数字で選んでね*";
+const std::string WORDS_1 = "ことば\n60\n1\nさかな\n学校=がっこう\n";
 
 const std::vector<Lesson> LESSONS = {
     {"Ctrl+Grph+SPACE says the question again and is no attempt",
@@ -117,6 +118,70 @@ const std::vector<Lesson> LESSONS = {
      {"speak\tｺﾞｳｶｸ", "speak\tｻﾞﾝﾈﾝﾃﾞｼﾀ"},
      3,
      {{"ravika.lvl", "01"}}},
+    {"a words challenge in romaji: keys echoed, kana said as completed, a wrong key buzzes and names the "
+     "next kana, the repeat chord says the word, spells it, then tells the next keys",
+     {{"RAVIKw01.MON", WORDS_1}},
+     "key 7\nkey S\nkey A\nkey Q\nkey K\nkey A\nkey N\nkey A\n"
+     "key SPACE CTRL GRPH\nkey SPACE CTRL GRPH\nkey SPACE CTRL GRPH\n"
+     "key G\nkey A\nkey K\nkey K\nkey O\nkey U\nkey ESC\nkey 5\nkey A\n",
+     {"draw\t2 350 639 399\t６　ｷﾛｸ　７　ｺﾄﾊﾞ挑戦",
+      "char\t37",
+      "speak\tあなたのレベルは1だよ",
+      "draw\t1 40 319 240\tさかな",
+      "speak\tさかな",
+      "key\t1E\t73\t00",
+      "draw\t320 40 450 240\ts",
+      "speak\ts",
+      "key\t1D\t61\t00",
+      "speak\tｻ",
+      "key\t10\t71\t00",
+      "tone\t70\t240",
+      "speak\tｶ",
+      "speak\tｶ",
+      "speak\tﾅ",
+      "speak\tさかな",
+      "draw\t1 40 319 240\t学校",
+      "speak\t学校",
+      "speak\t学校",
+      "speak\tｶﾞ ﾁｲｻｲﾂ ｺ ｳ",
+      "speak\tg a",
+      "speak\tｶﾞ",
+      "speak\tk",
+      "speak\tﾁｲｻｲﾂ",
+      "speak\tｺ",
+      "speak\tｳ",
+      "speak\t学校",
+      "draw\t1 1 380 399\t出題数     13 誤答数      1 正解率     92 経過時間   0秒誤答制限    1 制限時間  "
+      "60秒",
+      "speak\t１分間に420文字",
+      "speak\tｺﾞｳｶｸ",
+      RETURNS,
+      "end\texit"},
+     {},
+     0,
+     {{"ravikw.lvl", "2"}}},
+    {"a words challenge in kana input: ﾞ is a key of its own, ｶ for ｶﾞ is not yet the kana, and too many "
+     "wrong keys fail",
+     {{"RAVIKw01.MON", WORDS_1}},
+     "key 7\nkana on\nkey X\nkey T\nkey B\nkey B\nkey U\nkey T\nkey @\nkey Z SHIFT\nkey B\nkey 4\nkana "
+     "off\nkey ESC\n",
+     {"speak\tさかな",    "key\t2A\tBB\t20",
+      "speak\tｻ",         "key\t14\tB6\t20",
+      "speak\tｶ",         "key\t2D\tBA\t20",
+      "tone\t70\t240",    "speak\tﾅ",
+      "key\t2D\tBA\t20",  "tone\t70\t240",
+      "speak\tﾅ",         "key\t16\tC5\t20",
+      "speak\tﾅ",         "speak\tさかな",
+      "speak\t学校",      "key\t14\tB6\t20",
+      "key\t1A\tDE\t20",  "speak\tｶﾞ",
+      "key\t29\tAF\t23",  "speak\tﾁｲｻｲﾂ",
+      "key\t2D\tBA\t20",  "speak\tｺ",
+      "key\t04\tB3\t20",  "speak\tｳ",
+      "speak\t学校",      "draw\t1 1 380 399\t出題数     10 誤答数      2*",
+      "speak\tｻﾞﾝﾈﾝﾃﾞｼﾀ", MENU},
+     {},
+     3,
+     {{"ravikw.lvl", "1"}}},
 };
 
 struct LessonRun {
