@@ -63,7 +63,7 @@ std::string textReport(const std::vector<LearnerProgress>& all) {
         std::string line;
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             // The counts line up on the right, the words on the left; the last column is not filled.
-            const bool numeric = r > 0 && c >= 1 && c <= 5;
+            const bool numeric = r > 0 && c >= 1 && c <= 6;
             const bool last = c + 1 == rows[r].size();
             line += (c == 0 ? "" : "  ") + (last ? rows[r][c] : padded(rows[r][c], widths[c], numeric));
         }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "app/menu_choices.h"
 #include "app_fixture.h"
 #include "panels_texts.h"
 #include "platform/dos_text.h"
@@ -49,7 +50,10 @@ TEST_F(AppTest, StartsWithTheTitleAndTheMenuAndRepeatsTheMenuOnAnyOtherKey) {
     keys.attach(hardware.keys);
     EXPECT_FALSE(runProgram());
     const std::string menu(texts::MENU_TEXT);
-    EXPECT_EQ(spoken(), (std::vector<std::string>{std::string(texts::TITLE_SPOKEN), menu, menu, menu}));
+    // The fixed menu is followed by the line of the choices added since.
+    const std::string added = addedMenuChoicesLine();
+    EXPECT_EQ(spoken(), (std::vector<std::string>{std::string(texts::TITLE_SPOKEN), menu, added, menu, added,
+                                                  menu, added}));
 }
 
 TEST_F(AppTest, FarewellEndsOnTheFirstKeyTypedAfterItAppeared) {
@@ -84,9 +88,11 @@ TEST_F(AppTest, PracticeIgnoresShiftEscAsItsFirstKeyAndClearsTheScreenAfter) {
                        {pc98::KEY_A},
                        {pc98::KEY_ESC, SHIFT_STATUS_SHIFT}});
     const std::string menu(texts::MENU_TEXT);
+    const std::string added = addedMenuChoicesLine();
     keys.attach(hardware.keys, [&] {
         const auto speech = spoken();
-        if (!speech.empty() && speech.back() == menu && ++menusShown == 2) {
+        if (speech.size() >= 2 && speech[speech.size() - 2] == menu && speech.back() == added &&
+            ++menusShown == 2) {
             // The title bar's frame (colour 15, shown as 7) is gone: the screen was cleared.
             titleBarSeenAtMenuAfterPractice = hardware.screen.framebuffer().at(1, 1) != 0;
         }
@@ -98,6 +104,7 @@ TEST_F(AppTest, PracticeIgnoresShiftEscAsItsFirstKeyAndClearsTheScreenAfter) {
     const std::string esc(ESCAPE_KEY_NAME);
     const std::vector<std::string> expected{std::string(texts::TITLE_SPOKEN),
                                             menu,
+                                            added,
                                             std::string(texts::TITLE_SPOKEN),
                                             sjis("自由にキーボードを押してみてね。"),
                                             sjis("ｼﾌﾄ"),
@@ -106,7 +113,8 @@ TEST_F(AppTest, PracticeIgnoresShiftEscAsItsFirstKeyAndClearsTheScreenAfter) {
                                             "a",
                                             sjis("ｼﾌﾄ"),
                                             esc,
-                                            menu};
+                                            menu,
+                                            added};
     EXPECT_EQ(speech, expected);
 }
 

@@ -86,10 +86,11 @@ TEST(RavikCheck, FindsGapsAndUnreadableFilesInAFolder) {
             {"./RAVIKa03.MON: error: is missing: levels 4 to 5 of the alphabet challenge are never reached",
              "./RAVIKk02.MON: error: is not a regular file and is not read",
              "./RAVIKo01.MON: error: is not a regular file and is not read",
+             "./RAVIKw01.MON: error: is missing: the words challenge has no first level",
              "./RAVIKa3.MON: warning: is never opened: the file of that level is named RAVIKa03.MON",
              "./ravika03.mon: warning: is never opened: question files are named RAVIKa01.MON, "
              "RAVIKk01.MON, RAVIKo01.MON and so on",
-             "errors that stop a learner: 3, warnings: 2"}));
+             "errors that stop a learner: 4, warnings: 2"}));
     EXPECT_EQ(output.status, 1);
     // --quiet leaves out exactly the notes.
     const Output quiet = runCheck("--quiet .");

@@ -79,11 +79,11 @@ TEST_F(ReportOnFixture, TerminalTableHasOneLinedUpRowPerLearner) {
     // Counts on the right, words on the left; the line under the headings as wide as the widest row.
     const std::string lastChallenge = "2026-12-21 16:10 Kana 1 not passed 50% 200s";
     EXPECT_EQ(report::textReport(all),
-              "Learner  Alphabet  Kana  Other keys  Challenges  Passed  Last challenge" +
-                  std::string(lastChallenge.size() - 14, ' ') + "  Practise next\n" + std::string(159, '-') +
-                  "\nhanako          1     1           1           0       0  -" +
+              "Learner  Alphabet  Kana  Other keys  Words  Challenges  Passed  Last challenge" +
+                  std::string(lastChallenge.size() - 14, ' ') + "  Practise next\n" + std::string(166, '-') +
+                  "\nhanako          1     1           1      1           0       0  -" +
                   std::string(lastChallenge.size() - 1, ' ') + "  Alphabet level 1 (RAVIKa01.MON)\n" +
-                  "taro            3     1           2           4       3  " + lastChallenge +
+                  "taro            3     1           2      1           4       3  " + lastChallenge +
                   "  Kana level 1 (RAVIKk01.MON) again; keys to practise: ;, ﾁ\n");
     EXPECT_EQ(report::displayWidth("たろう"), 6u);
     EXPECT_EQ(report::displayWidth("ﾀﾛｳ a"), 5u);
@@ -95,7 +95,7 @@ TEST_F(ReportOnFixture, ChartsCarryEveryChallengeAsADataPoint) {
     const std::string levels = "id=\"learner-2-levels\"";
     EXPECT_EQ(attributes(html, levels, "circle", "data-y"), (std::vector<std::string>{"1", "2", "1", "1"}));
     EXPECT_EQ(attributes(html, levels, "g", "data-series"),
-              (std::vector<std::string>{"Alphabet", "Kana", "Other keys"}));
+              (std::vector<std::string>{"Alphabet", "Kana", "Other keys", "Words"}));
     EXPECT_EQ(attributes(html, "id=\"learner-2-rate\"", "circle", "data-y"),
               (std::vector<std::string>{"66", "66", "100", "50"}));
     EXPECT_EQ(attributes(html, "id=\"learner-2-seconds\"", "circle", "data-y"),
