@@ -22,14 +22,18 @@ std::span<const MenuChoice> addedMenuChoices() {
     return ADDED_CHOICES;
 }
 
+std::string menuChoiceText(const MenuChoice& choice) {
+    return fullWidthDigit(choice.key) + std::string(words_texts::MENU_CHOICE_SEPARATOR) +
+           std::string(choice.text);
+}
+
 std::string addedMenuChoicesLine() {
     std::string line;
     for (const MenuChoice& choice : ADDED_CHOICES) {
         if (!line.empty()) {
             line += words_texts::MENU_CHOICE_SEPARATOR;
         }
-        line += fullWidthDigit(choice.key) + std::string(words_texts::MENU_CHOICE_SEPARATOR) +
-                std::string(choice.text);
+        line += menuChoiceText(choice);
     }
     return line;
 }

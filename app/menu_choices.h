@@ -16,7 +16,9 @@ struct MenuChoice {
 /// In the order they are told.
 std::span<const MenuChoice> addedMenuChoices();
 
-/// "６　ｷﾛｸ　７　ｺﾄﾊﾞ挑戦": each key as a full-width digit, a full-width space, its text.
+/// "７　ｺﾄﾊﾞ挑戦": the key as a full-width digit, a full-width space, the text.
+std::string menuChoiceText(const MenuChoice& choice);
+/// "６　ｷﾛｸ　７　ｺﾄﾊﾞ挑戦": every choice, a full-width space between.
 std::string addedMenuChoicesLine();
 
 /// The menu key that speaks the learner's own progress (levels per kind, the last result).

@@ -124,6 +124,8 @@ void show(std::unique_ptr<ZoomBox>& slot, const PanelStyle& style, std::string_v
 }
 
 const JBRect FULL_BELOW_TITLE{1, 50, 639, 399};
+/// Right of the menu's rows "３　ｶﾅ挑戦" and "４　その他挑戦", which end before x 380.
+const JBRect MENU_CHOICES_BOX{384, 226, 636, 334};
 
 }  // namespace
 
@@ -143,11 +145,17 @@ void Panels::hideMessage() {
 std::uint8_t Panels::runMenu() {
     show(menuPanel, {FULL_BELOW_TITLE, 3, paletteFor(colours_).fullScreen}, texts::MENU_TEXT,
          texts::MENU_TEXT);
-    // The choices added since the menu's own six rows, on the line below them.
-    showMessage(addedMenuChoicesLine());
+    // The choices added since the menu's own six rows, one a row in the space the short rows
+    // leave on the right, so that the six rows stay as they are; said after them.
+    fill(menuChoicesPanel, {MENU_CHOICES_BOX, 2, paletteFor(colours_).fullScreen}, "");
+    for (const MenuChoice& choice : addedMenuChoices()) {
+        menuChoicesPanel->putString(menuChoiceText(choice));
+        menuChoicesPanel->newLine();
+    }
+    speak(addedMenuChoicesLine());
     const std::uint8_t character = console_.getConsoleChar();
+    menuChoicesPanel.reset();
     menuPanel.reset();
-    hideMessage();
     return character;
 }
 

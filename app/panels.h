@@ -66,6 +66,8 @@ class Panels final : public ChallengeView, public KeyView {
     Slot titlePanel;
     Slot messagePanel;
     Slot menuPanel;
+    /// The line of the menu's added choices, shown with the menu.
+    Slot menuChoicesPanel;
     Slot endingPanel;
     Slot keyPanel;
     /// Shift, Ctrl, Grph, Caps and Kana, in ModifierPanel order.

@@ -89,6 +89,14 @@ std::optional<std::string_view> nameOfSign(char32_t c) {
     }
 }
 
+/// Words said one after another, a space between.
+void appendSaid(std::string& said, std::string_view word) {
+    if (!said.empty()) {
+        said.push_back(' ');
+    }
+    said.append(word);
+}
+
 }  // namespace
 
 std::string spokenKana(std::u32string_view unit) {
@@ -121,7 +129,7 @@ std::string WordTyper::spokenNextKeys(const reading::KanaTyping& typing, bool ka
     std::string said;
     auto add = [&](const std::optional<KeyDataObj>& key) {
         if (key) {
-            said += (said.empty() ? "" : " ") + spokenKeyOf(*key);
+            appendSaid(said, spokenKeyOf(*key));
         }
     };
     if (kanaInput) {
@@ -177,7 +185,7 @@ WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* 
             } else if (repeats == 2) {
                 std::string spelled;
                 for (const char32_t kana : typing.reading()) {
-                    spelled += (spelled.empty() ? "" : " ") + spokenKana(std::u32string(1, kana));
+                    appendSaid(spelled, spokenKana(std::u32string(1, kana)));
                 }
                 speak(spelled);
             } else {
@@ -226,7 +234,7 @@ WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* 
             std::size_t at = typedBefore;
             for (const auto& unit : step.completed) {
                 const char32_t before = at > 0 ? typing.reading()[at - 1] : U'\0';
-                said += (said.empty() ? "" : " ") + spokenCompletedKana(unit, before);
+                appendSaid(said, spokenCompletedKana(unit, before));
                 at += unit.size();
             }
             speak(said);
