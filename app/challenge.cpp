@@ -65,6 +65,9 @@ bool Challenge::askWord(const std::string& line, std::int64_t startSeconds) {
         return true;
     }
     const WordAnswer answer = words_->askWord(line, observer_, answers_);
+    if (answer.aborted && answers_ != nullptr) {
+        answers_->wordProgress({});
+    }
     askedCount = platform::low16(static_cast<std::int64_t>(askedCount) + answer.keys);
     wrongCount = platform::low16(static_cast<std::int64_t>(wrongCount) + answer.wrongKeys);
     rightCount = platform::low16(static_cast<std::int64_t>(rightCount) + answer.keys - answer.wrongKeys);
@@ -174,6 +177,10 @@ void Challenge::runChallenge(ChallengeKind kind) {
         }
     }
     const std::int64_t endSeconds = clock_.nowSeconds();
+    if (kind == KIND_WORDS && answers_ != nullptr) {
+        // The last word's state leaves the braille line with the words.
+        answers_->wordProgress({});
+    }
 
     view_.showMessage(challenge_texts::CHALLENGE_RESULTS_MESSAGE);
     view_.hideKeyPanels();

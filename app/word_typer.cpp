@@ -91,6 +91,9 @@ std::optional<std::string_view> nameOfSign(char32_t c) {
 
 /// Words said one after another, a space between.
 void appendSaid(std::string& said, std::string_view word) {
+    if (word.empty()) {
+        return;
+    }
     if (!said.empty()) {
         said.push_back(' ');
     }
@@ -149,10 +152,18 @@ std::string WordTyper::spokenNextKeys(const reading::KanaTyping& typing, bool ka
     return said;
 }
 
-void WordTyper::tellProgress(std::string_view shown, const reading::KanaTyping& typing) {
-    if (progress_ != nullptr) {
-        progress_->wordProgress(shown, katakanaSjis(typing.typedKana()), katakanaSjis(typing.nextKana()));
+void WordTyper::tellProgress(platform::AnswerListener* answers, std::string_view shown,
+                             const reading::KanaTyping& typing) {
+    if (answers == nullptr) {
+        return;
     }
+    std::string text(shown);
+    appendSaid(text, katakanaSjis(typing.typedKana()));
+    if (!typing.finished()) {
+        appendSaid(text, words_texts::NEXT_KANA_MARK);
+        text += katakanaSjis(typing.nextKana());
+    }
+    answers->wordProgress(text);
 }
 
 WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* observer,
@@ -170,7 +181,7 @@ WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* 
     if (observer != nullptr) {
         observer->questionShown(question->shown);
     }
-    tellProgress(question->shown, typing);
+    tellProgress(answers, question->shown, typing);
     bool kanaInput = (keys_.shiftStatus() & platform::SHIFT_STATUS_KANA) != 0;
     int repeats = 0;
     while (!typing.finished()) {
@@ -223,7 +234,7 @@ WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* 
             answer.wrongKeys = platform::low16(static_cast<std::int64_t>(answer.wrongKeys) + 1);
             view_.playEffect(WRONG_KEY_EFFECT);
             speak(spokenKana(typing.nextKana()));
-            tellProgress(question->shown, typing);
+            tellProgress(answers, question->shown, typing);
             continue;
         }
         if (step.completed.empty()) {
@@ -239,7 +250,7 @@ WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* 
             }
             speak(said);
         }
-        tellProgress(question->shown, typing);
+        tellProgress(answers, question->shown, typing);
     }
     if (observer != nullptr) {
         observer->wordTyped(katakanaSjis(typing.reading()), answer.kana);

@@ -18,15 +18,6 @@
 #include "reading/kana_typing.h"
 #include "reading/romaji_table.h"
 
-/// What the braille line shows while a word is typed: the word, the kana typed so far and the
-/// next kana (Shift JIS), told after every key.
-class WordProgressListener {
-  public:
-    virtual ~WordProgressListener() = default;
-    virtual void wordProgress(std::string_view word, std::string_view typedKana,
-                              std::string_view nextKana) = 0;
-};
-
 /// How a kana unit is said (Shift JIS): the half-width kana, a small kana alone as ﾁｲｻｲ and its
 /// large form, ー and the punctuation by name.
 std::string spokenKana(std::u32string_view unit);
@@ -43,18 +34,17 @@ class WordTyper final : public WordAsker {
     WordAnswer askWord(std::string_view questionLine, ChallengeObserver* observer,
                        platform::AnswerListener* answers) override;
 
-    void setProgressListener(WordProgressListener* listener) { progress_ = listener; }
-
   private:
     /// The keys of the next kana, said: letters in romaji, the kana keys in kana input.
     std::string spokenNextKeys(const reading::KanaTyping& typing, bool kanaInput) const;
     std::string spokenKeyOf(const KeyDataObj& key) const;
-    void tellProgress(std::string_view shown, const reading::KanaTyping& typing);
+    /// Tells a written output where the learner is: the word, the kana typed, ﾂｷﾞ and the next.
+    static void tellProgress(platform::AnswerListener* answers, std::string_view shown,
+                             const reading::KanaTyping& typing);
 
     platform::KeyBuffer& keys_;
     ChallengeView& view_;
     KeyView& keyView_;
     const KeyNameTable& names_;
     const reading::RomajiTable& romaji_;
-    WordProgressListener* progress_ = nullptr;
 };

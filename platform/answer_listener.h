@@ -3,6 +3,8 @@
 // that sounds it is not heard (the braille line of a deafblind learner). Speech and sound go on
 // exactly as they do without one.
 
+#include <string_view>
+
 namespace platform {
 
 enum class AnswerVerdict { RIGHT, WRONG };
@@ -12,6 +14,10 @@ class AnswerListener {
     virtual ~AnswerListener() = default;
     /// A challenge judged the key it just announced; returns at once.
     virtual void answerJudged(AnswerVerdict verdict) = 0;
+    /// Where the learner is in the word being typed (Shift JIS: the word, the kana typed so far,
+    /// the next kana), told after each key of a words challenge; shown beside the verdict.
+    /// Nothing by default.
+    virtual void wordProgress(std::string_view /*sjisText*/) {}
 };
 
 }  // namespace platform

@@ -53,6 +53,7 @@ class BrlapiBrailleOutput final : public BrailleOutput {
     void say(std::string_view sjisText) override;
     void keyTaken() override;
     void answerJudged(AnswerVerdict verdict) override;
+    void wordProgress(std::string_view sjisText) override;
 
     /// Whether a display is connected now.
     bool connected() const;
