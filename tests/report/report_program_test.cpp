@@ -60,8 +60,9 @@ TEST_F(ReportProgram, TableForAllOrOneLearnerAndTheHtmlFile) {
     const Result all = runReport("--data-folder . --html report.html");
     ASSERT_EQ(all.status, 0) << all.err;
     EXPECT_NE(all.out.find("\nhanako "), std::string::npos);
-    EXPECT_NE(all.out.find("\ntaro            3     1           2      1           4       3  2026-12-21 16:10"),
-              std::string::npos)
+    EXPECT_NE(
+        all.out.find("\ntaro            3     1           2      1           4       3  2026-12-21 16:10"),
+        std::string::npos)
         << all.out;
     const auto html = directory.read("report.html").value_or("");
     EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));
