@@ -22,6 +22,18 @@ std::vector<MissedKey> missedKeys(const std::vector<learners::ChallengeRecord>& 
         if (kind && record.kind != *kind) {
             continue;
         }
+        if (record.kind == KIND_WORDS) {
+            // A word's wrong keys are kept with it; its keys are all typed, right or wrong.
+            for (std::size_t i = 0; i < record.items.size() && i < record.wordDetails.size(); ++i) {
+                const auto& wrongKeys = record.wordDetails[i].wrongKeys;
+                if (!wrongKeys.empty()) {
+                    MissedKey& word = byName[record.items[i].expected];
+                    word.expected = record.items[i].expected;
+                    word.wrongAnswers += static_cast<int>(wrongKeys.size());
+                }
+            }
+            continue;
+        }
         for (const auto& question : record.items) {
             if (question.keys.empty()) {
                 continue;
@@ -52,8 +64,8 @@ std::vector<MissedKey> missedKeys(const std::vector<learners::ChallengeRecord>& 
 Suggestion suggestNext(const LearnerProgress& progress) {
     Suggestion next;
     const learners::ChallengeRecord* lastNotPassed = nullptr;
-    std::array<bool, 3> lastPassed{true, true, true};
-    std::array<bool, 3> seen{false, false, false};
+    std::array<bool, CHALLENGE_KIND_COUNT> lastPassed{true, true, true, true};
+    std::array<bool, CHALLENGE_KIND_COUNT> seen{false, false, false, false};
     for (auto it = progress.history.records.rbegin(); it != progress.history.records.rend(); ++it) {
         const auto k = static_cast<std::size_t>(it->kind);
         if (seen[k]) {

@@ -192,3 +192,41 @@ TEST(SvgChart, TheLegendStandsAboveEveryPointItCouldHide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportOfWords, AWordsWrongKeysCountForTheWordAndAFailedWordsLevelIsSuggestedAgain) {
+    learners::ChallengeRecord words;
+    words.kind = KIND_WORDS;
+    words.level = 2;
+    words.outcome = learners::Outcome::FAIL;
+    words.time = 1'797'750'605;
+    // Every key of a word is typed, right or wrong: only its wrong keys are misses.
+    words.items = {{"学校", {{"g", 0x21}, {"q", 0x10}, {"a", 0x1D}, {"x", 0x2A}}, 4},
+                   {"ねこ", {{"n", 0x2E}, {"e", 0x12}, {"k", 0x24}, {"o", 0x18}}, 2}};
+    words.wordDetails = {{"ガッコウ", {{"q", 0x10}, {"x", 0x2A}}, 1.0}, {"ネコ", {}, 1.0}};
+    learners::ChallengeRecord alphabet;
+    alphabet.kind = KIND_ALPHABET;
+    alphabet.outcome = learners::Outcome::PASS;
+    alphabet.time = words.time - 60;
+    alphabet.items = {{"a", {{"s", 0x1E}, {"a", 0x1D}}, 2}};
+
+    report::LearnerProgress progress;
+    progress.levels = {1, 2, 1, 2};
+    progress.history.records = {alphabet, words};
+    const auto missed = report::missedKeys(progress.history.records);
+    ASSERT_EQ(missed.size(), 2u);
+    EXPECT_EQ(missed[0].expected, "学校");
+    EXPECT_EQ(missed[0].wrongAnswers, 2);
+    EXPECT_FALSE(missed[0].code);
+    EXPECT_EQ(missed[1].expected, "a");
+
+    const report::Suggestion next = report::suggestNext(progress);
+    EXPECT_EQ(next.kind, KIND_WORDS);
+    EXPECT_TRUE(next.retry);
+    EXPECT_EQ(next.level, 2);
+    EXPECT_EQ(next.questionFile, "RAVIKw02.MON");
+    EXPECT_EQ(next.keys, (std::vector<std::string>{"学校"}));
+}
+
+}  // namespace
