@@ -223,3 +223,23 @@ TEST(RavikCheck, SaysWhenAQuestionFileHasNoRavikDatBesideIt) {
                 "errors that stop a learner: 2, warnings: 1"}));
     EXPECT_EQ(output.status, 1);
 }
+
+TEST(RavikCheck, TellsEachWordLineThatALearnerCannotType) {
+    const test_support::ScratchDirectory folder("ravik-check");
+    folder.copyShipped("ravik.dat");
+    folder.write("RAVIKw01.MON", *platform::utf8ToSjis("ことば\n60\n3\nさかな\n学校\n学校=学校\nゐど\n=かな\n"
+                                                       "学校=がっこう\n"));
+    const Output output = runCheck("--quiet RAVIKw01.MON");
+    EXPECT_EQ(output.status, 1);
+    EXPECT_EQ(joined(output.lines),
+              joined({"RAVIKw01.MON:5: error: \"学校\" is not plain kana: write its reading after it, as in "
+                      "学校=がっこう",
+                      "RAVIKw01.MON:6: error: the reading of \"学校=学校\" after \"=\" is not all kana",
+                      "RAVIKw01.MON:7: error: \"ゐど\" holds a kana no kana key types (ゐ, ゑ, ゎ)",
+                      "RAVIKw01.MON:8: error: \"=かな\" has nothing to show or nothing to type",
+                      "errors that stop a learner: 4, warnings: 0"}));
+    // The same lines in a file of another name, checked as a words lesson.
+    folder.write("lesson.MON", *platform::utf8ToSjis("ことば\n60\n3\nさかな\n学校=がっこう\n"));
+    EXPECT_EQ(runCheck("--kind words lesson.MON").status, 0);
+    EXPECT_EQ(runCheck("--kind kana lesson.MON").status, 1);
+}
