@@ -190,19 +190,23 @@ void Challenge::runChallenge(ChallengeKind kind) {
     elapsedSeconds = platform::low16(endSeconds - startSeconds);
     view_.showStatistics(
         formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
-    if (kind == KIND_WORDS) {
-        std::array<char, CHALLENGE_LINE_SIZE> speed{};
-        const int length =
-            std::snprintf(speed.data(), speed.size(), challenge_texts::KANA_PER_MINUTE_FORMAT.data(),
-                          static_cast<int>(kanaPerMinute(kanaCount, elapsedSeconds)));
-        view_.showMessage(std::string_view(speed.data(), static_cast<std::size_t>(length)));
-    }
 
     const bool passed = elapsedSeconds <= timeLimit && wrongCount <= errorLimit;
     if (passed) {
         levels_.currentLevel = increment(levels_.currentLevel);
     }
     view_.showVerdict(passed);
+    if (kind == KIND_WORDS) {
+        const int speed = kanaPerMinute(kanaCount, elapsedSeconds);
+        std::array<char, CHALLENGE_LINE_SIZE> drawn{};
+        std::array<char, CHALLENGE_LINE_SIZE> spoken{};
+        const int drawnLength = std::snprintf(drawn.data(), drawn.size(),
+                                              challenge_texts::KANA_PER_MINUTE_DRAWN_FORMAT.data(), speed);
+        const int spokenLength = std::snprintf(spoken.data(), spoken.size(),
+                                               challenge_texts::KANA_PER_MINUTE_FORMAT.data(), speed);
+        view_.showKanaPerMinute(std::string_view(drawn.data(), static_cast<std::size_t>(drawnLength)),
+                                std::string_view(spoken.data(), static_cast<std::size_t>(spokenLength)));
+    }
     levels_.writeLevel(kind);
     if (observer_ != nullptr) {
         observer_->challengeFinished(totals(elapsedSeconds), passed);

@@ -25,6 +25,8 @@ class ChallengeView {
     virtual void hideStatistics() = 0;
     /// The verdict, spoken, with its tune.
     virtual void showVerdict(bool passed) = 0;
+    /// The words challenge's kana per minute, above the verdict; hideVerdict removes it too.
+    virtual void showKanaPerMinute(std::string_view drawn, std::string_view spoken) = 0;
     virtual void hideVerdict() = 0;
     virtual void playEffect(std::int16_t number) = 0;
     /// The whole screen blank, the title bar included.

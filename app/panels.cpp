@@ -283,7 +283,13 @@ void Panels::showVerdict(bool passed) {
     }
 }
 
+void Panels::showKanaPerMinute(std::string_view drawn, std::string_view spoken) {
+    // Inside the verdict panel's top margin (its three rows of size 6 start below y 55).
+    show(speedPanel, {{452, 2, 598, 40}, 2, paletteFor(colours_).statistics}, drawn, spoken);
+}
+
 void Panels::hideVerdict() {
+    speedPanel.reset();
     verdictPanel.reset();
 }
 

@@ -54,6 +54,10 @@ void RecordingView::hideStatistics() {
 void RecordingView::showVerdict(bool passed) {
     fakes_.events.push_back(passed ? "verdict:pass" : "verdict:fail");
 }
+void RecordingView::showKanaPerMinute(std::string_view drawn, std::string_view spoken) {
+    fakes_.events.push_back("showKanaPerMinute:" + std::string(drawn) + "|" + std::string(spoken));
+}
+
 void RecordingView::hideVerdict() {
     fakes_.events.push_back("hideVerdict");
 }

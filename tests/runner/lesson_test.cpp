@@ -154,8 +154,9 @@ const std::vector<Lesson> LESSONS = {
       "speak\t学校",
       "draw\t1 1 380 399\t出題数     13 誤答数      1 正解率     92 経過時間   0秒誤答制限    1 制限時間  "
       "60秒",
-      "speak\t１分間に420文字",
       "speak\tｺﾞｳｶｸ",
+      "draw\t452 2 598 40\t420字/分",
+      "speak\t１分間に420文字",
       RETURNS,
       "end\texit"},
      {},
