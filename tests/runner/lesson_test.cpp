@@ -184,6 +184,13 @@ const std::vector<Lesson> LESSONS = {
      {},
      3,
      {{"ravikw.lvl", "1"}}},
+    {"Shift+ESC stops a words challenge in the middle of a word and writes no level",
+     {{"RAVIKw01.MON", WORDS_1}},
+     "key 7\nkey S\nkey ESC SHIFT\n",
+     {"speak\tさかな", "key\t1E\t73\t00", "key\t00\t1B\t03", "speak\t挑戦を中止します", MENU},
+     {"speak\tｺﾞｳｶｸ", "speak\tｻﾞﾝﾈﾝﾃﾞｼﾀ"},
+     3,
+     {{"ravikw.lvl", std::nullopt}}},
 };
 
 struct LessonRun {
