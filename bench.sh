@@ -2,7 +2,7 @@
 # Builds with optimisation and runs every benchmark; each prints "name: value" lines.
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+./scripts/install-deps.sh --test
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAVIK_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench -j "$(nproc)" >/dev/null
 # Benchmarks of the real window need a display: without one, each runs under a virtual X server.

@@ -10,4 +10,4 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link" \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -fsanitize-coverage-ignorelist=$root/fuzz/coverage-ignore.txt -Wno-unknown-warning-option" \
-    -DRAVIK_SANITIZE=ON -DRAVIK_BUILD_FUZZ=ON -DRAVIK_BUILD_TESTS=OFF -DRAVIK_BUILD_BENCH=OFF
+    -DRAVIK_SANITIZE=ON -DRAVIK_WERROR=ON -DRAVIK_BUILD_FUZZ=ON -DRAVIK_BUILD_TESTS=OFF -DRAVIK_BUILD_BENCH=OFF

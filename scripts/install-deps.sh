@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
 # Installs whatever Debian packages RAVIK needs and the machine lacks (through sudo when not root).
+#     scripts/install-deps.sh          what building and running the program needs (run.sh)
+#     scripts/install-deps.sh --test   and what the tests and benchmarks need, the Japanese
+#                                      locale and the tests' kernel (test.sh, bench.sh)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-lists=("$here/debian-packages.txt" "$@")
+lists=("$here/debian-packages.txt")
+for_tests=false
+for argument in "$@"; do
+    case $argument in
+    --test)
+        for_tests=true
+        lists+=("$here/debian-packages-test.txt")
+        ;;
+    *) echo "usage: scripts/install-deps.sh [--test]" >&2; exit 2 ;;
+    esac
+done
 missing=()
 for list in "${lists[@]}"; do
     while read -r package; do
@@ -22,8 +35,11 @@ if ((${#missing[@]} > 0)); then
     $sudo apt-get update -q
     $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-# The Japanese locale, so that the command-line programs' messages can be tried in Japanese
-# (a Japanese desktop has it already).
+if ! $for_tests; then
+    exit 0
+fi
+# The Japanese locale, so that the tests can try the programs' messages in Japanese (a Japanese
+# desktop has it already).
 if ! locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8'; then
     echo "Making the ja_JP.UTF-8 locale"
     $sudo localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8 || echo "install-deps: cannot make the ja_JP.UTF-8 locale" >&2

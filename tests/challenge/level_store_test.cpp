@@ -8,6 +8,7 @@
 
 #include "app_fakes.h"
 #include "temporary_directory.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -92,14 +93,14 @@ TEST_F(LevelStoreTest, MissingLevelFileMeansLevelOneButAnUnreadableOneKeepsTheLe
 }
 
 TEST_F(LevelStoreTest, LevelFileWithoutReadPermissionKeepsTheLevel) {
-    if (runningAsRoot()) {
-        GTEST_SKIP() << "root reads files whatever their permissions";
-    }
     writeFile("raviko.lvl", "9");
-    ::chmod("raviko.lvl", 0);
-    LevelStore store;
-    store.readLevel(KIND_OTHER);
-    EXPECT_EQ(store.currentLevel, 1);
+    test_support::runUnprivileged(directory_, [] {
+        ASSERT_EQ(::chmod("raviko.lvl", 0), 0);
+        ASSERT_EQ(::access("raviko.lvl", R_OK), -1) << "the level file is still readable";
+        LevelStore store;
+        store.readLevel(KIND_OTHER);
+        EXPECT_EQ(store.currentLevel, 1);
+    });
 }
 
 TEST_F(LevelStoreTest, AKindWithoutAFileStartsAtLevelOneWhateverTheKindBeforeIt) {
@@ -212,21 +213,20 @@ TEST_F(LevelStoreTest, UnwritableDirectoryKeepsTheLevelInMemoryOnly) {
 }
 
 TEST_F(LevelStoreTest, ReadOnlyDirectoryOrLevelFileIsLeftAsItWas) {
-    if (runningAsRoot()) {
-        GTEST_SKIP() << "root writes whatever the permissions say";
-    }
     writeFile("ravikk.lvl", "3");
-    ::chmod("ravikk.lvl", 0444);
-    LevelStore store;
-    store.currentLevel = 5;
-    store.writeLevel(KIND_KANA);
-    EXPECT_EQ(readFile("ravikk.lvl"), "3");
+    test_support::runUnprivileged(directory_, [this] {
+        ::chmod("ravikk.lvl", 0444);
+        LevelStore store;
+        store.currentLevel = 5;
+        EXPECT_FALSE(store.writeLevel(KIND_KANA));
+        EXPECT_EQ(readFile("ravikk.lvl"), "3");
 
-    ::chmod(directory_.c_str(), 0555);
-    store.writeLevel(KIND_ALPHABET);
-    ::chmod(directory_.c_str(), 0755);
-    EXPECT_EQ(directoryEntries(), std::vector<std::string>{"ravikk.lvl"});
-    EXPECT_EQ(store.currentLevel, 5);
+        ::chmod(directory_.c_str(), 0555);
+        EXPECT_FALSE(store.writeLevel(KIND_ALPHABET));
+        ::chmod(directory_.c_str(), 0755);
+        EXPECT_EQ(directoryEntries(), std::vector<std::string>{"ravikk.lvl"});
+        EXPECT_EQ(store.currentLevel, 5);
+    });
 }
 
 TEST_F(LevelStoreTest, ResetWritesOneToAllThreeFilesAndSaysSo) {

@@ -41,8 +41,6 @@ class InTemporaryDirectory : public ::testing::Test {
         return names;
     }
 
-    static bool runningAsRoot() { return ::geteuid() == 0; }
-
     std::filesystem::path directory_;
 
   private:

@@ -129,7 +129,7 @@ TEST(CommandLineConventions, TheRunningProgramsSpeechLinesFollowTheLocaleToo) {
 TEST(CommandLineConventions, AJapaneseLocaleAloneIsEnough) {
     // LANG=ja_JP.UTF-8, as a Japanese desktop sets it, where that locale is installed.
     if (std::system("locale -a 2>/dev/null | grep -qi '^ja_JP.utf-\\?8$'") != 0) {
-        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed (scripts/install-deps.sh makes it)";
+        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed (scripts/install-deps.sh --test makes it)";
     }
     const auto run = runProgram(std::string(RAVIK_BIN_DIR) + "/ravik-speak", {},
                                 {{"LC_ALL", ""}, {"LANGUAGE", ""}, {"LANG", "ja_JP.UTF-8"}});

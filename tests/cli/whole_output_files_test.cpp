@@ -126,7 +126,7 @@ TEST_P(WholeOutputFiles, AWriteThatFailsPartWayKeepsTheOldFileAndLeavesNothing) 
         bool whole;
     };
     // The reason is glibc's own, in Japanese where the ja_JP.UTF-8 locale is installed
-    // (scripts/install-deps.sh makes it); elsewhere C.UTF-8 still translates the program's part.
+    // (scripts/install-deps.sh --test makes it); elsewhere C.UTF-8 still translates the program's part.
     const bool japaneseLocale = std::setlocale(LC_ALL, "ja_JP.UTF-8") != nullptr;
     std::setlocale(LC_ALL, "C");
     const std::vector<Case> cases{

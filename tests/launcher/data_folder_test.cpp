@@ -10,6 +10,7 @@
 
 #include "programs/ravik/data_folder.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -81,13 +82,13 @@ TEST_F(SeedDataFolder, WhatStandsThereIsNeverReplacedAndEveryFileThatCannotBeSee
 }
 
 TEST_F(SeedDataFolder, AFolderThatCannotBeWrittenIsToldFileByFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into a read-only folder";
-    }
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    const auto problems = seed();
-    fs::permissions(folder, fs::perms::owner_all);
-    EXPECT_EQ(problems.size(), 4u);
+    test_support::runUnprivileged(scratch.path(), [this] {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        const auto problems = seed();
+        fs::permissions(folder, fs::perms::owner_all);
+        EXPECT_EQ(problems.size(), 4u);
+        EXPECT_TRUE(fs::is_empty(folder));
+    });
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The history's line format: exactly what the README documents, read back to the same record,
+// The history's line format: exactly what docs/guide.en.md documents, read back to the same record,
 // and lines that are not records passed over without losing the others.
 
 #include <gtest/gtest.h>

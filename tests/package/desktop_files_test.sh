@@ -4,7 +4,7 @@
 set -uo pipefail
 folder=$1
 for tool in desktop-file-validate appstreamcli; do
-    command -v $tool >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh)"; exit 77; }
+    command -v $tool >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh --test)"; exit 77; }
 done
 failed=0
 desktop-file-validate "$folder/ravik.desktop" || { echo "FAIL: desktop-file-validate"; failed=1; }

@@ -7,10 +7,10 @@ set -uo pipefail
 source_dir=$1
 build=$2
 for tool in cpack dpkg-deb dpkg-shlibdeps lintian desktop-file-validate appstreamcli man; do
-    command -v $tool >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh)"; exit 77; }
+    command -v $tool >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh --test)"; exit 77; }
 done
 root=$(mktemp -d "${TMPDIR:-/tmp}/ravik-package-root.XXXXXX")
-trap 'rm -rf "$root" "$root.deb"' EXIT
+trap 'rm -rf "$root" "$root.deb" "$root.closure" "$root.used" "$root.unbrought"' EXIT
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
@@ -41,6 +41,37 @@ for needed in libsdl2-2.0-0 libespeak-ng1 libmecab2 libspeechd2 libpng16-16 libs
     tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -qxF "$needed" || fail "Depends lacks $needed"
 done
 [[ $(dpkg-deb -f "$deb" Package) == ravik ]] || fail "the package is not called ravik"
+
+# scripts/debian-packages.txt is enough to build this and to run it: every file the build read
+# (headers, libraries, programs) and every package the .deb depends on comes from a package of
+# that list or from one it depends on; and a user's build does not stop at a warning.
+if command -v apt-cache >/dev/null && command -v ninja >/dev/null; then
+    # shellcheck disable=SC2046
+    apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
+        --no-enhances $(grep -v '^#' "$source_dir/scripts/debian-packages.txt") 2>/dev/null |
+        grep -v '^ ' | sed 's/:.*//' | sort -u >"$root.closure"
+    { ninja -C "$build" -t deps | sed -n 's/^ *\(\/usr\/[^ ]*\)$/\1/p'
+      grep -oE '/usr/[^ ;"]+' "$build/CMakeCache.txt" | grep -v ccache
+      grep -oE '/usr/[^ ;"]+\.so[^ ;"]*' "$build/build.ninja"; } | sort -u |
+        while read -r file; do [[ -f $file ]] && readlink -f "$file"; done | sort -u |
+        xargs -r dpkg -S 2>/dev/null | sed 's/: .*//' | tr ',' '\n' | sed 's/ //g; s/:.*//' | sort -u >"$root.used"
+    [[ -s $root.used ]] || fail "no file of the build was traced to a Debian package"
+    for package in $(comm -23 "$root.used" "$root.closure"); do
+        fail "the build read files of $package, which scripts/debian-packages.txt does not bring"
+    done
+    tr ',' '\n' <<<"$depends" | while read -r alternatives; do
+        brought=false
+        for package in $(tr '|' '\n' <<<"$alternatives" | sed 's/(.*)//; s/:.*//'); do
+            grep -qxF "$package" "$root.closure" && brought=true
+        done
+        $brought || echo "$alternatives"
+    done >"$root.unbrought"
+    [[ ! -s $root.unbrought ]] || fail "the package depends on what scripts/debian-packages.txt does not bring: $(cat "$root.unbrought")"
+    rm -f "$root.closure" "$root.used" "$root.unbrought"
+else
+    echo "SKIPPED CHECK: no apt-cache or ninja to trace the build's files to their packages"
+fi
+grep -qE -- '(^| )-Werror( |$)' "$build/build.ninja" && fail "a build configured without RAVIK_WERROR treats warnings as errors"
 
 # The files.
 dpkg -x "$deb" "$root" || { echo "FAIL: dpkg -x"; exit 1; }

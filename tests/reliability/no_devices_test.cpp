@@ -146,7 +146,7 @@ TEST_F(NoDevicesTest, WithNoDisplayAtAllItDoesNotRunInvisiblyButStopsWithOneLine
 
 TEST_F(NoDevicesTest, UnderAJapaneseLocaleTheLineIsInJapanese) {
     if (std::system("locale -a 2>/dev/null | grep -qi '^ja_JP.utf-\\?8$'") != 0) {
-        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed (scripts/install-deps.sh makes it)";
+        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed (scripts/install-deps.sh --test makes it)";
     }
     const Started program = start({{"SDL_VIDEODRIVER", ""},
                                    {"SDL_AUDIODRIVER", "dummy"},

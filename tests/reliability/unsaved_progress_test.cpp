@@ -110,7 +110,7 @@ TEST(UnsavedProgress, NothingSavedIsSaidOnceAndTheLearnerGoesOnAtTheLevelReached
 TEST(UnsavedProgress, UnderAJapaneseLocaleTheLineOnStandardErrorIsInJapanese) {
     // LANG=ja_JP.UTF-8, as a Japanese desktop sets it.
     if (std::system("locale -a 2>/dev/null | grep -qi '^ja_JP.utf-\\?8$'") != 0) {
-        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed (scripts/install-deps.sh makes it)";
+        GTEST_SKIP() << "the ja_JP.UTF-8 locale is not installed (scripts/install-deps.sh --test makes it)";
     }
     TmpfsMount mount("size=256k");
     if (!mount.mounted()) {

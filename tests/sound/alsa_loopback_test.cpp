@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "tests/sound/loopback_recorder.h"
+#include "tests/sound/only_when_asked.h"
 #include "tests/sound/tone_segments.h"
 #include "tests/support/alsa_vm.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
+
+class AlsaLoopback : public test_support::OnlyWhenTheMachineIsTested {};
 
 using namespace std::chrono_literals;
 
@@ -109,7 +112,7 @@ TonePlayed playTone(const std::string& device, unsigned channels) {
     return result;
 }
 
-TEST(AlsaLoopback, ToneOnTheHardwareDeviceComesBackWhole) {
+TEST_F(AlsaLoopback, ToneOnTheHardwareDeviceComesBackWhole) {
     if (!test_support::runInAlsaVm()) {
         return;
     }
@@ -120,7 +123,7 @@ TEST(AlsaLoopback, ToneOnTheHardwareDeviceComesBackWhole) {
     expectWholeTones(tone.channels.at(0), 1, tone.played.err);
 }
 
-TEST(AlsaLoopback, ToneOnTheDefaultDeviceGoesThroughDmixWhole) {
+TEST_F(AlsaLoopback, ToneOnTheDefaultDeviceGoesThroughDmixWhole) {
     if (!test_support::runInAlsaVm()) {
         return;
     }
@@ -139,7 +142,7 @@ TEST(AlsaLoopback, ToneOnTheDefaultDeviceGoesThroughDmixWhole) {
 // A client that stops writing (as a program does when it has nothing to play) underruns; the next
 // write says so (EPIPE), snd_pcm_prepare recovers, and the next tone plays whole. dmix must have
 // played the first tone whole and nothing of it again.
-TEST(AlsaLoopback, ClientUnderrunOnDmixThenPrepareKeepsBothTonesWhole) {
+TEST_F(AlsaLoopback, ClientUnderrunOnDmixThenPrepareKeepsBothTonesWhole) {
     if (!test_support::runInAlsaVm()) {
         return;
     }
@@ -223,7 +226,7 @@ void dropHalfwayThenPlayWhole(const std::string& device, unsigned channels, Drop
 
 // A program that cuts a sound short (a newer one replaces it) drops its stream. On the hardware
 // device that ends the sound at once: what was written but not yet played is not heard.
-TEST(AlsaLoopback, DropOnTheHardwareDeviceEndsTheToneAtOnce) {
+TEST_F(AlsaLoopback, DropOnTheHardwareDeviceEndsTheToneAtOnce) {
     if (!test_support::runInAlsaVm()) {
         return;
     }
@@ -242,7 +245,7 @@ TEST(AlsaLoopback, DropOnTheHardwareDeviceEndsTheToneAtOnce) {
 // Through dmix a drop does not take back what dmix had already mixed ahead into its ring for the
 // client: all that was written is heard (up to the client's latency after the drop), so a program
 // on the default device that cuts a sound short keeps its latency short.
-TEST(AlsaLoopback, DropOnDmixStillPlaysWhatWasWritten) {
+TEST_F(AlsaLoopback, DropOnDmixStillPlaysWhatWasWritten) {
     if (!test_support::runInAlsaVm()) {
         return;
     }

@@ -10,16 +10,19 @@
 #include <fstream>
 #include <string>
 
+#include "tests/sound/only_when_asked.h"
 #include "tests/support/alsa_vm/virtual_machine.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
 
+class TestMachine : public test_support::OnlyWhenTheMachineIsTested {};
+
 using test_support::vm::Command;
 using test_support::vm::Machine;
 using test_support::vm::MachineRun;
 
-TEST(TestMachine, RunsTheCommandInTheHostsFilesUnderTheTestKernel) {
+TEST_F(TestMachine, RunsTheCommandInTheHostsFilesUnderTheTestKernel) {
     Command command;
     command.arguments = {
         "/bin/sh", "-c",
@@ -43,7 +46,7 @@ TEST(TestMachine, RunsTheCommandInTheHostsFilesUnderTheTestKernel) {
     EXPECT_EQ(test_support::readFile(run.results() / "left.txt"), "left\n");
 }
 
-TEST(TestMachine, AProgramAndFolderInTheHostsTmpAreSeenThereThoughTheMachinesTmpIsItsOwn) {
+TEST_F(TestMachine, AProgramAndFolderInTheHostsTmpAreSeenThereThoughTheMachinesTmpIsItsOwn) {
     // As when the project is checked out under /tmp: the test binary and its folder lie there.
     char pattern[] = "/tmp/ravik-vm-checkout-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -66,7 +69,7 @@ TEST(TestMachine, AProgramAndFolderInTheHostsTmpAreSeenThereThoughTheMachinesTmp
     EXPECT_EQ(run.out, (checkout / "build").string() + "\nseen\ntmp-writable\n") << run.report();
 }
 
-TEST(TestMachine, ACommandThatDoesNotEndIsKilledAtTheLimit) {
+TEST_F(TestMachine, ACommandThatDoesNotEndIsKilledAtTheLimit) {
     Command command;
     command.arguments = {"/bin/sleep", "600"};
     Machine machine;

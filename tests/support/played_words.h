@@ -37,9 +37,11 @@ inline WordClock::time_point say(platform::SpeechAudioSource& speech) {
 inline void expectPlayedAsGiven(const std::vector<float>& played,
                                 const std::vector<WordClock::time_point>& given) {
     const auto runs = platform::soundRuns(played);
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
+    // `" " + std::to_string(...)`, which inserts into the temporary's front.
     std::string heard;
     for (const auto& run : runs) {
-        heard += " " + std::to_string(run.start) + "+" + std::to_string(run.length);
+        heard.append(" ").append(std::to_string(run.start)).append("+").append(std::to_string(run.length));
     }
     ASSERT_EQ(runs.size(), given.size())
         << "words broken or lost on the device; heard (start+length):" << heard;

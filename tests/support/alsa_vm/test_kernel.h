@@ -43,7 +43,7 @@ inline TestKernelSearch findTestKernel() {
         }
         return {kernel, ""};
     }
-    return {{}, "no test kernel in " + root.string() + " (scripts/install-deps.sh unpacks it there)"};
+    return {{}, "no test kernel in " + root.string() + " (scripts/install-deps.sh --test unpacks it there)"};
 }
 
 }  // namespace test_support::vm
