@@ -257,6 +257,38 @@ std::string keyboardHeatMap(const std::vector<MissedKey>& missed, std::string_vi
     return svg + "</svg>\n";
 }
 
+/// The words of the last words challenge: each with its reading, the wrong keys typed for it and
+/// the seconds per kana, under the challenge's kana per minute.
+std::string lastWordsTable(const std::vector<learners::ChallengeRecord>& records) {
+    const auto last = std::find_if(records.rbegin(), records.rend(),
+                                   [](const learners::ChallengeRecord& r) { return r.kind == KIND_WORDS; });
+    if (last == records.rend() || last->wordDetails.empty()) {
+        return {};
+    }
+    std::string html =
+        "<h3>" + escapeXml(format(tr("The last words challenge: %d kana per minute"), last->kanaPerMinute)) +
+        "</h3>\n<table class=\"words\"><thead><tr>";
+    for (const char* heading : {tr("Word"), tr("Reading"), tr("Wrong keys"), tr("Seconds per kana")}) {
+        html += "<th>" + escapeXml(heading) + "</th>";
+    }
+    html += "</tr></thead><tbody>";
+    for (std::size_t i = 0; i < last->items.size() && i < last->wordDetails.size(); ++i) {
+        const learners::WordDetail& word = last->wordDetails[i];
+        std::string wrong;
+        for (const auto& key : word.wrongKeys) {
+            if (!wrong.empty()) {
+                wrong += ' ';
+            }
+            wrong += key.name;
+        }
+        char perKana[32];
+        std::snprintf(perKana, sizeof perKana, "%.1f", word.secondsPerKana);
+        html += "<tr>" + cell(last->items[i].expected) + cell(word.reading) +
+                cell(wrong.empty() ? "-" : wrong) + cell(perKana, true) + "</tr>";
+    }
+    return html + "</tbody></table>\n";
+}
+
 std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t madeAt) {
     std::string html = std::string("<!DOCTYPE html>\n<html lang=\"") + tr("en") +
                        "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" "
@@ -276,6 +308,7 @@ std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t mad
         html += charts(learner, id);
         html += "<h3>" + escapeXml(tr("Keys most often missed")) + "</h3>\n" +
                 keyboardHeatMap(learner.missed, id + "-keyboard") + missedList(learner.missed);
+        html += lastWordsTable(learner.history.records);
         html += recentTable(learner.history.records);
         if (learner.history.unreadable) {
             html += "<p class=\"warning\">" +

@@ -227,6 +227,15 @@ TEST(ReportOfWords, AWordsWrongKeysCountForTheWordAndAFailedWordsLevelIsSuggeste
     EXPECT_EQ(next.level, 2);
     EXPECT_EQ(next.questionFile, "RAVIKw02.MON");
     EXPECT_EQ(next.keys, (std::vector<std::string>{"学校"}));
+
+    // The report shows the last words challenge word by word.
+    progress.name = "taro";
+    const std::string html = report::htmlReport({progress}, words.time + 60);
+    EXPECT_NE(html.find("The last words challenge: 0 kana per minute"), std::string::npos);
+    EXPECT_NE(html.find("<td>学校</td><td>ガッコウ</td><td>q x</td><td class=\"n\">1.0</td>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<td>ねこ</td><td>ネコ</td><td>-</td>"), std::string::npos);
 }
 
 }  // namespace
