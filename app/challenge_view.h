@@ -20,6 +20,9 @@ class ChallengeView {
     /// The question's speech once more, for a learner who asked to hear it again.
     virtual void repeatQuestion(std::string_view text) = 0;
     virtual void hideQuestion() = 0;
+    /// The kana typed so far and the next kana of a words challenge, drawn in the message panel
+    /// and not spoken (each key says its own part).
+    virtual void showWordProgress(std::string_view text) = 0;
     virtual void hideKeyPanels() = 0;
     virtual void showStatistics(std::string_view text) = 0;
     virtual void hideStatistics() = 0;

@@ -138,6 +138,10 @@ void Panels::showMessage(std::string_view drawn, std::string_view spoken) {
     show(messagePanel, {{2, 350, 639, 399}, 2, paletteFor(colours_).message}, drawn, spoken);
 }
 
+void Panels::showWordProgress(std::string_view text) {
+    fill(messagePanel, {{2, 350, 639, 399}, 2, paletteFor(colours_).message}, text);
+}
+
 void Panels::hideMessage() {
     messagePanel.reset();
 }

@@ -43,6 +43,7 @@ class Panels final : public ChallengeView, public KeyView {
     void showQuestion(std::string_view text) override;
     void repeatQuestion(std::string_view text) override;
     void hideQuestion() override;
+    void showWordProgress(std::string_view text) override;
     void showHeader(std::string_view text) override;
     void hideHeader() override;
     void showStatistics(std::string_view text) override;

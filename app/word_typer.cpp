@@ -154,16 +154,17 @@ std::string WordTyper::spokenNextKeys(const reading::KanaTyping& typing, bool ka
 
 void WordTyper::tellProgress(platform::AnswerListener* answers, std::string_view shown,
                              const reading::KanaTyping& typing) {
-    if (answers == nullptr) {
-        return;
-    }
-    std::string text(shown);
-    appendSaid(text, katakanaSjis(typing.typedKana()));
+    std::string progress = katakanaSjis(typing.typedKana());
     if (!typing.finished()) {
-        appendSaid(text, words_texts::NEXT_KANA_MARK);
-        text += katakanaSjis(typing.nextKana());
+        appendSaid(progress, words_texts::NEXT_KANA_MARK);
+        appendSaid(progress, katakanaSjis(typing.nextKana()));
     }
-    answers->wordProgress(text);
+    view_.showWordProgress(progress);
+    if (answers != nullptr) {
+        std::string text(shown);
+        appendSaid(text, progress);
+        answers->wordProgress(text);
+    }
 }
 
 WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* observer,

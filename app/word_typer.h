@@ -38,9 +38,10 @@ class WordTyper final : public WordAsker {
     /// The keys of the next kana, said: letters in romaji, the kana keys in kana input.
     std::string spokenNextKeys(const reading::KanaTyping& typing, bool kanaInput) const;
     std::string spokenKeyOf(const KeyDataObj& key) const;
-    /// Tells a written output where the learner is: the word, the kana typed, ﾂｷﾞ and the next.
-    static void tellProgress(platform::AnswerListener* answers, std::string_view shown,
-                             const reading::KanaTyping& typing);
+    /// Shows where the learner is (the kana typed, ﾂｷﾞ and the next kana) and tells a written
+    /// output the same after the word.
+    void tellProgress(platform::AnswerListener* answers, std::string_view shown,
+                      const reading::KanaTyping& typing);
 
     platform::KeyBuffer& keys_;
     ChallengeView& view_;

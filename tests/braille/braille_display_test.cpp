@@ -378,10 +378,10 @@ TEST_F(BrailleDisplay, AWordBeingTypedShowsTheWordTheKanaTypedAndTheNextKana) {
     // After n e: the verdict, the word, the kana typed so far, ﾂｷﾞ and the next kana; then ﾈ,
     // which is what was said.
     const std::string typedNe =
-        dotsText(translator->translate("ｾｲｶｲ ねこ ネ ﾂｷﾞコ")) + "||" + dotsText(translator->translate("ﾈ"));
+        dotsText(translator->translate("ｾｲｶｲ ねこ ネ ﾂｷﾞ コ")) + "||" + dotsText(translator->translate("ﾈ"));
     // After n q: q is wrong and not typed; the next kana is still ネ.
     const std::string wrongQ =
-        dotsText(translator->translate("ﾏﾁｶﾞｲ ねこ ﾂｷﾞネ")) + "||" + dotsText(translator->translate("ﾈ"));
+        dotsText(translator->translate("ﾏﾁｶﾞｲ ねこ ﾂｷﾞ ネ")) + "||" + dotsText(translator->translate("ﾈ"));
     const DisplayCase cases[] = {
         {"a kana typed", "key 7\nkey N\nkey E\n", typedNe},
         {"a wrong key", "key 7\nkey N\nkey Q\n", wrongQ},

@@ -54,6 +54,10 @@ void RecordingView::hideStatistics() {
 void RecordingView::showVerdict(bool passed) {
     fakes_.events.push_back(passed ? "verdict:pass" : "verdict:fail");
 }
+void RecordingView::showWordProgress(std::string_view text) {
+    fakes_.events.push_back("showWordProgress:" + std::string(text));
+}
+
 void RecordingView::showKanaPerMinute(std::string_view drawn, std::string_view spoken) {
     fakes_.events.push_back("showKanaPerMinute:" + std::string(drawn) + "|" + std::string(spoken));
 }
