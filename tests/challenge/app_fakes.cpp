@@ -55,11 +55,12 @@ void RecordingView::showVerdict(bool passed) {
     fakes_.events.push_back(passed ? "verdict:pass" : "verdict:fail");
 }
 void RecordingView::showWordProgress(std::string_view text) {
-    fakes_.events.push_back("showWordProgress:" + std::string(text));
+    record("word progress", text);
 }
 
 void RecordingView::showKanaPerMinute(std::string_view drawn, std::string_view spoken) {
-    fakes_.events.push_back("showKanaPerMinute:" + std::string(drawn) + "|" + std::string(spoken));
+    record("kana per minute", drawn);
+    record("kana per minute spoken", spoken);
 }
 
 void RecordingView::hideVerdict() {
