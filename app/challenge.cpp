@@ -12,6 +12,7 @@
 #include "app/level_store.h"
 #include "app/question_file.h"
 #include "challenge_texts.h"
+#include "drill_texts.h"
 #include "platform/dos_text.h"
 #include "platform/translation.h"
 
@@ -65,13 +66,13 @@ bool Challenge::askWord(const std::string& line, std::int64_t startSeconds) {
         return true;
     }
     const WordAnswer answer = words_->askWord(line, observer_, answers_);
-    if (answer.aborted && answers_ != nullptr) {
-        answers_->wordProgress({});
-    }
     askedCount = platform::low16(static_cast<std::int64_t>(askedCount) + answer.keys);
     wrongCount = platform::low16(static_cast<std::int64_t>(wrongCount) + answer.wrongKeys);
     rightCount = platform::low16(static_cast<std::int64_t>(rightCount) + answer.keys - answer.wrongKeys);
     if (answer.aborted) {
+        if (answers_ != nullptr) {
+            answers_->wordProgress({});
+        }
         if (observer_ != nullptr) {
             observer_->challengeAborted(totals(platform::low16(clock_.nowSeconds() - startSeconds)));
         }
@@ -82,14 +83,18 @@ bool Challenge::askWord(const std::string& line, std::int64_t startSeconds) {
     return true;
 }
 
-void Challenge::runChallenge(ChallengeKind kind) {
+void Challenge::begin(std::string_view startMessage) {
     wrongCount = 0;
     rightCount = 0;
     askedCount = 0;
     kanaCount = 0;
     announcer_.announceMode = AnnounceMode::MODE_CHALLENGE;
     view_.showTitle();
-    view_.showMessage(challenge_texts::CHALLENGE_START_MESSAGE);
+    view_.showMessage(startMessage);
+}
+
+void Challenge::runChallenge(ChallengeKind kind) {
+    begin(challenge_texts::CHALLENGE_START_MESSAGE);
     levels_.readLevel(kind);
 
     std::array<char, CHALLENGE_LINE_SIZE> lineBuffer{};
@@ -123,71 +128,14 @@ void Challenge::runChallenge(ChallengeKind kind) {
         observer_->challengeStarted(kind, levels_.currentLevel, questionFile, timeLimit, errorLimit);
     }
 
-    const std::int64_t startSeconds = clock_.nowSeconds();
-    for (std::size_t next = 0;; ++next) {
-        // A last question that ran into the end of the file is followed by no further read;
-        // otherwise reading the next line (a question, or the empty line after the last one)
-        // takes the question off the screen.
-        if (next == questions.questions.size() && questions.lastQuestionEndsFile) {
-            break;
-        }
-        view_.hideQuestion();
-        if (next == questions.questions.size()) {
-            break;
-        }
-        const std::string& expected = questions.questions[next].text;
-        if (kind == KIND_WORDS) {
-            if (!askWord(expected, startSeconds)) {
-                return;
-            }
-            continue;
-        }
-        view_.showQuestion(expected);
-        if (observer_ != nullptr) {
-            observer_->questionShown(expected);
-        }
-        for (;;) {
-            const std::int16_t result = announcer_.announceKey(std::string_view(expected));
-            if (result == ANNOUNCE_REPEAT) {
-                view_.repeatQuestion(expected);
-                continue;
-            }
-            askedCount = increment(askedCount);
-            if (result == ANNOUNCE_ABORT) {
-                if (observer_ != nullptr) {
-                    observer_->challengeAborted(totals(platform::low16(clock_.nowSeconds() - startSeconds)));
-                }
-                view_.showMessage(challenge_texts::CHALLENGE_ABORTED_MESSAGE);
-                return;
-            }
-            if (observer_ != nullptr) {
-                observer_->keyAnswered();
-            }
-            if (answers_ != nullptr) {
-                answers_->answerJudged(result == ANNOUNCE_RIGHT ? platform::AnswerVerdict::RIGHT
-                                                                : platform::AnswerVerdict::WRONG);
-            }
-            if (result == ANNOUNCE_RIGHT) {
-                view_.playEffect(RIGHT_ANSWER_EFFECT);
-                rightCount = increment(rightCount);
-                break;
-            }
-            wrongCount = increment(wrongCount);
-            view_.playEffect(WRONG_ANSWER_EFFECT);
-        }
-    }
-    const std::int64_t endSeconds = clock_.nowSeconds();
-    if (kind == KIND_WORDS && answers_ != nullptr) {
-        // The last word's state leaves the braille line with the words.
-        answers_->wordProgress({});
+    const std::optional<std::int16_t> elapsed =
+        askQuestions(questions.questions, questions.lastQuestionEndsFile, kind == KIND_WORDS);
+    if (!elapsed) {
+        return;
     }
 
-    view_.showMessage(challenge_texts::CHALLENGE_RESULTS_MESSAGE);
-    view_.hideKeyPanels();
-    view_.hideHeader();
-    view_.clearScreen();
-
-    elapsedSeconds = platform::low16(endSeconds - startSeconds);
+    showResults();
+    elapsedSeconds = *elapsed;
     view_.showStatistics(
         formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
 
@@ -215,6 +163,99 @@ void Challenge::runChallenge(ChallengeKind kind) {
     view_.waitForEscape();
     view_.hideVerdict();
     view_.hideStatistics();
+}
+
+bool Challenge::runDrill(const DrillQuestions& drill) {
+    begin(drill_texts::DRILL_START_MESSAGE);
+    view_.showHeader(drill.title);
+    timeLimit = drill.timeLimit;
+    errorLimit = drill.errorLimit;
+    view_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
+    if (observer_ != nullptr) {
+        observer_->challengeStarted(KIND_DRILL, 0, "", timeLimit, errorLimit);
+    }
+    const std::optional<std::int16_t> elapsed = askQuestions(drill.questions, true);
+    if (!elapsed) {
+        return false;
+    }
+    showResults();
+    elapsedSeconds = *elapsed;
+    view_.showStatistics(
+        formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
+    if (observer_ != nullptr) {
+        observer_->challengeFinished(totals(elapsedSeconds),
+                                     elapsedSeconds <= timeLimit && wrongCount <= errorLimit);
+    }
+    return true;
+}
+
+std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLine>& questions,
+                                                    bool lastQuestionEndsFile, bool words) {
+    const std::int64_t startSeconds = clock_.nowSeconds();
+    for (std::size_t next = 0;; ++next) {
+        // A last question that ran into the end of the file is followed by no further read;
+        // otherwise reading the next line (a question, or the empty line after the last one)
+        // takes the question off the screen.
+        if (next == questions.size() && lastQuestionEndsFile) {
+            break;
+        }
+        view_.hideQuestion();
+        if (next == questions.size()) {
+            break;
+        }
+        const std::string& expected = questions[next].text;
+        if (words) {
+            if (!askWord(expected, startSeconds)) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        view_.showQuestion(expected);
+        if (observer_ != nullptr) {
+            observer_->questionShown(expected);
+        }
+        for (;;) {
+            const std::int16_t result = announcer_.announceKey(std::string_view(expected));
+            if (result == ANNOUNCE_REPEAT) {
+                view_.repeatQuestion(expected);
+                continue;
+            }
+            askedCount = increment(askedCount);
+            if (result == ANNOUNCE_ABORT) {
+                if (observer_ != nullptr) {
+                    observer_->challengeAborted(totals(platform::low16(clock_.nowSeconds() - startSeconds)));
+                }
+                view_.showMessage(challenge_texts::CHALLENGE_ABORTED_MESSAGE);
+                return std::nullopt;
+            }
+            if (observer_ != nullptr) {
+                observer_->keyAnswered();
+            }
+            if (answers_ != nullptr) {
+                answers_->answerJudged(result == ANNOUNCE_RIGHT ? platform::AnswerVerdict::RIGHT
+                                                                : platform::AnswerVerdict::WRONG);
+            }
+            if (result == ANNOUNCE_RIGHT) {
+                view_.playEffect(RIGHT_ANSWER_EFFECT);
+                rightCount = increment(rightCount);
+                break;
+            }
+            wrongCount = increment(wrongCount);
+            view_.playEffect(WRONG_ANSWER_EFFECT);
+        }
+    }
+    if (words && answers_ != nullptr) {
+        // The last word's state leaves the braille line with the words.
+        answers_->wordProgress({});
+    }
+    return platform::low16(clock_.nowSeconds() - startSeconds);
+}
+
+void Challenge::showResults() {
+    view_.showMessage(challenge_texts::CHALLENGE_RESULTS_MESSAGE);
+    view_.hideKeyPanels();
+    view_.hideHeader();
+    view_.clearScreen();
 }
 
 void Challenge::reportMissingQuestionFile(ChallengeKind kind, platform::FileReadStatus status) {

@@ -9,10 +9,13 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/announcer.h"
 #include "app/challenge_observer.h"
 #include "app/challenge_view.h"
+#include "app/question_file.h"
 #include "app/word_asker.h"
 #include "learners/challenge_kind.h"
 #include "platform/answer_listener.h"
@@ -40,6 +43,15 @@ std::int16_t correctRate(std::int16_t askedCount, std::int16_t rightCount);
 std::string formatStatistics(std::int16_t askedCount, std::int16_t wrongCount, std::int16_t rightCount,
                              std::int16_t elapsedSeconds, std::int16_t errorLimit, std::int16_t timeLimit);
 
+/// The questions of a practice drill, chosen for the learner rather than read from a file.
+struct DrillQuestions {
+    /// Shown in the header and spoken, as a question file's title (Shift JIS).
+    std::string title;
+    std::vector<QuestionLine> questions;
+    std::int16_t timeLimit = 0;
+    std::int16_t errorLimit = 0;
+};
+
 class Challenge {
   public:
     /// diagnostics: where faults of the installation are reported besides being spoken (stderr).
@@ -66,6 +78,12 @@ class Challenge {
     /// says so, reports it and returns, the level unchanged.
     void runChallenge(ChallengeKind kind);
 
+    /// Runs a drill as a challenge runs (the same messages, questions, sounds, repeat chord,
+    /// Shift+ESC and statistics), recorded as a drill. No verdict is given and no level changes.
+    /// True when it reached its statistics, which stay shown for the caller; false after
+    /// Shift+ESC.
+    bool runDrill(const DrillQuestions& drill);
+
     /// Told of the challenge's course, for the learner's history; none by default.
     void setObserver(ChallengeObserver* observer) { observer_ = observer; }
     /// Asks the words of a words challenge; without one a words challenge asks nothing.
@@ -77,6 +95,16 @@ class Challenge {
     ChallengeTotals totals(std::int16_t elapsed) const;
 
   private:
+    /// Counters at zero, keys read as answers, the title and the start message.
+    void begin(std::string_view startMessage);
+    /// Asks each question until it is answered right, counting attempts and wrong answers, and
+    /// tells the observer. The seconds from the first question to the last right answer, or
+    /// nothing after Shift+ESC (the stop is told and recorded). words: each line is a word,
+    /// asked by the word asker.
+    std::optional<std::int16_t> askQuestions(const std::vector<QuestionLine>& questions,
+                                             bool lastQuestionEndsFile, bool words = false);
+    /// "How did it go?", and the question's panels taken down for the statistics.
+    void showResults();
     /// The question file of the current level is missing and the learner has not passed the
     /// level before it: an incomplete installation or a gap in the curriculum.
     void reportMissingQuestionFile(ChallengeKind kind, platform::FileReadStatus status);

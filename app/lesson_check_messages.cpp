@@ -58,6 +58,9 @@ std::string kindName(ChallengeKind kind) {
             return translate("the kana challenge (カナ lock on)");
         case KIND_OTHER:
             return translate("the other keys challenge (カナ lock off)");
+        case KIND_DRILL:
+            // The lesson check never meets the drill: it has no question files.
+            break;
         case KIND_WORDS:
             return translate("the words challenge");
     }
@@ -72,6 +75,8 @@ std::string kindTitle(ChallengeKind kind) {
             return translate("the kana challenge");
         case KIND_OTHER:
             return translate("the other keys challenge");
+        case KIND_DRILL:
+            break;
         case KIND_WORDS:
             return translate("the words challenge");
     }

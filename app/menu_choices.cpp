@@ -2,13 +2,15 @@
 
 #include <array>
 
+#include "app/drill.h"
 #include "words_texts.h"
 
 namespace {
 
-const std::array<MenuChoice, 2> ADDED_CHOICES{{
+const std::array<MenuChoice, 3> ADDED_CHOICES{{
     {PROGRESS_SUMMARY_KEY, words_texts::MENU_CHOICE_SUMMARY},
     {WORDS_CHALLENGE_KEY, words_texts::MENU_CHOICE_WORDS},
+    {DRILL_KEY, words_texts::MENU_CHOICE_DRILL},
 }};
 
 /// The full-width form of an ASCII digit in Shift JIS (８２４Ｆ is ０).

@@ -18,7 +18,7 @@ std::span<const MenuChoice> addedMenuChoices();
 
 /// "７　ｺﾄﾊﾞ挑戦": the key as a full-width digit, a full-width space, the text.
 std::string menuChoiceText(const MenuChoice& choice);
-/// "６　ｷﾛｸ　７　ｺﾄﾊﾞ挑戦": every choice, a full-width space between.
+/// "６　ｷﾛｸ　７　ｺﾄﾊﾞ挑戦　８　ﾆｶﾞﾃﾅｷｰ": every choice, a full-width space between.
 std::string addedMenuChoicesLine();
 
 /// The menu key that speaks the learner's own progress (levels per kind, the last result).

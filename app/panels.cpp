@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint8_t ESC_CHAR = 27;
 constexpr std::uint8_t RESET_CHAR = '?';
+constexpr std::uint8_t RETURN_CHAR = 13;
 
 /// Text / frame / fill, as BGI colour numbers.
 struct Colours {
@@ -78,7 +79,14 @@ struct PanelStyle {
     JBRect rect;
     std::int16_t charSize;
     std::optional<Colours> colours;
+    /// The outline font's bold weight.
+    bool bold = false;
+    /// Rows without the gap between them, so that one row of a larger size fits.
+    bool tightRows = false;
 };
+
+/// The single key of the magnified key panel: 96 × 192 pixels, within the usual panel.
+constexpr std::int16_t MAGNIFIED_KEY_SIZE = 12;
 
 /// One indicator panel below the key panel: where it stands (before the offset), what it shows
 /// and what it says as it appears (nothing for the locks).
@@ -109,9 +117,17 @@ std::int16_t shifted(std::int16_t x, std::int16_t offset) {
 void fill(std::unique_ptr<ZoomBox>& slot, const PanelStyle& style, std::string_view drawn) {
     slot.reset();
     slot = std::make_unique<ZoomBox>(style.charSize, std::int16_t{0}, style.rect);
-    if (style.colours) {
-        slot->setColors(style.colours->text, style.colours->frame, style.colours->fill);
+    if (style.tightRows) {
+        slot->setSpacing(1, 0);
+    }
+    if (style.colours || style.tightRows) {
+        const Colours colours =
+            style.colours.value_or(Colours{slot->textColor, slot->frameColor, slot->fillColor});
+        slot->setColors(colours.text, colours.frame, colours.fill);
         slot->redraw();
+    }
+    if (style.bold) {
+        slot->setBold(true);
     }
     slot->centre();
     slot->putString(cText(drawn));
@@ -124,14 +140,29 @@ void show(std::unique_ptr<ZoomBox>& slot, const PanelStyle& style, std::string_v
 }
 
 const JBRect FULL_BELOW_TITLE{1, 50, 639, 399};
-/// Right of the menu's rows "３　ｶﾅ挑戦" and "４　その他挑戦", which end before x 380.
-const JBRect MENU_CHOICES_BOX{384, 226, 636, 334};
+/// Right of the menu's rows "２　ｱﾙﾌｧﾍﾞｯﾄ挑戦" to "４　その他挑戦", which end before x 425: four
+/// rows of size 2.
+const JBRect MENU_CHOICES_BOX{428, 196, 636, 334};
 
 }  // namespace
 
 void Panels::showTitle() {
     show(titlePanel, {{1, 1, 639, 30}, 1, paletteFor(colours_).title}, texts::TITLE_TEXT,
          texts::TITLE_SPOKEN);
+}
+
+settings::ColourSet Panels::askForHighContrast() {
+    // While the question stands, everything on the screen is in the readable set.
+    const Colours readable{15, 15, 0};
+    fill(titlePanel, {{1, 1, 639, 30}, 1, HIGH_CONTRAST_PALETTE.title}, texts::TITLE_TEXT);
+    show(menuPanel, {FULL_BELOW_TITLE, 3, readable}, texts::HIGH_CONTRAST_QUESTION_TEXT,
+         texts::HIGH_CONTRAST_QUESTION_SPOKEN);
+    const bool yes = console_.getConsoleChar() == RETURN_CHAR;
+    menuPanel.reset();
+    colours_ = yes ? settings::ColourSet::HighContrast : settings::ColourSet::Classic;
+    fill(titlePanel, {{1, 1, 639, 30}, 1, paletteFor(colours_).title}, texts::TITLE_TEXT);
+    speak(yes ? texts::HIGH_CONTRAST_CHOSEN_SPOKEN : texts::CLASSIC_CHOSEN_SPOKEN);
+    return colours_;
 }
 
 void Panels::showMessage(std::string_view drawn, std::string_view spoken) {
@@ -154,7 +185,10 @@ std::uint8_t Panels::runMenu() {
     fill(menuChoicesPanel, {MENU_CHOICES_BOX, 2, paletteFor(colours_).fullScreen}, "");
     for (const MenuChoice& choice : addedMenuChoices()) {
         menuChoicesPanel->putString(menuChoiceText(choice));
-        menuChoicesPanel->newLine();
+        // A choice that fills its row has already moved the cursor to the next.
+        if (menuChoicesPanel->cursorColumn != 1) {
+            menuChoicesPanel->newLine();
+        }
     }
     speak(addedMenuChoicesLine());
     const std::uint8_t character = console_.getConsoleChar();
@@ -216,8 +250,10 @@ void Panels::sayFarewell() {
 void Panels::showKeyPanel(std::string_view text, bool wide) {
     const std::int16_t o = keyPanelOffset;
     const auto& colours = paletteFor(colours_).key;
-    const PanelStyle style = wide ? PanelStyle{{shifted(320, o), 40, shifted(639, o), 240}, 5, colours}
-                                  : PanelStyle{{shifted(320, o), 40, shifted(450, o), 240}, 10, colours};
+    const JBRect narrow{shifted(320, o), 40, shifted(450, o), 240};
+    const PanelStyle style = wide ? PanelStyle{{shifted(320, o), 40, shifted(639, o), 240}, 5, colours, true}
+                             : magnifiedKey_ ? PanelStyle{narrow, MAGNIFIED_KEY_SIZE, colours, true, true}
+                                             : PanelStyle{narrow, 10, colours, true};
     fill(keyPanel, style, text);
 }
 

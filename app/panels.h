@@ -16,8 +16,15 @@
 
 class Panels final : public ChallengeView, public KeyView {
   public:
-    explicit Panels(Console& console, settings::ColourSet colours = settings::ColourSet::Classic)
-        : console_(console), colours_(colours) {}
+    explicit Panels(Console& console, settings::ColourSet colours = settings::ColourSet::Classic,
+                    bool magnifiedKey = false)
+        : console_(console), colours_(colours), magnifiedKey_(magnifiedKey) {}
+
+    settings::ColourSet colours() const { return colours_; }
+    /// Asks, shown and spoken, whether to use the high-contrast colours: RETURN says yes, any
+    /// other key no. The answer is said, the title is drawn again in the chosen set, and the
+    /// chosen set is returned; the panels use it from now on.
+    settings::ColourSet askForHighContrast();
 
     void showTitle() override;
     using ChallengeView::showMessage;
@@ -65,6 +72,7 @@ class Panels final : public ChallengeView, public KeyView {
 
     Console& console_;
     settings::ColourSet colours_;
+    bool magnifiedKey_;
     Slot titlePanel;
     Slot messagePanel;
     Slot menuPanel;

@@ -19,6 +19,8 @@ std::string_view kindName(ChallengeKind kind) {
             return learner_texts::KIND_KANA_NAME;
         case KIND_OTHER:
             return learner_texts::KIND_OTHER_NAME;
+        case KIND_DRILL:
+            return learner_texts::KIND_DRILL_NAME;
         case KIND_WORDS:
             return learner_texts::KIND_WORDS_NAME;
     }
@@ -46,7 +48,16 @@ std::string progressSummary(const LevelStore& levels, const std::optional<learne
         return summary + std::string(learner_texts::SUMMARY_NO_RESULT);
     }
     const std::string kind(kindName(last->kind));
-    if (last->outcome == learners::Outcome::ABORT) {
+    if (!hasLevels(last->kind)) {
+        // A drill has no level and no verdict: how it went, or that it was stopped.
+        if (last->outcome == learners::Outcome::ABORT) {
+            length = std::snprintf(text.data(), text.size(),
+                                   learner_texts::SUMMARY_LAST_DRILL_ABORT_FORMAT.data(), kind.c_str());
+        } else {
+            length = std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LAST_DRILL_FORMAT.data(),
+                                   kind.c_str(), last->rate, last->seconds);
+        }
+    } else if (last->outcome == learners::Outcome::ABORT) {
         length = std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LAST_ABORT_FORMAT.data(),
                                kind.c_str(), last->level);
     } else {

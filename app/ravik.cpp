@@ -10,13 +10,14 @@
 
 Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std::ostream& diagnostics)
     : console_(machine.keys),
-      panels_(console_, settings.colours),
+      panels_(console_, settings.colours, settings.magnifiedKey),
       announcer_(machine.keys, panels_, keyNames_),
       recorder_(machine.clock, announcer_, saveFailures_),
       learner_(settings.learner),
       romaji_(reading::loadShippedRomajiTable().value_or(reading::RomajiTable{})),
       wordTyper_(machine.keys, panels_, panels_, keyNames_, romaji_),
       challenge_(panels_, announcer_, levels_, machine.clock, diagnostics),
+      drill_(panels_, challenge_, levels_, recorder_, machine.clock),
       clock_(machine.clock) {
     levels_.reportFailuresTo(saveFailures_);
     challenge_.setObserver(&recorder_);
@@ -53,6 +54,9 @@ void Ravik::run(std::string_view startPath) {
     recordProgramDirectory(startPath);
     setSoundEnabled(1);
     panels_.showTitle();
+    if (keepColours_) {
+        keepColours_(panels_.askForHighContrast());
+    }
     // Without a table every key is announced by its fallback text.
     keyNames_.loadKeyNames();
     // What would stop a learner goes to ravik.log for the teacher, and is told in one message.
@@ -90,6 +94,15 @@ void Ravik::run(std::string_view startPath) {
             case PROGRESS_SUMMARY_KEY:
                 speakProgressSummary();
                 continue;
+            case DRILL_KEY: {
+                const RecordIfLeft recordIfLeft(recorder_, challenge_);
+                if (drill_.run(console_) != Drill::Next::FIRST_CHALLENGE) {
+                    continue;
+                }
+                // No history yet: the learner took the first challenge instead.
+                kind = KIND_ALPHABET;
+                break;
+            }
             default:
                 // Any other key: the loop shows and speaks the menu again. With the kana lock on
                 // (left on after the kana challenge) the digits type kana, which a learner who

@@ -1,6 +1,7 @@
 #pragma once
 // The application: its state and the entry function.
 
+#include <functional>
 #include <iostream>
 #include <ostream>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "app/challenge.h"
 #include "app/challenge_recorder.h"
 #include "app/console.h"
+#include "app/drill.h"
 #include "app/key_announcer.h"
 #include "app/key_name_table.h"
 #include "app/learner_session.h"
@@ -33,6 +35,11 @@ class Ravik {
     /// questions leaves it: a fault is the caller's to report, never shown as the closing panel.
     void run(std::string_view startPath);
 
+    /// Before the menu, once the title is shown, the learner is asked whether to use the
+    /// high-contrast colours (a new data folder whose settings choose no colours); the answer
+    /// goes to keep, to be remembered for the next start.
+    void askColoursFirst(std::function<void(settings::ColourSet)> keep) { keepColours_ = std::move(keep); }
+
   private:
     void speakProgressSummary();
 
@@ -47,5 +54,7 @@ class Ravik {
     reading::RomajiTable romaji_;
     WordTyper wordTyper_;
     Challenge challenge_;
+    Drill drill_;
     platform::CalendarClock& clock_;
+    std::function<void(settings::ColourSet)> keepColours_;
 };

@@ -50,9 +50,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries from the executables' links, through dpkg-shlibdeps; then what the program reads
-# at run time: MeCab's dictionary and espeak-ng's voice data.
+# at run time: MeCab's dictionary, espeak-ng's voice data and the outline font (Noto Sans CJK).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "mecab-ipadic-utf8, espeak-ng-data")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "mecab-ipadic-utf8, espeak-ng-data, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "brltty")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keyboard practice with speech for visually impaired learners")

@@ -109,4 +109,12 @@ void outtext(std::string_view text) {
     device().outText(text);
 }
 
+void settextlayer(display::TextLayer* layer) {
+    device().setTextLayer(layer);
+}
+
+void setboldtext(bool bold) {
+    device().setBoldText(bold);
+}
+
 }  // namespace bgi

@@ -9,6 +9,10 @@
 
 #include "platform/framebuffer.h"
 
+namespace display {
+class TextLayer;
+}
+
 namespace bgi {
 
 /// The driver that detection reports: the PC-9801's, built in.
@@ -22,7 +26,8 @@ constexpr std::int16_t EMPTY_FILL = 0;
 constexpr std::int16_t SOLID_FILL = 1;
 
 /// The largest magnification of the built-in font; settextstyle keeps sizes within 1 to this.
-constexpr std::int16_t MAX_CHAR_SIZE = 10;
+/// 12 lets one character stand 192 pixels tall, about half the screen.
+constexpr std::int16_t MAX_CHAR_SIZE = 12;
 
 struct viewporttype {
     std::int16_t left;
@@ -78,5 +83,13 @@ std::int16_t textwidth(std::string_view text);
 /// whose cell is not wholly inside the viewport is not drawn. A character without a glyph is
 /// drawn as a hollow box of its cell's size.
 void outtext(std::string_view text);
+
+// Beyond the old interface: text drawn from an outline font at the window's resolution.
+/// From now on text is recorded in this layer (the same cells, colours and clipping) instead of
+/// being drawn into the framebuffer with the bitmap font; nullptr draws bitmaps again. Kept
+/// across initgraph and setgraphmode, for the run of the program.
+void settextlayer(display::TextLayer* layer);
+/// The bold weight of the outline font for the text that follows; the bitmap font has one weight.
+void setboldtext(bool bold);
 
 }  // namespace bgi

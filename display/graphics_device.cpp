@@ -68,6 +68,8 @@ void GraphicsDevice::clearDevice() {
     if (framebuffer_ == nullptr)
         return;
     framebuffer_->fill(0);
+    if (textLayer_ != nullptr)
+        textLayer_->clear();
 }
 
 void GraphicsDevice::setViewport(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
@@ -99,6 +101,8 @@ void GraphicsDevice::plot(int x, int y, std::uint8_t colour, const Area& area) {
     if (screenX < area.left || screenX > area.right || screenY < area.top || screenY > area.bottom)
         return;
     framebuffer_->set(screenX, screenY, colour);
+    if (textLayer_ != nullptr)
+        textLayer_->erasePixel(screenX, screenY);
 }
 
 void GraphicsDevice::fillArea(Area area, std::uint8_t colour) {
@@ -115,6 +119,8 @@ void GraphicsDevice::fillArea(Area area, std::uint8_t colour) {
         auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * platform::SCREEN_WIDTH;
         std::fill(row + area.left, row + area.right + 1, colour);
     }
+    if (textLayer_ != nullptr)
+        textLayer_->erase(area.left, area.top, area.right, area.bottom);
 }
 
 void GraphicsDevice::line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
@@ -204,6 +210,20 @@ void GraphicsDevice::drawCharacter(std::string_view character) {
         return;
     }
 
+    if (textLayer_ != nullptr) {
+        // The same cell, clipped to the screen the way the bitmap's pixels would be.
+        display::PlacedCharacter placed;
+        placed.codePoint =
+            glyph_font::findGlyph(character) ? platform::sjisCharToCodePoint(character).value_or(0) : 0;
+        placed.left = static_cast<std::int16_t>(left);
+        placed.top = static_cast<std::int16_t>(top);
+        placed.width = static_cast<std::int16_t>(glyphWidth * size);
+        placed.height = static_cast<std::int16_t>(GLYPH_HEIGHT * size);
+        placed.colour = screenColour(colour_);
+        placed.bold = bold_;
+        textLayer_->place(placed, 0, 0, platform::SCREEN_WIDTH - 1, platform::SCREEN_HEIGHT - 1);
+        return;
+    }
     const auto found = glyph_font::findGlyph(character);
     const glyph_font::Glyph glyph =
         found ? *found

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "display/bgi.h"
+#include "display/outline/text_layer.h"
 #include "platform/framebuffer.h"
 
 namespace bgi {
@@ -50,6 +51,9 @@ class GraphicsDevice {
     std::int16_t textHeight(std::string_view text) const;
     std::int16_t textWidth(std::string_view text) const;
     void outText(std::string_view text);
+    /// Text goes into this layer instead of the framebuffer's pixels; nullptr for the bitmap font.
+    void setTextLayer(display::TextLayer* layer) { textLayer_ = layer; }
+    void setBoldText(bool bold) { bold_ = bold; }
 
   private:
     struct Area {
@@ -71,6 +75,8 @@ class GraphicsDevice {
     std::int16_t font_ = 0;
     std::int16_t direction_ = 0;
     std::int16_t charSize_ = 1;
+    display::TextLayer* textLayer_ = nullptr;
+    bool bold_ = false;
 };
 
 }  // namespace bgi

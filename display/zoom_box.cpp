@@ -171,6 +171,7 @@ void ZoomBox::reset() {
 
 void ZoomBox::applyTextStyle() {
     bgi::settextstyle(font, 0, charSize);
+    bgi::setboldtext(bold);
     cellHeight = bgi::textheight(" ");
     cellWidth = bgi::textwidth(" ");
 }

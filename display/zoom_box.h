@@ -45,6 +45,11 @@ class ZoomBox {
     void setSpacing(std::int16_t x, std::int16_t y);
     void setCharSize(std::int16_t n) { charSize = n; }
     void setFont(std::int16_t n) { font = n; }
+    /// The outline font's bold weight for this box's text.
+    void setBold(bool on) {
+        bold = on;
+        applyTextStyle();
+    }
     void setRect(const JBRect& r) { rect = r; }
     void setOrigin(std::int16_t x, std::int16_t y) {
         originX = x;
@@ -75,4 +80,5 @@ class ZoomBox {
     std::int16_t spacingX = 0;
     std::int16_t spacingY = 0;
     std::int16_t serial = 0;
+    bool bold = false;
 };

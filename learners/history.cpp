@@ -79,6 +79,8 @@ const char* kindKeyword(ChallengeKind kind) {
             return "alphabet";
         case KIND_OTHER:
             return "other";
+        case KIND_DRILL:
+            return "drill";
         case KIND_WORDS:
             return "words";
     }

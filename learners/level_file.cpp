@@ -14,6 +14,9 @@ const char* levelFileName(ChallengeKind kind) {
             return "ravika.lvl";
         case KIND_OTHER:
             return "raviko.lvl";
+        case KIND_DRILL:
+            // No level file: nothing asks for one (see hasLevels).
+            break;
         case KIND_WORDS:
             return "ravikw.lvl";
     }

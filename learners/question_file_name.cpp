@@ -39,6 +39,9 @@ const char* questionFileFormat(ChallengeKind kind) {
             return "RAVIKa%02d.MON";
         case KIND_OTHER:
             return "RAVIKo%02d.MON";
+        case KIND_DRILL:
+            // No question files: the drill's questions come from the learner's history.
+            break;
         case KIND_WORDS:
             return "RAVIKw%02d.MON";
     }

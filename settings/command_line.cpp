@@ -117,10 +117,26 @@ LoadedSettings loadSettings(int argc, const char* const* argv, const char* xdgCo
         loaded.error = std::move(commandLine.error);
         return loaded;
     }
-    loaded.fileProblems =
-        readSettingsFile(commandLine.settingsFile.value_or(settingsFilePath(xdgConfigHome, home)),
-                         loaded.settings, commandLine.settingsFile.has_value());
-    commandLine.applyTo(loaded.settings);
+    const std::filesystem::path file =
+        commandLine.settingsFile.value_or(settingsFilePath(xdgConfigHome, home));
+    const std::filesystem::path firstStart = firstStartChoicesPath(xdgConfigHome, home);
+    const auto readAll = [&](Settings& settings) {
+        std::vector<std::string> problems = readSettingsFile(firstStart, settings);
+        for (std::string& problem : readSettingsFile(file, settings, commandLine.settingsFile.has_value())) {
+            problems.push_back(std::move(problem));
+        }
+        commandLine.applyTo(settings);
+        return problems;
+    };
+    loaded.fileProblems = readAll(loaded.settings);
+    // The colour set is chosen when the files and options end at the same set from either start.
+    Settings fromHighContrast;
+    fromHighContrast.colours = ColourSet::HighContrast;
+    Settings fromClassic;
+    fromClassic.colours = ColourSet::Classic;
+    readAll(fromHighContrast);
+    readAll(fromClassic);
+    loaded.coloursChosen = fromHighContrast.colours == fromClassic.colours;
     loaded.others = std::move(commandLine.others);
     return loaded;
 }

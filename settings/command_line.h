@@ -46,10 +46,12 @@ struct LoadedSettings {
     std::vector<std::string> others;
     /// A wrong settings option (the program stops with exit status 2); empty when all is well.
     std::string error;
+    /// Whether a file or the command line chose the colour set (else it is the default).
+    bool coloursChosen = false;
 };
 
-/// The defaults, then the settings file (--config's, else the user's at
-/// settingsFilePath(xdgConfigHome, home)), then the command line.
+/// The defaults, then the choices of the first start (firstStartChoicesPath), then the settings
+/// file (--config's, else the user's at settingsFilePath(xdgConfigHome, home)), then the command line.
 LoadedSettings loadSettings(int argc, const char* const* argv, const char* xdgConfigHome, const char* home);
 
 }  // namespace settings

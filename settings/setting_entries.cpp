@@ -86,9 +86,14 @@ constexpr std::array<std::pair<std::string_view, ColourSet>, 2> COLOUR_SETS{{
     {"high-contrast", ColourSet::HighContrast},
 }};
 
+constexpr std::array<std::pair<std::string_view, Glyphs>, 2> GLYPH_KINDS{{
+    {"bitmap", Glyphs::Bitmap},
+    {"outline", Glyphs::Outline},
+}};
+
 const Settings DEFAULTS{};
 
-const std::array<SettingEntry, 11> ENTRIES{{
+const std::array<SettingEntry, 13> ENTRIES{{
     {"speech", "voice", "--voice", "auto|builtin|speechd|none",
      trLater("who speaks: speech-dispatcher when it runs, else the built-in voice (auto)"),
      trLater("auto, builtin, speechd or none"),
@@ -135,6 +140,19 @@ const std::array<SettingEntry, 11> ENTRIES{{
      trLater("classic or high-contrast"),
      [](Settings& s, std::string_view t) { return assignNamed(s.colours, t, COLOUR_SETS); },
      [](Settings& s) { s.colours = DEFAULTS.colours; }},
+    {"window", "glyphs", "--glyphs", "bitmap|outline",
+     trLater("the letters: the 16-dot bitmap font enlarged, or smooth outlines at any size (outline)"),
+     trLater("bitmap or outline"),
+     [](Settings& s, std::string_view t) { return assignNamed(s.glyphs, t, GLYPH_KINDS); },
+     [](Settings& s) { s.glyphs = DEFAULTS.glyphs; }},
+    {"window", "magnified-key", "--magnified-key", "on|off",
+     trLater("show the key pressed as tall as half the window (off)"), trLater("on or off"),
+     [](Settings& s, std::string_view t) {
+         const auto value = onOff(t);
+         s.magnifiedKey = value.value_or(s.magnifiedKey);
+         return value.has_value();
+     },
+     [](Settings& s) { s.magnifiedKey = DEFAULTS.magnifiedKey; }},
     {"data", "folder", "--data-folder", "FOLDER",
      trLater("the folder of the key names, questions and levels (~/.local/share/ravik)"), trLater("a folder"),
      [](Settings& s, std::string_view t) {

@@ -13,6 +13,9 @@ enum class Voice { Auto, Builtin, Speechd, None };
 enum class WindowMode { Windowed, Fullscreen };
 /// Classic keeps the program's own colours; HighContrast gives every text at least 7:1.
 enum class ColourSet { Classic, HighContrast };
+/// How the panels' text is drawn: the 16-dot bitmap font enlarged, or an outline font rendered
+/// at the window's own resolution.
+enum class Glyphs { Bitmap, Outline };
 
 struct Settings {
     Voice voice = Voice::Auto;
@@ -27,6 +30,10 @@ struct Settings {
     /// Scale the 640×400 frame by whole multiples only.
     bool integerScaling = false;
     ColourSet colours = ColourSet::Classic;
+    Glyphs glyphs = Glyphs::Outline;
+    /// The key panel's single key as large as half the screen's height (in free practice and
+    /// in the challenges).
+    bool magnifiedKey = false;
     /// The SDL audio device's name; empty for the system's default.
     std::string audioDevice;
     /// Empty for $XDG_DATA_HOME/ravik (by default ~/.local/share/ravik).

@@ -114,6 +114,11 @@ std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* ho
     return base / "ravik" / "ravik.conf";
 }
 
+std::filesystem::path firstStartChoicesPath(const char* xdgConfigHome, const char* home) {
+    const std::filesystem::path file = settingsFilePath(xdgConfigHome, home);
+    return file.empty() ? file : file.parent_path() / "first-start.conf";
+}
+
 std::vector<std::string> readSettings(std::istream& input, std::string_view fileName, Settings& settings) {
     Reader reader(fileName, settings);
     for (std::string text; std::getline(input, text);) {

@@ -24,6 +24,10 @@ namespace settings {
 /// empty or not absolute (as the XDG base directory rules say). Empty when neither is known.
 std::filesystem::path settingsFilePath(const char* xdgConfigHome, const char* home);
 
+/// first-start.conf beside the settings file: what the program asked at the first start (the
+/// colour set), written by the program, read before the user's own file. Empty when neither is known.
+std::filesystem::path firstStartChoicesPath(const char* xdgConfigHome, const char* home);
+
 /// Applies the file's settings over `settings`; returns one line (without newline) for each
 /// problem: "FILE:LINE: [section] key: ...".
 std::vector<std::string> readSettings(std::istream& input, std::string_view fileName, Settings& settings);

@@ -96,10 +96,15 @@ struct Bench {
     std::filesystem::path scratch;
     std::filesystem::path data;
     XSession& x;
+    /// The settings the program reads: its own, so that the user's never count. The figures
+    /// measured before the outline glyphs came keep the bitmap font; the outline figures set
+    /// another folder.
+    std::filesystem::path configHome;
 
     std::vector<std::string> environment(const AudioTap* tap, const std::string& speechd) const {
         std::vector<std::string> env{"DISPLAY=" + x.displayName(),
-                                     "WAYLAND_DISPLAY=", "SPEECHD_ADDRESS=" + speechd};
+                                     "WAYLAND_DISPLAY=", "SPEECHD_ADDRESS=" + speechd,
+                                     "XDG_CONFIG_HOME=" + configHome.string()};
         if (tap != nullptr) {
             env.push_back("SDL_AUDIODRIVER=disk");
             env.push_back("SDL_DISKAUDIOFILE=" + tap->path().string());
@@ -128,6 +133,7 @@ struct PracticeSession {
         windowAt = Clock::now();
         std::this_thread::sleep_for(300ms);
         menuRssMb = run.residentMb();
+        menuPrivateDirtyMb = run.privateDirtyMb();
         const std::size_t before = tap.size();
         tapKey(bench.x, XK_1);
         const auto message = tap.waitAudible(before, 5s);
@@ -145,6 +151,7 @@ struct PracticeSession {
     std::optional<std::pair<std::size_t, Clock::time_point>> title;
     Clock::time_point windowAt;
     double menuRssMb = -1;
+    double menuPrivateDirtyMb = -1;
     bool failed = false;
 };
 
@@ -270,6 +277,35 @@ void builtInVoice(Bench& bench, std::size_t& blockBytes) {
     std::printf("menu-rss-mb: %.1f\n", session.menuRssMb);
     blockBytes = tap.typicalReadBytes();
     std::printf("audio-block-samples: %zu\n", blockBytes / sizeof(float));
+    std::fflush(stdout);
+}
+
+/// Settings of the benchmark's own: a folder with ravik/ravik.conf holding these lines.
+std::filesystem::path settingsFolder(const std::filesystem::path& scratch, const std::string& name,
+                                     const std::string& lines) {
+    const std::filesystem::path folder = scratch / name;
+    std::filesystem::create_directories(folder / "ravik");
+    std::ofstream(folder / "ravik" / "ravik.conf") << lines;
+    return folder;
+}
+
+/// The outline glyphs as a learner with low vision has them: the whole 1920 × 1080 screen (the
+/// frame 1728 × 1080 in it), each key's frame painted at that size.
+void outlineFrames(Bench& bench) {
+    Bench outline = bench;
+    outline.configHome =
+        settingsFolder(bench.scratch, "config-outline", "[window]\nglyphs = outline\nmode = fullscreen\n");
+    AudioTap tap(bench.scratch / "outline.fifo", SampleFormat::Float32, RAVIK_RATE);
+    PracticeSession session(outline, tap, outline.environment(&tap, outline.noSpeechd()));
+    if (session.failed) {
+        std::printf("key-to-frame-outline-1080p-median-ms: n/a (the program did not start or speak here)\n");
+        return;
+    }
+    const char* keyRuns = std::getenv("RAVIK_BENCH_KEY_RUNS");
+    const KeyFigures keys =
+        pressKeys(outline.x, tap, keyRuns != nullptr ? std::atoi(keyRuns) : KEY_RUNS, true);
+    printFigure("key-to-frame-outline-1080p-median-ms", keys.frame);
+    std::printf("menu-private-dirty-mb: %.1f\n", session.menuPrivateDirtyMb);
     std::fflush(stdout);
 }
 
@@ -772,7 +808,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path scratch = pattern;
     copyShippedData(scratch / "data");
-    // RAVIK_BENCH_ONLY=speechd (or builtin, startup, words, pulse, alsa) runs one part, when looking into it.
+    // RAVIK_BENCH_ONLY=speechd (or builtin, outline, startup, words, pulse, alsa) runs one part, when
+    // looking into it.
     const char* onlyVariable = std::getenv("RAVIK_BENCH_ONLY");
     const std::string only = onlyVariable != nullptr ? onlyVariable : "";
     const bool inMachine = std::getenv("RAVIK_IN_ALSA_VM") != nullptr;
@@ -781,11 +818,16 @@ int main(int argc, char** argv) {
         if (!x.failure().empty()) {
             std::printf("key-to-audible-median-ms: n/a (%s)\n", x.failure().c_str());
         } else {
-            Bench bench{program, RAVIK_BENCH_PRELOAD, scratch, scratch / "data", x};
+            Bench bench{program, RAVIK_BENCH_PRELOAD,
+                        scratch, scratch / "data",
+                        x,       settingsFolder(scratch, "config-bitmap", "[window]\nglyphs = bitmap\n")};
             const auto wanted = [&](const char* part) { return only.empty() || only == part; };
             std::size_t blockBytes = 0;
             if (wanted("builtin")) {
                 builtInVoice(bench, blockBytes);
+            }
+            if (wanted("outline")) {
+                outlineFrames(bench);
             }
             if (wanted("startup")) {
                 startUp(bench);

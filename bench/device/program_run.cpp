@@ -62,6 +62,20 @@ double ProgramRun::residentMb() const {
     return -1;
 }
 
+double ProgramRun::privateDirtyMb() const {
+    std::ifstream rollup("/proc/" + std::to_string(pid_) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line)) {
+        if (line.starts_with("Private_Dirty:")) {
+            std::istringstream fields(line.substr(14));
+            double kb = 0;
+            fields >> kb;
+            return kb / 1024.0;
+        }
+    }
+    return -1;
+}
+
 double ProgramRun::cpuSeconds() const {
     // Per thread, in nanoseconds: finer than the clock ticks of /proc/PID/stat.
     double total = 0;

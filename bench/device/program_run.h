@@ -22,6 +22,9 @@ class ProgramRun {
     pid_t pid() const { return pid_; }
     /// Resident memory now, in MB.
     double residentMb() const;
+    /// The program's own memory now, in MB: Private_Dirty of /proc/PID/smaps_rollup (pages it
+    /// wrote; not the clean pages of files it maps, such as a dictionary or a font).
+    double privateDirtyMb() const;
     /// CPU time of all its threads so far, in seconds.
     double cpuSeconds() const;
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "devices/sdl/sdl_hints.h"
 #include "platform/translation.h"
@@ -78,16 +79,23 @@ void chooseRenderer() {
     }
 }
 
-/// The scale the window starts with: 2×, or 1× where a 2× window would not fit the screen.
-int startScale() {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        return 2;
-    }
-    return usable.w >= 2 * SCREEN_WIDTH && usable.h >= 2 * SCREEN_HEIGHT ? 2 : 1;
-}
-
 }  // namespace
+
+WindowSize startWindowSize(int usableWidth, int usableHeight, bool integerScaling) {
+    if (integerScaling) {
+        const int scale = std::max(1, std::min(usableWidth / SCREEN_WIDTH, usableHeight / SCREEN_HEIGHT));
+        return {SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale};
+    }
+    // The full height where the width allows it, else the full width.
+    WindowSize size{static_cast<int>(std::lround(usableHeight * 1.6)), usableHeight};
+    if (size.width > usableWidth) {
+        size = {usableWidth, static_cast<int>(std::lround(usableWidth / 1.6))};
+    }
+    if (size.width < SCREEN_WIDTH || size.height < SCREEN_HEIGHT) {
+        return {SCREEN_WIDTH, SCREEN_HEIGHT};
+    }
+    return size;
+}
 
 struct SdlWindow::SdlResources {
     SDL_Window* window = nullptr;
@@ -97,8 +105,15 @@ struct SdlWindow::SdlResources {
     /// The frame enlarged by a whole factor, for sharp scaling at factors between two integers.
     SDL_Texture* enlarged = nullptr;
     int enlargedScale = 0;
+    /// The frame as the painter painted it, at the size it is shown.
+    SDL_Texture* painted = nullptr;
+    int paintedWidth = 0;
+    int paintedHeight = 0;
 
     ~SdlResources() {
+        if (painted != nullptr) {
+            SDL_DestroyTexture(painted);
+        }
         if (enlarged != nullptr) {
             SDL_DestroyTexture(enlarged);
         }
@@ -141,9 +156,9 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
         throw noDisplay();
     }
     chooseRenderer();
-    const int scale = startScale();
-    int width = SCREEN_WIDTH * scale;
-    int height = SCREEN_HEIGHT * scale;
+    SDL_Rect usable{0, 0, 2 * SCREEN_WIDTH, 2 * SCREEN_HEIGHT};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    auto [width, height] = startWindowSize(usable.w, usable.h, options_.integerScaling);
     SDL_DisplayMode desktop{};
     if (options_.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
         // Already the desktop's size, so that the whole screen is covered also where no window
@@ -152,23 +167,49 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
         height = desktop.h;
     }
     sdl->window = SDL_CreateWindow(
-        "RAVIK", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        "RAVIK", SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), width, height,
         SDL_WINDOW_RESIZABLE | (options_.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
     if (sdl->window == nullptr) {
         throw windowError(trLater("no window"));
     }
     SDL_SetWindowMinimumSize(sdl->window, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
-    // No vsync: presenting must never hold up the answer to a key.
-    sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
-    if (sdl->renderer == nullptr) {
+    // The window manager's frame takes room of its own: the window shrinks so that the frame
+    // fits the usable area too.
+    int borderTop = 0;
+    int borderLeft = 0;
+    int borderBottom = 0;
+    int borderRight = 0;
+    if (!options_.fullscreen &&
+        SDL_GetWindowBordersSize(sdl->window, &borderTop, &borderLeft, &borderBottom, &borderRight) == 0 &&
+        borderTop + borderBottom + borderLeft + borderRight > 0) {
+        const WindowSize framed =
+            startWindowSize(usable.w - borderLeft - borderRight, usable.h - borderTop - borderBottom,
+                            options_.integerScaling);
+        SDL_SetWindowSize(sdl->window, framed.width, framed.height);
+        SDL_SetWindowPosition(sdl->window, SDL_WINDOWPOS_CENTERED_DISPLAY(0),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(0));
+    }
+    // A painter paints the whole frame at the window's size itself: where SDL would only copy it
+    // in software anyway, it paints straight into the window's own pixels (shared with the X
+    // server), which saves a copy and a frame-sized texture (7.5 MB at 1080 lines).
+    const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    paintsWindowSurface_ = options_.painter != nullptr && renderDriver != nullptr &&
+                           std::string_view(renderDriver) == "software";
+    if (!paintsWindowSurface_) {
+        // No vsync: presenting must never hold up the answer to a key.
+        sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
+        if (sdl->renderer == nullptr) {
+            throw windowError(trLater("no renderer"));
+        }
+        sdl->frame = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                       SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (sdl->frame == nullptr) {
+            throw windowError(trLater("no texture"));
+        }
+        SDL_SetTextureScaleMode(sdl->frame, SDL_ScaleModeNearest);
+    } else if (SDL_GetWindowSurface(sdl->window) == nullptr) {
         throw windowError(trLater("no renderer"));
     }
-    sdl->frame = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (sdl->frame == nullptr) {
-        throw windowError(trLater("no texture"));
-    }
-    SDL_SetTextureScaleMode(sdl->frame, SDL_ScaleModeNearest);
     // Characters come from the PC-9801 tables, never from the host's layout or input method.
     SDL_StopTextInput();
     SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
@@ -180,6 +221,9 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
 SdlWindow::~SdlWindow() = default;
 
 std::string SdlWindow::rendererName() const {
+    if (paintsWindowSurface_) {
+        return "window surface";
+    }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdl_->renderer, &info) != 0 || info.name == nullptr) {
         return {};
@@ -206,6 +250,22 @@ std::optional<std::uint32_t> SdlWindow::xWindowId() const {
 
 void SdlWindow::present() {
     SdlResources& sdl = *sdl_;
+    if (options_.painter != nullptr) {
+        int outputWidth = 0;
+        int outputHeight = 0;
+        if (paintsWindowSurface_) {
+            SDL_GetWindowSizeInPixels(sdl.window, &outputWidth, &outputHeight);
+        } else {
+            SDL_GetRendererOutputSize(sdl.renderer, &outputWidth, &outputHeight);
+        }
+        const double fitted = std::min(static_cast<double>(outputWidth) / SCREEN_WIDTH,
+                                       static_cast<double>(outputHeight) / SCREEN_HEIGHT);
+        const double scale = options_.integerScaling && fitted >= 1.0 ? std::floor(fitted) : fitted;
+        const int width = std::max(1, static_cast<int>(std::lround(SCREEN_WIDTH * scale)));
+        const int height = std::max(1, static_cast<int>(std::lround(SCREEN_HEIGHT * scale)));
+        presentPainted({(outputWidth - width) / 2, (outputHeight - height) / 2, width, height});
+        return;
+    }
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(sdl.frame, nullptr, &pixels, &pitch) == 0) {
@@ -267,6 +327,94 @@ void SdlWindow::present() {
     ++presentCount_;
 }
 
+void SdlWindow::presentPainted(const SDL_Rect& target) {
+    SdlResources& sdl = *sdl_;
+    if (paintsWindowSurface_) {
+        paintWindowSurface(target);
+        return;
+    }
+    if (sdl.painted == nullptr || sdl.paintedWidth != target.w || sdl.paintedHeight != target.h) {
+        if (sdl.painted != nullptr) {
+            SDL_DestroyTexture(sdl.painted);
+        }
+        sdl.painted = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        target.w, target.h);
+        sdl.paintedWidth = target.w;
+        sdl.paintedHeight = target.h;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (sdl.painted != nullptr && SDL_LockTexture(sdl.painted, nullptr, &pixels, &pitch) == 0) {
+        const int pitchPixels = pitch / static_cast<int>(sizeof(std::uint32_t));
+        const std::span<std::uint32_t> rows(
+            static_cast<std::uint32_t*>(pixels),
+            static_cast<std::size_t>(pitchPixels) * static_cast<std::size_t>(target.h));
+        options_.painter->paint(framebuffer_, {rows, target.w, target.h, pitchPixels});
+        SDL_UnlockTexture(sdl.painted);
+    }
+    std::ranges::copy(framebuffer_.pixels(), shown_.pixels().begin());
+    shownGeneration_ = options_.painter->generation();
+    needsPresent_ = false;
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
+    if (sdl.painted != nullptr) {
+        SDL_RenderCopy(sdl.renderer, sdl.painted, nullptr, &target);
+    }
+    SDL_RenderPresent(sdl.renderer);
+    ++presentCount_;
+}
+
+void SdlWindow::paintWindowSurface(const SDL_Rect& target) {
+    SdlResources& sdl = *sdl_;
+    // Made again by SDL after the window's size changed.
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+    if (surface != nullptr) {
+        const SDL_Rect inside{std::max(target.x, 0), std::max(target.y, 0), std::min(target.w, surface->w),
+                              std::min(target.h, surface->h)};
+        // Only the border is black: the frame covers the rest.
+        const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        const SDL_Rect border[] = {
+            {0, 0, surface->w, inside.y},
+            {0, inside.y + inside.h, surface->w, surface->h - inside.y - inside.h},
+            {0, inside.y, inside.x, inside.h},
+            {inside.x + inside.w, inside.y, surface->w - inside.x - inside.w, inside.h}};
+        for (const SDL_Rect& part : border) {
+            if (part.w > 0 && part.h > 0) {
+                SDL_FillRect(surface, &part, black);
+            }
+        }
+        const bool xrgb = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                          surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_LockSurface(surface) == 0) {
+            const int pitchPixels = surface->pitch / static_cast<int>(sizeof(std::uint32_t));
+            if (xrgb) {
+                auto* first =
+                    static_cast<std::uint32_t*>(surface->pixels) + inside.y * pitchPixels + inside.x;
+                const std::size_t length =
+                    static_cast<std::size_t>(pitchPixels) * static_cast<std::size_t>(inside.h - 1) +
+                    static_cast<std::size_t>(inside.w);
+                options_.painter->paint(framebuffer_, {{first, length}, inside.w, inside.h, pitchPixels});
+            } else {
+                // Another pixel format: painted apart and converted (not met on X or Wayland).
+                std::vector<std::uint32_t> painted(static_cast<std::size_t>(inside.w) *
+                                                   static_cast<std::size_t>(inside.h));
+                options_.painter->paint(framebuffer_, {painted, inside.w, inside.h, inside.w});
+                auto* first = static_cast<std::uint8_t*>(surface->pixels) + inside.y * surface->pitch +
+                              inside.x * surface->format->BytesPerPixel;
+                SDL_ConvertPixels(inside.w, inside.h, SDL_PIXELFORMAT_ARGB8888, painted.data(),
+                                  inside.w * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+                                  first, surface->pitch);
+            }
+            SDL_UnlockSurface(surface);
+        }
+        SDL_UpdateWindowSurface(sdl.window);
+    }
+    std::ranges::copy(framebuffer_.pixels(), shown_.pixels().begin());
+    shownGeneration_ = options_.painter->generation();
+    needsPresent_ = false;
+    ++presentCount_;
+}
+
 void SdlWindow::handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -319,7 +467,9 @@ void SdlWindow::pump() {
         throw PowerOff{};
     }
     const auto now = framebuffer_.pixels();
-    if (needsPresent_ || std::memcmp(now.data(), shown_.pixels().data(), now.size()) != 0) {
+    const bool painterChanged =
+        options_.painter != nullptr && options_.painter->generation() != shownGeneration_;
+    if (needsPresent_ || painterChanged || std::memcmp(now.data(), shown_.pixels().data(), now.size()) != 0) {
         present();
     }
 }

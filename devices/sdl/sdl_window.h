@@ -1,7 +1,9 @@
 #pragma once
 // The real screen: an SDL2 window titled "RAVIK" that shows the 640 × 400 framebuffer scaled up
-// with its aspect kept (2× at first, resizable, letterboxed), and the event pump that keeps it
-// alive. Single-threaded: whenever the program waits, pump() handles the window's events, hands
+// with its aspect kept (at first the largest 8:5 window that fits the screen it opens on,
+// resizable, letterboxed), and the event pump that keeps it alive. Given a frame painter, the
+// window has it paint the frame at the window's own resolution instead of enlarging the
+// framebuffer. Single-threaded: whenever the program waits, pump() handles the window's events, hands
 // key events to the keyboard, and presents the framebuffer if it changed since it was last shown.
 //
 // Construction (composition root):
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "platform/event_pump.h"
+#include "platform/frame_painter.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -41,7 +44,20 @@ struct SdlWindowOptions {
     bool fullscreen = false;
     /// Enlarge by whole multiples only, with a wider border, so every pixel is the same size.
     bool integerScaling = false;
+    /// Paints the frame at the window's resolution; nullptr to enlarge the framebuffer. Must
+    /// outlive the window.
+    FramePainter* painter = nullptr;
 };
+
+/// The window's first size on a screen whose usable area is usableWidth × usableHeight: the
+/// largest of the 8:5 shape that fits (whole multiples of 640 × 400 only with integer scaling),
+/// never smaller than 640 × 400.
+struct WindowSize {
+    int width;
+    int height;
+    bool operator==(const WindowSize&) const = default;
+};
+WindowSize startWindowSize(int usableWidth, int usableHeight, bool integerScaling);
 
 class SdlWindow final : public Screen, public EventPump {
   public:
@@ -82,11 +98,16 @@ class SdlWindow final : public Screen, public EventPump {
     struct SdlResources;
 
     void handle(const SDL_Event& event);
+    void presentPainted(const SDL_Rect& target);
+    void paintWindowSurface(const SDL_Rect& target);
 
     Framebuffer framebuffer_;
     Framebuffer shown_;  ///< what the window shows now, to see whether the framebuffer changed
     SdlWindowOptions options_;
     bool needsPresent_ = true;
+    std::uint64_t shownGeneration_ = 0;
+    /// Painted straight into the window's pixels, without a renderer.
+    bool paintsWindowSurface_ = false;
     bool closed_ = false;
     long presentCount_ = 0;
     SdlKeyboardSink* keyboardSink_ = nullptr;

@@ -17,18 +17,21 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 /// The encoding itself, into memory; libpng reports errors by longjmp back here, so nothing that lives
 /// across the setjmp is changed after it.
-bool encode(png_structp png, png_infop info, std::string& bytes, const platform::Framebuffer& framebuffer,
-            png_bytep row) {
+/// pixelAt(x, y) gives 0xRRGGBB.
+template <typename PixelAt>
+bool encode(png_structp png, png_infop info, std::string& bytes, int width, int height,
+            const PixelAt& pixelAt, png_bytep row) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
     png_set_write_fn(png, &bytes, &appendBytes, nullptr);
-    png_set_IHDR(png, info, platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < platform::SCREEN_HEIGHT; ++y) {
-        for (int x = 0; x < platform::SCREEN_WIDTH; ++x) {
-            const std::uint32_t rgb = platform::PALETTE_RGB[framebuffer.at(x, y) & 7u];
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t rgb = pixelAt(x, y);
             row[x * 3 + 0] = static_cast<png_byte>(rgb >> 16);
             row[x * 3 + 1] = static_cast<png_byte>(rgb >> 8);
             row[x * 3 + 2] = static_cast<png_byte>(rgb);
@@ -40,12 +43,13 @@ bool encode(png_structp png, png_infop info, std::string& bytes, const platform:
 }
 
 /// The PNG file's bytes; nothing when libpng fails.
-std::optional<std::string> encodePng(const platform::Framebuffer& framebuffer) {
+template <typename PixelAt>
+std::optional<std::string> encodePng(int width, int height, const PixelAt& pixelAt) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_byte> row(platform::SCREEN_WIDTH * 3);
+    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
     std::string bytes;
-    const bool encoded = png && info && encode(png, info, bytes, framebuffer, row.data());
+    const bool encoded = png && info && encode(png, info, bytes, width, height, pixelAt, row.data());
     png_destroy_write_struct(&png, &info);
     if (!encoded) {
         return std::nullopt;
@@ -53,10 +57,7 @@ std::optional<std::string> encodePng(const platform::Framebuffer& framebuffer) {
     return bytes;
 }
 
-}  // namespace
-
-std::optional<std::string> writePng(const platform::Framebuffer& framebuffer, const std::string& path) {
-    const auto bytes = encodePng(framebuffer);
+std::optional<std::string> writeEncoded(const std::optional<std::string>& bytes, const std::string& path) {
     if (!bytes) {
         return tr("the image could not be encoded");
     }
@@ -65,6 +66,27 @@ std::optional<std::string> writePng(const platform::Framebuffer& framebuffer, co
         return platform::describeFailure(written, tr("unknown error"));
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> writePng(const platform::Framebuffer& framebuffer, const std::string& path) {
+    return writeEncoded(
+        encodePng(platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT,
+                  [&](int x, int y) { return platform::PALETTE_RGB[framebuffer.at(x, y) & 7u]; }),
+        path);
+}
+
+std::optional<std::string> writePng(std::span<const std::uint32_t> pixels, int width, int height,
+                                    const std::string& path) {
+    return writeEncoded(
+        encodePng(width, height,
+                  [&](int x, int y) {
+                      return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(x)] &
+                             0xFFFFFFu;
+                  }),
+        path);
 }
 
 }  // namespace runner

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/framebuffer.h"
@@ -11,5 +13,9 @@ namespace runner {
 /// (platform::writeFileAtomically: when anything fails the old file stays and nothing half
 /// written is left). Nothing when written, else the reason.
 std::optional<std::string> writePng(const platform::Framebuffer& framebuffer, const std::string& path);
+
+/// The same for a frame painted at another size: width × height pixels of 0xAARRGGBB, row by row.
+std::optional<std::string> writePng(std::span<const std::uint32_t> pixels, int width, int height,
+                                    const std::string& path);
 
 }  // namespace runner

@@ -10,6 +10,7 @@
 // Exit status: 0 when the program ended by itself, 3 when it waited for a key after the script
 // was used up, 2 for a script error, 1 for anything else.
 
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -30,7 +31,11 @@
 #include "devices/braille/braille_service.h"
 #include "devices/braille/braille_wiring.h"
 #include "devices/headless/headless_machine.h"
+#include "display/bgi.h"
 #include "display/display_observer.h"
+#include "display/outline/outline_font.h"
+#include "display/outline/outline_frame_painter.h"
+#include "display/outline/text_layer.h"
 #include "learners/learner_name.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
@@ -39,6 +44,7 @@
 #include "programs/headless/script.h"
 #include "programs/headless/script_runner.h"
 #include "programs/headless/transcript.h"
+#include "settings/setting_entries.h"
 
 namespace {
 
@@ -49,7 +55,9 @@ constexpr int EXIT_WAITING_FOR_INPUT = 3;
 
 cli::Program program() {
     return {"ravik-headless",
-            tr("Usage: ravik-headless [--no-speech] [--braille] [--learner NAME] SCRIPT\n"
+            tr("Usage: ravik-headless [--no-speech] [--braille] [--learner NAME] [--glyphs bitmap|outline]\n"
+               "                      [--screen-size WIDTHxHEIGHT] [--colours classic|high-contrast]\n"
+               "                      [--magnified-key on|off] SCRIPT\n"
                "Runs RAVIK without a window, sound or speech device, pressing the keys of SCRIPT\n"
                "(- for standard input), and writes a transcript of what it showed, said and\n"
                "sounded to standard output.\n"
@@ -58,6 +66,11 @@ cli::Program program() {
                "  --braille     also write what is said to the braille display of the BrlAPI\n"
                "                server that BRLAPI_HOST names (by default the local brltty)\n"
                "  --learner NAME  keep the levels and history of this learner\n"
+               "  --glyphs bitmap|outline  how the text is drawn (bitmap); with outline the\n"
+               "                snapshots are painted at the screen size\n"
+               "  --screen-size WIDTHxHEIGHT  the outline snapshots' size (1280x800)\n"
+               "  --colours classic|high-contrast  the colour set (classic)\n"
+               "  --magnified-key on|off  the key panel's single key half the screen tall (off)\n"
                "  --help        show this help and exit\n"
                "  --version     show the version and exit\n"
                "\n"
@@ -95,6 +108,10 @@ int main(int argc, char** argv) {
     bool optionsEnded = false;
     std::string scriptName;
     settings::Settings settings;
+    // The runner draws as the golden screens were taken unless told otherwise.
+    settings.glyphs = settings::Glyphs::Bitmap;
+    int screenWidth = 1280;
+    int screenHeight = 800;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (!optionsEnded && arg == "--") {
@@ -111,6 +128,31 @@ int main(int argc, char** argv) {
                              trRavik(learners::describeNameProblem(problem)));
                 return EXIT_SCRIPT_ERROR;
             }
+        } else if (!optionsEnded && (arg == "--glyphs" || arg == "--colours" || arg == "--magnified-key") &&
+                   i + 1 < argc) {
+            const settings::SettingEntry* entry = settings::findSettingByOption(arg);
+            if (!entry->assign(settings, argv[i + 1])) {
+                return cli::usageError(
+                    program(), std::string(arg) + " " + argv[i + 1] + ": " + trShared(entry->expected));
+            }
+            ++i;
+        } else if (!optionsEnded && arg == "--screen-size" && i + 1 < argc) {
+            const std::string_view size = argv[++i];
+            const std::size_t x = size.find('x');
+            int width = 0;
+            int height = 0;
+            const auto number = [](std::string_view text, int& value) {
+                const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                return error == std::errc{} && end == text.data() + text.size() && value >= 64 &&
+                       value <= 8192;
+            };
+            if (x == std::string_view::npos || !number(size.substr(0, x), width) ||
+                !number(size.substr(x + 1), height)) {
+                return cli::usageError(program(), "--screen-size " + std::string(size) + ": " +
+                                                      tr("WIDTHxHEIGHT, each from 64 to 8192"));
+            }
+            screenWidth = width;
+            screenHeight = height;
         } else if (!optionsEnded && arg.starts_with("-") && arg != "-") {
             return cli::unknownOption(program(), arg);
         } else if (scriptName.empty()) {
@@ -162,6 +204,20 @@ int main(int argc, char** argv) {
     const Installed<DisplayObserver> drawing(&setDisplayObserver, &transcript);
     const Installed<InputObserver> input(&setInputObserver, &transcript);
     runner::ScriptRunner player([&steps] { return steps.next(); }, hardware);
+    std::unique_ptr<display::OutlineFont> outlineFont;
+    display::TextLayer textLayer;
+    std::optional<display::OutlineFramePainter> painter;
+    if (settings.glyphs == settings::Glyphs::Outline) {
+        try {
+            outlineFont = std::make_unique<display::OutlineFont>(display::defaultOutlineFontFiles());
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "ravik-headless: %s\n", error.what());
+            return EXIT_FAILED;
+        }
+        painter.emplace(*outlineFont, textLayer);
+        bgi::settextlayer(&textLayer);
+        player.paintSnapshotsWith(&*painter, screenWidth, screenHeight);
+    }
     hardware.keys.setWaitHook([&player](platform::HeadlessKeyboard&) { player.deliverNextKey(); });
 
     const platform::Machine plain = hardware.machine();

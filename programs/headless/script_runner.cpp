@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/event_pump.h"
 #include "platform/translation.h"
@@ -12,6 +13,16 @@ namespace runner {
 
 ScriptRunner::ScriptRunner(StepSource steps, platform::HeadlessMachine& machine)
     : steps_(std::move(steps)), machine_(machine) {}
+
+std::optional<std::string> ScriptRunner::snapshot(const std::string& file) {
+    if (painter_ == nullptr) {
+        return writePng(machine_.screen.framebuffer(), file);
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(snapshotWidth_) *
+                                      static_cast<std::size_t>(snapshotHeight_));
+    painter_->paint(machine_.screen.framebuffer(), {pixels, snapshotWidth_, snapshotHeight_, snapshotWidth_});
+    return writePng(pixels, snapshotWidth_, snapshotHeight_, file);
+}
 
 void ScriptRunner::apply(const ScriptStep& step) {
     std::visit(
@@ -23,7 +34,7 @@ void ScriptRunner::apply(const ScriptStep& step) {
             } else if constexpr (std::is_same_v<T, ClockCommand>) {
                 machine_.clock.advanceSeconds(command.seconds);
             } else if constexpr (std::is_same_v<T, SnapCommand>) {
-                if (const auto failure = writePng(machine_.screen.framebuffer(), command.file)) {
+                if (const auto failure = snapshot(command.file)) {
                     throw std::runtime_error(
                         cli::fillIn(tr("line %s: cannot write %s: %s"),
                                     {std::to_string(step.line), command.file, *failure}));

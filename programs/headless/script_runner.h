@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "devices/headless/headless_machine.h"
+#include "platform/frame_painter.h"
 #include "programs/headless/script.h"
 
 namespace runner {
@@ -17,6 +18,12 @@ class ScriptRunner {
     using StepSource = std::function<std::optional<ScriptStep>()>;
 
     ScriptRunner(StepSource steps, platform::HeadlessMachine& machine);
+    /// Snapshots painted by this painter at width × height instead of the 640 × 400 framebuffer.
+    void paintSnapshotsWith(platform::FramePainter* painter, int width, int height) {
+        painter_ = painter;
+        snapshotWidth_ = width;
+        snapshotHeight_ = height;
+    }
 
     /// Called when the program waits on an empty buffer: delivers the next key, or, when the
     /// script is used up, switches the machine off (throws platform::PowerOff).
@@ -27,6 +34,8 @@ class ScriptRunner {
     bool usedUp() const { return usedUp_; }
 
   private:
+    /// Nothing when written, else the reason.
+    std::optional<std::string> snapshot(const std::string& file);
     /// Applies one line that is not a key.
     void apply(const ScriptStep& step);
 
@@ -35,6 +44,9 @@ class ScriptRunner {
     bool caps_ = false;
     bool kana_ = false;
     bool usedUp_ = false;
+    platform::FramePainter* painter_ = nullptr;
+    int snapshotWidth_ = 0;
+    int snapshotHeight_ = 0;
 };
 
 }  // namespace runner

@@ -21,6 +21,7 @@
 #include "platform/translation.h"
 #include "programs/ravik/data_folder.h"
 #include "settings/command_line.h"
+#include "settings/first_start.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::error_code error;
+    const bool newFolder = fs::symlink_status(folder, error).type() == fs::file_type::not_found;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder, error)) {
         tell(cli::fillIn(tr("cannot make the data folder %s: %s"),
@@ -95,6 +97,10 @@ int main(int argc, char** argv) {
     if (::chdir(folder.c_str()) != 0) {
         tell(cli::fillIn(tr("cannot enter the data folder %s: %s"), {folder.string(), std::strerror(errno)}));
         return 1;
+    }
+    if (newFolder) {
+        // The program asks this start only, once, how it should look (settings/first_start.h).
+        ::setenv(settings::NEW_DATA_FOLDER_VARIABLE, "1", 1);
     }
     startProgram(layout, std::move(arguments));
 }

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
+
+#include <stdlib.h>
 
 #include "app/lesson_check_messages.h"
 #include "app/ravik.h"
@@ -20,7 +23,9 @@
 #include "platform/translation.h"
 #include "programs/ravik/real_machine.h"
 #include "settings/command_line.h"
+#include "settings/first_start.h"
 #include "settings/setting_entries.h"
+#include "settings/settings_file.h"
 
 namespace {
 
@@ -78,12 +83,24 @@ int main(int argc, char** argv) {
     for (const std::string& problem : loaded.fileProblems) {
         std::fprintf(stderr, "ravik: %s\n", problem.c_str());
     }
+    // Set by the ravik command for the start that made the data folder; not for anything started later.
+    const bool newDataFolder = std::getenv(settings::NEW_DATA_FOLDER_VARIABLE) != nullptr;
+    ::unsetenv(settings::NEW_DATA_FOLDER_VARIABLE);
     try {
         const platform::RunState run;
         RealMachine hardware(loaded.settings);
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);
         Ravik program(machine, loaded.settings);
+        if (newDataFolder && !loaded.coloursChosen) {
+            const std::filesystem::path choices =
+                settings::firstStartChoicesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+            program.askColoursFirst([choices](settings::ColourSet chosen) {
+                if (const auto problem = settings::keepFirstStartColours(choices, chosen)) {
+                    std::fprintf(stderr, "ravik: %s\n", problem->c_str());
+                }
+            });
+        }
         program.run(executablePath(argv[0]));
     } catch (const platform::PowerOff&) {
         // The window was closed: everything has been put away in order on the way here.

@@ -17,6 +17,11 @@
 #include "devices/sdl/sdl_window.h"
 #include "devices/system_audio/system_audio.h"
 #include "devices/voice/speech_service.h"
+#include "display/bgi.h"
+#include "display/outline/outline_font.h"
+#include "display/outline/outline_frame_painter.h"
+#include "display/outline/text_layer.h"
+#include "display/sharp_frame_painter.h"
 #include "platform/calendar_clock.h"
 #include "platform/machine.h"
 #include "platform/translation.h"
@@ -33,7 +38,9 @@ class RealMachine {
           audio(*sound.output),
           speechStarting(std::async(std::launch::async,
                                     [this] { return platform::makeSpeechService(audio, userSettings); })),
-          window(windowOptions(chosen)),
+          outlineFont(openOutlineFont(chosen)),
+          painter(makePainter(outlineFont.get(), textLayer)),
+          window(windowOptions(chosen, painter.get())),
           keys(window),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
           speech(speechStarting.get()),
@@ -41,6 +48,8 @@ class RealMachine {
         // Both only flag and look: neither waits for a speech server.
         keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
         beeperDevice.followSpeech([this] { return speech->allHeard(); });
+        // Text goes to the outline font's layer for the whole run of the program.
+        bgi::settextlayer(outlineFont ? &textLayer : nullptr);
         // Told only once the window is open: without a display that is the one line printed.
         if (!audio.isOpen()) {
             const std::string told = cli::fillIn(trRavik("no sound: %s"), {sound.failure});
@@ -64,9 +73,35 @@ class RealMachine {
         return options;
     }
 
-    static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen) {
+    static platform::SdlWindowOptions windowOptions(const settings::Settings& chosen,
+                                                    platform::FramePainter* painter) {
         return {.fullscreen = chosen.window == settings::WindowMode::Fullscreen,
-                .integerScaling = chosen.integerScaling};
+                .integerScaling = chosen.integerScaling,
+                .painter = painter};
+    }
+
+    /// The outline glyphs' painter, or the framebuffer enlarged with sharp edges for the bitmap font.
+    static std::unique_ptr<platform::FramePainter> makePainter(display::OutlineFont* font,
+                                                               const display::TextLayer& layer) {
+        if (font != nullptr) {
+            return std::make_unique<display::OutlineFramePainter>(*font, layer);
+        }
+        return std::make_unique<display::SharpFramePainter>();
+    }
+
+    /// The outline font when it was chosen; without its files the bitmap font is used, and said.
+    static std::unique_ptr<display::OutlineFont> openOutlineFont(const settings::Settings& chosen) {
+        if (chosen.glyphs != settings::Glyphs::Outline) {
+            return nullptr;
+        }
+        try {
+            return std::make_unique<display::OutlineFont>(display::defaultOutlineFontFiles());
+        } catch (const std::exception& error) {
+            const std::string told =
+                cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"), {error.what()});
+            std::fprintf(stderr, "ravik: %s\n", told.c_str());
+            return nullptr;
+        }
     }
 
     // Declared in the order they must be built; the window outlives everything that uses it.
@@ -77,6 +112,10 @@ class RealMachine {
     platform::SystemAudio sound;
     platform::AudioOutput& audio;
     std::future<std::unique_ptr<platform::SpeechService>> speechStarting;
+    /// With outline glyphs: the font and the characters on the screen; what paints the frame.
+    std::unique_ptr<display::OutlineFont> outlineFont;
+    display::TextLayer textLayer;
+    std::unique_ptr<platform::FramePainter> painter;
     platform::SdlWindow window;
     platform::SdlKeyBuffer keys;
     platform::TimelineBeeper beeperDevice;

@@ -24,8 +24,10 @@ const char* kindColour(ChallengeKind kind) {
             return "#d55e00";
         case KIND_OTHER:
             return "#009e73";
-        case KIND_WORDS:
+        case KIND_DRILL:
             return "#cc79a7";
+        case KIND_WORDS:
+            return "#e69f00";
     }
     return "#009e73";
 }

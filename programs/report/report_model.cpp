@@ -64,8 +64,9 @@ std::vector<MissedKey> missedKeys(const std::vector<learners::ChallengeRecord>& 
 Suggestion suggestNext(const LearnerProgress& progress) {
     Suggestion next;
     const learners::ChallengeRecord* lastNotPassed = nullptr;
-    std::array<bool, CHALLENGE_KIND_COUNT> lastPassed{true, true, true, true};
-    std::array<bool, CHALLENGE_KIND_COUNT> seen{false, false, false, false};
+    std::array<bool, CHALLENGE_KIND_COUNT> lastPassed{};
+    lastPassed.fill(true);
+    std::array<bool, CHALLENGE_KIND_COUNT> seen{};
     for (auto it = progress.history.records.rbegin(); it != progress.history.records.rend(); ++it) {
         const auto k = static_cast<std::size_t>(it->kind);
         if (seen[k]) {

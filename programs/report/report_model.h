@@ -41,7 +41,7 @@ struct LearnerProgress {
     std::string name;
     std::filesystem::path folder;
     /// The level each kind's next challenge starts at, indexed by ChallengeKind.
-    std::array<int, CHALLENGE_KIND_COUNT> levels{1, 1, 1, 1};
+    std::array<int, CHALLENGE_KIND_COUNT> levels{1, 1, 1, 1, 1};
     learners::History history;
     /// Wrong answers per expected key over the whole history, the most missed first.
     std::vector<MissedKey> missed;

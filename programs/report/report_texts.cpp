@@ -14,6 +14,8 @@ const char* kindTitle(ChallengeKind kind) {
             return tr("Kana");
         case KIND_OTHER:
             return tr("Other keys");
+        case KIND_DRILL:
+            return tr("Practice drill");
         case KIND_WORDS:
             return tr("Words");
     }

@@ -60,8 +60,8 @@ TEST(KanaKeys, EachKanaAndItsMarksHaveTheirKeyAndTheKeyTypesThem) {
 }
 
 TEST(MenuChoices, TheAddedLineIsBuiltFromTheTableInTheMenusStyle) {
-    EXPECT_EQ(addedMenuChoicesLine(), sjis("６　ｷﾛｸ　７　ｺﾄﾊﾞ挑戦"));
-    ASSERT_EQ(addedMenuChoices().size(), 2u);
+    EXPECT_EQ(addedMenuChoicesLine(), sjis("６　ｷﾛｸ　７　ｺﾄﾊﾞ挑戦　８　ﾆｶﾞﾃﾅｷｰ"));
+    ASSERT_EQ(addedMenuChoices().size(), 3u);
     EXPECT_EQ(addedMenuChoices()[1].key, WORDS_CHALLENGE_KEY);
 }
 

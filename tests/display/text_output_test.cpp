@@ -168,7 +168,7 @@ TEST_F(TextOutput, TextSizeIsKeptWithinTheBuiltInFontsRange) {
     struct Case {
         std::int16_t given, used;
     };
-    const Case cases[] = {{1, 1}, {10, 10}, {0, 1}, {-4, 1}, {11, 10}, {300, 10}};
+    const Case cases[] = {{1, 1}, {10, 10}, {12, 12}, {0, 1}, {-4, 1}, {13, 12}, {300, 12}};
     for (const Case& c : cases) {
         bgi::settextstyle(0, 0, c.given);
         EXPECT_EQ(bgi::textwidth(" "), 8 * c.used) << c.given;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "learners/drill_choice.h"
 #include "learners/history.h"
 #include "tests/support/command_output.h"
 #include "tests/support/scratch_directory.h"
@@ -262,3 +263,104 @@ TEST_F(LearnersProgram, TenLearnersAreChosenByOneToNineAndZero) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A challenge of alphabet level 1 as the history keeps it: f and j missed at first and slow,
+/// the other keys right at once.
+learners::ChallengeRecord alphabetLevelOneWithWeakFAndJ(std::int64_t time) {
+    learners::ChallengeRecord record;
+    record.time = time;
+    record.kind = KIND_ALPHABET;
+    record.level = 1;
+    record.questionFile = "RAVIKa01.MON";
+    record.timeLimit = 150;
+    record.errorLimit = 6;
+    record.outcome = learners::Outcome::FAIL;
+    for (const char* key : {"s", "a", "k", "d", "f", "s", "d", "a", "l", "f", ";", "j"}) {
+        const bool weak = std::string(key) == "f" || std::string(key) == "j";
+        learners::QuestionRecord question{key, {}, weak ? 5 : 1};
+        if (weak) {
+            question.keys.push_back({"g", 0x21});
+        }
+        question.keys.push_back({key, 0});
+        record.items.push_back(question);
+    }
+    record.questions = 12;
+    return record;
+}
+
+}  // namespace
+
+TEST_F(LearnersProgram, DrillAsksForTheWeakKeysOfLevelsMetAndChangesNoLevel) {
+    fs::create_directories("learners/taro");
+    directory.write("learners/taro/ravika.lvl", "2");
+    for (int n = 0; n < 3; ++n) {
+        std::string error;
+        ASSERT_TRUE(learners::appendRecord("learners/taro/history.jsonl",
+                                           alphabetLevelOneWithWeakFAndJ(1'000'000'000 - 3600 + n * 600),
+                                           error))
+            << error;
+    }
+    const std::string history = directory.read("learners/taro/history.jsonl").value();
+    // The questions are learnt from the program itself: each run answers those heard so far and
+    // hears the next. The history is put back before each run, so every run draws the same drill.
+    std::string answers;
+    std::vector<std::string> asked;
+    for (std::size_t n = 0; n < learners::DRILL_QUESTIONS; ++n) {
+        directory.write("learners/taro/history.jsonl", history);
+        const ProgramRun partial = run("key 8\n" + answers, "--learner taro");
+        ASSERT_FALSE(partial.spoken.empty()) << partial.errors;
+        asked.push_back(partial.spoken.back());
+        answers += "type " + asked.back() + "\n";
+    }
+    directory.write("learners/taro/history.jsonl", history);
+    const ProgramRun whole = run("key 8\n" + answers + "key ESC\n" + GOODBYE, "--learner taro");
+    EXPECT_EQ(whole.status, 0) << whole.errors;
+
+    // Only keys of level 1, the level met (level 2 was reached but never played); mostly f and j.
+    const std::vector<std::string> levelOne = {"s", "a", "k", "d", "f", "l", ";", "j"};
+    int weak = 0;
+    for (const std::string& key : asked) {
+        EXPECT_NE(std::find(levelOne.begin(), levelOne.end(), key), levelOne.end()) << key;
+        weak += key == "f" || key == "j" ? 1 : 0;
+    }
+    EXPECT_GE(weak, 12);
+    EXPECT_TRUE(whole.said("苦手なキーを練習するよ"));
+    // Answered right at once and fast this time, f and j are heard to have got better.
+    EXPECT_TRUE(std::any_of(whole.spoken.begin(), whole.spoken.end(), [](const std::string& text) {
+        return text.find("が上手になったよ。") != std::string::npos ||
+               text.find("が正確になったよ。") != std::string::npos;
+    })) << "no summary of what got better";
+
+    EXPECT_EQ(directory.read("learners/taro/ravika.lvl"), "2");
+    EXPECT_FALSE(fs::exists("learners/taro/ravikk.lvl"));
+    EXPECT_FALSE(fs::exists("learners/taro/raviko.lvl"));
+    const auto records = learners::readHistory("learners/taro/history.jsonl").records;
+    ASSERT_EQ(records.size(), 4u);
+    const auto& drill = records.back();
+    EXPECT_EQ(drill.kind, KIND_DRILL);
+    EXPECT_EQ(drill.questions, 20);
+    EXPECT_EQ(drill.wrong, 0);
+    EXPECT_EQ(drill.outcome, learners::Outcome::PASS);
+    ASSERT_EQ(drill.items.size(), 20u);
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        EXPECT_EQ(drill.items[i].expected, asked[i]);
+    }
+}
+
+TEST_F(LearnersProgram, DrillWithoutHistoryOffersTheFirstChallenge) {
+    const ProgramRun back = run("key 8\nkey SPACE\n" + GOODBYE, "--learner hanako");
+    EXPECT_EQ(back.status, 0) << back.errors;
+    EXPECT_TRUE(
+        back.said("まだ練習の記録がないよ。リターンキーでアルファベット挑戦を始めるよ。ほかのキーでメニューに"
+                  "戻るよ。"));
+    EXPECT_FALSE(back.said("さあ、挑戦するよ"));
+
+    const ProgramRun taken =
+        run("key 8\nkey RETURN\n" + PASS_ALPHABET_1.substr(std::string("key 2\n").size()) + GOODBYE,
+            "--learner hanako");
+    EXPECT_EQ(taken.status, 0) << taken.errors;
+    EXPECT_TRUE(taken.said("さあ、挑戦するよ"));
+    EXPECT_EQ(directory.read("learners/hanako/ravika.lvl"), "2");
+}

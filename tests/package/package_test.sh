@@ -37,7 +37,7 @@ echo "package: $deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for needed in libsdl2-2.0-0 libespeak-ng1 libmecab2 libspeechd2 libpng16-16 libstdc++6 libc6 \
-              mecab-ipadic-utf8 espeak-ng-data; do
+              libfreetype6 mecab-ipadic-utf8 espeak-ng-data fonts-noto-cjk; do
     tr ',' '\n' <<<"$depends" | awk '{print $1}' | grep -qxF "$needed" || fail "Depends lacks $needed"
 done
 [[ $(dpkg-deb -f "$deb" Package) == ravik ]] || fail "the package is not called ravik"

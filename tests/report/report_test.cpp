@@ -212,7 +212,7 @@ TEST(ReportOfWords, AWordsWrongKeysCountForTheWordAndAFailedWordsLevelIsSuggeste
     alphabet.items = {{"a", {{"s", 0x1E}, {"a", 0x1D}}, 2}};
 
     report::LearnerProgress progress;
-    progress.levels = {1, 2, 1, 2};
+    progress.levels = {1, 2, 1, 1, 2};
     progress.history.records = {alphabet, words};
     const auto missed = report::missedKeys(progress.history.records);
     ASSERT_EQ(missed.size(), 2u);

@@ -124,8 +124,8 @@ const std::vector<Lesson> LESSONS = {
      "key 7\nkey S\nkey A\nkey Q\nkey K\nkey A\nkey N\nkey A\n"
      "key SPACE CTRL GRPH\nkey SPACE CTRL GRPH\nkey SPACE CTRL GRPH\n"
      "key G\nkey A\nkey K\nkey K\nkey O\nkey U\nkey ESC\nkey 5\nkey A\n",
-     {"draw\t384 226 636 334\t７　ｺﾄﾊﾞ挑戦",
-      "speak\t６　ｷﾛｸ　７　ｺﾄﾊﾞ挑戦",
+     {"draw\t428 196 636 334\t７　ｺﾄﾊﾞ挑戦",
+      "speak\t６　ｷﾛｸ　７　ｺﾄﾊﾞ挑戦　８　ﾆｶﾞﾃﾅｷｰ",
       "char\t37",
       "speak\tあなたのレベルは1だよ",
       "draw\t1 40 319 240\tさかな",

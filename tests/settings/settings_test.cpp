@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/command_line.h"
+#include "settings/first_start.h"
 #include "settings/settings_file.h"
 #include "tests/support/scratch_directory.h"
 
@@ -65,6 +66,10 @@ TEST(SettingsCommandLine, EveryOptionTakesItsValuesBothWays) {
         {"--learner", "はなこ", [](const Settings& s) { return s.learner == "はなこ"; }},
         {"--braille", "off", [](const Settings& s) { return !s.braille; }},
         {"--braille", "ON", [](const Settings& s) { return s.braille; }},
+        {"--glyphs", "bitmap", [](const Settings& s) { return s.glyphs == settings::Glyphs::Bitmap; }},
+        {"--glyphs", "Outline", [](const Settings& s) { return s.glyphs == settings::Glyphs::Outline; }},
+        {"--magnified-key", "on", [](const Settings& s) { return s.magnifiedKey; }},
+        {"--magnified-key", "off", [](const Settings& s) { return !s.magnifiedKey; }},
     };
     for (const auto& c : cases) {
         const std::string attached = std::string(c.option) + "=" + c.value;
@@ -284,6 +289,77 @@ TEST_F(LoadSettings, AWrongCommandLineValueIsAnErrorAndAWrongFileValueIsNot) {
     EXPECT_NE(loaded.fileProblems[0].find("ravik.conf:2: [window] colours: \"pink\""), std::string::npos)
         << loaded.fileProblems[0];
     EXPECT_EQ(loaded.settings.window, WindowMode::Fullscreen);
+}
+
+// The first start's answer: in first-start.conf beside ravik.conf, under the user's own file
+// and the command line; the colours count as chosen when any of them sets them.
+TEST_F(LoadSettings, TheFirstStartsChoiceIsReadUnderTheUsersFileAndTheCommandLine) {
+    const std::filesystem::path choices =
+        settings::firstStartChoicesPath(directory.path().c_str(), "/nonexistent");
+    EXPECT_EQ(choices, directory.path() / "ravik" / "first-start.conf");
+    EXPECT_EQ(settings::firstStartChoicesPath(nullptr, "/home/u"), "/home/u/.config/ravik/first-start.conf");
+
+    struct Case {
+        const char* firstStart;  ///< nullptr: no file
+        const char* usersFile;
+        std::vector<const char*> arguments;
+        ColourSet expected;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {nullptr, "[sound]\nvolume = 40\n", {}, ColourSet::Classic, false},
+        {nullptr, "[window]\ncolours = classic\n", {}, ColourSet::Classic, true},
+        {nullptr, "", {"--colours", "high-contrast"}, ColourSet::HighContrast, true},
+        {"[window]\ncolours = high-contrast\n", "", {}, ColourSet::HighContrast, true},
+        {"[window]\ncolours = high-contrast\n",
+         "[window]\ncolours = classic\n",
+         {},
+         ColourSet::Classic,
+         true},
+        {"[window]\ncolours = high-contrast\n", "", {"--colours=classic"}, ColourSet::Classic, true},
+        // A wrong value is told and puts the default back: the file has had its say.
+        {"[window]\ncolours = pink\n", "", {}, ColourSet::Classic, true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(choices);
+        if (c.firstStart != nullptr) {
+            directory.write("ravik/first-start.conf", c.firstStart);
+        }
+        directory.write("ravik/ravik.conf", c.usersFile);
+        const auto loaded = load(c.arguments);
+        EXPECT_EQ(loaded.settings.colours, c.expected) << c.firstStart << " / " << c.usersFile;
+        EXPECT_EQ(loaded.coloursChosen, c.chosen) << c.firstStart << " / " << c.usersFile;
+    }
+}
+
+TEST(FirstStartChoices, AreWrittenOnceWithTheirFolderAndNeverOverAFileThatIsThere) {
+    test_support::ScratchDirectory directory;
+    const std::filesystem::path file = directory.path() / "config" / "ravik" / "first-start.conf";
+    EXPECT_EQ(settings::keepFirstStartColours(file, ColourSet::HighContrast), std::nullopt);
+    std::istringstream written(directory.read("config/ravik/first-start.conf").value_or(""));
+    Settings read;
+    EXPECT_EQ(settings::readSettings(written, "first-start.conf", read), std::vector<std::string>{});
+    EXPECT_EQ(read.colours, ColourSet::HighContrast);
+
+    // A second answer, or a file the user put there, stays as it is.
+    EXPECT_EQ(settings::keepFirstStartColours(file, ColourSet::Classic), std::nullopt);
+    EXPECT_EQ(directory.read("config/ravik/first-start.conf"),
+              settings::firstStartChoicesText(ColourSet::HighContrast));
+    directory.write("config/ravik/first-start.conf", "# mine\n");
+    EXPECT_EQ(settings::keepFirstStartColours(file, ColourSet::HighContrast), std::nullopt);
+    EXPECT_EQ(directory.read("config/ravik/first-start.conf"), "# mine\n");
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(directory.path() / "nowhere", file);
+    EXPECT_EQ(settings::keepFirstStartColours(file, ColourSet::HighContrast), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_FALSE(std::filesystem::exists(directory.path() / "nowhere"));
+
+    // A folder that cannot be made is told.
+    directory.write("blocked", "");
+    const auto problem = settings::keepFirstStartColours(directory.path() / "blocked" / "first-start.conf",
+                                                         ColourSet::Classic);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find("blocked"), std::string::npos) << *problem;
 }
 
 }  // namespace

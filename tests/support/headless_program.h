@@ -2,9 +2,13 @@
 // The whole program on a headless machine, from start-up until it ends by itself or waits for a
 // key that the test did not give.
 
+#include <functional>
+
 #include "app/ravik.h"
 #include "app/service_objects.h"
 #include "devices/headless/headless_machine.h"
+#include "display/bgi.h"
+#include "display/outline/text_layer.h"
 #include "platform/run_state.h"
 
 namespace test_support {
@@ -22,6 +26,32 @@ inline bool runHeadlessProgram(platform::HeadlessMachine& hardware,
     settings::Settings settings;
     settings.colours = colours;
     Ravik program(machine, settings);
+    try {
+        program.run("/opt/ravik/ravik");
+    } catch (const KeysUsedUp&) {
+        return false;
+    }
+    return true;
+}
+
+/// The same with settings of the test's choice; text drawn into textLayer (outline glyphs) when
+/// one is given; keepColours, when given, is asked the first-start question's answer. atStart is
+/// called inside the run before the program starts (to install the run's observers).
+inline bool runHeadlessProgram(platform::HeadlessMachine& hardware, const settings::Settings& settings,
+                               display::TextLayer* textLayer,
+                               std::function<void(settings::ColourSet)> keepColours = {},
+                               const std::function<void()>& atStart = {}) {
+    const platform::RunState run;
+    bgi::settextlayer(textLayer);
+    if (atStart) {
+        atStart();
+    }
+    platform::Machine machine = hardware.machine();
+    ServiceObjects services(machine);
+    Ravik program(machine, settings);
+    if (keepColours) {
+        program.askColoursFirst(std::move(keepColours));
+    }
     try {
         program.run("/opt/ravik/ravik");
     } catch (const KeysUsedUp&) {

@@ -15,10 +15,11 @@ extern char** environ;
 
 namespace test_support {
 
-/// Xvfb at 1920 × 1080; its display stays empty when it cannot be started.
+/// Xvfb at 1920 × 1080 (or the size given, "WIDTHxHEIGHTx24"); its display stays empty when it
+/// cannot be started.
 class PrivateXServer {
   public:
-    PrivateXServer() {
+    explicit PrivateXServer(std::string size = "1920x1080x24") {
         int fds[2];
         if (::pipe(fds) != 0) {
             return;
@@ -28,7 +29,6 @@ class PrivateXServer {
         std::string displayFd = "-displayfd";
         std::string screen = "-screen";
         std::string zero = "0";
-        std::string size = "1920x1080x24";
         std::string noListen = "-nolisten";
         std::string tcp = "tcp";
         char* argv[] = {program.data(), displayFd.data(), fd.data(),  screen.data(), zero.data(),
