@@ -8,6 +8,7 @@
 
 #include "fuzz_support.h"
 #include "learners/history.h"
+#include "learners/written_record_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = fuzz::asText(data, size);
@@ -23,6 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(line.back() == '\n' && line.find('\n') == line.size() - 1);
         const auto again = learners::parseJsonLine(std::string_view(line).substr(0, line.size() - 1));
         FUZZ_CHECK(again && *again == record);
+    }
+
+    // Every line the fast reader takes is read alike by the JSON parser.
+    std::size_t start = 0;
+    while (start < input.size()) {
+        const std::size_t end = std::min(input.find('\n', start), input.size());
+        const std::string_view line = input.substr(start, end - start);
+        if (const auto fast = learners::readWrittenRecord(line)) {
+            const auto general = learners::parseJsonLineGenerally(line);
+            FUZZ_CHECK(general && *general == *fast);
+        }
+        start = end + 1;
     }
 
     // Read from the end, the last record is the one the whole reading ends with.

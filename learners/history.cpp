@@ -1,4 +1,6 @@
 #include "learners/history.h"
+
+#include "learners/written_record_reader.h"
 #include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
 
@@ -214,6 +216,13 @@ std::string toJsonLine(const ChallengeRecord& record) {
 }
 
 std::optional<ChallengeRecord> parseJsonLine(std::string_view line) {
+    if (auto written = readWrittenRecord(line)) {
+        return written;
+    }
+    return parseJsonLineGenerally(line);
+}
+
+std::optional<ChallengeRecord> parseJsonLineGenerally(std::string_view line) {
     const json object = json::parse(line.begin(), line.end(), nullptr, false);
     if (!object.is_object() || intField(object, "version") != HISTORY_FORMAT_VERSION) {
         return std::nullopt;

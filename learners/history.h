@@ -91,8 +91,11 @@ const char* outcomeKeyword(Outcome outcome);
 
 /// The record as one line of JSON, with its line break.
 std::string toJsonLine(const ChallengeRecord& record);
-/// A line (without its line break) back into a record; nothing when it is not one.
+/// A line (without its line break) back into a record; nothing when it is not one. A line as the
+/// program writes it is read by a fast reader of its own, any other by a JSON parser.
 std::optional<ChallengeRecord> parseJsonLine(std::string_view line);
+/// The same through the JSON parser alone, whatever the line's form.
+std::optional<ChallengeRecord> parseJsonLineGenerally(std::string_view line);
 
 /// "2026-12-20T09:30:05+09:00" for a time and its offset; and back (nothing when malformed).
 std::string formatLocalTime(std::int64_t time, int utcOffsetMinutes);

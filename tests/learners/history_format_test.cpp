@@ -9,6 +9,7 @@
 #include <string>
 
 #include "learners/history.h"
+#include "learners/written_record_reader.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -138,3 +139,66 @@ TEST(HistoryFormat, LastRecordIsFoundFromTheEndPastTornAndForeignLines) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string writtenLine(const learners::ChallengeRecord& record) {
+    std::string line = learners::toJsonLine(record);
+    line.pop_back();
+    return line;
+}
+
+/// The line with its first `from` replaced by `to`.
+std::string edited(std::string line, const std::string& from, const std::string& to) {
+    const std::size_t at = line.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? line : line.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+TEST(HistoryFormat, WrittenLinesAreReadFastAndEveryOtherFormAsTheJsonParserReadsIt) {
+    const std::string written = writtenLine(sample());
+    ASSERT_EQ(learners::readWrittenRecord(written), sample());
+    learners::ChallengeRecord noItems = sample();
+    noItems.items.clear();
+    noItems.items.push_back({"a", {}, 0});
+    noItems.outcome = learners::Outcome::ABORT;
+    EXPECT_EQ(learners::readWrittenRecord(writtenLine(noItems)), noItems);
+
+    struct Case {
+        const char* what;
+        std::string line;
+    };
+    const Case others[] = {
+        {"white space", edited(written, "\"level\":2", "\"level\": 2")},
+        {"fields in another order",
+         edited(edited(written, "\"level\":2,", ""), "\"questions\"", "\"level\":2,\"questions\"")},
+        {"an escape besides quote and backslash", edited(written, "RAVIKo02.MON", "RAVIK\\u006f02.MON")},
+        {"a fraction", edited(written, "\"rate\":66", "\"rate\":66.0")},
+        {"a leading zero", edited(written, "\"rate\":66", "\"rate\":066")},
+        {"a number past ±10⁹", edited(written, "\"rate\":66", "\"rate\":123456789012")},
+        {"a number of many digits", edited(written, "\"rate\":66", "\"rate\":12345678901234567890123")},
+        {"a string where a number stands", edited(written, "\"rate\":66", "\"rate\":\"66\"")},
+        {"a field it does not know", edited(written, "\"items\"", "\"note\":\"x\",\"items\"")},
+        {"bytes that are not UTF-8", edited(written, "RAVIKo02.MON", "RAVIKo02\xff.MON")},
+        {"a control byte", edited(written, "RAVIKo02.MON", "RAVIKo02\t.MON")},
+        {"another version", edited(written, "\"version\":1", "\"version\":2")},
+        {"an unknown kind", edited(written, "\"kind\":\"other\"", "\"kind\":\"words?\"")},
+        {"a time that is not one", edited(written, "2026-12-20T16:10:05+09:00", "yesterday")},
+        {"something after it", written + "x"},
+        {"cut short", written.substr(0, written.size() - 3)},
+        {"an empty line", ""},
+    };
+    for (const Case& c : others) {
+        const auto fast = learners::readWrittenRecord(c.line);
+        const auto general = learners::parseJsonLineGenerally(c.line);
+        if (fast) {
+            EXPECT_EQ(fast, general) << c.what;
+        }
+        EXPECT_EQ(learners::parseJsonLine(c.line), general) << c.what;
+    }
+    // The general parser still reads what the fast reader leaves to it.
+    EXPECT_FALSE(learners::readWrittenRecord(others[0].line));
+    EXPECT_EQ(learners::parseJsonLine(others[0].line), sample());
+}
