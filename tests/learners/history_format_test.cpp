@@ -66,6 +66,12 @@ TEST(HistoryFormat, AWordsRecordAddsItsSpeedAndEachWordsReadingWrongKeysAndSecon
     // Seconds per kana are kept to a tenth.
     record.wordDetails[0].secondsPerKana = 1.3;
     EXPECT_EQ(learners::parseJsonLine(std::string_view(line).substr(0, line.size() - 1)), record);
+    // Read back from a history file among the key challenges' lines, as the report reads it.
+    test_support::ScratchDirectory directory;
+    directory.write("history.jsonl", learners::toJsonLine(sample()) + line + learners::toJsonLine(sample()));
+    const learners::History history = learners::readHistory("history.jsonl");
+    EXPECT_EQ(history.records, (std::vector<learners::ChallengeRecord>{sample(), record, sample()}));
+    EXPECT_EQ(history.skippedLines, 0);
     // A reader that knows nothing of words passes over the new fields of a key challenge's line:
     // there are none.
     EXPECT_EQ(learners::toJsonLine(sample()).find("reading"), std::string::npos);
