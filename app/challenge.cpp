@@ -119,10 +119,16 @@ void Challenge::runChallenge(ChallengeKind kind) {
         return;
     }
 
-    view_.showHeader(questions.title.text);
     // Lines 2 and 3 without a number leave the limits of the challenge before in force.
     timeLimit = questions.timeLimit.value_or(timeLimit);
     errorLimit = questions.errorLimit.value_or(errorLimit);
+    if (questions.questions.empty()) {
+        // A lesson without a question is an installation fault like a missing file: passing it
+        // would give the level away.
+        reportEmptyQuestionFile(kind);
+        return;
+    }
+    view_.showHeader(questions.title.text);
     view_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
     if (observer_ != nullptr) {
         observer_->challengeStarted(kind, levels_.currentLevel, questionFile, timeLimit, errorLimit);
@@ -284,6 +290,19 @@ void Challenge::reportMissingQuestionFile(ChallengeKind kind, platform::FileRead
                         {levelText});
     }
     diagnostics_ << "ravik: " << missing << ": " << why << '\n';
+    diagnostics_.flush();
+}
+
+void Challenge::reportEmptyQuestionFile(ChallengeKind kind) {
+    const std::string empty = levels_.questionFileName(levels_.currentLevel, kind);
+    std::array<char, CHALLENGE_LINE_SIZE> lineBuffer{};
+    std::snprintf(lineBuffer.data(), lineBuffer.size(), challenge_texts::QUESTION_FILE_EMPTY_FORMAT.data(),
+                  empty.c_str());
+    view_.showMessage(lineBuffer.data(), challenge_texts::QUESTION_FILE_EMPTY_SPOKEN);
+    diagnostics_ << "ravik: " << empty << ": "
+                 << cli::fillIn(trRavik("the question file for level %s holds no question; the level stays"),
+                                {std::to_string(levels_.currentLevel)})
+                 << '\n';
     diagnostics_.flush();
 }
 

@@ -107,6 +107,7 @@ class Challenge {
     void showResults();
     /// The question file of the current level is missing and the learner has not passed the
     /// level before it: an incomplete installation or a gap in the curriculum.
+    void reportEmptyQuestionFile(ChallengeKind kind);
     void reportMissingQuestionFile(ChallengeKind kind, platform::FileReadStatus status);
     /// The first level above this one whose question file exists (two-digit levels only).
     std::optional<std::int16_t> laterLevelWithQuestions(std::int16_t level, ChallengeKind kind);

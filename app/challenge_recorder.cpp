@@ -1,5 +1,6 @@
 #include "app/challenge_recorder.h"
 
+#include "platform/dos_text.h"
 #include "platform/sjis.h"
 #include "platform/translation.h"
 
@@ -20,6 +21,9 @@ void ChallengeRecorder::questionShown(std::string_view text) {
         return;
     }
     questionStart_ = clock_.nowSeconds();
+    if (running_->items.empty()) {
+        firstQuestionShown_ = questionStart_;
+    }
     running_->items.push_back({platform::sjisToUtf8(text), {}, 0});
     running_->questions = static_cast<int>(running_->items.size());
 }
@@ -69,7 +73,13 @@ void ChallengeRecorder::challengeFinished(const ChallengeTotals& totals, bool pa
 }
 
 void ChallengeRecorder::abandonIfRunning(const ChallengeTotals& totals) {
-    end(totals, learners::Outcome::ABORT);
+    // Cut by closing the window: the challenge never worked out its time, so the record keeps
+    // the seconds since the first question, as far as the learner came.
+    ChallengeTotals cut = totals;
+    if (running_ && !running_->items.empty() && cut.elapsedSeconds == 0) {
+        cut.elapsedSeconds = platform::low16(clock_.nowSeconds() - firstQuestionShown_);
+    }
+    end(cut, learners::Outcome::ABORT);
 }
 
 void ChallengeRecorder::end(const ChallengeTotals& totals, learners::Outcome outcome) {

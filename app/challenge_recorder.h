@@ -49,4 +49,5 @@ class ChallengeRecorder final : public ChallengeObserver {
     std::optional<learners::ChallengeRecord> running_;
     std::optional<learners::ChallengeRecord> lastOfRun_;
     std::int64_t questionStart_ = 0;
+    std::int64_t firstQuestionShown_ = 0;
 };

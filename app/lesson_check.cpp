@@ -15,6 +15,7 @@
 #include "app/key_text.h"
 #include "app/level_store.h"
 #include "keyboard/read_key.h"
+#include "learners/learner_folders.h"
 #include "learners/question_file_name.h"
 #include "platform/dos_text.h"
 #include "platform/pc98_keyboard.h"
@@ -120,6 +121,16 @@ bool reportRead(platform::FileReadStatus status, const platform::TeacherText& te
         case platform::FileReadStatus::READ_ERROR:
             report.findings.push_back(finding(failureSeverity, Problem::READ_ERROR, file));
             return false;
+    }
+    // A file that is not text in either encoding gives nothing else worth telling: every other
+    // finding would follow from this one.
+    if (text.form == platform::RawTextForm::CR_LINE_ENDS) {
+        report.findings.push_back(finding(failureSeverity, Problem::CR_LINE_ENDS, file));
+        return false;
+    }
+    if (text.form == platform::RawTextForm::UTF16) {
+        report.findings.push_back(finding(failureSeverity, Problem::UTF16, file));
+        return false;
     }
     switch (text.encoding) {
         case platform::TeacherEncoding::SHIFT_JIS:
@@ -231,6 +242,159 @@ std::string limitInHalfWidthDigits(std::string_view sjis) {
 bool sameKey(std::int16_t a, std::int16_t b) {
     const auto keyA = keyReporting(a);
     return keyA && keyA == keyReporting(b);
+}
+
+/// Whether the text after a limit's number names seconds (秒, s, sec): then the number means
+/// what the teacher wrote.
+bool unitIsSeconds(std::string_view rest) {
+    const std::string_view trimmed = withoutBlanksAround(rest);
+    static const std::string seconds = platform::utf8ToSjis("秒").value_or("");
+    return trimmed == seconds || trimmed == "s" || trimmed == "sec" || trimmed == "S";
+}
+
+/// Line 2 or 3 of a question file: a number a learner can meet, written alone, that fits in
+/// the 16 bits RAVIK keeps.
+void checkLimit(const QuestionLine& line, const std::optional<std::int16_t>& used, bool errorLimit,
+                std::size_t questions, const std::filesystem::path& file, Report& report) {
+    if (!used) {
+        const Problem problem = errorLimit ? Problem::ERROR_LIMIT_MISSING : Problem::TIME_LIMIT_MISSING;
+        Finding missing =
+            finding(errorLimit ? Severity::WARNING : Severity::BLOCKING, problem, file, line.line);
+        missing.text2 = limitInHalfWidthDigits(line.text);
+        report.findings.push_back(missing);
+        return;
+    }
+    const auto written = platform::parseCInteger(line.text, 10);
+    const std::int64_t value = written ? written->value : *used;
+    // One message for one mistake: a number that does not fit is told with the value it becomes,
+    // whether or not that value can then be met.
+    if (value != *used) {
+        const bool unmeetable = *used < 0 || (!errorLimit && static_cast<std::size_t>(*used) < questions);
+        Finding range = finding(unmeetable ? Severity::BLOCKING : Severity::WARNING,
+                                Problem::LIMIT_OUT_OF_RANGE, file, line.line);
+        range.number = value;
+        range.number2 = *used;
+        range.text2 = errorLimit ? "error" : "time";
+        report.findings.push_back(range);
+        return;
+    }
+    const std::string_view rest =
+        written ? std::string_view(line.text).substr(written->length) : std::string_view{};
+    if (!withoutBlanksAround(rest).empty()) {
+        // 2分 is read as 2 seconds: a unit other than seconds makes a limit no one meets (or one
+        // far from what was meant).
+        const bool seconds = unitIsSeconds(rest);
+        Finding unit = finding(!errorLimit && !seconds ? Severity::BLOCKING : Severity::WARNING,
+                               Problem::LIMIT_UNIT, file, line.line);
+        unit.text = line.text;
+        unit.number = *used;
+        unit.number2 = errorLimit ? 1 : 0;
+        report.findings.push_back(unit);
+        return;
+    }
+    if (*used < 0) {
+        Finding negative = finding(Severity::BLOCKING,
+                                   errorLimit ? Problem::ERROR_LIMIT_NEGATIVE : Problem::TIME_LIMIT_NEGATIVE,
+                                   file, line.line);
+        negative.number = *used;
+        report.findings.push_back(negative);
+    } else if (!errorLimit && *used == 0 && questions > 0) {
+        report.findings.push_back(finding(Severity::BLOCKING, Problem::TIME_LIMIT_ZERO, file, line.line));
+    } else if (!errorLimit && static_cast<std::size_t>(*used) < questions) {
+        // Every answer takes a second at least: a learner hears the question and finds the key.
+        Finding tight = finding(Severity::BLOCKING, Problem::TIME_LIMIT_BELOW_QUESTIONS, file, line.line);
+        tight.number = *used;
+        tight.number2 = static_cast<std::int64_t>(questions);
+        report.findings.push_back(tight);
+    }
+}
+
+/// A key label as written in ravik.dat or on a key top, compared without case and spaces
+/// ("ROLLUP", "ROLL UP").
+std::string normalisedLabel(std::string_view label) {
+    std::string result;
+    for (const char c : label) {
+        if (c != ' ') {
+            result += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return result;
+}
+
+/// The key whose top carries this label, or nothing.
+std::optional<platform::pc98::KeyInfo> keyLabelled(std::string_view label) {
+    std::string_view plain = label;
+    // "SHIFT+XFER": the code XFER reports with SHIFT held.
+    for (const std::string_view held : {"SHIFT+", "CTRL+", "GRPH+"}) {
+        if (plain.size() > held.size() && normalisedLabel(plain.substr(0, held.size())) == held) {
+            plain.remove_prefix(held.size());
+        }
+    }
+    const std::string wanted = normalisedLabel(plain);
+    for (const auto& key : platform::pc98::allKeys()) {
+        if (normalisedLabel(key.label) == wanted) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The words of each line of a text, as fscanf would split them.
+std::vector<std::vector<std::string_view>> wordsPerLine(std::string_view text) {
+    std::vector<std::vector<std::string_view>> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        platform::TextReader reader(text.substr(start, end - start));
+        auto& words = lines.emplace_back();
+        while (const auto token = reader.readToken()) {
+            words.push_back(*token);
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+/// The lines of ravik.dat as a teacher wrote them: a record's code that lands on another key than
+/// its label, and a line of fewer than six words whose record takes its name from the next line.
+void checkRecordLines(const std::filesystem::path& file, const KeyNameTable& table, Report& report) {
+    const auto text = platform::readTeacherTextFile(file);
+    if (!text) {
+        return;
+    }
+    const auto lines = wordsPerLine(*text);
+    for (const auto& record : table.loadReport.records) {
+        const std::size_t index = record.line - 1;
+        if (index >= lines.size() || lines[index].empty()) {
+            continue;
+        }
+        const auto& words = lines[index];
+        if (words.size() < 6) {
+            std::size_t next = record.line + 1;
+            while (next - 1 < lines.size() && lines[next - 1].empty()) {
+                ++next;
+            }
+            Finding shortRecord = finding(Severity::WARNING, Problem::SHORT_RECORD, file, record.line);
+            shortRecord.number = static_cast<std::int64_t>(words.size());
+            shortRecord.number2 = static_cast<std::int64_t>(next);
+            report.findings.push_back(shortRecord);
+            continue;
+        }
+        const auto code = parseScanCode(words[0]);
+        const auto labelled = keyLabelled(words[1]);
+        if (!code || !labelled || *code < 0 || *code > 0xFF) {
+            continue;
+        }
+        const auto landsOn = keyReporting(static_cast<std::int16_t>(*code));
+        if (landsOn == labelled->keyCode) {
+            continue;
+        }
+        Finding other = finding(Severity::BLOCKING, Problem::CODE_OF_OTHER_KEY, file, record.line);
+        other.text = words[0];
+        other.text2 = words[1];
+        other.number = labelled->keyCode;
+        other.number2 = landsOn ? *landsOn : -1;
+        report.findings.push_back(other);
+    }
 }
 
 }  // namespace
@@ -345,6 +509,7 @@ void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Repor
             firstCodeLine.emplace(entry.scanCode, record.line);
         }
     }
+    checkRecordLines(file, table, report);
     if (loaded.stop) {
         const Problem problem =
             loaded.stop->reason == KeyNameStopReason::NOT_A_NUMBER        ? Problem::STOP_NOT_A_NUMBER
@@ -385,30 +550,20 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
             report.findings.push_back(cut);
         }
     }
+    if (questions.questions.empty()) {
+        // The challenge refuses a lesson without questions as it does a missing one; its limits
+        // are then never used, and an empty line that ends the questions before the first is the
+        // one thing to say.
+        Finding none =
+            finding(Severity::BLOCKING, Problem::NO_QUESTIONS, file, questions.endedEarlyAtLine.value_or(0));
+        report.findings.push_back(none);
+        return questions;
+    }
     // Without a number the limit of the challenge before stays; at start-up that is 0, so a
     // missing time limit cannot be passed by a learner who starts here.
-    if (!questions.timeLimit) {
-        Finding missing =
-            finding(Severity::BLOCKING, Problem::TIME_LIMIT_MISSING, file, questions.timeLimitLine.line);
-        missing.text2 = limitInHalfWidthDigits(questions.timeLimitLine.text);
-        report.findings.push_back(missing);
-    } else if (*questions.timeLimit < 0) {
-        Finding negative =
-            finding(Severity::BLOCKING, Problem::TIME_LIMIT_NEGATIVE, file, questions.timeLimitLine.line);
-        negative.number = *questions.timeLimit;
-        report.findings.push_back(negative);
-    }
-    if (!questions.errorLimit) {
-        Finding missing =
-            finding(Severity::WARNING, Problem::ERROR_LIMIT_MISSING, file, questions.errorLimitLine.line);
-        missing.text2 = limitInHalfWidthDigits(questions.errorLimitLine.text);
-        report.findings.push_back(missing);
-    } else if (*questions.errorLimit < 0) {
-        Finding negative =
-            finding(Severity::BLOCKING, Problem::ERROR_LIMIT_NEGATIVE, file, questions.errorLimitLine.line);
-        negative.number = *questions.errorLimit;
-        report.findings.push_back(negative);
-    }
+    checkLimit(questions.timeLimitLine, questions.timeLimit, false, questions.questions.size(), file, report);
+    checkLimit(questions.errorLimitLine, questions.errorLimit, true, questions.questions.size(), file,
+               report);
     if (kind == KIND_WORDS) {
         checkWordQuestions(questions, file, report);
     }
@@ -450,9 +605,6 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
     if (questions.endedEarlyAtLine) {
         report.findings.push_back(
             finding(Severity::WARNING, Problem::QUESTIONS_END_EARLY, file, *questions.endedEarlyAtLine));
-    }
-    if (questions.questions.empty()) {
-        report.findings.push_back(finding(Severity::WARNING, Problem::NO_QUESTIONS, file));
     }
     return questions;
 }
@@ -539,26 +691,110 @@ void checkDefinitionFile(const std::filesystem::path& file, Report& report) {
     reportRead(read.status, read.content, file, Severity::WARNING, report);
 }
 
-Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedLine>* spokenLines) {
+LessonLevels lessonLevels(const std::filesystem::path& folder) {
+    LessonLevels levels;
+    std::error_code error;
+    LevelStore names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (const auto parsed = learners::parseQuestionFileName(name);
+            parsed && names.questionFileName(parsed->level, parsed->kind) == name) {
+            levels[parsed->kind].insert(parsed->level);
+        }
+    }
+    return levels;
+}
+
+namespace {
+
+/// "RAVIKa01.MON.txt" → "RAVIKa01.MON": the name an editor added an extension to, when the rest
+/// is a name RAVIK opens.
+std::optional<std::string> withoutAddedExtension(const std::string& name) {
+    const std::size_t mon = name.find(".MON.");
+    if (mon == std::string::npos || mon + 5 >= name.size()) {
+        return std::nullopt;
+    }
+    std::string meant = name.substr(0, mon + 4);
+    const auto parsed = learners::parseQuestionFileName(meant);
+    LevelStore names;
+    if (!parsed || names.questionFileName(parsed->level, parsed->kind) != meant) {
+        return std::nullopt;
+    }
+    return meant;
+}
+
+/// "ravika03.mon", "RAVIKa3.MON" → "RAVIKa03.MON": the name RAVIK opens for the level such a
+/// name was meant for.
+std::optional<std::string> canonicalQuestionFileName(const std::string& name) {
+    if (name.size() < 11) {
+        return std::nullopt;
+    }
+    std::string canonical = "RAVIK";
+    canonical += static_cast<char>(std::tolower(static_cast<unsigned char>(name[5])));
+    canonical += name.substr(6, name.size() - 10);
+    canonical += ".MON";
+    const auto parsed = learners::parseQuestionFileName(canonical);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    LevelStore names;
+    return std::string(names.questionFileName(parsed->level, parsed->kind));
+}
+
+}  // namespace
+
+Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedLine>* spokenLines,
+                       const LevelCheckOptions& options) {
     Report report;
     KeyNameTable table;
     checkKeyNames(folder / "ravik.dat", table, report);
 
-    std::map<ChallengeKind, std::set<std::int16_t>> levels;
+    LessonLevels levels = lessonLevels(folder);
     std::vector<std::string> strayNames;
+    std::map<std::string, std::string> extensionAdded;  // the name RAVIK opens → the name there
+    std::map<std::string, std::string> misnamed;        // the same for names of another case or width
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
         LevelStore names;
         if (const auto parsed = learners::parseQuestionFileName(name);
             parsed && names.questionFileName(parsed->level, parsed->kind) == name) {
-            levels[parsed->kind].insert(parsed->level);
+            continue;
+        }
+        if (const auto meant = withoutAddedExtension(name)) {
+            extensionAdded.emplace(*meant, name);
         } else if (learners::looksLikeQuestionFileName(name)) {
-            strayNames.push_back(name);
+            if (const auto canonical = canonicalQuestionFileName(name);
+                canonical && !misnamed.contains(*canonical)) {
+                misnamed.emplace(*canonical, name);
+            } else {
+                strayNames.push_back(name);
+            }
         }
     }
     std::sort(strayNames.begin(), strayNames.end());
 
+    // A missing level whose file is there under a name with an extension added: one finding, at
+    // the file to rename.
+    const auto missingLevel = [&](const std::string& missingName, Finding missing) {
+        if (const auto there = extensionAdded.find(missingName); there != extensionAdded.end()) {
+            Finding renamed = finding(Severity::BLOCKING, Problem::EXTENSION_ADDED, folder / there->second);
+            renamed.kind = missing.kind;
+            renamed.text2 = missingName;
+            report.findings.push_back(renamed);
+            extensionAdded.erase(there);
+            return;
+        }
+        if (const auto there = misnamed.find(missingName); there != misnamed.end()) {
+            Finding renamed = finding(Severity::BLOCKING, Problem::NEVER_OPENED, folder / there->second);
+            renamed.kind = missing.kind;
+            renamed.text2 = missingName;
+            report.findings.push_back(renamed);
+            misnamed.erase(there);
+            return;
+        }
+        report.findings.push_back(missing);
+    };
     LevelStore names;
     if (!levels[KIND_WORDS].empty() && !shippedRomajiTable()) {
         Finding missing =
@@ -573,7 +809,7 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
                                       folder / names.questionFileName(1, kind));
             missing.kind = kind;
             missing.text = names.questionFileName(1, kind);
-            report.findings.push_back(missing);
+            missingLevel(missing.text, missing);
         }
         std::int16_t expected = 1;
         for (const std::int16_t level : present) {
@@ -584,7 +820,7 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
                 gap.text = names.questionFileName(expected, kind);
                 gap.number = level;
                 gap.number2 = *present.rbegin();
-                report.findings.push_back(gap);
+                missingLevel(gap.text, gap);
                 break;
             }
             expected = static_cast<std::int16_t>(level + 1);
@@ -604,19 +840,218 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
     }
     explainKeyLabels(table, report);
     explainNamesNotLoaded(folder / "ravik.dat", table, report);
+    foldFollowOnFindings(folder / "ravik.dat", report);
+    for (const auto& [meant, there] : misnamed) {
+        strayNames.push_back(there);
+    }
+    std::sort(strayNames.begin(), strayNames.end());
     for (const auto& name : strayNames) {
         Finding stray = finding(Severity::WARNING, Problem::NEVER_OPENED, folder / name);
-        if (const auto parsed = learners::parseQuestionFileName(name)) {
-            stray.text2 = names.questionFileName(parsed->level, parsed->kind);
+        if (const auto canonical = canonicalQuestionFileName(name)) {
+            stray.text2 = *canonical;
         }
         report.findings.push_back(stray);
+    }
+    for (const auto& [meant, there] : extensionAdded) {
+        Finding renamed = finding(Severity::WARNING, Problem::EXTENSION_ADDED, folder / there);
+        renamed.text2 = meant;
+        report.findings.push_back(renamed);
     }
     for (const char* definitionFile : {"keydef98.def", "KEYFUNC.def"}) {
         if (std::filesystem::exists(folder / definitionFile, error)) {
             checkDefinitionFile(folder / definitionFile, report);
         }
     }
+    // Every learner's levels, and the data folder's own when it keeps them itself. No learner's
+    // folder records a keyboard profile yet: every level is of the pc98 lessons.
+    checkLevelFiles(folder, levels, report, std::nullopt, options);
+    for (const auto& learner : learners::listLearners(folder)) {
+        checkLevelFiles(learners::learnersRoot(folder) / learner, levels, report, std::nullopt, options);
+    }
     return report;
+}
+
+namespace {
+
+bool isRavikDatCause(Problem problem) {
+    switch (problem) {
+        case Problem::CODE_OF_OTHER_KEY:
+        case Problem::SHORT_RECORD:
+        case Problem::STOP_NOT_A_NUMBER:
+        case Problem::STOP_INCOMPLETE_RECORD:
+        case Problem::STOP_TABLE_FULL:
+        case Problem::CR_LINE_ENDS:
+        case Problem::UTF16:
+        case Problem::KEY_NAMES_MISSING:
+        case Problem::NO_KEY_NAMES:
+            return true;
+        default:
+            return false;
+    }
+}
+
+/// A ravik.dat that gives no table at all: every question no key answers follows from it.
+bool givesNoTable(Problem problem) {
+    return problem == Problem::CR_LINE_ENDS || problem == Problem::UTF16 ||
+           problem == Problem::KEY_NAMES_MISSING || problem == Problem::NO_KEY_NAMES;
+}
+
+bool isStop(Problem problem) {
+    return problem == Problem::STOP_NOT_A_NUMBER || problem == Problem::STOP_INCOMPLETE_RECORD ||
+           problem == Problem::STOP_TABLE_FULL;
+}
+
+/// The key-name table as the teacher meant it: one record a line, each code on the key its label
+/// names, every record loaded. A question answerable with it and not with the table RAVIK loads
+/// is unanswerable because of a misread record.
+struct MeantTable {
+    KeyNameTable table;
+    std::vector<std::size_t> lines;  ///< per entry, its line
+};
+
+MeantTable meantTable(std::string_view text) {
+    MeantTable meant;
+    const auto lines = wordsPerLine(text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto& words = lines[i];
+        if (words.size() < 2 || static_cast<std::size_t>(meant.table.keyNameCount) >= KEY_NAME_CAPACITY) {
+            continue;
+        }
+        auto code = parseScanCode(words[0]);
+        if (!code) {
+            continue;
+        }
+        if (const auto labelled = keyLabelled(words[1]);
+            labelled && *code >= 0 && *code <= 0xFF &&
+            keyReporting(static_cast<std::int16_t>(*code)) != labelled->keyCode) {
+            code = labelled->keyCode;
+        }
+        KeyNameEntry& entry = meant.table.keyNames[static_cast<std::size_t>(meant.table.keyNameCount++)];
+        entry.scanCode = static_cast<std::int16_t>(std::clamp<std::int64_t>(*code, -32768, 32767));
+        const std::string_view name = platform::sjisPrefixWithin(words.back(), KEY_NAME_MAX_BYTES);
+        std::copy(name.begin(), name.end(), entry.name.begin());
+        meant.lines.push_back(i + 1);
+    }
+    return meant;
+}
+
+}  // namespace
+
+void foldFollowOnFindings(const std::filesystem::path& keyNamesFile, Report& report) {
+    const std::string datFile = keyNamesFile.string();
+    std::vector<std::size_t> causes;
+    for (std::size_t i = 0; i < report.findings.size(); ++i) {
+        if (report.findings[i].file == datFile && isRavikDatCause(report.findings[i].problem)) {
+            causes.push_back(i);
+        }
+    }
+    if (causes.empty()) {
+        return;
+    }
+    std::vector<bool> removed(report.findings.size(), false);
+    // A record on another key's code, or one misread after a short line, gives its name twice
+    // or its code twice: said with the record, not again.
+    std::set<std::size_t> misreadLines;
+    for (const std::size_t c : causes) {
+        if (report.findings[c].problem == Problem::CODE_OF_OTHER_KEY ||
+            report.findings[c].problem == Problem::SHORT_RECORD) {
+            misreadLines.insert(report.findings[c].line);
+        }
+    }
+    for (std::size_t i = 0; i < report.findings.size(); ++i) {
+        const Finding& f = report.findings[i];
+        if (f.file == datFile &&
+            (f.problem == Problem::DUPLICATE_NAME || f.problem == Problem::DUPLICATE_SCAN_CODE)) {
+            const auto firstLine =
+                static_cast<std::size_t>(f.problem == Problem::DUPLICATE_NAME ? f.number : f.number2);
+            removed[i] = misreadLines.contains(f.line) || misreadLines.contains(firstLine);
+        }
+    }
+    // A short line's record takes the next line's first word as its name, so loading stops on
+    // that next line: the stop is the short line's doing.
+    for (const std::size_t c : causes) {
+        const Finding& cause = report.findings[c];
+        if (cause.problem != Problem::SHORT_RECORD) {
+            continue;
+        }
+        for (const std::size_t s : causes) {
+            if (isStop(report.findings[s].problem) &&
+                report.findings[s].line == static_cast<std::size_t>(cause.number2)) {
+                removed[s] = true;
+            }
+        }
+    }
+    const auto text = platform::readTeacherTextFile(keyNamesFile);
+    const bool notText = std::any_of(causes.begin(), causes.end(),
+                                     [&](std::size_t c) { return givesNoTable(report.findings[c].problem); });
+    const MeantTable meant = meantTable(text && !notText ? std::string_view(*text) : std::string_view{});
+    std::map<ChallengeKind, std::vector<std::string>> answerable;
+    const auto firstLiving = [&](auto predicate) -> std::optional<std::size_t> {
+        for (const std::size_t c : causes) {
+            if (!removed[c] && predicate(report.findings[c])) {
+                return c;
+            }
+        }
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < report.findings.size(); ++i) {
+        Finding& question = report.findings[i];
+        if (question.problem != Problem::UNANSWERABLE || question.file == datFile) {
+            continue;
+        }
+        const std::string asked(cText(question.text));
+        std::optional<std::size_t> cause;
+        if (notText) {
+            cause = firstLiving([](const Finding& f) { return givesNoTable(f.problem); });
+        } else {
+            auto [names, fresh] = answerable.try_emplace(question.kind);
+            if (fresh) {
+                names->second = answerableNames(meant.table, question.kind);
+            }
+            if (!std::binary_search(names->second.begin(), names->second.end(), asked)) {
+                continue;
+            }
+            // The record that gives the name, and what went wrong at or before it.
+            std::optional<std::size_t> givenOn;
+            for (std::int16_t e = 0; e < meant.table.keyNameCount; ++e) {
+                if (meant.table.keyNames[static_cast<std::size_t>(e)].text() == asked) {
+                    givenOn = meant.lines[static_cast<std::size_t>(e)];
+                }
+            }
+            if (givenOn) {
+                cause = firstLiving([&](const Finding& f) { return f.line == *givenOn; });
+                if (!cause) {
+                    cause = firstLiving([&](const Finding& f) {
+                        return (f.problem == Problem::SHORT_RECORD || isStop(f.problem)) &&
+                               f.line <= *givenOn;
+                    });
+                }
+            } else {
+                // A character no longer typed: a record took over its key.
+                cause = firstLiving([](const Finding& f) { return f.problem == Problem::CODE_OF_OTHER_KEY; });
+            }
+            if (!cause) {
+                cause = firstLiving([](const Finding&) { return true; });
+            }
+        }
+        if (!cause) {
+            continue;
+        }
+        Finding& into = report.findings[*cause];
+        into.severity = Severity::BLOCKING;
+        if (into.folded++ == 0) {
+            into.firstFolded = question.file + ":" + std::to_string(question.line);
+        }
+        removed[i] = true;
+    }
+    std::vector<Finding> kept;
+    kept.reserve(report.findings.size());
+    for (std::size_t i = 0; i < report.findings.size(); ++i) {
+        if (!removed[i]) {
+            kept.push_back(std::move(report.findings[i]));
+        }
+    }
+    report.findings = std::move(kept);
 }
 
 }  // namespace lesson_check

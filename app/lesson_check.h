@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/key_name_table.h"
@@ -37,6 +40,8 @@ enum class Problem {
     NOT_A_REGULAR_FILE,
     TOO_LARGE,  ///< number: the limit in bytes
     READ_ERROR,
+    CR_LINE_ENDS,  ///< lines end in CR alone, so the file reads as one line
+    UTF16,         ///< saved as UTF-16
     // ravik.dat.
     KEY_NAMES_MISSING,
     NO_KEY_NAMES,       ///< read, but not one record in it
@@ -47,6 +52,12 @@ enum class Problem {
     DUPLICATE_NAME,       ///< text: the name, number: the line it was first given
     DUPLICATE_SCAN_CODE,  ///< number: the code, number2: the line it was first named
     NO_WAY_OUT,           ///< no key says ｴｽｹｰﾌﾟ with Shift, and some key has that name
+    /// The code lands on another key than the label says: text: the code as written, text2: the
+    /// label, number: the label's key code, number2: the key the code lands on (−1 for none).
+    CODE_OF_OTHER_KEY,
+    /// A line of fewer than six words that starts a record: number: its words, number2: the line
+    /// the record's name is taken from.
+    SHORT_RECORD,
     // A question file.
     LONG_LINE,  ///< number: its bytes in Shift JIS, number2: 1 when the file was UTF-8
     LINE_OF_EXACTLY_LIMIT,
@@ -54,7 +65,16 @@ enum class Problem {
     ERROR_LIMIT_MISSING,   ///< text2: as for TIME_LIMIT_MISSING
     TIME_LIMIT_NEGATIVE,   ///< number: the limit
     ERROR_LIMIT_NEGATIVE,  ///< number: the limit
-    UNANSWERABLE,          ///< text: the question
+    TIME_LIMIT_ZERO,
+    /// number: the limit, number2: the questions (each takes a second at least).
+    TIME_LIMIT_BELOW_QUESTIONS,
+    /// text: the line, number: the value read; number2: 1 for the error limit. Severity BLOCKING
+    /// when the unit is not seconds (2分 is read as 2 seconds).
+    LIMIT_UNIT,
+    /// number: the value written, number2: the 16-bit value RAVIK uses; text2 "error" for the
+    /// error limit.
+    LIMIT_OUT_OF_RANGE,
+    UNANSWERABLE,  ///< text: the question
     QUESTIONS_END_EARLY,
     NO_QUESTIONS,
     // A question line of a words lesson (text: the line).
@@ -68,6 +88,20 @@ enum class Problem {
     NO_FIRST_LEVEL,  ///< text: the missing file's name
     LEVEL_GAP,       ///< text: the missing file's name, number..number2: levels never reached
     NEVER_OPENED,    ///< a question file's name the program never opens; text2: the name it opens
+    /// An editor added an extension (RAVIKa01.MON.txt): text2: the name RAVIK opens.
+    EXTENSION_ADDED,
+    // A learner's level files.
+    /// text: the file's text, number: the level RAVIK reads (number2 0 when it reads none).
+    LEVEL_NOT_PLAIN,
+    /// number: the level, number2: the last lesson of the kind.
+    LEVEL_PAST_LAST,
+    /// number: the level; text: the question file it names, which is not there.
+    LEVEL_NAMES_NO_LESSON,
+    /// text: the profile the learner's levels are of, text2: the profile checked.
+    LEVEL_OF_OTHER_PROFILE,
+    /// A level file RAVIK does not read: number2 0 not a regular file, 1 larger than number
+    /// bytes, 2 a read error.
+    LEVEL_UNREADABLE,
 };
 
 /// What the checker can tell a teacher about a question no key answers.
@@ -95,6 +129,10 @@ struct Finding {
     std::int64_t number2 = 0;
     /// UNANSWERABLE: why no key answers it, when the checker can tell.
     UnanswerableHint hint = UnanswerableHint::NONE;
+    /// Findings that follow from this one and are told with it instead of one by one: how many,
+    /// and where the first is ("RAVIKa01.MON:4").
+    std::size_t folded = 0;
+    std::string firstFolded;
 };
 
 struct Report {
@@ -147,6 +185,35 @@ struct CheckedLine {
     std::size_t line;
     std::string text;  ///< Shift JIS
 };
-Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedLine>* spokenLines = nullptr);
+/// What the level files are checked against: the keyboard profile whose lessons these are.
+/// A learner's folder that records another profile has levels of other lessons.
+struct LevelCheckOptions {
+    std::string profile = "pc98";
+};
+
+Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedLine>* spokenLines = nullptr,
+                       const LevelCheckOptions& options = {});
+
+/// The levels of each kind's question files present in a folder.
+using LessonLevels = std::map<ChallengeKind, std::set<std::int16_t>>;
+LessonLevels lessonLevels(const std::filesystem::path& folder);
+
+/// Checks one learner's level files (in learnerFolder) against the lessons: a level file that
+/// does not hold a plain number, a level past the end, a level that names no lesson.
+/// recordedProfile: the keyboard profile the learner's folder was seeded for, when it says.
+void checkLevelFiles(const std::filesystem::path& learnerFolder, const LessonLevels& lessons, Report& report,
+                     const std::optional<std::string>& recordedProfile = std::nullopt,
+                     const LevelCheckOptions& options = {});
+
+/// Whether a level may be given to a learner: it names a lesson, or is the one after the last
+/// (every lesson passed).
+bool levelNamesALessonOrTheEnd(const LessonLevels& lessons, ChallengeKind kind, std::int16_t level);
+
+/// The level file's text is the decimal digits RAVIK writes (white space around allowed).
+bool isPlainLevel(std::string_view text);
+
+/// Folds findings that follow from another into it: the questions no key answers because of a
+/// ravik.dat record that is misread or not loaded are counted in that record's finding.
+void foldFollowOnFindings(const std::filesystem::path& keyNamesFile, Report& report);
 
 }  // namespace lesson_check

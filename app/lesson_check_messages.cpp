@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
+#include "platform/visible_text.h"
 
 namespace lesson_check {
 namespace {
@@ -36,8 +38,23 @@ std::string format(const char* pattern, const std::vector<std::string>& argument
     return result;
 }
 
+/// A teacher's text for the terminal or a log: control bytes written as escapes.
 std::string utf8(const std::string& sjis) {
-    return platform::sjisToUtf8(sjis);
+    return platform::visibleText(platform::sjisToUtf8(sjis));
+}
+
+std::string hex(std::int64_t value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%02llX", static_cast<unsigned long long>(value));
+    return buffer;
+}
+
+std::string keyLabel(std::int64_t code) {
+    if (code < 0 || code > 0xFF) {
+        return {};
+    }
+    const auto info = platform::pc98::keyInfo(static_cast<std::uint8_t>(code));
+    return info ? std::string(info->label) : std::string{};
 }
 
 std::string number(std::int64_t value) {
@@ -113,6 +130,26 @@ std::string message(const Finding& f) {
             return format(translate("is larger than %1$s bytes and is not read"), {number(f.number)});
         case Problem::READ_ERROR:
             return translate("cannot be read");
+        case Problem::CR_LINE_ENDS:
+            return translate(
+                "its lines end in CR alone (an old Macintosh line end), so RAVIK reads the whole file as "
+                "one line; save it with CR LF or LF line ends");
+        case Problem::UTF16:
+            return translate("is saved as UTF-16, which RAVIK does not read; save it as UTF-8 or Shift JIS");
+        case Problem::CODE_OF_OTHER_KEY: {
+            const std::string landed = keyLabel(f.number2);
+            if (landed.empty()) {
+                return format(translate("%1$s is no key; %2$s is %3$s"),
+                              {utf8(f.text), utf8(f.text2), hex(f.number)});
+            }
+            return format(translate("%1$s is the %2$s key; %3$s is %4$s"),
+                          {utf8(f.text), landed, utf8(f.text2), hex(f.number)});
+        }
+        case Problem::SHORT_RECORD:
+            return format(
+                translate("this line has %1$s words, but a record has 6 (code, label, three fields, name): "
+                          "its name is taken from line %2$s and the records after it are misread"),
+                {number(f.number), number(f.number2)});
         case Problem::KEY_NAMES_MISSING:
             return translate(
                 "cannot be opened: keys that type no character are spoken by the English label on "
@@ -180,6 +217,67 @@ std::string message(const Finding& f) {
         case Problem::ERROR_LIMIT_NEGATIVE:
             return format(translate("the error limit %1$s is negative, which no learner can pass"),
                           {number(f.number)});
+        case Problem::TIME_LIMIT_ZERO:
+            return translate("the time limit is 0 seconds, which no learner can pass");
+        case Problem::TIME_LIMIT_BELOW_QUESTIONS:
+            return format(translate("the time limit is %1$s seconds for %2$s questions, which no learner "
+                                    "can pass (every answer takes a second at least)"),
+                          {number(f.number), number(f.number2)});
+        case Problem::LIMIT_UNIT:
+            if (f.number2 == 0 && f.severity == Severity::BLOCKING) {
+                return format(translate("the time limit is written \"%1$s\": RAVIK reads the number alone, "
+                                        "as %2$s seconds; write the limit in seconds as a plain number"),
+                              {utf8(f.text), number(f.number)});
+            }
+            return format(translate("the limit is written \"%1$s\": RAVIK reads the number alone, as %2$s; "
+                                    "write the number alone"),
+                          {utf8(f.text), number(f.number)});
+        case Problem::LIMIT_OUT_OF_RANGE: {
+            std::string message =
+                format(f.text2 == "error"
+                           ? translate("the error limit %1$s does not fit in 16 bits: RAVIK uses %2$s")
+                           : translate("the time limit %1$s does not fit in 16 bits: RAVIK uses %2$s"),
+                       {number(f.number), number(f.number2)});
+            if (f.severity == Severity::BLOCKING) {
+                message += translate(", which no learner can pass");
+            }
+            return message + translate(" (32767 at most)");
+        }
+        case Problem::EXTENSION_ADDED:
+            if (f.severity == Severity::BLOCKING) {
+                return format(translate("is never opened, so %1$s has a missing level: an editor added an "
+                                        "extension to its name; rename it to %2$s"),
+                              {kindTitle(f.kind), f.text2});
+            }
+            return format(translate("is never opened: an editor added an extension to its name; rename it "
+                                    "to %1$s"),
+                          {f.text2});
+        case Problem::LEVEL_NOT_PLAIN:
+            if (f.number2 == 0) {
+                return format(translate("holds \"%1$s\", which is no level: RAVIK keeps the level it has in "
+                                        "memory (1 at start); write the level in digits alone"),
+                              {utf8(f.text)});
+            }
+            return format(translate("holds \"%1$s\", which is not a plain number: RAVIK reads it as level "
+                                    "%2$s; write the level in digits alone, without a leading 0"),
+                          {utf8(f.text), number(f.number)});
+        case Problem::LEVEL_PAST_LAST:
+            return format(translate("level %1$s is past the last lesson of %2$s (level %3$s): the learner is "
+                                    "told to ask the teacher at every try; set level %4$s or lower"),
+                          {number(f.number), kindTitle(f.kind), number(f.number2), number(f.number2 + 1)});
+        case Problem::LEVEL_NAMES_NO_LESSON:
+            return format(translate("level %1$s names no lesson of %2$s (there is no %3$s): the learner is "
+                                    "told to ask the teacher at every try"),
+                          {number(f.number), kindTitle(f.kind), f.text});
+        case Problem::LEVEL_UNREADABLE:
+            return f.number2 == 0 ? translate("is not a regular file and is not read")
+                   : f.number2 == 1
+                       ? format(translate("is larger than %1$s bytes and is not read"), {number(f.number)})
+                       : translate("cannot be read");
+        case Problem::LEVEL_OF_OTHER_PROFILE:
+            return format(translate("the levels here are of the %1$s keyboard's lessons, not of the %2$s "
+                                    "lessons checked"),
+                          {utf8(f.text), utf8(f.text2)});
         case Problem::UNANSWERABLE:
             if (f.hint == UnanswerableHint::NAME_NOT_LOADED) {
                 return format(
@@ -217,7 +315,13 @@ std::string message(const Finding& f) {
         case Problem::ROMAJI_TABLE_MISSING:
             return translate("is missing or unreadable: words lessons cannot be typed in romaji");
         case Problem::NO_QUESTIONS:
-            return translate("holds no questions: the challenge ends at once");
+            if (f.line > 0) {
+                return translate(
+                    "an empty line here ends the questions before the first: RAVIK tells the learner the "
+                    "lesson is missing and the level stays");
+            }
+            return translate(
+                "holds no questions: RAVIK tells the learner the lesson is missing and the level stays");
         case Problem::NO_FIRST_LEVEL:
             return format(translate("is missing: %1$s has no first level"), {kindTitle(f.kind)});
         case Problem::LEVEL_GAP:
@@ -228,6 +332,10 @@ std::string message(const Finding& f) {
             return format(translate("is missing: levels %1$s to %2$s of %3$s are never reached"),
                           {number(f.number), number(f.number2), kindTitle(f.kind)});
         case Problem::NEVER_OPENED:
+            if (f.severity == Severity::BLOCKING) {
+                return format(translate("is never opened, so %1$s has a missing level: rename it to %2$s"),
+                              {kindTitle(f.kind), f.text2});
+            }
             if (f.text2.empty()) {
                 return translate(
                     "is never opened: question files are named RAVIKa01.MON, RAVIKk01.MON, "
@@ -261,6 +369,10 @@ std::string formatFinding(const Finding& finding) {
     line += severityLabel(finding.severity);
     line += ": ";
     line += message(finding);
+    if (finding.folded > 0) {
+        line += format(translate("; because of this %1$s questions cannot be answered (the first: %2$s)"),
+                       {number(static_cast<std::int64_t>(finding.folded)), finding.firstFolded});
+    }
     return line;
 }
 

@@ -47,6 +47,10 @@ std::string progressSummary(const LevelStore& levels, const std::optional<learne
     if (!last) {
         return summary + std::string(learner_texts::SUMMARY_NO_RESULT);
     }
+    if (last->outcome == learners::Outcome::LEVEL_SET) {
+        // The teacher set a level since the last challenge: the levels above already say it.
+        return summary;
+    }
     const std::string kind(kindName(last->kind));
     if (!hasLevels(last->kind)) {
         // A drill has no level and no verdict: how it went, or that it was stopped.

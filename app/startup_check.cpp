@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/lesson_check_messages.h"
 #include "app/lesson_log.h"
 #include "app/panels.h"
+#include "platform/dos_text.h"
 #include "platform/translation.h"
 #include "startup_check_texts.h"
 
@@ -35,11 +38,32 @@ std::string timestamp(std::int64_t seconds) {
     return buffer;
 }
 
+bool isLevelProblem(lesson_check::Problem problem) {
+    using lesson_check::Problem;
+    return problem == Problem::LEVEL_NOT_PLAIN || problem == Problem::LEVEL_PAST_LAST ||
+           problem == Problem::LEVEL_NAMES_NO_LESSON || problem == Problem::LEVEL_OF_OTHER_PROFILE ||
+           problem == Problem::LEVEL_UNREADABLE;
+}
+
+/// The findings of the last check in the log, without its heading line; empty when there is none.
+std::string lastLoggedCheck(const std::filesystem::path& log) {
+    const platform::FileBytes read = platform::readDataFileBytes(log);
+    if (read.status != platform::FileReadStatus::READ) {
+        return {};
+    }
+    const std::string_view text = read.bytes;
+    std::size_t heading = text.rfind("\n== ");
+    heading = heading == std::string_view::npos ? (text.starts_with("== ") ? 0 : text.size()) : heading + 1;
+    const std::size_t body = text.find('\n', heading);
+    return body == std::string_view::npos ? std::string{} : std::string(text.substr(body + 1));
+}
+
 }  // namespace
 
 bool stopsALesson(const lesson_check::Finding& finding) {
+    // A learner's level is met by that learner alone, with its own message at the challenge.
     return finding.severity == lesson_check::Severity::BLOCKING &&
-           finding.problem != lesson_check::Problem::NO_FIRST_LEVEL;
+           finding.problem != lesson_check::Problem::NO_FIRST_LEVEL && !isLevelProblem(finding.problem);
 }
 
 lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& clock) {
@@ -50,8 +74,10 @@ lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& cl
     std::vector<std::string> loadStops;
     bool stopsLesson = false;
     for (auto& finding : report.findings) {
-        if (finding.file.starts_with("./")) {
-            finding.file.erase(0, 2);
+        for (std::string* path : {&finding.file, &finding.firstFolded}) {
+            if (path->starts_with("./")) {
+                path->erase(0, 2);
+            }
         }
         if (finding.problem == lesson_check::Problem::READ_AS_SHIFT_JIS) {
             continue;
@@ -63,14 +89,18 @@ lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& cl
         stopsLesson = stopsLesson || stopsALesson(finding);
     }
     const std::string summary = lesson_check::formatSummary(report);
-    std::string log = std::string("== ") + dgettext(lesson_check::MESSAGE_DOMAIN, "RAVIK start-up check") +
-                      " " + timestamp(clock.nowSeconds()) + " ==\n";
+    std::string body;
     for (const std::string& line : lines) {
-        log += line + '\n';
+        body += line + '\n';
     }
-    log += summary + '\n';
+    body += summary + '\n';
+    const std::string log = std::string("== ") +
+                            dgettext(lesson_check::MESSAGE_DOMAIN, "RAVIK start-up check") + " " +
+                            timestamp(clock.nowSeconds()) + " ==\n" + body;
 
-    if (const auto whyNot = appendLessonLog(".", log)) {
+    // The log says a thing once: a check that finds what the last one logged adds nothing.
+    const bool unchanged = lastLoggedCheck(LESSON_LOG_FILE_NAME) == body;
+    if (const auto whyNot = unchanged ? std::nullopt : appendLessonLog(".", log)) {
         // A folder that cannot be written (a shared read-only one, a full disk) keeps a clean
         // check quiet; whatever was found is then on standard error, every line of it.
         if (!lines.empty()) {

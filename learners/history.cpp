@@ -106,6 +106,8 @@ const char* outcomeKeyword(Outcome outcome) {
             return "fail";
         case Outcome::ABORT:
             return "abort";
+        case Outcome::LEVEL_SET:
+            return "level-set";
     }
     return "abort";
 }
@@ -211,6 +213,9 @@ std::string toJsonLine(const ChallengeRecord& record) {
     if (record.kind == KIND_WORDS) {
         line["kanaPerMinute"] = record.kanaPerMinute;
     }
+    if (record.outcome == Outcome::LEVEL_SET) {
+        line["from"] = record.levelBefore;
+    }
     line["items"] = std::move(items);
     return line.dump(-1, ' ', false, ordered::error_handler_t::replace) + "\n";
 }
@@ -240,6 +245,9 @@ std::optional<ChallengeRecord> parseJsonLineGenerally(std::string_view line) {
         record.outcome = Outcome::FAIL;
     } else if (result == "abort") {
         record.outcome = Outcome::ABORT;
+    } else if (result == "level-set") {
+        record.outcome = Outcome::LEVEL_SET;
+        record.levelBefore = intField(object, "from");
     } else {
         return std::nullopt;
     }

@@ -23,7 +23,8 @@ constexpr std::uintmax_t HISTORY_MAX_BYTES = std::uintmax_t{1} << 30;
 /// The format's version, written into every record.
 constexpr int HISTORY_FORMAT_VERSION = 1;
 
-enum class Outcome { PASS, FAIL, ABORT };
+/// LEVEL_SET: not a challenge but a teacher setting the kind's level (to level, from levelBefore).
+enum class Outcome { PASS, FAIL, ABORT, LEVEL_SET };
 
 struct KeyPressRecord {
     /// The key's name as the program spoke it (UTF-8).
@@ -77,6 +78,8 @@ struct ChallengeRecord {
     Outcome outcome = Outcome::ABORT;
     /// Kana typed per minute in a words challenge; 0 (and absent from the line) otherwise.
     int kanaPerMinute = 0;
+    /// For LEVEL_SET: the level the kind had before ("from"; written for LEVEL_SET alone).
+    int levelBefore = 0;
     std::vector<QuestionRecord> items;
     /// A words challenge's: the details of items[i] at i (fewer when the last word was left).
     std::vector<WordDetail> wordDetails;
@@ -86,7 +89,7 @@ struct ChallengeRecord {
 /// "kana", "alphabet", "other", "words"; and back.
 const char* kindKeyword(ChallengeKind kind);
 std::optional<ChallengeKind> kindFromKeyword(std::string_view keyword);
-/// "pass", "fail", "abort".
+/// "pass", "fail", "abort", "level-set".
 const char* outcomeKeyword(Outcome outcome);
 
 /// The record as one line of JSON, with its line break.

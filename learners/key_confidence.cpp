@@ -32,7 +32,9 @@ void KeyConfidenceTally::add(const ChallengeRecord& record) {
             continue;
         }
         auto& kept = answers_[question.expected];
-        kept.push_back({question.keys.size() == 1, question.seconds});
+        const Answer answer{record.time, added_++, question.keys.size() == 1, question.seconds};
+        // In file order every answer is the newest; otherwise it goes where its time puts it.
+        kept.insert(std::upper_bound(kept.begin(), kept.end(), answer), answer);
         if (kept.size() > CONFIDENCE_KEPT_ANSWERS) {
             kept.pop_front();
         }

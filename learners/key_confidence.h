@@ -42,7 +42,9 @@ struct KeyConfidence {
     bool enoughSamples() const { return samples >= CONFIDENCE_MIN_SAMPLES; }
 };
 
-/// Fed the history record by record, in file order, so that a long history is never held whole.
+/// Fed the history record by record, so that a long history is never held whole. Records may come
+/// in any order (the report reads a history in parallel batches): an answer's age is by the time
+/// of its challenge, ties in the order the records came.
 class KeyConfidenceTally {
   public:
     void add(const ChallengeRecord& record);
@@ -55,11 +57,18 @@ class KeyConfidenceTally {
 
   private:
     struct Answer {
+        std::int64_t time = 0;
+        std::uint64_t order = 0;
         bool rightAtOnce = false;
         std::int64_t seconds = 0;
+        bool operator<(const Answer& other) const {
+            return time != other.time ? time < other.time : order < other.order;
+        }
     };
+    /// Per key the newest answers, oldest first.
     std::map<std::string, std::deque<Answer>> answers_;
     std::map<std::string, int> counts_;
+    std::uint64_t added_ = 0;
 };
 
 }  // namespace learners

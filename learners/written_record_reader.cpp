@@ -122,7 +122,7 @@ class WrittenForm {
 };
 
 std::optional<Outcome> outcomeOf(std::string_view keyword) {
-    for (const Outcome outcome : {Outcome::PASS, Outcome::FAIL, Outcome::ABORT}) {
+    for (const Outcome outcome : {Outcome::PASS, Outcome::FAIL, Outcome::ABORT, Outcome::LEVEL_SET}) {
         if (keyword == outcomeKeyword(outcome)) {
             return outcome;
         }
@@ -163,6 +163,11 @@ std::optional<ChallengeRecord> readWrittenRecord(std::string_view line) {
     record.errorLimit = form.intField("errorLimit");
     form.expect(",");
     const std::string result = form.stringField("result");
+    // A teacher's setting of a level says the level it had before.
+    if (result == outcomeKeyword(Outcome::LEVEL_SET)) {
+        form.expect(",");
+        record.levelBefore = form.intField("from");
+    }
     form.expect(",\"items\":[");
     if (!form.take("]")) {
         do {

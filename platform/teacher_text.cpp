@@ -1,5 +1,6 @@
 #include "platform/teacher_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/sjis.h"
@@ -58,11 +59,36 @@ void convertUtf8Line(std::string_view line, std::size_t lineNumber, TeacherText&
 
 }  // namespace
 
+RawTextForm rawTextForm(std::string_view raw) {
+    if (raw.starts_with("\xFF\xFE") || raw.starts_with("\xFE\xFF")) {
+        return RawTextForm::UTF16;
+    }
+    // UTF-16 without a mark: ASCII text has a 00 byte beside every character.
+    std::size_t nuls = 0;
+    const std::size_t sample = std::min<std::size_t>(raw.size(), 4096);
+    for (std::size_t i = 0; i < sample; ++i) {
+        nuls += raw[i] == '\0' ? 1 : 0;
+    }
+    if (sample >= 4 && nuls * 3 >= sample) {
+        return RawTextForm::UTF16;
+    }
+    const std::string_view body = raw.substr(0, raw.find('\x1A'));
+    if (body.find('\n') == std::string_view::npos && body.find('\r') != std::string_view::npos) {
+        // A single line with one CR at its end is an ordinary one-line file.
+        const std::size_t first = body.find('\r');
+        if (first + 1 < body.size() && body.find_first_not_of('\r', first) != std::string_view::npos) {
+            return RawTextForm::CR_LINE_ENDS;
+        }
+    }
+    return RawTextForm::TEXT;
+}
+
 TeacherText decodeTeacherText(std::string_view raw) {
     // CR, LF and 1Ah are the same bytes in both encodings and never part of a multibyte
     // character of either, so text mode can be applied before the encoding is known.
     const std::string text = applyDosTextMode(raw);
     TeacherText result;
+    result.form = rawTextForm(raw);
     if (isValidUtf8(text) && holdsMultibyte(text)) {
         std::string_view body = text;
         result.encoding = TeacherEncoding::UTF8;

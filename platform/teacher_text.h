@@ -33,8 +33,23 @@ struct UnconvertibleCharacter {
     char32_t codePoint;
 };
 
+/// How the raw bytes were laid out, where that defeats reading them as text at all.
+enum class RawTextForm {
+    TEXT,
+    /// Lines end in CR alone (an old Macintosh editor's line ends): text mode drops the CR, so
+    /// the whole file reads as one line.
+    CR_LINE_ENDS,
+    /// UTF-16 (a byte-order mark FF FE or FE FF, or a NUL byte beside most characters): every
+    /// other byte is 00, which ends each line's text where it is read.
+    UTF16,
+};
+
+/// The raw form of a file's bytes, judged before text mode.
+RawTextForm rawTextForm(std::string_view raw);
+
 struct TeacherText {
     TeacherEncoding encoding = TeacherEncoding::SHIFT_JIS;
+    RawTextForm form = RawTextForm::TEXT;
     /// The text in Shift JIS, in MS-DOS text mode (CR dropped, 1Ah ends it).
     std::string text;
     std::vector<UnconvertibleCharacter> unconvertible;

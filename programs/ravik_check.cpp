@@ -22,6 +22,7 @@
 #include "cli/standard_options.h"
 #include "learners/question_file_name.h"
 #include "platform/translation.h"
+#include "platform/visible_text.h"
 #include "programs/ravik/data_folder.h"
 #include "reading/reading_converter.h"
 #include "settings/command_line.h"
@@ -104,7 +105,9 @@ bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> k
         lesson_check::checkDefinitionFile(file, report);
         return true;
     }
-    if (!endsWithIgnoringCase(name, ".MON")) {
+    // With --kind any file is a question file (a lesson drafted as lesson.txt); without it only
+    // the names RAVIK gives question files tell their kind.
+    if (!kind && !endsWithIgnoringCase(name, ".MON")) {
         return false;
     }
     if (!kind) {
@@ -133,6 +136,7 @@ bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> k
     const auto questions = lesson_check::checkQuestionFile(file, *kind, table, own);
     lesson_check::explainKeyLabels(table, own);
     lesson_check::explainNamesNotLoaded(file.parent_path() / "ravik.dat", table, own);
+    lesson_check::foldFollowOnFindings(file.parent_path() / "ravik.dat", own);
     report.findings.insert(report.findings.end(), own.findings.begin(), own.findings.end());
     if (questions) {
         spokenLines.push_back({file.string(), questions->title.line, questions->title.text});
@@ -153,7 +157,7 @@ void printReadings(const std::vector<lesson_check::CheckedLine>& lines) {
     }
     for (const auto& line : lines) {
         std::printf("%s:%zu: %s: %s\n", line.file.c_str(), line.line, tr("reading"),
-                    converter->toKana(line.text, reading::Encoding::ShiftJis).c_str());
+                    platform::visibleText(converter->toKana(line.text, reading::Encoding::ShiftJis)).c_str());
     }
 }
 
@@ -205,7 +209,8 @@ int main(int argc, char** argv) {
         } else if (!checkFile(path, kind, report, spokenLines, toldMissing)) {
             return cli::usageError(
                 program(), cli::fillIn(tr("%s: not a file RAVIK reads (ravik.dat, RAVIKa01.MON and the "
-                                          "like, *.def); give --kind for a question file of another name"),
+                                          "like, *.def); give --kind for a question file of another name "
+                                          "(an editor may have saved RAVIKa01.MON as RAVIKa01.MON.txt)"),
                                        {path.string()}));
         }
     }

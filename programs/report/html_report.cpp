@@ -1,6 +1,7 @@
 #include "programs/report/html_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -35,8 +36,12 @@ const char* kindColour(ChallengeKind kind) {
 constexpr const char* STYLE =
     R"(body{font-family:sans-serif;margin:2em;max-width:60em;color:#111;background:#fff}
 table{border-collapse:collapse;margin:1em 0}th,td{border:1px solid #888;padding:.25em .6em;text-align:left}
-td.n{text-align:right}svg.chart,svg.keyboard{width:100%;height:auto;max-width:52em;display:block;margin:.5em 0}
-section.learner{border-top:3px solid #333;margin-top:2em}p.next{font-size:1.2em;background:#ffe;padding:.5em}
+td.n{text-align:right}th{white-space:nowrap}svg.chart,svg.keyboard{width:100%;height:auto;max-width:52em;display:block;margin:.5em 0}
+section.learner{border-top:3px solid #333;margin-top:2em}ol.next{font-size:1.2em;background:#ffe;padding:.5em 2em}
+tr.attention td{background:#fde0dd}td.attention{font-weight:bold}p.legend{font-size:.9em;color:#333}
+@media print{body{margin:0;max-width:none}section.learner{break-before:page;border-top:none;margin-top:0}
+h1,h2,h3{break-after:avoid}table,svg,figure,tr{break-inside:avoid}thead{display:table-header-group}
+a{color:inherit;text-decoration:none}}
 )";
 
 std::string format(const char* pattern, int value) {
@@ -49,133 +54,271 @@ std::string cell(const std::string& text, bool numeric = false) {
     return std::string(numeric ? "<td class=\"n\">" : "<td>") + escapeXml(text) + "</td>";
 }
 
-std::string summaryTable(const std::vector<LearnerProgress>& all) {
-    std::string html = "<table class=\"summary\"><thead><tr><th>" + escapeXml(tr("Learner")) + "</th>";
-    for (const ChallengeKind kind : KINDS) {
-        html += "<th>" + escapeXml(kindTitle(kind)) + "</th>";
+std::string heading(const char* text) {
+    return "<th>" + escapeXml(text) + "</th>";
+}
+
+std::string lastPracticeText(const LearnerProgress& learner, std::int64_t now) {
+    const auto last = learner.digest.lastPractice();
+    if (!last) {
+        return tr("never");
     }
-    html += "<th>" + escapeXml(tr("Challenges")) + "</th><th>" + escapeXml(tr("Passed")) + "</th><th>" +
-            escapeXml(tr("Last challenge")) + "</th><th>" + escapeXml(tr("Practise next")) +
-            "</th></tr></thead><tbody>";
+    const auto& points = learner.digest.points();
+    const auto it =
+        std::find_if(points.rbegin(), points.rend(), [&](const auto& p) { return p.time == *last; });
+    const int days = static_cast<int>((now - *last) / 86400);
+    return localDate(*last, it->utcOffsetMinutes) + " (" + format(tr("%d days ago"), days) + ")";
+}
+
+std::string overviewTable(const std::vector<LearnerProgress>& all, std::int64_t now, const StuckRule& rule) {
+    std::string html =
+        "<section class=\"overview\" id=\"overview\">\n<h2>" + escapeXml(tr("Class overview")) +
+        "</h2>\n<p class=\"legend\">" +
+        escapeXml(cli::fillIn(tr("Attention: the same level not passed %s times in a row, or no "
+                                 "practice for %s days."),
+                              {std::to_string(rule.failsInARow), std::to_string(rule.daysAway)})) +
+        "</p>\n<table class=\"summary\"><thead><tr>" + heading(tr("Learner"));
+    for (const ChallengeKind kind : KINDS) {
+        html += heading(kindTitle(kind));
+    }
+    html += heading(tr("Challenges")) + heading(tr("Last practice")) + heading(tr("Trend")) +
+            heading(tr("Attention")) + heading(tr("Practise next")) + "</tr></thead><tbody>";
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto& learner = all[i];
-        html += "<tr><td><a href=\"#learner-" + std::to_string(i + 1) + "\">" +
+        const Attention attention = attentionFor(learner, now, rule);
+        html += std::string("<tr") + (attention.needed() ? " class=\"attention\"" : "") +
+                "><td><a href=\"#learner-" + std::to_string(i + 1) + "\">" +
                 escapeXml(learnerTitle(learner)) + "</a></td>";
         for (const ChallengeKind kind : KINDS) {
             html += cell(std::to_string(learner.levels[static_cast<std::size_t>(kind)]), true);
         }
-        const auto& records = learner.history.records;
-        html += cell(std::to_string(records.size()), true) + cell(std::to_string(learner.passed()), true);
-        html += cell(records.empty() ? "-"
-                                     : shortTime(records.back().time, records.back().utcOffsetMinutes) + " " +
-                                           outcomeTitle(records.back().outcome));
-        html += cell(suggestionText(learner.next)) + "</tr>";
+        html += cell(std::to_string(learner.digest.challenges()), true) +
+                cell(lastPracticeText(learner, now)) + cell(trendTitle(trendOf(learner.digest)));
+        html += attention.needed()
+                    ? "<td class=\"attention\">" + escapeXml(attentionText(attention)) + "</td>"
+                    : cell("");
+        html += cell(learner.next.empty() ? "-" : suggestionText(learner.next.front())) + "</tr>";
     }
-    return html + "</tbody></table>\n";
+    return html + "</tbody></table>\n</section>\n";
 }
 
-std::string timeLabel(const learners::ChallengeRecord& record) {
-    return shortTime(record.time, record.utcOffsetMinutes);
+/// A time axis of days: each challenge at its day, those of one day side by side across it.
+struct DayAxis {
+    std::vector<double> x;  ///< per point of the digest
+    double first = 0;
+    double last = 1;
+    std::vector<std::pair<double, std::string>> ticks;
+};
+
+std::int64_t dayOf(const ChallengePoint& p) {
+    const std::int64_t local = p.time + static_cast<std::int64_t>(p.utcOffsetMinutes) * 60;
+    return local >= 0 ? local / 86400 : (local - 86399) / 86400;
+}
+
+DayAxis dayAxis(const std::vector<ChallengePoint>& points) {
+    DayAxis axis;
+    axis.x.resize(points.size());
+    for (std::size_t i = 0; i < points.size();) {
+        std::size_t end = i;
+        while (end < points.size() && dayOf(points[end]) == dayOf(points[i])) {
+            ++end;
+        }
+        const auto day = static_cast<double>(dayOf(points[i]));
+        for (std::size_t k = i; k < end; ++k) {
+            axis.x[k] = day + (static_cast<double>(k - i) + 0.5) / static_cast<double>(end - i);
+        }
+        i = end;
+    }
+    if (points.empty()) {
+        return axis;
+    }
+    const std::int64_t firstDay = dayOf(points.front());
+    const std::int64_t lastDay = dayOf(points.back());
+    axis.first = static_cast<double>(firstDay);
+    axis.last = static_cast<double>(lastDay + 1);
+    const std::int64_t span = lastDay - firstDay + 1;
+    const std::int64_t step = std::max<std::int64_t>(1, (span + 5) / 6);
+    for (std::int64_t day = firstDay; day <= lastDay; day += step) {
+        // The label of a day: its date, the year on the first one only.
+        const std::string date = localDate(day * 86400, 0);
+        axis.ticks.emplace_back(static_cast<double>(day) + 0.5, day == firstDay ? date : date.substr(5));
+    }
+    return axis;
+}
+
+PointMark markOf(const ChallengePoint& p) {
+    switch (p.outcome) {
+        case learners::Outcome::PASS:
+            return PointMark::DOT;
+        case learners::Outcome::ABORT:
+            return PointMark::STOPPED;
+        case learners::Outcome::LEVEL_SET:
+            return PointMark::SET;
+        case learners::Outcome::FAIL:
+            return p.failedBy == FailedBy::TIME   ? PointMark::FAILED_TIME
+                   : p.failedBy == FailedBy::BOTH ? PointMark::FAILED_BOTH
+                                                  : PointMark::FAILED_ERRORS;
+    }
+    return PointMark::DOT;
+}
+
+std::string pointLabel(const ChallengePoint& p) {
+    std::string label = shortTime(p.time, p.utcOffsetMinutes) + " " + kindTitle(p.kind) + " " +
+                        format(tr("level %d"), p.level) + " " + outcomeTitle(p.outcome);
+    if (p.outcome == learners::Outcome::FAIL) {
+        label += std::string(" (") + tr("on") + " " + failedByTitle(p.failedBy) + ")";
+    }
+    if (p.isChallenge()) {
+        label += ": " + format(tr("%d seconds"), p.seconds) + " / " + std::to_string(p.timeLimit) + ", " +
+                 format(tr("%d wrong answers"), p.wrong) + " / " + std::to_string(p.errorLimit);
+    }
+    return label;
+}
+
+/// A series of more points than a chart can mark keeps the last of each day.
+constexpr std::size_t POINTS_PER_SERIES_MAX = 1500;
+
+void thin(ChartSeries& series) {
+    if (series.points.size() <= POINTS_PER_SERIES_MAX) {
+        return;
+    }
+    std::vector<ChartPoint> kept;
+    for (std::size_t i = 0; i < series.points.size(); ++i) {
+        if (i + 1 == series.points.size() ||
+            std::floor(series.points[i + 1].x) != std::floor(series.points[i].x)) {
+            kept.push_back(std::move(series.points[i]));
+        }
+    }
+    series.points = std::move(kept);
 }
 
 std::string charts(const LearnerProgress& learner, const std::string& id) {
-    const auto& records = learner.history.records;
-    if (records.empty()) {
+    const auto& points = learner.digest.points();
+    if (points.empty()) {
         return "<p>" + escapeXml(tr("No challenges yet.")) + "</p>\n";
     }
-    std::string html;
+    const DayAxis axis = dayAxis(points);
+    std::string html =
+        "<p class=\"legend\">" +
+        escapeXml(tr("A ring marks a challenge not passed, with T when the time limit failed it and "
+                     "E when the error limit did; a hollow dot a challenge stopped before its end.")) +
+        "</p>\n";
     ChartAxes levels;
-    levels.title = tr("Level per kind over time");
+    levels.title = tr("Level reached per kind");
     levels.description =
-        tr("The level of each challenge played, by kind, from the first challenge to the last.");
+        tr("For each kind, the level its next challenge starts at after each challenge, by date.");
     levels.xLabel = tr("Date");
     levels.yLabel = tr("Level");
     levels.yMin = 0;
-    levels.xFirst = timeLabel(records.front());
-    levels.xLast = timeLabel(records.back());
+    levels.xTicks = axis.ticks;
+    levels.xRange = std::pair{axis.first, axis.last};
     std::vector<ChartSeries> byKind;
     for (const ChallengeKind kind : KINDS) {
         ChartSeries series{kindTitle(kind), kindColour(kind), {}};
-        for (const auto& record : records) {
-            if (record.kind == kind) {
-                series.points.push_back({static_cast<double>(record.time), static_cast<double>(record.level),
-                                         timeLabel(record) + " " + kindTitle(kind) + " " +
-                                             format(tr("level %d"), record.level) + " " +
-                                             outcomeTitle(record.outcome)});
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (points[i].kind == kind) {
+                series.points.push_back({axis.x[i], static_cast<double>(points[i].levelReached),
+                                         pointLabel(points[i]), markOf(points[i])});
             }
         }
+        thin(series);
         byKind.push_back(std::move(series));
     }
-    html += "<h3>" + escapeXml(levels.title) + "</h3>\n" + lineChart(levels, byKind, id + "-levels");
+    html += "<figure>\n<h3>" + escapeXml(levels.title) + "</h3>\n" +
+            lineChart(levels, byKind, id + "-levels") + "</figure>\n";
 
-    ChartAxes rate = levels;
-    rate.title = tr("Correct rate per challenge");
-    rate.description = tr("The correct rate in percent of each challenge, in the order they were played.");
-    rate.xLabel = tr("Challenge");
-    rate.yLabel = tr("Correct rate (%)");
-    rate.yMax = 100;
-    rate.integerTicks = false;
-    ChartAxes seconds = rate;
-    seconds.title = tr("Seconds per challenge");
-    seconds.description = tr("The seconds each challenge took, in the order they were played.");
-    seconds.yLabel = tr("Seconds");
-    seconds.yMax = 10;
-    seconds.integerTicks = true;
-    ChartSeries rates{tr("Correct rate (%)"), "#0072b2", {}};
-    ChartSeries times{tr("Seconds"), "#cc79a7", {}};
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const auto& record = records[i];
-        const std::string label = std::to_string(i + 1) + ". " + timeLabel(record) + " " +
-                                  kindTitle(record.kind) + " " + format(tr("level %d"), record.level) + " " +
-                                  outcomeTitle(record.outcome);
-        rates.points.push_back({static_cast<double>(i + 1), static_cast<double>(record.rate),
-                                label + ": " + format(tr("%d%% correct"), record.rate)});
-        times.points.push_back({static_cast<double>(i + 1), static_cast<double>(record.seconds),
-                                label + ": " + format(tr("%d seconds"), record.seconds)});
-    }
-    rate.xFirst = "1";
-    rate.xLast = std::to_string(records.size());
-    seconds.xFirst = rate.xFirst;
-    seconds.xLast = rate.xLast;
-    html += "<h3>" + escapeXml(rate.title) + "</h3>\n" + lineChart(rate, {rates}, id + "-rate");
-    html += "<h3>" + escapeXml(seconds.title) + "</h3>\n" + lineChart(seconds, {times}, id + "-seconds");
+    // Seconds against the time limit, wrong answers against the error limit, every kind together.
+    const auto limitChart = [&](const char* title, const char* description, const char* yLabel, bool seconds,
+                                const std::string& chartId) {
+        ChartAxes axes = levels;
+        axes.title = title;
+        axes.description = description;
+        axes.yLabel = yLabel;
+        axes.yMax = seconds ? 10 : 1;
+        ChartSeries values{yLabel, seconds ? "#cc79a7" : "#0072b2", {}};
+        ChartSeries limit{seconds ? tr("Time limit") : tr("Error limit"), "#555", {}, true};
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const auto& p = points[i];
+            if (!p.isChallenge()) {
+                continue;
+            }
+            values.points.push_back(
+                {axis.x[i], static_cast<double>(seconds ? p.seconds : p.wrong), pointLabel(p), markOf(p)});
+            limit.points.push_back(
+                {axis.x[i], static_cast<double>(seconds ? p.timeLimit : p.errorLimit), {}});
+        }
+        thin(values);
+        thin(limit);
+        return "<figure>\n<h3>" + escapeXml(axes.title) + "</h3>\n" +
+               lineChart(axes, {values, limit}, chartId) + "</figure>\n";
+    };
+    html +=
+        limitChart(tr("Seconds per challenge and the time limit"),
+                   tr("The seconds each challenge took, by date, with the time limit of its level dashed."),
+                   tr("Seconds"), true, id + "-seconds");
+    html += limitChart(
+        tr("Wrong answers per challenge and the error limit"),
+        tr("The wrong answers of each challenge, by date, with the error limit of its level dashed."),
+        tr("Wrong answers"), false, id + "-wrong");
     return html;
 }
 
-std::string missedList(const std::vector<MissedKey>& missed) {
-    if (missed.empty()) {
-        return "<p>" + escapeXml(tr("No wrong answers yet.")) + "</p>\n";
+std::string confusionText(const KeyTeaching& key) {
+    std::string text;
+    for (const auto& [name, count] : key.confusions()) {
+        text += (text.empty() ? "" : ", ") + name + " (" + std::to_string(count) + ")";
     }
-    std::string html = "<table class=\"missed\"><thead><tr><th>" + escapeXml(tr("Key asked for")) +
-                       "</th><th>" + escapeXml(tr("Wrong answers")) + "</th></tr></thead><tbody>";
-    for (std::size_t i = 0; i < missed.size() && i < 10; ++i) {
-        html +=
-            "<tr>" + cell(missed[i].expected) + cell(std::to_string(missed[i].wrongAnswers), true) + "</tr>";
+    return text;
+}
+
+std::string medianText(const KeyTeaching& key) {
+    const auto median = key.medianSeconds();
+    return median ? format(tr("%d s"), *median) : std::string(tr("never answered right"));
+}
+
+std::string keysTable(const std::vector<KeyTeaching>& keys) {
+    if (keys.empty()) {
+        return "<p>" + escapeXml(tr("No questions answered yet.")) + "</p>\n";
+    }
+    std::string html = "<table class=\"keys\"><thead><tr>" + heading(tr("Key asked for")) +
+                       heading(tr("Asked")) + heading(tr("Wrong answers")) + heading(tr("Pressed instead")) +
+                       heading(tr("Median time to the right key")) + "</tr></thead><tbody>";
+    for (std::size_t i = 0; i < keys.size() && i < 12; ++i) {
+        const auto& key = keys[i];
+        html += "<tr>" + cell(key.expected) + cell(std::to_string(key.asked), true) +
+                cell(std::to_string(key.wrongAnswers), true) + cell(confusionText(key)) +
+                cell(medianText(key), key.medianSeconds().has_value()) + "</tr>";
     }
     return html + "</tbody></table>\n";
 }
 
-std::string recentTable(const std::vector<learners::ChallengeRecord>& records) {
+std::string recentTable(const std::vector<ChallengePoint>& points) {
     constexpr std::size_t RECENT = 20;
-    if (records.empty()) {
+    if (points.empty()) {
         return {};
     }
     std::string html =
         "<h3>" + escapeXml(tr("Recent challenges")) + "</h3>\n<table class=\"recent\"><thead><tr>";
-    for (const char* heading :
+    for (const char* title :
          {tr("Date"), tr("Kind"), tr("Level"), tr("Question file"), tr("Asked"), tr("Wrong answers"),
           tr("Correct rate (%)"), tr("Seconds"), tr("Limits"), tr("Result")}) {
-        html += "<th>" + escapeXml(heading) + "</th>";
+        html += heading(title);
     }
     html += "</tr></thead><tbody>";
-    for (std::size_t i = records.size() > RECENT ? records.size() - RECENT : 0; i < records.size(); ++i) {
-        const auto& r = records[i];
-        html += "<tr>" + cell(timeLabel(r)) + cell(kindTitle(r.kind)) + cell(std::to_string(r.level), true) +
-                cell(r.questionFile) + cell(std::to_string(r.asked), true) +
-                cell(std::to_string(r.wrong), true) + cell(std::to_string(r.rate), true) +
-                cell(std::to_string(r.seconds), true) +
-                cell(std::to_string(r.errorLimit) + " / " + std::to_string(r.timeLimit)) +
-                cell(outcomeTitle(r.outcome)) + "</tr>";
+    for (std::size_t i = points.size() > RECENT ? points.size() - RECENT : 0; i < points.size(); ++i) {
+        const auto& r = points[i];
+        std::string result = outcomeTitle(r.outcome);
+        if (r.outcome == learners::Outcome::FAIL) {
+            result += std::string(" (") + tr("on") + " " + failedByTitle(r.failedBy) + ")";
+        } else if (r.outcome == learners::Outcome::LEVEL_SET) {
+            result += " (" + std::to_string(r.levelBefore) + " → " + std::to_string(r.level) + ")";
+        }
+        html += "<tr>" + cell(shortTime(r.time, r.utcOffsetMinutes)) + cell(kindTitle(r.kind)) +
+                cell(std::to_string(r.level), true) + cell(r.questionFile) +
+                cell(std::to_string(r.asked), true) + cell(std::to_string(r.wrong), true) +
+                cell(std::to_string(r.rate), true) + cell(std::to_string(r.seconds), true) +
+                cell(std::to_string(r.errorLimit) + " / " + std::to_string(r.timeLimit)) + cell(result) +
+                "</tr>";
     }
     return html + "</tbody></table>\n";
 }
@@ -192,13 +335,23 @@ std::string heatColour(int count, int most) {
 
 }  // namespace
 
-std::string keyboardHeatMap(const std::vector<MissedKey>& missed, std::string_view id) {
+std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_view id) {
     constexpr double UNIT = 36;
+    // Per key of the keyboard: the wrong answers of the questions it answers, and what a teacher
+    // learns of them.
     std::map<int, int> byCode;
-    for (const auto& key : missed) {
-        if (key.code) {
-            byCode[*key.code] += key.wrongAnswers;
+    std::map<int, std::string> detail;
+    for (const auto& key : keys) {
+        if (!key.code) {
+            continue;
         }
+        byCode[*key.code] += key.wrongAnswers;
+        std::string& about = detail[*key.code];
+        about += "; " + key.expected + ": " + format(tr("%d wrong answers"), key.wrongAnswers);
+        if (const std::string instead = confusionText(key); !instead.empty()) {
+            about += ", " + std::string(tr("pressed instead")) + " " + instead;
+        }
+        about += ", " + std::string(tr("median time to the right key")) + " " + medianText(key);
     }
     int most = 0;
     for (const auto& [code, count] : byCode) {
@@ -225,8 +378,9 @@ std::string keyboardHeatMap(const std::vector<MissedKey>& missed, std::string_vi
         const bool dark = most > 0 && count * 2 > most;
         svg += "<g class=\"key\" data-code=\"" + std::to_string(place.keyCode) + "\" data-wrong=\"" +
                std::to_string(count) + "\"><title>" + escapeXml(label) + ": " +
-               escapeXml(format(tr("%d wrong answers"), count)) + "</title><rect " + geometry +
-               " rx=\"4\" fill=\"" + heatColour(count, most) + "\" stroke=\"#555\"/>";
+               escapeXml(format(tr("%d wrong answers"), count)) + escapeXml(detail[place.keyCode]) +
+               "</title><rect " + geometry + " rx=\"4\" fill=\"" + heatColour(count, most) +
+               "\" stroke=\"#555\"/>";
         // The key top: one word a line ("ROLL" over "UP"); the keypad's keys by their sign alone,
         // their place in the keypad says the rest.
         std::vector<std::string> words;
@@ -259,39 +413,7 @@ std::string keyboardHeatMap(const std::vector<MissedKey>& missed, std::string_vi
     return svg + "</svg>\n";
 }
 
-/// The words of the last words challenge: each with its reading, the wrong keys typed for it and
-/// the seconds per kana, under the challenge's kana per minute.
-std::string lastWordsTable(const std::vector<learners::ChallengeRecord>& records) {
-    const auto last = std::find_if(records.rbegin(), records.rend(),
-                                   [](const learners::ChallengeRecord& r) { return r.kind == KIND_WORDS; });
-    if (last == records.rend() || last->wordDetails.empty()) {
-        return {};
-    }
-    std::string html =
-        "<h3>" + escapeXml(format(tr("The last words challenge: %d kana per minute"), last->kanaPerMinute)) +
-        "</h3>\n<table class=\"words\"><thead><tr>";
-    for (const char* heading : {tr("Word"), tr("Reading"), tr("Wrong keys"), tr("Seconds per kana")}) {
-        html += "<th>" + escapeXml(heading) + "</th>";
-    }
-    html += "</tr></thead><tbody>";
-    for (std::size_t i = 0; i < last->items.size() && i < last->wordDetails.size(); ++i) {
-        const learners::WordDetail& word = last->wordDetails[i];
-        std::string wrong;
-        for (const auto& key : word.wrongKeys) {
-            if (!wrong.empty()) {
-                wrong += ' ';
-            }
-            wrong += key.name;
-        }
-        char perKana[32];
-        std::snprintf(perKana, sizeof perKana, "%.1f", word.secondsPerKana);
-        html += "<tr>" + cell(last->items[i].expected) + cell(word.reading) +
-                cell(wrong.empty() ? "-" : wrong) + cell(perKana, true) + "</tr>";
-    }
-    return html + "</tbody></table>\n";
-}
-
-std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t madeAt) {
+std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t madeAt, const StuckRule& rule) {
     std::string html = std::string("<!DOCTYPE html>\n<html lang=\"") + tr("en") +
                        "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" "
                        "content=\"width=device-width, initial-scale=1\">\n<title>" +
@@ -299,31 +421,39 @@ std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t mad
                        "</style>\n</head>\n<body>\n<h1>" + escapeXml(tr("RAVIK progress report")) +
                        "</h1>\n<p>" + escapeXml(tr("Made")) + " " +
                        escapeXml(shortTime(madeAt, learners::localUtcOffsetMinutes(madeAt))) + "</p>\n";
-    html += summaryTable(all);
+    html += overviewTable(all, madeAt, rule);
     for (std::size_t i = 0; i < all.size(); ++i) {
         const auto& learner = all[i];
         const std::string id = "learner-" + std::to_string(i + 1);
         html += "<section class=\"learner\" id=\"" + id + "\">\n<h2>" + escapeXml(learnerTitle(learner)) +
                 "</h2>\n";
-        html += "<p class=\"next\">" + escapeXml(tr("Practise next:")) + " " +
-                escapeXml(suggestionText(learner.next)) + "</p>\n";
+        html += "<h3>" + escapeXml(tr("Practise next")) + "</h3>\n<ol class=\"next\">";
+        for (const auto& next : learner.next) {
+            html += "<li>" + escapeXml(suggestionText(next)) + "</li>";
+        }
+        if (learner.next.empty()) {
+            html +=
+                "<li>" + escapeXml(tr("The data folder has no lessons for this learner's levels.")) + "</li>";
+        }
+        html += "</ol>\n";
         html += charts(learner, id);
+        const auto keys = learner.digest.keys();
         html += "<h3>" + escapeXml(tr("Keys most often missed")) + "</h3>\n" +
-                keyboardHeatMap(learner.missed, id + "-keyboard") + missedList(learner.missed);
-        html += lastWordsTable(learner.history.records);
-        html += recentTable(learner.history.records);
-        if (learner.history.unreadable) {
+                keyboardHeatMap(keys, id + "-keyboard") + keysTable(keys);
+        html += recentTable(learner.digest.points());
+        if (learner.unreadable) {
             html += "<p class=\"warning\">" +
                     escapeXml(tr("The history could not be read: it is not a regular file, or too large.")) +
                     "</p>\n";
         }
-        if (learner.history.skippedLines > 0 || learner.history.tornTail) {
+        if (learner.skippedLines > 0 || learner.tornTail) {
             html += "<p class=\"warning\">" +
                     escapeXml(format(tr("%d lines of the history could not be read."),
-                                     learner.history.skippedLines + (learner.history.tornTail ? 1 : 0))) +
+                                     learner.skippedLines + (learner.tornTail ? 1 : 0))) +
                     "</p>\n";
         }
-        html += "</section>\n";
+        html += "<p class=\"back\"><a href=\"#overview\">" + escapeXml(tr("Back to the class overview")) +
+                "</a></p>\n</section>\n";
     }
     return html + "</body>\n</html>\n";
 }

@@ -1,20 +1,27 @@
 #pragma once
 // The progress report as one self-contained HTML page (no scripts, no network, nothing beside
-// it): a table of every learner, then for each learner the level per kind over time, the correct
-// rate and the seconds per challenge, the keyboard with the keys most often missed, what to
-// practise next, and the recent challenges.
+// it): the class overview first (every learner's level per kind, last practice, trend and who
+// needs attention, each linking to the learner's part), then for each learner what to practise
+// next, the level per kind on a time axis with dates, the seconds and wrong answers against the
+// limits with every failure marked by the limit it missed, the keys most often missed with what
+// was pressed instead and how long the right key took, and the recent challenges. Printed, each
+// learner starts a page of their own.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "programs/report/report_model.h"
 
 namespace report {
 
-/// madeAt: when the report is made (seconds since 1970), shown in its heading.
-std::string htmlReport(const std::vector<LearnerProgress>& learners, std::int64_t madeAt);
+/// madeAt: when the report is made (seconds since 1970), shown in its heading and the measure of
+/// the days since a learner's last practice.
+std::string htmlReport(const std::vector<LearnerProgress>& learners, std::int64_t madeAt,
+                       const StuckRule& rule = {});
 
-/// The keyboard heat map of one learner's missed keys, as SVG.
-std::string keyboardHeatMap(const std::vector<MissedKey>& missed, std::string_view id);
+/// The keyboard heat map of one learner's keys asked for, as SVG.
+std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_view id);
 
 }  // namespace report

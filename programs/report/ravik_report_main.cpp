@@ -1,7 +1,8 @@
 // ravik-report: the learners' progress from a RAVIK data folder, as a table in the terminal and
 // as a self-contained HTML page with charts.
 //
-//     ravik-report [--data-folder DIR] [--learner NAME] [--html FILE]
+//     ravik-report [--data-folder DIR] [--learner NAME] [--html FILE] [--csv FILE]
+//                  [--since DATE] [--until DATE] [--stuck-fails N] [--away-days N]
 
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "learners/learner_name.h"
 #include "platform/atomic_file.h"
 #include "platform/translation.h"
+#include "programs/report/csv_report.h"
 #include "programs/report/html_report.h"
 #include "programs/report/report_model.h"
 #include "programs/report/text_report.h"
@@ -37,6 +39,14 @@ void printUsage() {
                          "  -l, --learner NAME     only this learner (default: every learner)\n"
                          "  -o, --html FILE        also write the HTML report to FILE (- for standard\n"
                          "                         output, without the table)\n"
+                         "      --csv FILE         also write one row per challenge to FILE as CSV\n"
+                         "                         (UTF-8; - for standard output, without the table)\n"
+                         "      --since DATE       only challenges from DATE on (YYYY-MM-DD)\n"
+                         "      --until DATE       only challenges up to DATE (YYYY-MM-DD)\n"
+                         "      --stuck-fails N    flag a learner who failed one level N times in a\n"
+                         "                         row (default 3)\n"
+                         "      --away-days N      flag a learner who has not practised for N days\n"
+                         "                         (default 14)\n"
                          "      --help             show this help and exit\n"
                          "      --version          show the version and exit\n"));
 }
@@ -64,6 +74,9 @@ int main(int argc, char** argv) {
     std::filesystem::path dataFolder = defaultDataFolder();
     std::string learner;
     std::string htmlFile;
+    std::string csvFile;
+    report::DateRange range;
+    report::StuckRule rule;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const auto value = [&](std::string_view name) -> std::optional<std::string> {
@@ -99,6 +112,32 @@ int main(int argc, char** argv) {
                 return usageError(tr("option %s needs a value"), std::string(arg));
             }
             htmlFile = *given;
+        } else if (arg == "--csv" || arg.starts_with("--csv=")) {
+            if (!(given = value("--csv"))) {
+                return usageError(tr("option %s needs a value"), std::string(arg));
+            }
+            csvFile = *given;
+        } else if (arg == "--since" || arg.starts_with("--since=") || arg == "--until" ||
+                   arg.starts_with("--until=")) {
+            const bool since = arg.starts_with("--since");
+            if (!(given = value(since ? "--since" : "--until"))) {
+                return usageError(tr("option %s needs a value"), std::string(arg));
+            }
+            if (!report::isDate(*given)) {
+                return usageError(tr("%s: a date is written YYYY-MM-DD"), *given);
+            }
+            (since ? range.since : range.until) = *given;
+        } else if (arg == "--stuck-fails" || arg.starts_with("--stuck-fails=") || arg == "--away-days" ||
+                   arg.starts_with("--away-days=")) {
+            const bool fails = arg.starts_with("--stuck-fails");
+            if (!(given = value(fails ? "--stuck-fails" : "--away-days"))) {
+                return usageError(tr("option %s needs a value"), std::string(arg));
+            }
+            if (given->empty() || given->size() > 4 ||
+                given->find_first_not_of("0123456789") != std::string::npos || std::stoi(*given) < 1) {
+                return usageError(tr("%s: give a whole number of 1 or more"), *given);
+            }
+            (fails ? rule.failsInARow : rule.daysAway) = std::stoi(*given);
         } else {
             return usageError(tr("unknown option %s (see --help)"), std::string(arg));
         }
@@ -117,9 +156,15 @@ int main(int argc, char** argv) {
         return EXIT_FAILED;
     }
 
+    if (range.since && range.until && *range.since > *range.until) {
+        return usageError(tr("--since %s is after --until"), *range.since);
+    }
+    if (htmlFile == "-" && csvFile == "-") {
+        return usageError(tr("%s: only one of --html and --csv can go to standard output"), "-");
+    }
     std::vector<report::LearnerProgress> progress;
     if (learner.empty()) {
-        progress = report::loadAll(dataFolder);
+        progress = report::loadAll(dataFolder, range);
     } else {
         const auto folder = learners::learnersRoot(dataFolder) / learner;
         if (!std::filesystem::is_directory(folder, error)) {
@@ -127,26 +172,34 @@ int main(int argc, char** argv) {
                          dataFolder.c_str());
             return EXIT_FAILED;
         }
-        progress.push_back(report::loadLearner(learner, folder));
+        progress.push_back(report::loadLearner(learner, folder, report::lessonsOf(dataFolder), range));
     }
 
-    if (htmlFile != "-") {
-        std::fputs(report::textReport(progress).c_str(), stdout);
+    const auto now = static_cast<std::int64_t>(std::time(nullptr));
+    if (htmlFile != "-" && csvFile != "-") {
+        std::fputs(report::textReport(progress, now, rule).c_str(), stdout);
     }
-    if (!htmlFile.empty()) {
-        const std::string html = report::htmlReport(progress, static_cast<std::int64_t>(std::time(nullptr)));
-        // The table goes out first: the file may be standard output by another name.
-        std::fflush(stdout);
-        if (htmlFile == "-") {
-            std::fwrite(html.data(), 1, html.size(), stdout);
-        } else if (const platform::FileWrite written = platform::writeFileAtomically(htmlFile, html);
-                   !written) {
+    // The table goes out first: a file may be standard output by another name.
+    std::fflush(stdout);
+    const auto writeOut = [&](const std::string& file, const std::string& content) {
+        if (file == "-") {
+            std::fwrite(content.data(), 1, content.size(), stdout);
+            return true;
+        }
+        if (const platform::FileWrite written = platform::writeFileAtomically(file, content); !written) {
             std::fputs(cli::fillIn(tr("ravik-report: cannot write %s: %s\n"),
-                                   {htmlFile, platform::describeFailure(written, tr("unknown error"))})
+                                   {file, platform::describeFailure(written, tr("unknown error"))})
                            .c_str(),
                        stderr);
-            return EXIT_FAILED;
+            return false;
         }
+        return true;
+    };
+    if (!htmlFile.empty() && !writeOut(htmlFile, report::htmlReport(progress, now, rule))) {
+        return EXIT_FAILED;
+    }
+    if (!csvFile.empty() && !writeOut(csvFile, report::csvReport(progress))) {
+        return EXIT_FAILED;
     }
     // A full disk behind standard output is a failure too, and said.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 #include "learners/learner_folders.h"
 #include "learners/level_file.h"
@@ -9,118 +10,193 @@
 
 namespace report {
 
-int LearnerProgress::passed() const {
-    return static_cast<int>(std::count_if(history.records.begin(), history.records.end(), [](const auto& r) {
-        return r.outcome == learners::Outcome::PASS;
-    }));
+namespace {
+
+std::size_t index(ChallengeKind kind) {
+    return static_cast<std::size_t>(kind);
 }
 
-std::vector<MissedKey> missedKeys(const std::vector<learners::ChallengeRecord>& records,
-                                  std::optional<ChallengeKind> kind) {
-    std::map<std::string, MissedKey> byName;
-    for (const auto& record : records) {
-        if (kind && record.kind != *kind) {
-            continue;
-        }
-        if (record.kind == KIND_WORDS) {
-            // A word's wrong keys are kept with it; its keys are all typed, right or wrong.
-            for (std::size_t i = 0; i < record.items.size() && i < record.wordDetails.size(); ++i) {
-                const auto& wrongKeys = record.wordDetails[i].wrongKeys;
-                if (!wrongKeys.empty()) {
-                    MissedKey& word = byName[record.items[i].expected];
-                    word.expected = record.items[i].expected;
-                    word.wrongAnswers += static_cast<int>(wrongKeys.size());
-                }
-            }
-            continue;
-        }
-        for (const auto& question : record.items) {
-            if (question.keys.empty()) {
-                continue;
-            }
-            MissedKey& key = byName[question.expected];
-            key.expected = question.expected;
-            // Every key but the last was wrong; the last is the right one when it has the
-            // question's name, which tells the key that answers it.
-            const auto& last = question.keys.back();
-            const bool answered = last.name == question.expected;
-            if (answered && !key.code) {
-                key.code = last.code;
-            }
-            key.wrongAnswers += static_cast<int>(question.keys.size()) - (answered ? 1 : 0);
-        }
-    }
-    std::vector<MissedKey> missed;
-    for (auto& [name, key] : byName) {
-        if (key.wrongAnswers > 0) {
-            missed.push_back(std::move(key));
-        }
-    }
-    std::stable_sort(missed.begin(), missed.end(),
-                     [](const MissedKey& a, const MissedKey& b) { return a.wrongAnswers > b.wrongAnswers; });
-    return missed;
-}
+/// The fails in a row at the kind's current level, counted back from the last challenge of the
+/// kind; a stopped challenge neither counts nor breaks the row.
+struct FailRow {
+    int fails = 0;
+    FailedBy lastFailedBy = FailedBy::NONE;
+};
 
-Suggestion suggestNext(const LearnerProgress& progress) {
-    Suggestion next;
-    const learners::ChallengeRecord* lastNotPassed = nullptr;
-    std::array<bool, CHALLENGE_KIND_COUNT> lastPassed{};
-    lastPassed.fill(true);
-    std::array<bool, CHALLENGE_KIND_COUNT> seen{};
-    for (auto it = progress.history.records.rbegin(); it != progress.history.records.rend(); ++it) {
-        const auto k = static_cast<std::size_t>(it->kind);
-        if (seen[k]) {
+FailRow failsAtLevel(const LearnerDigest& digest, ChallengeKind kind, int level) {
+    FailRow row;
+    const auto& points = digest.points();
+    for (auto it = points.rbegin(); it != points.rend(); ++it) {
+        if (it->kind != kind || it->outcome == learners::Outcome::ABORT) {
             continue;
         }
-        seen[k] = true;
-        lastPassed[k] = it->outcome == learners::Outcome::PASS;
-        if (!lastPassed[k] && lastNotPassed == nullptr) {
-            lastNotPassed = &*it;
-        }
-    }
-    if (lastNotPassed != nullptr) {
-        next.kind = lastNotPassed->kind;
-        next.retry = true;
-    } else {
-        next.kind = *std::min_element(KINDS.begin(), KINDS.end(), [&](ChallengeKind a, ChallengeKind b) {
-            return progress.levels[static_cast<std::size_t>(a)] <
-                   progress.levels[static_cast<std::size_t>(b)];
-        });
-    }
-    next.level = progress.levels[static_cast<std::size_t>(next.kind)];
-    next.questionFile = learners::questionFileName(next.kind, next.level);
-    for (const auto& key : missedKeys(progress.history.records, next.kind)) {
-        if (next.keys.size() == 3) {
+        if (it->outcome != learners::Outcome::FAIL || it->level != level) {
             break;
         }
-        next.keys.push_back(key.expected);
+        if (row.fails++ == 0) {
+            row.lastFailedBy = it->failedBy;
+        }
     }
-    return next;
+    return row;
 }
 
-LearnerProgress loadLearner(const std::string& name, const std::filesystem::path& folder) {
+}  // namespace
+
+std::string questionFileName(ChallengeKind kind, int level) {
+    return learners::questionFileName(kind, level);
+}
+
+Lessons lessonsOf(const std::filesystem::path& dataFolder) {
+    Lessons lessons;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        // Only the names RAVIK itself opens count.
+        if (const auto parsed = learners::parseQuestionFileName(name);
+            parsed && learners::isOpenedQuestionFileName(name)) {
+            lessons[index(parsed->kind)].insert(parsed->level);
+        }
+    }
+    return lessons;
+}
+
+std::vector<Suggestion> suggestNext(const LearnerProgress& progress, const Lessons& lessons) {
+    std::vector<Suggestion> ranked;
+    bool anyLesson = false;
+    for (const ChallengeKind kind : KINDS) {
+        const auto& present = lessons[index(kind)];
+        anyLesson = anyLesson || !present.empty();
+        const int level = progress.levels[index(kind)];
+        if (!present.contains(level)) {
+            // Every lesson of the kind passed; any other level strands the learner, which is said
+            // (and ravik-check tells the fix), never sent to practise a lesson that is not there.
+            if (!present.empty() && level != *present.rbegin() + 1) {
+                Suggestion stranded;
+                stranded.kind = kind;
+                stranded.level = level;
+                stranded.questionFile = questionFileName(kind, level);
+                stranded.reason = NextReason::NO_LESSON;
+                ranked.push_back(std::move(stranded));
+            }
+            continue;
+        }
+        Suggestion next;
+        next.kind = kind;
+        next.level = level;
+        next.questionFile = questionFileName(kind, level);
+        const FailRow row = failsAtLevel(progress.digest, kind, level);
+        const auto& points = progress.digest.points();
+        const auto last = std::find_if(points.rbegin(), points.rend(),
+                                       [&](const ChallengePoint& p) { return p.kind == kind; });
+        if (row.fails > 0) {
+            next.reason = NextReason::FAILED;
+            next.fails = row.fails;
+            next.failedBy = row.lastFailedBy;
+        } else if (last != points.rend() && last->outcome == learners::Outcome::ABORT) {
+            next.reason = NextReason::STOPPED;
+        }
+        for (const auto& key : progress.digest.keys(kind)) {
+            if (next.keys.size() == 3 || key.wrongAnswers == 0) {
+                break;
+            }
+            next.keys.push_back(key.expected);
+        }
+        ranked.push_back(std::move(next));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Suggestion& a, const Suggestion& b) {
+        if (a.reason != b.reason) {
+            return a.reason < b.reason;
+        }
+        if (a.reason == NextReason::FAILED) {
+            return a.fails > b.fails;
+        }
+        return a.reason == NextReason::NEXT && a.level < b.level;
+    });
+    if (ranked.empty() && anyLesson) {
+        Suggestion finished;
+        finished.reason = NextReason::FINISHED;
+        ranked.push_back(finished);
+    }
+    return ranked;
+}
+
+Trend trendOf(const LearnerDigest& digest) {
+    std::vector<int> rates;
+    for (const auto& point : digest.points()) {
+        if (point.isChallenge() && point.outcome != learners::Outcome::ABORT) {
+            rates.push_back(point.rate);
+        }
+    }
+    if (rates.size() < 4) {
+        return Trend::NONE;
+    }
+    const std::size_t recent = std::min<std::size_t>(5, rates.size() / 2);
+    const std::size_t before = std::min<std::size_t>(5, rates.size() - recent);
+    double recentMean = 0;
+    double beforeMean = 0;
+    for (std::size_t i = 0; i < recent; ++i) {
+        recentMean += rates[rates.size() - 1 - i];
+    }
+    for (std::size_t i = 0; i < before; ++i) {
+        beforeMean += rates[rates.size() - 1 - recent - i];
+    }
+    const double change = recentMean / static_cast<double>(recent) - beforeMean / static_cast<double>(before);
+    return change >= 5 ? Trend::UP : change <= -5 ? Trend::DOWN : Trend::STEADY;
+}
+
+Attention attentionFor(const LearnerProgress& progress, std::int64_t now, const StuckRule& rule) {
+    Attention attention;
+    for (const ChallengeKind kind : KINDS) {
+        const int level = progress.levels[index(kind)];
+        const FailRow row = failsAtLevel(progress.digest, kind, level);
+        if (row.fails >= rule.failsInARow && row.fails > attention.fails) {
+            attention.stuckKind = kind;
+            attention.stuckLevel = level;
+            attention.fails = row.fails;
+        }
+    }
+    if (const auto last = progress.digest.lastPractice()) {
+        const auto days = static_cast<int>((now - *last) / 86400);
+        if (days >= rule.daysAway) {
+            attention.daysAway = days;
+        }
+    } else {
+        attention.neverPlayed = true;
+    }
+    return attention;
+}
+
+LearnerProgress loadLearner(const std::string& name, const std::filesystem::path& folder,
+                            const Lessons& lessons, const DateRange& range) {
     LearnerProgress progress;
     progress.name = name;
     progress.folder = folder;
+    progress.digest = LearnerDigest(range);
     for (const ChallengeKind kind : KINDS) {
         const auto stored = learners::readLevelFile(folder / learners::levelFileName(kind));
-        progress.levels[static_cast<std::size_t>(kind)] = stored.missing ? 1 : stored.level.value_or(1);
+        progress.levels[index(kind)] = stored.missing ? 1 : stored.level.value_or(1);
     }
-    progress.history = learners::readHistory(folder / learners::HISTORY_FILE_NAME);
-    std::stable_sort(progress.history.records.begin(), progress.history.records.end(),
-                     [](const auto& a, const auto& b) { return a.time < b.time; });
-    progress.missed = missedKeys(progress.history.records);
-    progress.next = suggestNext(progress);
+    // One pass over the records: each is summed up as it comes, none is kept.
+    const learners::History history = learners::readHistory(folder / learners::HISTORY_FILE_NAME);
+    for (const auto& record : history.records) {
+        progress.digest.add(record);
+    }
+    progress.digest.finish();
+    progress.skippedLines = history.skippedLines;
+    progress.tornTail = history.tornTail;
+    progress.unreadable = history.unreadable;
+    progress.next = suggestNext(progress, lessons);
     return progress;
 }
 
-std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder) {
+std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder, const DateRange& range) {
+    const Lessons lessons = lessonsOf(dataFolder);
     std::vector<LearnerProgress> all;
     for (const auto& name : learners::listLearners(dataFolder)) {
-        all.push_back(loadLearner(name, learners::learnersRoot(dataFolder) / name));
+        all.push_back(loadLearner(name, learners::learnersRoot(dataFolder) / name, lessons, range));
     }
     if (all.empty()) {
-        all.push_back(loadLearner("", dataFolder));
+        all.push_back(loadLearner("", dataFolder, lessons, range));
     }
     return all;
 }

@@ -1,68 +1,107 @@
 #pragma once
 // What ravik-report shows, gathered from the data folder with the readers RAVIK itself uses: each
-// learner's level files and history, the keys most often missed, and what to practise next.
+// learner's level files and history (summed up record by record), the lessons the data folder
+// has, what to practise next, and who needs the teacher's attention.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "learners/history.h"
+#include "programs/report/learner_digest.h"
 
 namespace report {
 
-constexpr std::array<ChallengeKind, 4> KINDS{KIND_ALPHABET, KIND_KANA, KIND_OTHER, KIND_WORDS};
+constexpr std::array<ChallengeKind, 3> KINDS{KIND_ALPHABET, KIND_KANA, KIND_OTHER};
 
-/// A key that was asked for and answered wrongly first: the wrong answers given for it.
-struct MissedKey {
-    /// The question's line (UTF-8), as the learner heard it.
-    std::string expected;
-    /// The PC-9801 key code that answers it, when one right answer in the history shows it.
-    std::optional<int> code;
-    int wrongAnswers = 0;
+/// The levels whose question file the data folder has, per kind (indexed by ChallengeKind).
+using Lessons = std::array<std::set<int>, 3>;
+Lessons lessonsOf(const std::filesystem::path& dataFolder);
+
+/// Why a lesson is the one to practise next, the most pressing first.
+enum class NextReason {
+    FAILED,     ///< challenges of this level were failed and it is not passed yet
+    STOPPED,    ///< the last challenge of this kind was stopped before its end
+    NEXT,       ///< the level the learner is at
+    NO_LESSON,  ///< the level names no lesson the folder has (and is not the one after the last)
+    FINISHED,   ///< every lesson of every kind is passed
 };
 
 struct Suggestion {
     ChallengeKind kind = KIND_ALPHABET;
     int level = 1;
-    /// The question file of that level.
+    /// The question file of that level (one the data folder has, but for NO_LESSON); empty for
+    /// FINISHED.
     std::string questionFile;
+    NextReason reason = NextReason::NEXT;
+    /// FAILED: the fails at this level since it was last passed or set, and which limit the last
+    /// one missed.
+    int fails = 0;
+    FailedBy failedBy = FailedBy::NONE;
     /// The keys of that kind most often missed, the most missed first (at most three).
     std::vector<std::string> keys;
-    /// The last challenge of that kind was not passed.
-    bool retry = false;
 };
+
+/// What the class overview flags: a learner failing the same level again and again, or away
+/// from practice for long.
+struct StuckRule {
+    int failsInARow = 3;
+    int daysAway = 14;
+};
+
+enum class Trend { NONE, UP, STEADY, DOWN };
 
 struct LearnerProgress {
     /// The learner's name (UTF-8); empty for a data folder without learners.
     std::string name;
     std::filesystem::path folder;
     /// The level each kind's next challenge starts at, indexed by ChallengeKind.
-    std::array<int, CHALLENGE_KIND_COUNT> levels{1, 1, 1, 1, 1};
-    learners::History history;
-    /// Wrong answers per expected key over the whole history, the most missed first.
-    std::vector<MissedKey> missed;
-    Suggestion next;
+    std::array<int, 3> levels{1, 1, 1};
+    LearnerDigest digest;
+    /// What could not be read of the history.
+    int skippedLines = 0;
+    bool tornTail = false;
+    bool unreadable = false;
+    /// What to practise next, the most pressing first; never a lesson the folder does not have.
+    std::vector<Suggestion> next;
 
-    int passed() const;
+    int passed() const { return digest.passed(); }
 };
 
-/// One learner's progress from their folder.
-LearnerProgress loadLearner(const std::string& name, const std::filesystem::path& folder);
+/// One learner's progress from their folder, against the data folder's lessons.
+LearnerProgress loadLearner(const std::string& name, const std::filesystem::path& folder,
+                            const Lessons& lessons, const DateRange& range = {});
 
 /// Every learner of the data folder, in name order; the data folder's own progress when it has
 /// no learners.
-std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder);
+std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder, const DateRange& range = {});
 
-/// Wrong answers per expected key, the most missed first (ties by name).
-std::vector<MissedKey> missedKeys(const std::vector<learners::ChallengeRecord>& records,
-                                  std::optional<ChallengeKind> kind = std::nullopt);
+/// "RAVIKa03.MON" and the others, as RAVIK names them.
+std::string questionFileName(ChallengeKind kind, int level);
 
-/// What to practise next: the kind whose last challenge was not passed (the most recent one), or
-/// else the kind with the lowest level; with that kind's most missed keys.
-Suggestion suggestNext(const LearnerProgress& progress);
+/// What to practise next, ranked: failed levels (the most fails first), then stopped ones, then
+/// the levels the learner is at (the lowest first); kinds whose every lesson is passed are left
+/// out, and a learner who has passed them all gets FINISHED alone.
+std::vector<Suggestion> suggestNext(const LearnerProgress& progress, const Lessons& lessons);
+
+/// The mean correct rate of the last five challenges against the five before (5 points either way
+/// is a change); NONE with fewer than four challenges.
+Trend trendOf(const LearnerDigest& digest);
+
+struct Attention {
+    /// A kind whose level was failed failsInARow times or more in a row, and how often.
+    std::optional<ChallengeKind> stuckKind;
+    int stuckLevel = 0;
+    int fails = 0;
+    /// Whole days since the last challenge, when that is daysAway or more (or never played).
+    std::optional<int> daysAway;
+    bool neverPlayed = false;
+    bool needed() const { return stuckKind.has_value() || daysAway.has_value(); }
+};
+Attention attentionFor(const LearnerProgress& progress, std::int64_t now, const StuckRule& rule);
 
 }  // namespace report

@@ -76,13 +76,42 @@ std::string axesOf(const ChartAxes& axes, const Frame& frame) {
     svg += "</g>\n";
     svg += "<text class=\"x-label\" x=\"" + number((x0 + x1) / 2) + "\" y=\"" + number(HEIGHT - 8) +
            "\" font-size=\"13\" text-anchor=\"middle\">" + escapeXml(axes.xLabel) + "</text>\n";
-    svg += "<text class=\"x-first\" x=\"" + number(x0) + "\" y=\"" + number(y0 + 18) +
-           "\" font-size=\"12\">" + escapeXml(axes.xFirst) + "</text>\n";
-    svg += "<text class=\"x-last\" x=\"" + number(x1) + "\" y=\"" + number(y0 + 18) +
-           "\" font-size=\"12\" text-anchor=\"end\">" + escapeXml(axes.xLast) + "</text>\n";
+    if (axes.xTicks.empty()) {
+        svg += "<text class=\"x-first\" x=\"" + number(x0) + "\" y=\"" + number(y0 + 18) +
+               "\" font-size=\"12\">" + escapeXml(axes.xFirst) + "</text>\n";
+        svg += "<text class=\"x-last\" x=\"" + number(x1) + "\" y=\"" + number(y0 + 18) +
+               "\" font-size=\"12\" text-anchor=\"end\">" + escapeXml(axes.xLast) + "</text>\n";
+    } else {
+        svg += "<g class=\"x-ticks\" font-size=\"11\" text-anchor=\"middle\" fill=\"#222\">";
+        for (const auto& [x, label] : axes.xTicks) {
+            const double px = frame.px(x);
+            svg += "<path stroke=\"#444\" d=\"M" + number(px) + " " + number(y0) + "V" + number(y0 + 4) +
+                   "\"/><text class=\"x-tick\" x=\"" + number(px) + "\" y=\"" + number(y0 + 17) + "\">" +
+                   escapeXml(label) + "</text>";
+        }
+        svg += "</g>\n";
+    }
     svg += "<text class=\"y-label\" transform=\"translate(14 " + number((TOP + y0) / 2) +
            ") rotate(-90)\" font-size=\"13\" text-anchor=\"middle\">" + escapeXml(axes.yLabel) + "</text>\n";
     return svg;
+}
+
+const char* markName(PointMark mark) {
+    switch (mark) {
+        case PointMark::DOT:
+            return "pass";
+        case PointMark::FAILED_TIME:
+            return "failed-time";
+        case PointMark::FAILED_ERRORS:
+            return "failed-errors";
+        case PointMark::FAILED_BOTH:
+            return "failed-time-errors";
+        case PointMark::STOPPED:
+            return "stopped";
+        case PointMark::SET:
+            return "set";
+    }
+    return "pass";
 }
 
 }  // namespace
@@ -108,7 +137,15 @@ std::string escapeXml(std::string_view text) {
                 out += "&#39;";
                 break;
             default:
-                out += c;
+                // A control byte from a lesson (ESC) is shown, never put into the page as it is.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t') {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\x%02X",
+                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    out += escape;
+                } else {
+                    out += c;
+                }
         }
     }
     return out;
@@ -125,23 +162,57 @@ std::string lineChart(const ChartAxes& axes, const std::vector<ChartSeries>& ser
             any = true;
         }
     }
+    if (axes.xRange) {
+        frame.xMin = axes.xRange->first;
+        frame.xMax = axes.xRange->second;
+    }
     std::string svg = open(axes, id) + axesOf(axes, frame);
     double legendX = LEFT + 8;
     for (const auto& s : series) {
-        svg += "<g class=\"series\" data-series=\"" + escapeXml(s.name) + "\">";
+        svg += std::string("<g class=\"") + (s.limit ? "limit" : "series") + "\" data-series=\"" +
+               escapeXml(s.name) + "\">";
         if (!s.points.empty()) {
-            svg += "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" + s.colour + "\" points=\"";
-            for (const auto& p : s.points) {
+            svg += "<polyline fill=\"none\" stroke-width=\"2\" stroke=\"" + s.colour + "\"" +
+                   (s.limit ? " stroke-dasharray=\"6 4\"" : "") + " points=\"";
+            for (std::size_t i = 0; i < s.points.size(); ++i) {
+                const auto& p = s.points[i];
+                // A limit holds until the next challenge changes it.
+                if (s.limit && i > 0) {
+                    svg += number(frame.px(p.x)) + "," + number(frame.py(s.points[i - 1].y)) + " ";
+                }
                 svg += number(frame.px(p.x)) + "," + number(frame.py(p.y)) + " ";
             }
             svg += "\"/>";
         }
-        if (s.points.size() <= MAX_MARKED_POINTS) {
+        if (!s.limit && s.points.size() <= MAX_MARKED_POINTS) {
             for (const auto& p : s.points) {
-                svg += "<circle class=\"point\" r=\"3.5\" fill=\"" + s.colour + "\" cx=\"" +
-                       number(frame.px(p.x)) + "\" cy=\"" + number(frame.py(p.y)) + "\" data-x=\"" +
-                       number(p.x) + "\" data-y=\"" + number(p.y) + "\"><title>" + escapeXml(p.label) +
-                       "</title></circle>";
+                const std::string cx = number(frame.px(p.x));
+                const std::string cy = number(frame.py(p.y));
+                const bool failed = p.mark == PointMark::FAILED_TIME || p.mark == PointMark::FAILED_ERRORS ||
+                                    p.mark == PointMark::FAILED_BOTH;
+                const bool hollow = p.mark == PointMark::STOPPED || failed;
+                svg +=
+                    "<circle class=\"point\" r=\"" + std::string(failed ? "5" : "3.5") + "\" fill=\"" +
+                    (hollow ? "#fff" : s.colour) + "\" stroke=\"" + (failed ? "#b2182b" : s.colour) +
+                    "\" stroke-width=\"" + (failed ? "2.5" : "1.5") + "\" cx=\"" + cx + "\" cy=\"" + cy +
+                    "\" data-x=\"" + number(p.x) + "\" data-y=\"" + number(p.y) + "\"" +
+                    (p.mark == PointMark::DOT ? "" : " data-mark=\"" + std::string(markName(p.mark)) + "\"") +
+                    "><title>" + escapeXml(p.label) + "</title></circle>";
+                if (failed) {
+                    // The limit missed, readable without colour.
+                    svg +=
+                        "<text class=\"fail-mark\" x=\"" + cx + "\" y=\"" + number(frame.py(p.y) - 8) +
+                        "\" font-size=\"11\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#b2182b\">" +
+                        (p.mark == PointMark::FAILED_TIME     ? "T"
+                         : p.mark == PointMark::FAILED_ERRORS ? "E"
+                                                              : "TE") +
+                        "</text>";
+                }
+                if (p.mark == PointMark::SET) {
+                    svg +=
+                        "<path class=\"set-mark\" fill=\"none\" stroke=\"#333\" stroke-width=\"1.5\" d=\"M" +
+                        cx + " " + number(frame.py(p.y) - 7) + "l7 7l-7 7l-7 -7z\"/>";
+                }
             }
         }
         svg += "</g>\n";
@@ -150,7 +221,7 @@ std::string lineChart(const ChartAxes& axes, const std::vector<ChartSeries>& ser
                s.colour + "\"/><text x=\"" + number(legendX + 16) + "\" y=\"" +
                number(LEGEND_TOP + LEGEND_BOX - 1) + "\" font-size=\"12\">" + escapeXml(s.name) +
                "</text></g>\n";
-        legendX += 28 + 7 * static_cast<double>(displayWidth(s.name));
+        legendX += 32 + 7.5 * static_cast<double>(displayWidth(s.name));
     }
     return svg + "</svg>\n";
 }

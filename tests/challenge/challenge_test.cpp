@@ -339,7 +339,9 @@ TEST_F(ChallengeTest, LimitsWithoutNumbersCarryOverFromThePreviousChallenge) {
         challenge.runChallenge(KIND_OTHER);
         EXPECT_EQ(challenge.timeLimit, 40);
         EXPECT_EQ(challenge.errorLimit, 4);
-        EXPECT_NE(statistics().find("誤答制限    4 制限時間  40秒"), std::string::npos) << statistics();
+        if (file != sjis("title only")) {
+            EXPECT_NE(statistics().find("誤答制限    4 制限時間  40秒"), std::string::npos) << statistics();
+        }
     }
 }
 
@@ -370,18 +372,24 @@ TEST_F(ChallengeTest, EmptyLineEndsTheQuestions) {
     EXPECT_EQ(challenge.askedCount, 2);
 }
 
-TEST_F(ChallengeTest, FileWithoutQuestionsFinishesAtOnceWithZeroAttempts) {
-    for (const std::string& file :
-         {std::string("t\n60\n0\n"), std::string("t\n60\n0"), std::string("t\n60\n0\n\na\n")}) {
+TEST_F(ChallengeTest, FileWithoutQuestionsIsAnInstallationFaultAndTheLevelStays) {
+    // A pass with no question asked would give the level away: the learner is told as for a
+    // missing file, and the teacher on standard error.
+    for (const std::string& file : {std::string("t\n60\n0\n"), std::string("t\n60\n0"),
+                                    std::string("t\n60\n0\n\na\n"), std::string("")}) {
         fakes.events.clear();
+        fakes.diagnostics.str("");
         writeFile("RAVIKa01.MON", file);
         writeFile("ravika.lvl", "1");
         challenge.runChallenge(KIND_ALPHABET);
         EXPECT_TRUE(asked().empty());
-        EXPECT_EQ(statistics(),
-                  "statistics:出題数      0 誤答数      0 正解率      0 経過時間   0秒誤答制限    0 制限時間 "
-                  " 60秒");
-        EXPECT_EQ(fakes.matching("verdict:"), std::vector<std::string>{"verdict:pass"});
+        EXPECT_TRUE(fakes.matching("statistics:").empty());
+        EXPECT_TRUE(fakes.matching("verdict:").empty());
+        EXPECT_EQ(fakes.matching("message:RAVIKa01"),
+                  std::vector<std::string>{"message:RAVIKa01.MONに問題がありません"});
+        EXPECT_EQ(readFile("ravika.lvl"), "1");
+        EXPECT_EQ(fakes.diagnostics.str(),
+                  "ravik: RAVIKa01.MON: the question file for level 1 holds no question; the level stays\n");
     }
 }
 

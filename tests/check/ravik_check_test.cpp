@@ -80,17 +80,17 @@ TEST(RavikCheck, FindsGapsAndUnreadableFilesInAFolder) {
         }
         return found;
     }();
-    EXPECT_EQ(
-        joined(problems),
-        joined(
-            {"./RAVIKa03.MON: error: is missing: levels 4 to 5 of the alphabet challenge are never reached",
-             "./RAVIKk02.MON: error: is not a regular file and is not read",
-             "./RAVIKo01.MON: error: is not a regular file and is not read",
-             "./RAVIKw01.MON: error: is missing: the words challenge has no first level",
-             "./RAVIKa3.MON: warning: is never opened: the file of that level is named RAVIKa03.MON",
-             "./ravika03.mon: warning: is never opened: question files are named RAVIKa01.MON, "
-             "RAVIKk01.MON, RAVIKo01.MON and so on",
-             "errors that stop a learner: 4, warnings: 2"}));
+    EXPECT_EQ(joined(problems),
+              joined(
+                  // The gap is the misnamed file's doing: said once, there.
+                  {"./RAVIKa3.MON: error: is never opened, so the alphabet challenge has a missing level: "
+                   "rename it "
+                   "to RAVIKa03.MON",
+                   "./RAVIKk02.MON: error: is not a regular file and is not read",
+                   "./RAVIKo01.MON: error: is not a regular file and is not read",
+                   "./RAVIKw01.MON: error: is missing: the words challenge has no first level",
+                   "./ravika03.mon: warning: is never opened: the file of that level is named RAVIKa03.MON",
+                   "errors that stop a learner: 4, warnings: 1"}));
     EXPECT_EQ(output.status, 1);
     // --quiet leaves out exactly the notes.
     const Output quiet = runCheck("--quiet .");
@@ -179,12 +179,25 @@ TEST(RavikCheck, TiesUnanswerableQuestionsToWhereRavikDatStopsLoading) {
     // An editor's comment on top: the first record is "# key names 0x00 ESC -", which is not one.
     folder.write("ravik.dat", "# key names\r\n0x00 ESC - - - ｴｽｹｰﾌﾟ\r\n0x34 SPACE - - - ｽﾍﾟｰｽ\r\n");
     folder.write("RAVIKo01.MON", "題\n150\n5\nｽﾍﾟｰｽ\nZZ\n");
+    // Checking the file alone, each question says where ravik.dat stops; checking the folder, the
+    // stop says it once with the questions it strands.
     const std::vector<std::string> expected = {
         "RAVIKo01.MON:4: error: \"ｽﾍﾟｰｽ\" cannot be answered: ravik.dat gives this name on line 3, but "
         "loading stops at line 1 before it",
         "RAVIKo01.MON:5: error: \"ZZ\" cannot be answered: no key is announced so in the other keys "
         "challenge (カナ lock off)"};
-    for (const char* argument : {"-q RAVIKo01.MON", "-q ."}) {
+    const Output folderOutput = runCheck("-q .");
+    EXPECT_EQ(
+        joined(folderOutput.lines),
+        joined({"./ravik.dat:1: error: loading stops here: \"#\" is not a number, so this record and every "
+                "one after it are not loaded; because of this 1 questions cannot be answered (the first: "
+                "./RAVIKo01.MON:4)",
+                "./RAVIKa01.MON: error: is missing: the alphabet challenge has no first level",
+                "./RAVIKk01.MON: error: is missing: the kana challenge has no first level",
+                "./RAVIKo01.MON:5: error: \"ZZ\" cannot be answered: no key is announced so in the other "
+                "keys challenge (カナ lock off)",
+                "errors that stop a learner: 4, warnings: 0"}));
+    for (const char* argument : {"-q RAVIKo01.MON"}) {
         const Output output = runCheck(argument);
         std::vector<std::string> questions;
         for (auto line : output.lines) {

@@ -132,9 +132,18 @@ TEST(StartupCheck, ABrokenLessonIsToldOnceAndLoggedLineByLine) {
               "challenge (カナ lock off)");
     EXPECT_EQ(log[4], "errors that stop a learner: 2, warnings: 1");
 
-    // Each start adds its own check to the log.
+    // The log says a thing once: a start that finds the same adds nothing, a change is logged.
     runProgram(folder, QUIT);
-    EXPECT_EQ(logLines(folder).size(), 10u);
+    EXPECT_EQ(logLines(folder).size(), 5u);
+    folder.write("RAVIKa02.MON", "title\n150\n5\na\nZZ\n");
+    runProgram(folder, QUIT);
+    const auto changed = logLines(folder);
+    ASSERT_EQ(changed.size(), 9u);
+    EXPECT_EQ(changed[6], stop);
+    EXPECT_EQ(changed[7], log[3]);
+    EXPECT_EQ(changed[8], "errors that stop a learner: 1, warnings: 1");
+    runProgram(folder, QUIT);
+    EXPECT_EQ(logLines(folder).size(), 9u);
 }
 
 TEST(StartupCheck, LogsWhatRavikCheckPrintsAndWarnsExactlyWhenALessonIsBlocked) {

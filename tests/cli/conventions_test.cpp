@@ -27,6 +27,7 @@ const std::vector<Installed> PROGRAMS{
     {"ravik-headless", "ravik-headless"},
     {"ravik-speak", "ravik-speak"},
     {"ravik-check", "ravik-check"},
+    {"ravik-level", "ravik-level"},
 };
 
 std::string pathOf(const Installed& program) {

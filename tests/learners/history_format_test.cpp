@@ -171,6 +171,11 @@ TEST(HistoryFormat, WrittenLinesAreReadFastAndEveryOtherFormAsTheJsonParserReads
     noItems.items.push_back({"a", {}, 0});
     noItems.outcome = learners::Outcome::ABORT;
     EXPECT_EQ(learners::readWrittenRecord(writtenLine(noItems)), noItems);
+    learners::ChallengeRecord levelSet = sample();
+    levelSet.items.clear();
+    levelSet.outcome = learners::Outcome::LEVEL_SET;
+    levelSet.levelBefore = 5;
+    EXPECT_EQ(learners::readWrittenRecord(writtenLine(levelSet)), levelSet);
 
     struct Case {
         const char* what;

@@ -98,6 +98,17 @@ TEST(KeyConfidence, NewerAnswersWeighMoreAndAStoppedQuestionIsNoAnswer) {
     EXPECT_GT(learnt.accuracy, 0.6);
     EXPECT_EQ(learnt.medianSeconds, 1.0);
 
+    // Records read out of order (as in parallel batches) count by their challenge's time.
+    ChallengeRecord older = challengeOf(times(10, {"g", false, 4}));
+    ChallengeRecord newer = challengeOf(times(10, {"g", true, 1}));
+    older.time = 100;
+    newer.time = 200;
+    learners::KeyConfidenceTally backwards;
+    backwards.add(newer);
+    backwards.add(older);
+    EXPECT_NEAR(backwards.of("g").accuracy, learnt.accuracy, 1e-12);
+    EXPECT_EQ(backwards.of("g").medianSeconds, learnt.medianSeconds);
+
     learners::KeyConfidenceTally stopped;
     ChallengeRecord aborted = challengeOf({{"h", true, 1}, {"h", true, 1}});
     aborted.outcome = Outcome::ABORT;

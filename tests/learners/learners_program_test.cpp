@@ -87,7 +87,7 @@ TEST_F(LearnersProgram, AfterPassingAlphabetLevelOneEveryOtherKindStillStartsAtL
     } kinds[] = {{"3", "中段 ﾁﾄｼﾊ ﾏﾉﾘﾚ   ｶﾅﾛｯｸをｵﾝにしてね"}, {"4", "よく使うキー"}};
     for (const auto& kind : kinds) {
         fs::remove("ravika.lvl");
-        const ProgramRun result = run(PASS_ALPHABET_1 + "key " + kind.menuKey + "\n");
+        const ProgramRun result = run(PASS_ALPHABET_1 + "key " + kind.menuKey + "\nclock +7\n");
         EXPECT_EQ(result.status, 3) << result.errors;
         // After the verdict (and how to go back), the next challenge's first words.
         const auto after = result.spokenAfter("ｺﾞｳｶｸ");
@@ -103,6 +103,8 @@ TEST_F(LearnersProgram, AfterPassingAlphabetLevelOneEveryOtherKindStillStartsAtL
         EXPECT_EQ(history.back().outcome, learners::Outcome::ABORT);
         EXPECT_EQ(history.back().level, 1);
         EXPECT_NE(history.back().kind, KIND_ALPHABET);
+        // With the seconds its questions took, not 0.
+        EXPECT_EQ(history.back().seconds, 7);
         fs::remove("history.jsonl");
     }
 }

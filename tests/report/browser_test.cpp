@@ -6,11 +6,14 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "report_fixture.h"
@@ -97,22 +100,32 @@ TEST_F(BrowserTest, ChartsAreInTheBrowsersDomWithTheirLabelsAndOnItsScreenshot) 
     // Three charts for taro, none for hanako, a keyboard for each; every one labelled.
     EXPECT_EQ(count(dom.out, "<svg class=\"chart\""), 3u);
     EXPECT_EQ(count(dom.out, "<svg class=\"keyboard\""), 2u);
-    for (const char* title : {"Level per kind over time", "Correct rate per challenge",
-                              "Seconds per challenge", "Keys most often missed on the PC-9801 keyboard"}) {
+    for (const char* title : {"Level reached per kind", "Seconds per challenge and the time limit",
+                              "Wrong answers per challenge and the error limit",
+                              "Keys most often missed on the PC-9801 keyboard"}) {
         EXPECT_NE(dom.out.find(std::string(">") + title + "</title>"), std::string::npos) << title;
     }
-    EXPECT_EQ(count(dom.out, "<circle class=\"point\""), 12u);  // four challenges in each of three charts
+    EXPECT_EQ(count(dom.out, "<circle class=\"point\""), 12u);   // four challenges in each of three charts
+    EXPECT_EQ(count(dom.out, "<text class=\"fail-mark\""), 3u);  // the kana fail, in each chart
     EXPECT_NE(dom.out.find(">Date</text>"), std::string::npos);
-    EXPECT_NE(dom.out.find(">Correct rate (%)</text>"), std::string::npos);
+    EXPECT_NE(dom.out.find(">2026-12-20</text>"), std::string::npos);
     EXPECT_EQ(count(dom.out, "data-wrong=\"2\""), 2u);
+    // The class overview: one row per learner, each linking to a part that is there.
+    EXPECT_EQ(count(dom.out, "<tr><td><a href=\"#learner-[0-9]+\">"), 2u);
+    for (const char* id : {"learner-1", "learner-2"}) {
+        EXPECT_NE(dom.out.find(std::string("href=\"#") + id + "\""), std::string::npos) << id;
+        EXPECT_NE(dom.out.find(std::string("<section class=\"learner\" id=\"") + id + "\""),
+                  std::string::npos)
+            << id;
+    }
 
-    const Command shot = run(chromium + "--window-size=1000,2600 --screenshot='" +
+    const Command shot = run(chromium + "--window-size=1000,4200 --screenshot='" +
                              (directory.path() / "report.png").string() + "' " + page + " >/dev/null 2>&1");
     ASSERT_EQ(shot.status, 0);
     const auto image = readPng((directory.path() / "report.png").string());
     ASSERT_TRUE(image) << "the screenshot is not a PNG";
     EXPECT_EQ(image->width, 1000);
-    EXPECT_EQ(image->height, 2600);
+    EXPECT_EQ(image->height, 4200);
     std::set<std::uint32_t> colours;
     for (std::size_t i = 0; i + 3 < image->rgba.size(); i += 4 * 7) {
         colours.insert(
@@ -124,6 +137,87 @@ TEST_F(BrowserTest, ChartsAreInTheBrowsersDomWithTheirLabelsAndOnItsScreenshot) 
     EXPECT_GT(pixelsNear(*image, 0xb2, 0x18, 0x2b), 1000);
     std::printf("screenshot %dx%d with %zu colours: %s\n", image->width, image->height, colours.size(),
                 (directory.path() / "report.png").c_str());
+}
+
+TEST_F(BrowserTest, PrintedEachLearnerStartsAPageAndNoHeadingEndsOne) {
+    if (run("command -v pdftoppm >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1").status != 0) {
+        GTEST_SKIP() << "pdftoppm and pdftotext are not installed (Debian package poppler-utils)";
+    }
+    // A class of four: taro with his challenges, hanako with none, two more with a long history
+    // each, so that a learner's part runs over a page.
+    for (const char* name : {"jiro", "saburo"}) {
+        std::filesystem::create_directories(directory.path() / "learners" / name);
+        std::string lines;
+        for (int copy = 0; copy < 12; ++copy) {
+            for (auto record : report_fixture::taroHistory()) {
+                record.time += copy * 86400 * 2;
+                lines += learners::toJsonLine(record);
+            }
+        }
+        directory.write(std::string("learners/") + name + "/history.jsonl", lines);
+    }
+    ASSERT_EQ(run("env LC_ALL=C LANGUAGE= '" RAVIK_REPORT "' -d . --html report.html >/dev/null").status, 0);
+    const std::string pdf = (directory.path() / "report.pdf").string();
+    const Command printed =
+        run(chromium + "--no-pdf-header-footer --print-to-pdf='" + pdf + "' " + page + " >chromium.log 2>&1");
+    if (printed.status != 0 || !std::filesystem::exists(pdf)) {
+        GTEST_SKIP() << "chromium could not print here (status " << printed.status
+                     << "): " << directory.read("chromium.log").value_or("").substr(0, 400);
+    }
+    // Every page rendered, and none blank.
+    ASSERT_EQ(run("pdftoppm -r 30 -png '" + pdf + "' '" + (directory.path() / "page").string() + "'").status,
+              0);
+    std::vector<std::filesystem::path> pages;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+        if (entry.path().filename().string().starts_with("page")) {
+            pages.push_back(entry.path());
+        }
+    }
+    std::sort(pages.begin(), pages.end());
+    // The overview, then at least a page for each of the four learners.
+    ASSERT_GE(pages.size(), 5u);
+    for (const auto& file : pages) {
+        const auto image = readPng(file.string());
+        ASSERT_TRUE(image) << file;
+        std::set<std::uint32_t> colours;
+        for (std::size_t i = 0; i + 3 < image->rgba.size(); i += 4) {
+            colours.insert(static_cast<std::uint32_t>(image->rgba[i] << 16 | image->rgba[i + 1] << 8 |
+                                                      image->rgba[i + 2]));
+        }
+        EXPECT_GT(colours.size(), 2u) << file << " is blank";
+    }
+    // Page by page as text: each learner's part starts on a page of its own, and no page ends in
+    // a heading whose table or chart is on the next.
+    const std::vector<std::string> headings = {"Practise next",
+                                               "Level reached per kind",
+                                               "Seconds per challenge and the time limit",
+                                               "Wrong answers per challenge and the error limit",
+                                               "Keys most often missed",
+                                               "Recent challenges"};
+    std::vector<std::string> firstLines;
+    for (std::size_t n = 1; n <= pages.size(); ++n) {
+        const Command text = run("pdftotext -layout -f " + std::to_string(n) + " -l " + std::to_string(n) +
+                                 " '" + pdf + "' -");
+        ASSERT_EQ(text.status, 0);
+        std::vector<std::string> lines;
+        std::istringstream in(text.out);
+        for (std::string line; std::getline(in, line);) {
+            const auto begin = line.find_first_not_of(" \f");
+            if (begin != std::string::npos) {
+                lines.push_back(line.substr(begin, line.find_last_not_of(' ') - begin + 1));
+            }
+        }
+        ASSERT_FALSE(lines.empty()) << "page " << n;
+        firstLines.push_back(lines.front());
+        for (const auto& heading : headings) {
+            EXPECT_NE(lines.back(), heading) << "page " << n << " ends in a heading";
+        }
+    }
+    EXPECT_EQ(firstLines.front(), "RAVIK progress report");
+    for (const char* learner : {"hanako", "jiro", "saburo", "taro"}) {
+        EXPECT_NE(std::find(firstLines.begin(), firstLines.end(), learner), firstLines.end())
+            << learner << " does not start a page";
+    }
 }
 
 }  // namespace

@@ -62,6 +62,13 @@ inline void write(const test_support::ScratchDirectory& directory) {
         lines += learners::toJsonLine(record);
     }
     directory.write("learners/taro/history.jsonl", lines);
+    // The lessons the levels name: alphabet 1–5, kana and other keys 1–3.
+    for (const auto& [letter, last] : {std::pair{'a', 5}, std::pair{'k', 3}, std::pair{'o', 3}}) {
+        for (int level = 1; level <= last; ++level) {
+            directory.write(std::string("RAVIK") + letter + "0" + std::to_string(level) + ".MON",
+                            "t\n150\n6\na\n");
+        }
+    }
 }
 
 }  // namespace report_fixture

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "report_fixture.h"
@@ -60,16 +61,15 @@ TEST_F(ReportProgram, TableForAllOrOneLearnerAndTheHtmlFile) {
     const Result all = runReport("--data-folder . --html report.html");
     ASSERT_EQ(all.status, 0) << all.err;
     EXPECT_NE(all.out.find("\nhanako "), std::string::npos);
-    EXPECT_NE(
-        all.out.find("\ntaro            3     1           2      1           4       3  2026-12-21 16:10"),
-        std::string::npos)
+    EXPECT_NE(all.out.find("\ntaro            3     1           2           4  2026-12-21     improving\n"),
+              std::string::npos)
         << all.out;
     const auto html = directory.read("report.html").value_or("");
     EXPECT_TRUE(html.starts_with("<!DOCTYPE html>"));
     EXPECT_NE(html.find("id=\"learner-2-levels\""), std::string::npos);
 
     const Result one = runReport("-d . -l taro");
-    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 3) << one.out;
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 5) << one.out;  // with what to practise next
     EXPECT_EQ(one.out.find("hanako"), std::string::npos);
 
     const Result toStandardOutput = runReport("-d . --html -");
@@ -89,6 +89,42 @@ TEST_F(ReportProgram, TableForAllOrOneLearnerAndTheHtmlFile) {
         EXPECT_EQ(limited.err, "ravik-report: cannot write limited.html: File too large\n");
         EXPECT_FALSE(std::filesystem::exists("limited.html"));
     }
+}
+
+TEST_F(ReportProgram, CsvAndDateRangeFromTheCommandLine) {
+    const Result csv = runReport("-d . --csv - --since 2026-12-21");
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    // Only the CSV on standard output: the header and the one challenge of that day.
+    EXPECT_EQ(
+        csv.out,
+        "\xEF\xBB\xBFlearner,time,kind,level,level_after,question_file,questions,asked,wrong,rate,seconds,"
+        "time_limit,error_limit,result,failed_on,level_before\r\n"
+        "taro,2026-12-21T16:10:05+09:00,kana,1,1,RAVIKk01.MON,2,4,2,50,200,150,6,fail,time,\r\n");
+    const Result file = runReport("-d . --csv all.csv --until 2026-12-20");
+    ASSERT_EQ(file.status, 0) << file.err;
+    const std::string written = directory.read("all.csv").value_or("");
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 4);  // the header and three challenges
+    EXPECT_NE(file.out.find("Learner"), std::string::npos);          // the table still goes to the terminal
+    for (const char* bad : {"--since 2026-1-2", "--until tomorrow", "--since 2026-12-21 --until 2026-12-20",
+                            "--stuck-fails 0", "--away-days x", "--csv - --html -"}) {
+        const Result result = runReport(std::string("-d . ") + bad);
+        EXPECT_EQ(result.status, 2) << bad;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << bad << ": " << result.err;
+    }
+}
+
+TEST_F(ReportProgram, AFolderWithoutLearnersIsLabelledAsSuch) {
+    const test_support::ScratchDirectory alone("ravik-report-alone");
+    alone.write("ravika.lvl", "2");
+    alone.write("RAVIKa01.MON", "t\n150\n6\na\n");
+    alone.write("RAVIKa02.MON", "t\n150\n6\na\n");
+    const Result table = runReport("-d .");
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_NE(table.out.find("\nThis data folder (no named learners)\n                         2     1       "
+                             "    1           0  -"),
+              std::string::npos)
+        << table.out;
+    EXPECT_EQ(table.out.find("(no learners)"), std::string::npos);
 }
 
 TEST_F(ReportProgram, SpeaksJapaneseUnderAJapaneseLocale) {
@@ -111,9 +147,12 @@ TEST_F(ReportProgram, SpeaksJapaneseUnderAJapaneseLocale) {
     ASSERT_EQ(table.status, 0) << table.err;
     EXPECT_TRUE(table.out.starts_with("学習者")) << table.out;
     EXPECT_NE(table.out.find("カナ レベル1 (RAVIKk01.MON) をもう一度"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("回不合格、最後は制限時間で不合格。練習するキー: ;, ﾁ"), std::string::npos)
+        << table.out;
     const auto html = directory.read("report.html").value_or("");
     EXPECT_NE(html.find("<html lang=\"ja\">"), std::string::npos);
-    EXPECT_NE(html.find("種類ごとのレベルの移り変わり"), std::string::npos);
+    EXPECT_NE(html.find("種類ごとに到達したレベル"), std::string::npos);
+    EXPECT_NE(html.find("クラスの一覧"), std::string::npos);
     EXPECT_EQ(runReport("--nope", japanese).err,
               "ravik-report: 不明なオプション --nope です (--help を参照)\n");
 }

@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "platform/pc98_keyboard.h"
+#include "programs/report/csv_report.h"
 #include "programs/report/html_report.h"
 #include "programs/report/keyboard_layout.h"
 #include "programs/report/report_model.h"
+#include "programs/report/report_texts.h"
 #include "programs/report/svg_chart.h"
 #include "programs/report/text_report.h"
 #include "report_fixture.h"
@@ -46,7 +51,7 @@ class ReportOnFixture : public ::testing::Test {
     std::vector<report::LearnerProgress> all;
 };
 
-TEST_F(ReportOnFixture, LevelsCountsMissedKeysAndTheNextStep) {
+TEST_F(ReportOnFixture, LevelsCountsKeysAndWhatToPractiseNext) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].name, "hanako");
     EXPECT_EQ(all[1].name, "taro");
@@ -54,70 +59,186 @@ TEST_F(ReportOnFixture, LevelsCountsMissedKeysAndTheNextStep) {
     EXPECT_EQ(taro.levels[KIND_ALPHABET], 3);
     EXPECT_EQ(taro.levels[KIND_KANA], 1);
     EXPECT_EQ(taro.levels[KIND_OTHER], 2);
-    EXPECT_EQ(taro.history.records.size(), 4u);
+    EXPECT_EQ(taro.digest.challenges(), 4);
     EXPECT_EQ(taro.passed(), 3);
     // ; was missed twice (once in alphabet, once in kana), a and ﾁ once each.
-    ASSERT_EQ(taro.missed.size(), 3u);
-    EXPECT_EQ(taro.missed[0].expected, ";");
-    EXPECT_EQ(taro.missed[0].wrongAnswers, 2);
-    EXPECT_EQ(taro.missed[0].code, 0x26);
-    EXPECT_EQ(taro.missed[1].expected, "a");
-    EXPECT_EQ(taro.missed[1].code, 0x1D);
-    // The kana challenge was failed last: that level again, with its missed keys.
-    EXPECT_TRUE(taro.next.retry);
-    EXPECT_EQ(taro.next.kind, KIND_KANA);
-    EXPECT_EQ(taro.next.level, 1);
-    EXPECT_EQ(taro.next.questionFile, "RAVIKk01.MON");
-    EXPECT_EQ(taro.next.keys, (std::vector<std::string>{";", "ﾁ"}));
-    // Nothing played: the kind with the lowest level, the first of equals.
-    EXPECT_FALSE(all[0].next.retry);
-    EXPECT_EQ(all[0].next.kind, KIND_ALPHABET);
-    EXPECT_EQ(all[0].next.questionFile, "RAVIKa01.MON");
+    const auto keys = taro.digest.keys();
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(keys[0].expected, ";");
+    EXPECT_EQ(keys[0].asked, 3);
+    EXPECT_EQ(keys[0].wrongAnswers, 2);
+    EXPECT_EQ(keys[0].code, 0x26);
+    EXPECT_EQ(keys[0].confusions(), (std::vector<std::pair<std::string, int>>{{"k", 1}, {"l", 1}}));
+    // The right key came after 1, 4 and 2 seconds.
+    EXPECT_EQ(keys[0].medianSeconds(), 2);
+    EXPECT_EQ(keys[1].expected, "a");
+    EXPECT_EQ(keys[1].code, 0x1D);
+    EXPECT_EQ(keys[1].confusions(), (std::vector<std::pair<std::string, int>>{{"s", 1}}));
+    // The kana challenge failed on time (200 s of 150) comes first, then the levels taro is at,
+    // the lowest first; each names a lesson the folder has.
+    ASSERT_EQ(taro.next.size(), 3u);
+    EXPECT_EQ(taro.next[0].reason, report::NextReason::FAILED);
+    EXPECT_EQ(taro.next[0].kind, KIND_KANA);
+    EXPECT_EQ(taro.next[0].questionFile, "RAVIKk01.MON");
+    EXPECT_EQ(taro.next[0].failedBy, report::FailedBy::TIME);
+    EXPECT_EQ(taro.next[0].keys, (std::vector<std::string>{";", "ﾁ"}));
+    EXPECT_EQ(taro.next[1].questionFile, "RAVIKo02.MON");
+    EXPECT_EQ(taro.next[2].questionFile, "RAVIKa03.MON");
+    // Nothing played: the levels in order, the first of equals first.
+    EXPECT_EQ(all[0].next.front().reason, report::NextReason::NEXT);
+    EXPECT_EQ(all[0].next.front().questionFile, "RAVIKa01.MON");
 }
 
-TEST_F(ReportOnFixture, TerminalTableHasOneLinedUpRowPerLearner) {
-    // Counts on the right, words on the left; the line under the headings as wide as the widest row.
-    const std::string lastChallenge = "2026-12-21 16:10 Kana 1 not passed 50% 200s";
-    EXPECT_EQ(report::textReport(all),
-              "Learner  Alphabet  Kana  Other keys  Words  Challenges  Passed  Last challenge" +
-                  std::string(lastChallenge.size() - 14, ' ') + "  Practise next\n" + std::string(166, '-') +
-                  "\nhanako          1     1           1      1           0       0  -" +
-                  std::string(lastChallenge.size() - 1, ' ') + "  Alphabet level 1 (RAVIKa01.MON)\n" +
-                  "taro            3     1           2      1           4       3  " + lastChallenge +
-                  "  Kana level 1 (RAVIKk01.MON) again; keys to practise: ;, ﾁ\n");
+TEST_F(ReportOnFixture, PractiseNextRanksFailuresAboveStoppedAndNeverNamesAMissingLesson) {
+    using learners::Outcome;
+    using report_fixture::challenge;
+    const report::Lessons lessons = report::lessonsOf(directory.path());
+    struct Case {
+        const char* what;
+        std::array<int, 3> levels;  // alphabet, kana, other
+        std::vector<learners::ChallengeRecord> history;
+        std::vector<std::string> next;  // suggestionText of each, ranked
+    };
+    const std::int64_t t = 1'797'750'605;
+    const std::vector<Case> cases = {
+        {"a stopped kana challenge, then a failed alphabet one: the failure first",
+         {2, 1, 4},
+         {challenge(KIND_KANA, 1, Outcome::ABORT, t, {}, 0, 5),
+          challenge(KIND_ALPHABET, 2, Outcome::FAIL, t + 60, {{"a", {{"s", 0x1E}, {"a", 0x1D}}, 2}}, 50, 20)},
+         {"Alphabet level 2 (RAVIKa02.MON) again: not passed 1 times, last on errors; keys to practise: a",
+          "Kana level 1 (RAVIKk01.MON) again: stopped before the end"}},
+        {"every lesson passed", {6, 4, 4}, {}, {"every lesson passed"}},
+        {"a level past the end of one kind is said last, never sent to practise a missing lesson",
+         {6, 2, 9},
+         {},
+         {"Kana level 2 (RAVIKk02.MON)",
+          "Other keys level 9 names no lesson (RAVIKo09.MON is missing): see ravik-check"}},
+        {"a fail before a pass of the same level is no longer a fail",
+         {3, 4, 4},
+         {challenge(KIND_ALPHABET, 2, Outcome::FAIL, t, {}, 50, 20),
+          challenge(KIND_ALPHABET, 2, Outcome::PASS, t + 60, {}, 90, 20)},
+         {"Alphabet level 3 (RAVIKa03.MON)"}},
+    };
+    for (const auto& c : cases) {
+        report::LearnerProgress progress;
+        progress.levels[KIND_ALPHABET] = c.levels[0];
+        progress.levels[KIND_KANA] = c.levels[1];
+        progress.levels[KIND_OTHER] = c.levels[2];
+        for (const auto& record : c.history) {
+            progress.digest.add(record);
+        }
+        progress.digest.finish();
+        std::vector<std::string> texts;
+        for (const auto& next : report::suggestNext(progress, lessons)) {
+            texts.push_back(report::suggestionText(next));
+        }
+        if (c.next.size() < texts.size()) {
+            texts.resize(c.next.size());
+        }
+        EXPECT_EQ(texts, c.next) << c.what;
+    }
+}
+
+TEST_F(ReportOnFixture, StuckLearnersAndTrendsAreFlagged) {
+    using learners::Outcome;
+    using report_fixture::challenge;
+    const std::int64_t t = 1'797'750'605;
+    report::LearnerProgress stuck;
+    stuck.levels[KIND_ALPHABET] = 2;
+    // Three fails of alphabet level 2 in a row (a stop between them neither counts nor breaks it),
+    // the rates falling.
+    for (const auto& record : {challenge(KIND_ALPHABET, 1, Outcome::PASS, t, {}, 95, 20),
+                               challenge(KIND_ALPHABET, 2, Outcome::PASS, t + 1, {}, 90, 20),
+                               challenge(KIND_ALPHABET, 2, Outcome::FAIL, t + 2, {}, 60, 20),
+                               challenge(KIND_ALPHABET, 2, Outcome::ABORT, t + 3, {}, 0, 3),
+                               challenge(KIND_ALPHABET, 2, Outcome::FAIL, t + 4, {}, 50, 20),
+                               challenge(KIND_ALPHABET, 2, Outcome::FAIL, t + 5, {}, 40, 20)}) {
+        stuck.digest.add(record);
+    }
+    stuck.digest.finish();
+    const report::StuckRule rule;
+    auto attention = report::attentionFor(stuck, t + 86400, rule);
+    ASSERT_TRUE(attention.stuckKind);
+    EXPECT_EQ(*attention.stuckKind, KIND_ALPHABET);
+    EXPECT_EQ(attention.fails, 3);
+    EXPECT_FALSE(attention.daysAway);
+    EXPECT_EQ(report::attentionText(attention), "Alphabet level 2 not passed 3 times in a row");
+    EXPECT_EQ(report::trendOf(stuck.digest), report::Trend::DOWN);
+    // Twenty days later the absence is flagged too; with a rule of four fails the level is not.
+    attention = report::attentionFor(stuck, t + 20 * 86400, report::StuckRule{4, 14});
+    EXPECT_FALSE(attention.stuckKind);
+    EXPECT_EQ(report::attentionText(attention), "no practice for 19 days");
+    EXPECT_EQ(report::trendOf(all[1].digest), report::Trend::UP);  // 100 and 50 against 66 and 66
+    EXPECT_EQ(report::trendOf(all[0].digest), report::Trend::NONE);
+}
+
+TEST_F(ReportOnFixture, TerminalTableFitsEightyColumns) {
+    const std::string text = report::textReport(all, 1'797'900'000);
+    EXPECT_EQ(text,
+              "Learner  Alphabet  Kana  Other keys  Challenges  Last practice  Trend\n"
+              "-------------------------------------------------------------------------\n"
+              "hanako          1     1           1           0  -              -\n"
+              "  Practise next: Alphabet level 1 (RAVIKa01.MON)\n"
+              "taro            3     1           2           4  2026-12-21     improving\n"
+              "  Practise next: Kana level 1 (RAVIKk01.MON) again: not passed 1 times, last on\n"
+              "    time; keys to practise: ;, ﾁ\n");
+    // A long name gives way; every line stays within 80 columns, also in wide characters.
+    auto long_ = all;
+    long_[0].name = std::string(30, 'x') + "たろうたろうたろうたろう";
+    for (const auto& line : report::wrapText(report::textReport(long_, 1'797'900'000), 10000, 0)) {
+        std::size_t start = 0;
+        for (std::size_t end; (end = line.find('\n', start)) != std::string::npos; start = end + 1) {
+            EXPECT_LE(report::displayWidth(line.substr(start, end - start)), 80u)
+                << line.substr(start, end - start);
+        }
+    }
     EXPECT_EQ(report::displayWidth("たろう"), 6u);
     EXPECT_EQ(report::displayWidth("ﾀﾛｳ a"), 5u);
 }
 
-TEST_F(ReportOnFixture, ChartsCarryEveryChallengeAsADataPoint) {
+TEST_F(ReportOnFixture, ChartsShowTheLevelReachedOnADatedAxisWithEveryFailMarked) {
     const std::string html = report::htmlReport(all, 1'797'900'000);
-    // Level per kind: the alphabet series has levels 1 and 2, the others one point each.
+    // Level reached per kind: alphabet 2 then 3, kana failed at 1, other keys 2.
     const std::string levels = "id=\"learner-2-levels\"";
-    EXPECT_EQ(attributes(html, levels, "circle", "data-y"), (std::vector<std::string>{"1", "2", "1", "1"}));
+    EXPECT_EQ(attributes(html, levels, "circle", "data-y"), (std::vector<std::string>{"2", "3", "1", "2"}));
     EXPECT_EQ(attributes(html, levels, "g", "data-series"),
-              (std::vector<std::string>{"Alphabet", "Kana", "Other keys", "Words"}));
-    EXPECT_EQ(attributes(html, "id=\"learner-2-rate\"", "circle", "data-y"),
-              (std::vector<std::string>{"66", "66", "100", "50"}));
+              (std::vector<std::string>{"Alphabet", "Kana", "Other keys"}));
+    EXPECT_EQ(attributes(html, levels, "circle", "data-mark"), (std::vector<std::string>{"failed-time"}));
+    // The three challenges of the first day stand side by side within it, the fourth a day on.
+    const auto x = attributes(html, levels, "circle", "data-x");
+    ASSERT_EQ(x.size(), 4u);
+    const double day = std::floor(std::stod(x[0]));
+    EXPECT_LT(std::stod(x[0]), std::stod(x[1]));
+    EXPECT_EQ(std::floor(std::stod(x[1])), day);
+    EXPECT_EQ(std::floor(std::stod(x[3])), day);      // other keys, the same day
+    EXPECT_EQ(std::floor(std::stod(x[2])), day + 1);  // kana, the next day
+    EXPECT_NE(html.find(">2026-12-20</text>"), std::string::npos);
+    EXPECT_NE(html.find(">12-21</text>"), std::string::npos);
+    // Seconds and wrong answers against their limits, dashed.
     EXPECT_EQ(attributes(html, "id=\"learner-2-seconds\"", "circle", "data-y"),
               (std::vector<std::string>{"30", "40", "12", "200"}));
-    EXPECT_EQ(attributes(html, "id=\"learner-2-seconds\"", "circle", "data-x"),
-              (std::vector<std::string>{"1", "2", "3", "4"}));
-    // Titles and labels for people and screen readers.
-    EXPECT_NE(html.find("<title id=\"learner-2-levels-title\">Level per kind over time</title>"),
+    EXPECT_EQ(attributes(html, "id=\"learner-2-wrong\"", "circle", "data-y"),
+              (std::vector<std::string>{"1", "1", "0", "2"}));
+    const std::string seconds = html.substr(html.find("id=\"learner-2-seconds\""));
+    EXPECT_NE(seconds.find("<g class=\"limit\" data-series=\"Time limit\"><polyline"), std::string::npos);
+    EXPECT_NE(seconds.find("stroke-dasharray"), std::string::npos);
+    EXPECT_NE(html.find(">T</text>"), std::string::npos);
+    EXPECT_NE(html.find("2026-12-21 16:10 Kana level 1 not passed (on time): 200 seconds / 150"),
               std::string::npos);
-    EXPECT_NE(html.find("2026-12-20 16:10 Alphabet level 1 passed"), std::string::npos);
-    EXPECT_NE(html.find("<text class=\"x-last\""), std::string::npos);
-    // A learner without challenges has no charts, but the keyboard.
+    // The class overview links every learner's part; a learner without challenges has no charts.
+    EXPECT_NE(html.find("<a href=\"#learner-1\">hanako</a>"), std::string::npos);
+    EXPECT_NE(html.find("<a href=\"#learner-2\">taro</a>"), std::string::npos);
     EXPECT_EQ(html.find("id=\"learner-1-levels\""), std::string::npos);
     EXPECT_NE(html.find("id=\"learner-1-keyboard\""), std::string::npos);
+    EXPECT_NE(html.find("@media print{"), std::string::npos);
     // Nothing is fetched from anywhere.
     EXPECT_EQ(html.find("http"), std::string::npos);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("src="), std::string::npos);
 }
 
-TEST_F(ReportOnFixture, HeatMapColoursTheKeysThatWereAskedForAndMissed) {
-    const std::string svg = report::keyboardHeatMap(all[1].missed, "k");
+TEST_F(ReportOnFixture, HeatMapAndKeyTableTellMissesConfusionsAndTimes) {
+    const std::string svg = report::keyboardHeatMap(all[1].digest.keys(), "k");
     const auto codes = attributes(svg, "<svg", "g", "data-code");
     const auto wrong = attributes(svg, "<svg", "g", "data-wrong");
     ASSERT_EQ(codes.size(), wrong.size());
@@ -128,9 +249,66 @@ TEST_F(ReportOnFixture, HeatMapColoursTheKeysThatWereAskedForAndMissed) {
     EXPECT_EQ(byCode[std::to_string(0x26)], "2");
     EXPECT_EQ(byCode[std::to_string(0x1D)], "2");  // a and ﾁ are on the same key
     EXPECT_EQ(byCode[std::to_string(0x1E)], "0");
-    // The most missed keys are the reddest.
     EXPECT_NE(svg.find("fill=\"#b2182b\""), std::string::npos);
-    EXPECT_NE(svg.find("<title>;: 2 wrong answers</title>"), std::string::npos);
+    EXPECT_NE(
+        svg.find("<title>;: 2 wrong answers; ;: 2 wrong answers, pressed instead k (1), l (1), median time "
+                 "to the right key 2 s</title>"),
+        std::string::npos)
+        << svg;
+
+    // A key missed and never answered right keeps its place and never shows 0 seconds; a drill's
+    // answers count with the rest.
+    report::LearnerDigest digest;
+    digest.add(report_fixture::challenge(KIND_DRILL, 0, learners::Outcome::PASS, 1'797'750'000,
+                                         {{"x", {{"c", 0x2B}}, 0}}, 0, 4));
+    learners::ChallengeRecord record =
+        report_fixture::challenge(KIND_ALPHABET, 1, learners::Outcome::ABORT, 1'797'750'605,
+                                  {{"x", {{"z", 0x29}}, 0}, {"z", {{"x", 0x2A}, {"z", 0x29}}, 3}}, 0, 9);
+    digest.add(record);
+    digest.finish();
+    const auto keys = digest.keys();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].expected, "x");
+    EXPECT_EQ(keys[0].wrongAnswers, 2);  // z in the challenge, c in the drill
+    EXPECT_EQ(keys[0].code, 0x2A);       // known from the press on the other question
+    EXPECT_FALSE(keys[0].medianSeconds());
+    const std::string map = report::keyboardHeatMap(keys, "n");
+    EXPECT_NE(map.find("x: 2 wrong answers, pressed instead c (1), z (1), median time to the right key never "
+                       "answered right"),
+              std::string::npos);
+    EXPECT_EQ(map.find("right key 0 s"), std::string::npos);
+}
+
+TEST_F(ReportOnFixture, CsvHasOneRowPerChallengeWithAByteOrderMark) {
+    const std::string csv = report::csvReport(all);
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFlearner,time,kind,level,level_after,question_file,"));
+    std::vector<std::string> rows;
+    for (std::size_t start = 0, end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        rows.push_back(csv.substr(start, end - start));
+    }
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[1], "taro,2026-12-20T16:10:05+09:00,alphabet,1,2,RAVIKa01.MON,2,3,1,66,30,150,6,pass,,");
+    EXPECT_EQ(rows[4], "taro,2026-12-21T16:10:05+09:00,kana,1,1,RAVIKk01.MON,2,4,2,50,200,150,6,fail,time,");
+    struct Field {
+        const char* text;
+        const char* written;
+    };
+    for (const Field& f :
+         {Field{"plain", "plain"}, Field{"a,b", "\"a,b\""}, Field{"say \"hi\"", "\"say \"\"hi\"\"\""},
+          Field{"=1+1", "'=1+1"}, Field{"-2", "'-2"}, Field{"たろう", "たろう"}}) {
+        EXPECT_EQ(report::csvField(f.text), f.written) << f.text;
+    }
+}
+
+TEST_F(ReportOnFixture, SinceAndUntilCountOnlyTheirDays) {
+    const auto secondDay = report::loadAll(directory.path(), report::DateRange{"2026-12-21", std::nullopt});
+    EXPECT_EQ(secondDay[1].digest.challenges(), 1);
+    const auto firstDay = report::loadAll(directory.path(), report::DateRange{std::nullopt, "2026-12-20"});
+    EXPECT_EQ(firstDay[1].digest.challenges(), 3);
+    EXPECT_EQ(firstDay[1].digest.keys(KIND_KANA).size(), 0u);
+    EXPECT_TRUE(report::isDate("2026-12-20"));
+    EXPECT_FALSE(report::isDate("2026-13-01"));
+    EXPECT_FALSE(report::isDate("20261220"));
 }
 
 TEST(KeyboardLayout, EveryKeyOfTheKeyboardHasOnePlaceAndNoneOverlap) {
@@ -189,53 +367,6 @@ TEST(SvgChart, TheLegendStandsAboveEveryPointItCouldHide) {
         // The legend's text stands on the same line as its colour box.
         EXPECT_LT(std::stod(legendTops[i]) + std::stod(legendHeights[i]), pointsTop) << i;
     }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(ReportOfWords, AWordsWrongKeysCountForTheWordAndAFailedWordsLevelIsSuggestedAgain) {
-    learners::ChallengeRecord words;
-    words.kind = KIND_WORDS;
-    words.level = 2;
-    words.outcome = learners::Outcome::FAIL;
-    words.time = 1'797'750'605;
-    // Every key of a word is typed, right or wrong: only its wrong keys are misses.
-    words.items = {{"学校", {{"g", 0x21}, {"q", 0x10}, {"a", 0x1D}, {"x", 0x2A}}, 4},
-                   {"ねこ", {{"n", 0x2E}, {"e", 0x12}, {"k", 0x24}, {"o", 0x18}}, 2}};
-    words.wordDetails = {{"ガッコウ", {{"q", 0x10}, {"x", 0x2A}}, 1.0}, {"ネコ", {}, 1.0}};
-    learners::ChallengeRecord alphabet;
-    alphabet.kind = KIND_ALPHABET;
-    alphabet.outcome = learners::Outcome::PASS;
-    alphabet.time = words.time - 60;
-    alphabet.items = {{"a", {{"s", 0x1E}, {"a", 0x1D}}, 2}};
-
-    report::LearnerProgress progress;
-    progress.levels = {1, 2, 1, 1, 2};
-    progress.history.records = {alphabet, words};
-    const auto missed = report::missedKeys(progress.history.records);
-    ASSERT_EQ(missed.size(), 2u);
-    EXPECT_EQ(missed[0].expected, "学校");
-    EXPECT_EQ(missed[0].wrongAnswers, 2);
-    EXPECT_FALSE(missed[0].code);
-    EXPECT_EQ(missed[1].expected, "a");
-
-    const report::Suggestion next = report::suggestNext(progress);
-    EXPECT_EQ(next.kind, KIND_WORDS);
-    EXPECT_TRUE(next.retry);
-    EXPECT_EQ(next.level, 2);
-    EXPECT_EQ(next.questionFile, "RAVIKw02.MON");
-    EXPECT_EQ(next.keys, (std::vector<std::string>{"学校"}));
-
-    // The report shows the last words challenge word by word.
-    progress.name = "taro";
-    const std::string html = report::htmlReport({progress}, words.time + 60);
-    EXPECT_NE(html.find("The last words challenge: 0 kana per minute"), std::string::npos);
-    EXPECT_NE(html.find("<td>学校</td><td>ガッコウ</td><td>q x</td><td class=\"n\">1.0</td>"),
-              std::string::npos)
-        << html;
-    EXPECT_NE(html.find("<td>ねこ</td><td>ネコ</td><td>-</td>"), std::string::npos);
 }
 
 }  // namespace

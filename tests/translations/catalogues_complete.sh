@@ -41,6 +41,7 @@ check ravik-cli "trShared trLater" settings/*.cpp cli/*.cpp
 check ravik-check "tr translate dgettext:2" programs/ravik_check.cpp app/lesson_check_messages.cpp \
     app/startup_check.cpp
 check ravik-headless "tr" programs/headless/*.cpp programs/headless/*.h
+check ravik-level "tr" programs/ravik_level.cpp
 check ravik-report "tr trLater" programs/report/*.cpp learners/learner_name.cpp
 check ravik-speak "tr" programs/ravik_speak.cpp
 
