@@ -196,7 +196,8 @@ TEST(RavikCheck, TiesUnanswerableQuestionsToWhereRavikDatStopsLoading) {
                 "./RAVIKk01.MON: error: is missing: the kana challenge has no first level",
                 "./RAVIKo01.MON:5: error: \"ZZ\" cannot be answered: no key is announced so in the other "
                 "keys challenge (カナ lock off)",
-                "errors that stop a learner: 4, warnings: 0"}));
+                "./RAVIKw01.MON: error: is missing: the words challenge has no first level",
+                "errors that stop a learner: 5, warnings: 0"}));
     for (const char* argument : {"-q RAVIKo01.MON"}) {
         const Output output = runCheck(argument);
         std::vector<std::string> questions;
