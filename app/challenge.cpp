@@ -129,6 +129,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
         return;
     }
     view_.showHeader(questions.title.text);
+    if (kind == KIND_KANA) {
+        view_.tellKanaLockKey();
+    }
     view_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
     if (observer_ != nullptr) {
         observer_->challengeStarted(kind, levels_.currentLevel, questionFile, timeLimit, errorLimit);
@@ -144,10 +147,15 @@ void Challenge::runChallenge(ChallengeKind kind) {
     elapsedSeconds = *elapsed;
     view_.showStatistics(
         formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
+    // A key may skip the rest of the statistics, never the verdict after them.
+    view_.waitUntilHeard();
 
     const bool passed = elapsedSeconds <= timeLimit && wrongCount <= errorLimit;
     if (passed) {
         levels_.currentLevel = increment(levels_.currentLevel);
+    }
+    if (answers_ != nullptr) {
+        answers_->verdictFollows();
     }
     view_.showVerdict(passed);
     if (kind == KIND_WORDS) {
@@ -197,6 +205,13 @@ bool Challenge::runDrill(const DrillQuestions& drill) {
 
 std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLine>& questions,
                                                     bool lastQuestionEndsFile, bool words) {
+    if (!repeatChordTold_) {
+        view_.tellRepeatChord();
+        repeatChordTold_ = true;
+    }
+    // The first question is asked once the introduction has been heard: a key pressed during it
+    // only skips to the question, and the time counts from there.
+    view_.waitUntilHeard();
     const std::int64_t startSeconds = clock_.nowSeconds();
     for (std::size_t next = 0;; ++next) {
         // A last question that ran into the end of the file is followed by no further read;
@@ -217,6 +232,9 @@ std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLi
             continue;
         }
         view_.showQuestion(expected);
+        if (answers_ != nullptr) {
+            answers_->questionAsked(expected);
+        }
         if (observer_ != nullptr) {
             observer_->questionShown(expected);
         }
@@ -258,6 +276,9 @@ std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLi
 }
 
 void Challenge::showResults() {
+    if (answers_ != nullptr) {
+        answers_->resultsFollow();
+    }
     view_.showMessage(challenge_texts::CHALLENGE_RESULTS_MESSAGE);
     view_.hideKeyPanels();
     view_.hideHeader();

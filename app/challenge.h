@@ -123,4 +123,6 @@ class Challenge {
     WordAsker* words_ = nullptr;
     platform::AnswerListener* answers_ = nullptr;
     std::ostream& diagnostics_;
+    /// The first challenge of a run tells the chord that repeats a question; the others do not.
+    bool repeatChordTold_ = false;
 };

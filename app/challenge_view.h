@@ -36,4 +36,11 @@ class ChallengeView {
     virtual void clearScreen() = 0;
     /// Says how to go back to the menu and reads keys until ESC; every other key hears it again.
     virtual void waitForEscape() = 0;
+    /// Waits until what was said has been heard. A key pressed meanwhile has cut it short: that
+    /// key only skipped the rest and is taken here; true then.
+    virtual bool waitUntilHeard() = 0;
+    /// Tells, shown and spoken, the chord that asks to hear the question again.
+    virtual void tellRepeatChord() = 0;
+    /// Tells, shown and spoken, which key switches the kana lock on, when it is off.
+    virtual void tellKanaLockKey() = 0;
 };

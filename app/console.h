@@ -4,21 +4,33 @@
 
 #include <cstdint>
 
+#include "platform/event_pump.h"
 #include "platform/key_buffer.h"
 
 class Console {
   public:
-    explicit Console(platform::KeyBuffer& keys) : keys_(keys) {}
+    /// events: where a wait for speech sleeps between looks; none: it looks without sleeping.
+    explicit Console(platform::KeyBuffer& keys, platform::EventPump* events = nullptr)
+        : keys_(keys), events_(events) {}
 
     /// Waits for the next key and returns its character code (0 for keys without one).
     std::uint8_t getConsoleChar();
     /// True when a typed key is waiting.
     bool consoleHasChar();
+    /// Waits until everything spoken has been heard, or until a key is waiting (its press has
+    /// cut the speech). True when a key is waiting; it stays in the buffer. A voice that never
+    /// ends (a device that stopped) is waited for a minute at most.
+    bool keyPressedWhileSpeaking();
+    /// The locks on now (SHIFT_STATUS_CAPS / SHIFT_STATUS_KANA bits).
+    std::uint8_t locks() {
+        return keys_.shiftStatus() & (platform::SHIFT_STATUS_CAPS | platform::SHIFT_STATUS_KANA);
+    }
     /// Whether the kana lock was on for the key getConsoleChar returned last: the number row
     /// types kana then, so a menu choice becomes another character.
     bool lastCharTypedWithKanaLock() const { return (lastShiftStatus_ & platform::SHIFT_STATUS_KANA) != 0; }
 
   private:
     platform::KeyBuffer& keys_;
+    platform::EventPump* events_;
     std::uint8_t lastShiftStatus_ = 0;
 };

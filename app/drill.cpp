@@ -28,7 +28,9 @@ std::string joinedSjis(const std::vector<std::string>& keysUtf8) {
         if (!joined.empty()) {
             joined += drill_texts::DRILL_KEY_JOIN;
         }
+        joined += drill_texts::DRILL_KEY_OPEN;
         joined += platform::utf8ToSjis(key).value_or("?");
+        joined += drill_texts::DRILL_KEY_CLOSE;
     }
     return joined;
 }

@@ -36,8 +36,25 @@ bool isRepeatQuestionChord(const KeyDataObj& key) {
 std::int16_t KeyAnnouncer::announceKey(std::optional<std::string_view> expected) {
     view_.keyPanelOffset = announceMode == AnnounceMode::MODE_PRACTICE ? 100 : 0;
 
+    // While the key is awaited, a lock switched meanwhile asks the question again after its own
+    // name; the wait may end by an exception (the window closed), which ends the asking too.
+    struct Awaiting {
+        Awaiting(KeyAnnouncer& announcer, std::optional<std::string_view> question) : owner(announcer) {
+            if (question) {
+                owner.awaitedQuestion_.assign(cText(*question));
+                owner.awaiting_ = true;
+            }
+        }
+        Awaiting(const Awaiting&) = delete;
+        Awaiting& operator=(const Awaiting&) = delete;
+        ~Awaiting() { owner.awaiting_ = false; }
+        KeyAnnouncer& owner;
+    };
     KeyDataObj key;
-    key = readKey(keys_);
+    {
+        const Awaiting awaiting(*this, expected);
+        key = readKey(keys_);
+    }
     if (InputObserver* observer = inputObserver()) {
         observer->keyRead(key);
     }

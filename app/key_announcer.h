@@ -30,6 +30,10 @@ class KeyAnnouncer final : public Announcer {
     /// code it was read with.
     const std::string& lastKeyText() const { return lastKeyText_; }
     std::uint8_t lastKeyCode() const { return lastKeyCode_; }
+    /// The question waiting for its answer while announceKey waits for a key; none otherwise.
+    std::optional<std::string_view> awaitedQuestion() const {
+        return awaiting_ ? std::optional<std::string_view>(awaitedQuestion_) : std::nullopt;
+    }
 
   private:
     platform::KeyBuffer& keys_;
@@ -37,4 +41,6 @@ class KeyAnnouncer final : public Announcer {
     const KeyNameTable& names_;
     std::string lastKeyText_;
     std::uint8_t lastKeyCode_ = 0;
+    std::string awaitedQuestion_;
+    bool awaiting_ = false;
 };

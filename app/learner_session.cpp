@@ -12,12 +12,14 @@
 #include "display/zoom_box.h"
 #include "learners/learner_folders.h"
 #include "learners/learner_name.h"
+#include "learners/name_reading.h"
 #include "learners/stale_temporaries.h"
 #include "learners_texts.h"
 #include "platform/sjis.h"
 #include "platform/translation.h"
 #include "platform/unicode_text.h"
 #include "reading/character_forms.h"
+#include "reading/romaji.h"
 #include "speech/speak.h"
 
 namespace {
@@ -34,7 +36,26 @@ char digitFor(std::size_t index) {
 }  // namespace
 
 std::string spokenLearnerName(const std::string& utf8) {
-    return sjisName(reading::toKatakana(platform::decodeUtf8(utf8)));
+    // A reading the teacher wrote down comes first; a name in Latin letters is read as the
+    // romaji it is (taro as タロ), word by word, and only a word that is not romaji is spelt.
+    if (const auto given = learners::givenNameReading(learners::learnersRoot(".") / utf8)) {
+        return sjisName(reading::toKatakana(platform::decodeUtf8(*given)));
+    }
+    std::string read;
+    std::size_t start = 0;
+    while (start <= utf8.size()) {
+        std::size_t end = utf8.find(' ', start);
+        if (end == std::string::npos) {
+            end = utf8.size();
+        }
+        const std::string word = utf8.substr(start, end - start);
+        read += reading::romajiToKatakana(word).value_or(word);
+        if (end < utf8.size()) {
+            read += ' ';
+        }
+        start = end + 1;
+    }
+    return sjisName(reading::toKatakana(platform::decodeUtf8(read)));
 }
 
 std::size_t chooseLearner(Console& console, const std::vector<std::string>& names) {

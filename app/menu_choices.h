@@ -1,27 +1,21 @@
 #pragma once
-// The menu's choices added after the six rows of its fixed text, which is kept byte for byte:
-// one line below it, built from this table, shows and says them.
+// The menu's choices beyond its fixed text: each is told in one short line after the menu, drawn
+// below it and spoken after it, so that a learner who only hears knows every key the menu takes.
+// A new choice is one more entry of the table (and a case of the menu's dispatch).
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
-struct MenuChoice {
+struct AddedMenuChoice {
     std::uint8_t key;
-    /// Shift JIS, in the style of the menu's rows ("ｺﾄﾊﾞ挑戦").
-    std::string_view text;
+    /// Shift JIS: the full-width digit (or sign) and what it does, as the fixed menu writes them.
+    std::string_view label;
 };
 
-/// In the order they are told.
-std::span<const MenuChoice> addedMenuChoices();
+/// The added choices, in the order the line tells them.
+std::span<const AddedMenuChoice> addedMenuChoices();
 
-/// "７　ｺﾄﾊﾞ挑戦": the key as a full-width digit, a full-width space, the text.
-std::string menuChoiceText(const MenuChoice& choice);
-/// "６　ｷﾛｸ　７　ｺﾄﾊﾞ挑戦　８　ﾆｶﾞﾃﾅｷｰ": every choice, a full-width space between.
+/// The line that tells them all, drawn and spoken (Shift JIS).
 std::string addedMenuChoicesLine();
-
-/// The menu key that speaks the learner's own progress (levels per kind, the last result).
-constexpr std::uint8_t PROGRESS_SUMMARY_KEY = '6';
-/// The menu key of the words challenge.
-constexpr std::uint8_t WORDS_CHALLENGE_KEY = '7';

@@ -1,10 +1,10 @@
 #include "app/panels.h"
-#include "app/menu_choices.h"
 
 #include <array>
 #include <optional>
 
 #include "app/c_text.h"
+#include "app/menu_choices.h"
 #include "display/bgi.h"
 #include "panels_texts.h"
 #include "sound/effects.h"
@@ -83,6 +83,8 @@ struct PanelStyle {
     bool bold = false;
     /// Rows without the gap between them, so that one row of a larger size fits.
     bool tightRows = false;
+    /// Tenths of a cell between rows (ZoomBox::setSpacing); the box's own (2) but for the menu.
+    std::optional<std::int16_t> rowSpacing = std::nullopt;
 };
 
 /// The single key of the magnified key panel: 96 × 192 pixels, within the usual panel.
@@ -119,8 +121,10 @@ void fill(std::unique_ptr<ZoomBox>& slot, const PanelStyle& style, std::string_v
     slot = std::make_unique<ZoomBox>(style.charSize, std::int16_t{0}, style.rect);
     if (style.tightRows) {
         slot->setSpacing(1, 0);
+    } else if (style.rowSpacing) {
+        slot->setSpacing(1, *style.rowSpacing);
     }
-    if (style.colours || style.tightRows) {
+    if (style.colours || style.tightRows || style.rowSpacing) {
         const Colours colours =
             style.colours.value_or(Colours{slot->textColor, slot->frameColor, slot->fillColor});
         slot->setColors(colours.text, colours.frame, colours.fill);
@@ -140,9 +144,18 @@ void show(std::unique_ptr<ZoomBox>& slot, const PanelStyle& style, std::string_v
 }
 
 const JBRect FULL_BELOW_TITLE{1, 50, 639, 399};
-/// Right of the menu's rows "２　ｱﾙﾌｧﾍﾞｯﾄ挑戦" to "４　その他挑戦", which end before x 425: four
-/// rows of size 2.
-const JBRect MENU_CHOICES_BOX{428, 196, 636, 334};
+const JBRect MESSAGE_RECT{2, 350, 639, 399};
+// The panels that stand above a line of the message panel: the menu above its added choices,
+// the statistics and the verdict above the way back. Each keeps its grid (24 × 6, 14 × 6, 2 × 3).
+const JBRect MENU_RECT{1, 32, 639, 348};
+const JBRect STATISTICS_RECT{1, 1, 380, 348};
+const JBRect VERDICT_RECT{450, 1, 600, 348};
+/// The menu's rows a little closer (a tenth of a cell apart, not two), so that its six rows fit
+/// above the added line.
+constexpr std::int16_t MENU_ROW_SPACING = 1;
+
+/// A verdict cut by keys again and again is said this many times at most.
+constexpr int VERDICT_SAYINGS = 4;
 
 }  // namespace
 
@@ -166,7 +179,7 @@ settings::ColourSet Panels::askForHighContrast() {
 }
 
 void Panels::showMessage(std::string_view drawn, std::string_view spoken) {
-    show(messagePanel, {{2, 350, 639, 399}, 2, paletteFor(colours_).message}, drawn, spoken);
+    show(messagePanel, {MESSAGE_RECT, 2, paletteFor(colours_).message}, drawn, spoken);
 }
 
 void Panels::showWordProgress(std::string_view text) {
@@ -178,22 +191,18 @@ void Panels::hideMessage() {
 }
 
 std::uint8_t Panels::runMenu() {
-    show(menuPanel, {FULL_BELOW_TITLE, 3, paletteFor(colours_).fullScreen}, texts::MENU_TEXT,
-         texts::MENU_TEXT);
-    // The choices added since the menu's own six rows, one a row in the space the short rows
-    // leave on the right, so that the six rows stay as they are; said after them.
-    fill(menuChoicesPanel, {MENU_CHOICES_BOX, 2, paletteFor(colours_).fullScreen}, "");
-    for (const MenuChoice& choice : addedMenuChoices()) {
-        menuChoicesPanel->putString(menuChoiceText(choice));
-        // A choice that fills its row has already moved the cursor to the next.
-        if (menuChoicesPanel->cursorColumn != 1) {
-            menuChoicesPanel->newLine();
-        }
-    }
-    speak(addedMenuChoicesLine());
+    show(menuPanel, {MENU_RECT, 3, paletteFor(colours_).fullScreen, false, false, MENU_ROW_SPACING},
+         texts::MENU_TEXT, texts::MENU_TEXT);
+    // The choices added after the fixed menu, in one line below it: the bottom row of the panel
+    // holds no text. A warning given just before takes the line's place on the screen.
+    const std::string added = addedMenuChoicesLine();
+    fill(messagePanel, {MESSAGE_RECT, 2, paletteFor(colours_).message},
+         menuNotice_.empty() ? added : menuNotice_);
+    speak(added);
+    menuNotice_.clear();
     const std::uint8_t character = console_.getConsoleChar();
-    menuChoicesPanel.reset();
     menuPanel.reset();
+    messagePanel.reset();
     return character;
 }
 
@@ -207,24 +216,74 @@ bool Panels::confirmLevelReset() {
 }
 
 void Panels::sayKanaLockIsOn() {
-    speak(texts::KANA_LOCK_ON_SPOKEN);
+    const Hint warning = kanaLockOnWarning(keyboard_);
+    speak(warning.spoken);
+    menuNotice_ = warning.drawn;
+}
+
+void Panels::showProgress(std::string_view text) {
+    Slot progressPanel;
+    show(progressPanel, {FULL_BELOW_TITLE, 3, paletteFor(colours_).fullScreen}, text, text);
+    waitUntilHeard();
+}
+
+bool Panels::waitUntilHeard() {
+    if (!console_.keyPressedWhileSpeaking()) {
+        return false;
+    }
+    // Every key pressed by then cut the same speech.
+    while (console_.consoleHasChar()) {
+        console_.getConsoleChar();
+    }
+    return true;
+}
+
+void Panels::speakUntilHeard(std::string_view text) {
+    speak(text);
+    for (int said = 1; said < VERDICT_SAYINGS && waitUntilHeard(); ++said) {
+        speak(text);
+    }
+}
+
+void Panels::tellRepeatChord() {
+    const Hint hint = repeatChordHint(keyboard_);
+    showMessage(hint.drawn, hint.spoken);
+}
+
+void Panels::tellKanaLockKey() {
+    if ((console_.locks() & platform::SHIFT_STATUS_KANA) != 0) {
+        return;
+    }
+    const Hint hint = kanaLockSwitchHint(keyboard_);
+    showMessage(hint.drawn, hint.spoken);
 }
 
 void Panels::showEnding() {
     show(endingPanel, {FULL_BELOW_TITLE, 3, paletteFor(colours_).fullScreen}, texts::CLOSING_TEXT,
          texts::CLOSING_TEXT);
-    waitForEscapeWithHint(texts::ESC_ENDS_SPOKEN);
+    waitForEscapeWithHint(texts::ESC_ENDS_TEXT, texts::ESC_ENDS_SPOKEN);
     endingPanel.reset();
+    messagePanel.reset();
 }
 
 void Panels::waitForEscape() {
-    waitForEscapeWithHint(texts::ESC_RETURNS_SPOKEN);
+    // Keys pressed during the results skipped them; ESC among them goes back at once.
+    bool escaped = false;
+    while (console_.consoleHasChar()) {
+        escaped = console_.getConsoleChar() == ESC_CHAR || escaped;
+    }
+    if (escaped) {
+        messagePanel.reset();
+        return;
+    }
+    waitForEscapeWithHint(texts::ESC_RETURNS_TEXT, texts::ESC_RETURNS_SPOKEN);
+    messagePanel.reset();
 }
 
-void Panels::waitForEscapeWithHint(std::string_view hint) {
+void Panels::waitForEscapeWithHint(std::string_view drawn, std::string_view hint) {
     // A learner who cannot see the screen hears what ends the wait, and hears it again whenever
-    // another key shows that they are looking for it.
-    speak(hint);
+    // another key shows that they are looking for it; the screen shows it below the panels.
+    showMessage(drawn, hint);
     while (console_.getConsoleChar() != ESC_CHAR) {
         speak(hint);
     }
@@ -304,7 +363,7 @@ void Panels::hideHeader() {
 }
 
 void Panels::showStatistics(std::string_view text) {
-    show(statisticsPanel, {{1, 1, 380, 399}, 3, paletteFor(colours_).statistics}, text, text);
+    show(statisticsPanel, {STATISTICS_RECT, 3, paletteFor(colours_).statistics}, text, text);
 }
 
 void Panels::hideStatistics() {
@@ -313,19 +372,24 @@ void Panels::hideStatistics() {
 
 void Panels::showVerdict(bool passed) {
     const Palette& palette = paletteFor(colours_);
-    const JBRect rect{450, 1, 600, 399};
+    const JBRect rect = VERDICT_RECT;
+    // The verdict is short and the one thing of the results a learner must hear: a key that
+    // cuts it has it said again before the tune.
     if (passed) {
-        show(verdictPanel, {rect, 6, palette.passed}, texts::PASSED_TEXT, texts::PASSED_SPOKEN);
+        fill(verdictPanel, {rect, 6, palette.passed}, texts::PASSED_TEXT);
+        speakUntilHeard(texts::PASSED_SPOKEN);
         playTune(texts::PASS_TUNE);
     } else {
-        show(verdictPanel, {rect, 6, palette.failed}, texts::FAILED_TEXT, texts::FAILED_SPOKEN);
+        fill(verdictPanel, {rect, 6, palette.failed}, texts::FAILED_TEXT);
+        speakUntilHeard(texts::FAILED_SPOKEN);
         playTune(texts::FAIL_TUNE);
     }
 }
 
 void Panels::showKanaPerMinute(std::string_view drawn, std::string_view spoken) {
-    // Inside the verdict panel's top margin (its three rows of size 6 start below y 55).
-    show(speedPanel, {{452, 2, 598, 40}, 2, paletteFor(colours_).statistics}, drawn, spoken);
+    // In the gap between the statistics (to x 380) and the verdict (from x 450), three cells of
+    // size 2 a row: "420", "字/", "分".
+    show(speedPanel, {{382, 110, 448, 240}, 2, paletteFor(colours_).statistics}, drawn, spoken);
 }
 
 void Panels::hideVerdict() {

@@ -6,19 +6,21 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/challenge_view.h"
 #include "app/console.h"
 #include "app/key_view.h"
+#include "app/keyboard_hints.h"
 #include "display/zoom_box.h"
 #include "settings/settings.h"
 
 class Panels final : public ChallengeView, public KeyView {
   public:
     explicit Panels(Console& console, settings::ColourSet colours = settings::ColourSet::Classic,
-                    bool magnifiedKey = false)
-        : console_(console), colours_(colours), magnifiedKey_(magnifiedKey) {}
+                    bool magnifiedKey = false, KeyboardKind keyboard = KeyboardKind::PC)
+        : console_(console), colours_(colours), keyboard_(keyboard), magnifiedKey_(magnifiedKey) {}
 
     settings::ColourSet colours() const { return colours_; }
     /// Asks, shown and spoken, whether to use the high-contrast colours: RETURN says yes, any
@@ -36,8 +38,11 @@ class Panels final : public ChallengeView, public KeyView {
     /// Asks the learner to press '?' once more before every level is cleared; true when they did.
     /// Any other key keeps the levels, and says so.
     bool confirmLevelReset();
-    /// Says that the kana lock is on and should be switched off, for a menu key that typed kana.
+    /// Says that the kana lock is on and how to switch it off, for a menu key that typed kana;
+    /// the next menu shows it below itself.
     void sayKanaLockIsOn();
+    /// The learner's progress: shown in a panel of its own and spoken; a key skips the rest of it.
+    void showProgress(std::string_view text);
     /// The closing panel: shown and spoken, then the way out is told, until ESC.
     void showEnding();
     /// The farewell panel, tune and speech; ends on any key typed after it appeared.
@@ -61,6 +66,9 @@ class Panels final : public ChallengeView, public KeyView {
     void playEffect(std::int16_t number) override;
     void clearScreen() override;
     void waitForEscape() override;
+    bool waitUntilHeard() override;
+    void tellRepeatChord() override;
+    void tellKanaLockKey() override;
 
     Console& console() { return console_; }
 
@@ -68,16 +76,20 @@ class Panels final : public ChallengeView, public KeyView {
     using Slot = std::unique_ptr<ZoomBox>;
 
     /// Speaks the hint, then reads characters until ESC, speaking the hint again after each other.
-    void waitForEscapeWithHint(std::string_view hint);
+    void waitForEscapeWithHint(std::string_view drawn, std::string_view hint);
+    /// Speaks the text again for as long as a key cuts it (a few times at most), so that it is
+    /// heard whole; each such key is taken and does nothing more.
+    void speakUntilHeard(std::string_view text);
 
     Console& console_;
     settings::ColourSet colours_;
+    KeyboardKind keyboard_;
+    /// Shown below the next menu instead of the added choices (the kana lock warning).
+    std::string menuNotice_;
     bool magnifiedKey_;
     Slot titlePanel;
     Slot messagePanel;
     Slot menuPanel;
-    /// The line of the menu's added choices, shown with the menu.
-    Slot menuChoicesPanel;
     Slot endingPanel;
     Slot keyPanel;
     /// Shift, Ctrl, Grph, Caps and Kana, in ModifierPanel order.

@@ -9,9 +9,10 @@
 #include "speech/speak.h"
 
 Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std::ostream& diagnostics)
-    : console_(machine.keys),
+    : console_(machine.keys, &machine.events),
       panels_(console_, settings.colours, settings.magnifiedKey),
       announcer_(machine.keys, panels_, keyNames_),
+      lockAnnouncer_(announcer_),
       recorder_(machine.clock, announcer_, saveFailures_),
       learner_(settings.learner),
       romaji_(reading::loadShippedRomajiTable().value_or(reading::RomajiTable{})),
@@ -23,6 +24,12 @@ Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std
     challenge_.setObserver(&recorder_);
     challenge_.setAnswerListener(machine.answers);
     challenge_.setWordAsker(&wordTyper_);
+    machine.keys.setLockListener(&lockAnnouncer_);
+    keys_ = &machine.keys;
+}
+
+Ravik::~Ravik() {
+    keys_->setLockListener(nullptr);
 }
 
 namespace {
@@ -47,7 +54,7 @@ struct RecordIfLeft {
 }  // namespace
 
 void Ravik::speakProgressSummary() {
-    speak(progressSummary(levels_, recorder_.lastRecord(), learner_.name()));
+    panels_.showProgress(progressSummary(levels_, recorder_.lastRecord(), learner_.name()));
 }
 
 void Ravik::run(std::string_view startPath) {

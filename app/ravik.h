@@ -14,8 +14,10 @@
 #include "app/key_name_table.h"
 #include "app/learner_session.h"
 #include "app/level_store.h"
+#include "app/lock_announcer.h"
 #include "app/menu_choices.h"
 #include "app/panels.h"
+#include "app/ravik_keys.h"
 #include "app/save_failure_report.h"
 #include "app/word_typer.h"
 #include "platform/machine.h"
@@ -35,6 +37,10 @@ class Ravik {
     /// questions leaves it: a fault is the caller's to report, never shown as the closing panel.
     void run(std::string_view startPath);
 
+    ~Ravik();
+    Ravik(const Ravik&) = delete;
+    Ravik& operator=(const Ravik&) = delete;
+
     /// Before the menu, once the title is shown, the learner is asked whether to use the
     /// high-contrast colours (a new data folder whose settings choose no colours); the answer
     /// goes to keep, to be remembered for the next start.
@@ -48,6 +54,7 @@ class Ravik {
     Panels panels_;
     KeyNameTable keyNames_;
     KeyAnnouncer announcer_;
+    LockAnnouncer lockAnnouncer_;
     LevelStore levels_;
     ChallengeRecorder recorder_;
     LearnerSession learner_;
@@ -57,4 +64,5 @@ class Ravik {
     Drill drill_;
     platform::CalendarClock& clock_;
     std::function<void(settings::ColourSet)> keepColours_;
+    platform::KeyBuffer* keys_ = nullptr;
 };

@@ -182,6 +182,10 @@ WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* 
     if (observer != nullptr) {
         observer->questionShown(question->shown);
     }
+    if (answers != nullptr) {
+        // A wrong key is read beside the next kana, said after it, not beside a key question.
+        answers->questionAsked({});
+    }
     tellProgress(answers, question->shown, typing);
     bool kanaInput = (keys_.shiftStatus() & platform::SHIFT_STATUS_KANA) != 0;
     int repeats = 0;

@@ -73,6 +73,12 @@ void checkVoiceInput(std::string_view input) {
     FUZZ_CHECK(!inPhonemes);
 }
 
+/// What braille writes: no blank at either end, at most the two after a full stop in a row.
+void checkWritten(std::string_view written) {
+    FUZZ_CHECK(!written.starts_with(' ') && !written.ends_with(' '));
+    FUZZ_CHECK(written.find("   ") == std::string_view::npos);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -85,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(kana.empty());
     }
     checkVoiceInput(platform::kanaToEspeakInput(kana));
+    // Braille's text comes from the same reading as the voice's.
+    const reading::TextReading both = converter().read(platform::sjisToUtf8(sjis));
+    FUZZ_CHECK(both.spoken == kana);
+    checkWritten(both.written);
     // The same bytes as UTF-8 (when they are) go the same way.
     checkReading(converter().toKana(sjis));
     return 0;

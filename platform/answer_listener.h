@@ -18,6 +18,13 @@ class AnswerListener {
     /// the next kana), told after each key of a words challenge; shown beside the verdict.
     /// Nothing by default.
     virtual void wordProgress(std::string_view /*sjisText*/) {}
+    /// A challenge asks for this key (Shift JIS, as shown): what a wrong answer is to be read
+    /// beside, since the question is not said again.
+    virtual void questionAsked(std::string_view /*sjisQuestion*/) {}
+    /// A challenge's results follow: what is said from now on belongs to them, not to the last key.
+    virtual void resultsFollow() {}
+    /// The next utterance is the challenge's verdict, which a reader looks for first.
+    virtual void verdictFollows() {}
 };
 
 }  // namespace platform

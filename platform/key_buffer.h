@@ -24,6 +24,15 @@ enum ShiftStatusBit : std::uint8_t {
     SHIFT_STATUS_CTRL = 0x10,
 };
 
+/// Told each time the learner switches a lock (CAPS or カナ), on the program thread, from inside
+/// whatever wait or pump saw the switch. It may queue speech but must not wait or read keys.
+class LockListener {
+  public:
+    virtual ~LockListener() = default;
+    /// lock: SHIFT_STATUS_CAPS or SHIFT_STATUS_KANA; on: its state from now on.
+    virtual void lockSwitched(ShiftStatusBit lock, bool on) = 0;
+};
+
 class KeyBuffer {
   public:
     virtual ~KeyBuffer() = default;
@@ -33,6 +42,9 @@ class KeyBuffer {
     virtual bool hasKey() = 0;
     /// The shift keys held and the locks on, now (a key's own status travels with its entry).
     virtual std::uint8_t shiftStatus() = 0;
+    /// Who is told of lock switches from now on (none: nullptr). A buffer whose locks never
+    /// change by a key press keeps nobody.
+    virtual void setLockListener(LockListener* listener) { (void)listener; }
 };
 
 }  // namespace platform

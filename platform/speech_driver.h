@@ -17,6 +17,10 @@ class SpeechDriver {
     virtual void setMode(std::uint8_t mode, std::uint8_t value) = 0;
     /// One utterance of Shift JIS text; returns as soon as the text is queued.
     virtual void speak(std::string_view sjisText) = 0;
+    /// True when everything given to speak has been heard or cut by a key: nothing queued,
+    /// nothing sounding. Never waits. A driver that cannot tell says true, so that nobody
+    /// waits for it.
+    virtual bool allHeard() { return true; }
 };
 
 }  // namespace platform

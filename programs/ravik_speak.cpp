@@ -3,11 +3,13 @@
 //   ravik-speak --reading TEXT...     print the kana reading of each text, one line each
 //   ravik-speak --wav FILE TEXT...    write the speech of the texts to a WAV file (- standard output)
 //   ravik-speak --phonemes TEXT...    print the phonemes espeak-ng says for each text
+//   ravik-speak --braille TEXT...     print the braille a display shows for each text
 //   --sjis (before the texts)         the texts are Shift JIS rather than UTF-8
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +27,7 @@
 #include "platform/sjis.h"
 #include "platform/translation.h"
 #include "platform/unicode_text.h"
+#include "reading/kana_braille_translator.h"
 #include "reading/reading_converter.h"
 #include "settings/command_line.h"
 #include "settings/settings.h"
@@ -40,6 +43,7 @@ cli::Program program() {
                "       ravik-speak [--sjis] --reading TEXT...\n"
                "       ravik-speak [--sjis] --wav FILE TEXT...\n"
                "       ravik-speak [--sjis] --phonemes TEXT...\n"
+               "       ravik-speak [--sjis] --braille TEXT...\n"
                "Speaks each text the way RAVIK speaks it, prints its kana reading, or writes the\n"
                "speech to a WAV file.\n"
                "\n"
@@ -47,6 +51,7 @@ cli::Program program() {
                "  --wav FILE    write the speech of the texts to FILE (16-bit mono WAV; - for\n"
                "                standard output)\n"
                "  --phonemes    print the phonemes the built-in voice says for each text\n"
+               "  --braille     print the braille a display shows for each text, one line each\n"
                "  --sjis        the texts are in Shift JIS rather than UTF-8\n"
                "  --speech-rate -100..100|default\n"
                "                the built-in voice's rate, 0 normal (as ravik's option)\n"
@@ -113,6 +118,35 @@ int printReadings(const std::vector<std::string>& texts) {
     return 0;
 }
 
+/// Each text's cells as Unicode braille patterns (U+2800 and the dots' bits, dot 1 the lowest),
+/// a blank cell as U+2800: what a braille display shows for it.
+int printBraille(const std::vector<std::string>& texts) {
+    std::shared_ptr<reading::ReadingConverter> converter = reading::loadShippedConverter();
+    if (converter == nullptr) {
+        std::fprintf(stderr, tr("ravik-speak: cannot load the dictionary %s\n"),
+                     reading::IPADIC_UTF8_DIRECTORY.c_str());
+        return 1;
+    }
+    auto translator = platform::KanaBrailleTranslator::create(
+        std::string(platform::JAPANESE_BRAILLE_TABLE),
+        [converter](std::string_view utf8Text) { return converter->read(utf8Text).written; });
+    if (translator == nullptr) {
+        std::fputs(cli::fillIn(tr("ravik-speak: cannot load the braille table %s\n"),
+                               {std::string(platform::JAPANESE_BRAILLE_TABLE)})
+                       .c_str(),
+                   stderr);
+        return 1;
+    }
+    for (const auto& text : texts) {
+        std::string line;
+        for (const std::uint8_t cell : translator->translate(text)) {
+            platform::appendUtf8(line, 0x2800 + cell);
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    return 0;
+}
+
 /// --speech-rate and --speech-volume, taken as ravik takes them ("--option VALUE" or
 /// "--option=VALUE"), so a teacher hears a text at the learner's rate.
 bool isVoiceOption(std::string_view argument) {
@@ -132,7 +166,6 @@ std::unique_ptr<platform::EspeakKanaVoice> loadVoice(const settings::Settings& c
         return voice;
     }
     voice->synthesizer().setRate(chosen.speechRate.value_or(0));
-    voice->synthesizer().setVolume(chosen.speechVolume.value_or(100));
     return voice;
 }
 
@@ -157,6 +190,7 @@ int writeSpeech(const std::string& path, const std::vector<std::string>& texts,
     if (renderer == nullptr) {
         return 1;
     }
+    renderer->setVolume(chosen.speechVolume.value_or(100));
     std::vector<float> samples;
     for (const auto& text : texts) {
         const std::vector<float> part = renderer->renderToMemory(text);
@@ -200,7 +234,7 @@ int main(int argc, char** argv) {
     if (const auto done = cli::answerHelpOrVersion(program(), argc, argv)) {
         return *done;
     }
-    enum class Action { Speak, Reading, Phonemes, Wav } action = Action::Speak;
+    enum class Action { Speak, Reading, Phonemes, Braille, Wav } action = Action::Speak;
     bool sjis = false;
     std::string wavPath;
     std::vector<std::string> texts;
@@ -214,6 +248,8 @@ int main(int argc, char** argv) {
             action = Action::Reading;
         } else if (argument == "--phonemes") {
             action = Action::Phonemes;
+        } else if (argument == "--braille") {
+            action = Action::Braille;
         } else if (argument == "--wav") {
             if (i + 1 >= argc) {
                 return cli::usageError(program(), tr("--wav needs a file name"));
@@ -254,6 +290,8 @@ int main(int argc, char** argv) {
             return printReadings(texts);
         case Action::Phonemes:
             return printPhonemes(texts);
+        case Action::Braille:
+            return printBraille(texts);
         case Action::Wav:
             return writeSpeech(wavPath, texts, chosen);
         case Action::Speak:

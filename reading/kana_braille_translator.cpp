@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/sjis.h"
@@ -13,8 +14,6 @@
 
 namespace platform {
 
-using platform::decodeUtf8;
-using platform::encodeUtf8;
 using reading::foldForReading;
 using reading::isJapaneseWordCharacter;
 using reading::isKatakana;
@@ -63,11 +62,6 @@ std::uint8_t standaloneMarkCell(char32_t c) {
     return 0;
 }
 
-bool isKanji(char32_t c) {
-    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           c == 0x3005;
-}
-
 bool isDigit(char32_t c) {
     return c >= U'0' && c <= U'9';
 }
@@ -80,7 +74,7 @@ bool readsAsDigitAfterNumber(char32_t c) {
 }  // namespace
 
 std::unique_ptr<KanaBrailleTranslator> KanaBrailleTranslator::create(std::string tablePath,
-                                                                     KanjiReader reader) {
+                                                                     BrailleReader reader) {
     const std::lock_guard lock(liblouisLock());
     lou_setLogLevel(LOU_LOG_FATAL);
     if (lou_checkTable(tablePath.c_str()) == 0) {
@@ -94,38 +88,101 @@ BrailleCells KanaBrailleTranslator::translateSjis(std::string_view sjisText) {
     return translate(sjisToUtf8(sjisText));
 }
 
-std::u32string KanaBrailleTranslator::toKatakanaText(std::u32string_view text) {
-    const std::u32string folded = foldForReading(text, [](char32_t) { return false; });
-    std::u32string out;
-    out.reserve(folded.size());
-    std::size_t i = 0;
-    while (i < folded.size()) {
-        if (!isJapaneseWordCharacter(folded[i])) {
-            out.push_back(folded[i]);
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < folded.size() && isJapaneseWordCharacter(folded[end])) {
-            ++end;
-        }
-        const std::u32string_view run = std::u32string_view(folded).substr(i, end - i);
-        std::u32string kana(run);
-        if (reader_ && std::any_of(run.begin(), run.end(), isKanji)) {
-            // The reading separates the words it found; braille keeps the text's own spacing.
-            kana = platform::decodeUtf8(reader_(platform::encodeUtf8(run)));
-            std::erase(kana, U' ');
-        }
-        out += platform::decodeUtf8(toKatakana(kana));
-        i = end;
+std::u32string KanaBrailleTranslator::writtenText(std::string_view utf8Text) {
+    if (reader_) {
+        return decodeUtf8(reader_(utf8Text));
     }
-    return out;
+    const std::u32string folded = foldForReading(decodeUtf8(utf8Text), [](char32_t) { return false; });
+    return decodeUtf8(toKatakana(folded));
 }
 
+namespace {
+
+enum class RunKind { Blank, Kana, Number, Latin, Sign };
+
+bool isLatinLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+RunKind kindOf(char32_t c) {
+    if (c == U' ') {
+        return RunKind::Blank;
+    }
+    if (isDigit(c)) {
+        return RunKind::Number;
+    }
+    if (isLatinLetter(c)) {
+        return RunKind::Latin;
+    }
+    if (isJapaneseWordCharacter(c)) {
+        return RunKind::Kana;
+    }
+    return RunKind::Sign;
+}
+
+/// Where the run that starts at i ends: a number takes its decimal point, a sign is one
+/// character, a blank is one cell.
+std::size_t runEnd(std::u32string_view text, std::size_t i) {
+    const RunKind kind = kindOf(text[i]);
+    std::size_t end = i + 1;
+    if (kind == RunKind::Sign || kind == RunKind::Blank) {
+        return end;
+    }
+    while (end < text.size()) {
+        if (kindOf(text[end]) == kind) {
+            ++end;
+        } else if (kind == RunKind::Number && text[end] == U'.' && end + 1 < text.size() &&
+                   isDigit(text[end + 1])) {
+            end += 2;
+        } else {
+            break;
+        }
+    }
+    return end;
+}
+
+}  // namespace
+
 BrailleCells KanaBrailleTranslator::translate(std::string_view utf8Text) {
-    const std::u32string text = toKatakanaText(platform::decodeUtf8(utf8Text));
-    if (text.empty()) {
-        return {};
+    const std::u32string text = writtenText(utf8Text);
+    BrailleCells cells;
+    std::optional<RunKind> previousKind;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = runEnd(text, i);
+        const std::u32string_view run = std::u32string_view(text).substr(i, end - i);
+        const RunKind kind = kindOf(run.front());
+        if (kind == RunKind::Blank) {
+            cells.push_back(0);
+        } else {
+            // Each run on its own, so that every Latin word gets its foreign-letter sign and
+            // every number its number sign, whatever stands beside them.
+            const BrailleCells own = runCells(run);
+            if (kind == RunKind::Kana && previousKind &&
+                ((*previousKind == RunKind::Number && readsAsDigitAfterNumber(run.front())) ||
+                 *previousKind == RunKind::Latin)) {
+                // Kana right after a number would read as its digits, after Latin letters as
+                // letters: the connecting sign ends the number or the letters.
+                cells.push_back(CONNECTING_SIGN);
+            }
+            cells.insert(cells.end(), own.begin(), own.end());
+        }
+        previousKind = kind;
+        i = end;
+    }
+    // Some signs bring blanks around them; at either end of an utterance they are nothing to read.
+    while (!cells.empty() && cells.back() == 0) {
+        cells.pop_back();
+    }
+    cells.erase(cells.begin(),
+                std::find_if(cells.begin(), cells.end(), [](std::uint8_t cell) { return cell != 0; }));
+    return cells;
+}
+
+BrailleCells KanaBrailleTranslator::runCells(std::u32string_view text) {
+    if (text.size() == 1) {
+        if (const std::uint8_t mark = standaloneMarkCell(text[0]); mark != 0) {
+            return {mark};
+        }
     }
     static_assert(sizeof(widechar) == sizeof(char32_t));
     std::vector<widechar> input(text.begin(), text.end());
@@ -180,9 +237,6 @@ BrailleCells KanaBrailleTranslator::translate(std::string_view utf8Text) {
             // A run closed by the space after it carries the mark on the space.
             ++first;
         }
-        if (isDigit(previous) && readsAsDigitAfterNumber(c)) {
-            cells.push_back(CONNECTING_SIGN);
-        }
         if (const std::uint8_t mark = standaloneMarkCell(c); mark != 0) {
             cells.push_back(mark);
         } else {
@@ -195,7 +249,6 @@ BrailleCells KanaBrailleTranslator::translate(std::string_view utf8Text) {
         previous = c;
         j = end;
     }
-    // Some signs bring blanks around them; at either end of an utterance they are nothing to read.
     while (!cells.empty() && cells.back() == 0) {
         cells.pop_back();
     }

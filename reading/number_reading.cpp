@@ -121,23 +121,6 @@ std::string beforePoint(std::string reading) {
     return reading;
 }
 
-/// The number's reading with its last sound made a small ッ where a counter starting with k, s,
-/// t or p makes it so: イチ, ロク, ハチ, ジュー and ヒャク.
-std::string geminated(std::string reading) {
-    for (const std::string_view ending : {std::string_view("イチ"), std::string_view("ロク"),
-                                          std::string_view("ハチ"), std::string_view("ヒャク")}) {
-        if (reading.ends_with(ending)) {
-            const std::size_t keep =
-                ending == "ヒャク" ? std::string_view("ヒャ").size() : std::string_view("イ").size();
-            return reading.substr(0, reading.size() - ending.size() + keep) + "ッ";
-        }
-    }
-    if (reading.ends_with("ジュー")) {
-        return reading.substr(0, reading.size() - std::string_view("ー").size()) + "ッ";
-    }
-    return reading;
-}
-
 }  // namespace
 
 std::string readNumber(std::string_view digits, std::string_view fraction, const ReadingLexicon& lexicon) {
@@ -147,37 +130,6 @@ std::string readNumber(std::string_view digits, std::string_view fraction, const
         out = beforePoint(std::move(out)) + "テン" + digitByDigit(fraction, lexicon);
     }
     return out;
-}
-
-std::optional<std::string> readCounted(std::string_view digits, char32_t counter,
-                                       const ReadingLexicon& lexicon) {
-    if (digits.empty() || digits.size() > LONGEST_NUMBER || (digits.size() > 1 && digits.front() == '0')) {
-        return std::nullopt;
-    }
-    const std::string number = readNumber(digits, "", lexicon);
-    switch (counter) {
-        case U'つ': {
-            // The native numbers count things up to nine.
-            constexpr std::array<std::string_view, 10> NATIVE = {"",       "ヒトツ",  "フタツ", "ミッツ",
-                                                                 "ヨッツ", "イツツ",  "ムッツ", "ナナツ",
-                                                                 "ヤッツ", "ココノツ"};
-            if (digits.size() != 1 || digits[0] == '0') {
-                return std::nullopt;
-            }
-            return std::string(NATIVE[digits[0] - '0']);
-        }
-        case U'個':
-            return geminated(number) + "コ";
-        case U'回':
-            return geminated(number) + "カイ";
-        case U'分': {
-            const std::string stem = geminated(number);
-            const bool voicedP = stem.ends_with("ッ") || number.ends_with("サン") || number.ends_with("ヨン");
-            return stem + (voicedP ? "プン" : "フン");
-        }
-        default:
-            return std::nullopt;
-    }
 }
 
 }  // namespace reading

@@ -1,7 +1,6 @@
 #pragma once
 // Numbers read the Japanese way: 60 is ロクジュー, 1.11 is イッテンイチイチ.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +13,5 @@ namespace reading {
 /// and ones with a leading zero, digit by digit, as are the digits after the point. Digit names
 /// come from the lexicon.
 std::string readNumber(std::string_view digits, std::string_view fraction, const ReadingLexicon& lexicon);
-
-/// A whole number with the counter that follows it, where the pair is read otherwise than the
-/// number and the counter apart: 3つ is ミッツ, 1分 is イップン, 6個 is ロッコ. Nothing for
-/// other counters, which are read by the dictionary after the number.
-std::optional<std::string> readCounted(std::string_view digits, char32_t counter,
-                                       const ReadingLexicon& lexicon);
 
 }  // namespace reading

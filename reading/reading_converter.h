@@ -17,6 +17,15 @@ namespace reading {
 /// How the text handed to toKana is encoded: the program's own Shift JIS, or UTF-8.
 enum class Encoding { ShiftJis, Utf8 };
 
+/// A text read both ways: what the voice says and what braille writes.
+struct TextReading {
+    /// Katakana with PAUSE_MARK between items, as toKana gives it.
+    std::string spoken;
+    /// The same reading as braille writes it (see WrittenText): kana as read, digits, Latin
+    /// letters, the text's punctuation, blanks by 文節.
+    std::string written;
+};
+
 /// The mark a reading has between items (and where the text has a comma or a full stop).
 inline constexpr std::string_view PAUSE_MARK = "、";
 
@@ -39,15 +48,25 @@ class ReadingConverter {
     std::string toKana(std::string_view utf8Text);
     /// The same for text in either encoding.
     std::string toKana(std::string_view text, Encoding encoding);
+    /// The spoken reading and, from the same analysis, the text braille writes.
+    TextReading read(std::string_view utf8Text);
 
   private:
     struct Analyser;
+    struct Output;
     ReadingConverter(std::unique_ptr<Analyser> analyser, ReadingLexicon lexicon);
 
     std::optional<std::string> keyReading(char32_t key) const;
-    std::string readWord(std::u32string_view word);
-    std::string readJapanese(std::u32string_view run);
+    void readWord(std::u32string_view word, Output& out);
+    void readJapanese(std::u32string_view run, Output& out);
+    void readKatakanaWord(std::u32string_view run, Output& out);
+    void readNumberAt(std::u32string_view word, std::size_t& i, Output& out);
     std::string readLatin(std::u32string_view run);
+    /// True when MeCab knows the kana, written in hiragana, as one word.
+    bool isKnownWord(std::u32string_view kana);
+    bool isOneKnownWord(std::u32string_view text);
+    /// True when MeCab knows the text as words, the last a common noun.
+    bool endsWithKnownNoun(std::u32string_view run);
 
     std::unique_ptr<Analyser> analyser_;
     ReadingLexicon lexicon_;

@@ -7,3 +7,7 @@ void speak(std::string_view text) {
         voice->speak(text);
     }
 }
+
+bool allSpeechHeard() {
+    return voice == nullptr || voice->allHeard();
+}

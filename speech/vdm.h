@@ -21,6 +21,8 @@ class vdm {
     void speak(std::string_view text);
     /// Mode 1 to 0 when the flag is true, to 1 when it is false.
     void setMode1(bool flag);
+    /// Whether everything spoken has been heard (or cut by a key); true without a driver.
+    bool allHeard() { return !isPresent() || driver_.allHeard(); }
 
     void detect();
     void saveModes();

@@ -20,6 +20,8 @@
 #include "devices/headless/headless_machine.h"
 #include "platform/event_pump.h"
 #include "platform/pc98_keyboard.h"
+#include "tests/braille/braille_expectation.h"
+#include "tests/braille/braille_text_cases.h"
 #include "tests/support/virtual_braille_display.h"
 
 namespace {
@@ -146,7 +148,30 @@ void textToBraille(platform::VirtualBrailleDisplay& display) {
 
 }  // namespace
 
+/// braille-texts-right: of the fixed program and teacher texts, how many the translator writes
+/// exactly as the cells written by hand by the rules (braille-texts: how many there are).
+void textsRight() {
+    auto translator = platform::makeKanaBrailleTranslator();
+    if (!translator) {
+        std::fprintf(stderr, "ravik-bench-braille: no liblouis Japanese table: no braille-texts-right\n");
+        return;
+    }
+    std::size_t right = 0;
+    for (const test_support::BrailleTextCase& c : test_support::BRAILLE_TEXT_CASES) {
+        const auto expected = test_support::expectedCells(c.expected);
+        if (expected && translator->translate(c.text) == *expected) {
+            ++right;
+        } else {
+            std::fprintf(stderr, "ravik-bench-braille: not as expected: %.*s\n",
+                         static_cast<int>(c.text.size()), c.text.data());
+        }
+    }
+    std::printf("braille-texts: %zu\nbraille-texts-right: %zu\n", test_support::BRAILLE_TEXT_CASES.size(),
+                right);
+}
+
 int main() {
+    textsRight();
     std::string whyNot;
     auto display = platform::VirtualBrailleDisplay::start(CELLS, whyNot);
     if (!display) {

@@ -24,9 +24,13 @@
 #include <vector>
 
 #include "bench/bench_figures.h"
+#include "devices/voice/espeak_synthesizer.h"
 #include "devices/voice/speech_dispatcher_driver.h"
 #include "platform/sjis.h"
+#include "reading/espeak_ng_spelling.h"
+#include "reading/reading_converter.h"
 #include "tests/support/private_speech_dispatcher.h"
+#include "tests/support/program_texts.h"
 
 namespace {
 
@@ -215,7 +219,72 @@ void printRecovery(const char* name, const Recovery& recovery) {
 
 }  // namespace
 
+/// speechd-espeak-texts-right: every text the program says, given to a real speech-dispatcher
+/// with its espeak-ng module through the driver; of the texts the server reports having said,
+/// how many espeak-ng's phonemes for the module's input (the SSML of the text sent) say as
+/// Japanese is said. speechd-espeak-texts: how many texts there are; -unspelt: how many the
+/// module would say right given the readings as they are.
+void espeakModuleTexts() {
+    PrivateSpeechDispatcher server(0, PrivateSpeechDispatcher::Module::EspeakNg);
+    auto synthesizer = platform::EspeakSynthesizer::create();
+    std::unique_ptr<reading::ReadingConverter> converter = reading::loadShippedConverter();
+    if (!server.failure().empty() || synthesizer == nullptr || converter == nullptr) {
+        std::printf("speechd-espeak-texts-right: n/a (%s)\n", server.failure().empty()
+                                                                  ? "no espeak-ng voice or MeCab dictionary"
+                                                                  : server.failure().c_str());
+        return;
+    }
+    platform::SpeechDispatcherOptions options;
+    options.answerLimit = std::chrono::seconds(5);
+    auto driver = platform::SpeechDispatcherDriver::connect(platform::SsipAddress::local(server.socketPath()),
+                                                            converter, options, nullptr);
+    if (driver == nullptr) {
+        std::printf("speechd-espeak-texts-right: n/a (no connection)\n");
+        return;
+    }
+    std::mutex mutex;
+    std::vector<std::string> said;
+    driver->setObserver([&](platform::SpeechdReport what, const std::string& text) {
+        if (what == platform::SpeechdReport::End) {
+            const std::lock_guard lock(mutex);
+            said.push_back(text);
+        }
+    });
+    const auto texts = test_support::programTexts(RAVIK_SOURCE_DIR);
+    for (const std::string& text : texts) {
+        driver->speak(platform::utf8ToSjis(text).value_or(text));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!driver->allHeard() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    driver.reset();
+    std::size_t right = 0;
+    for (const std::string& text : said) {
+        const std::string phonemes = synthesizer->ssmlPhonemes(reading::espeakNgModuleInput(text));
+        if (reading::mispronunciation(phonemes).empty()) {
+            ++right;
+        } else {
+            std::fprintf(stderr, "ravik-bench-speechd: the espeak-ng module says %s as %s\n", text.c_str(),
+                         phonemes.c_str());
+        }
+    }
+    // Beside it, the same texts as read, unspelt: what the module said before.
+    std::size_t rightUnspelt = 0;
+    if (auto reader = reading::loadShippedConverter()) {
+        for (const std::string& text : texts) {
+            const std::string input = reading::espeakNgModuleInput(reader->toKana(text));
+            rightUnspelt += reading::mispronunciation(synthesizer->ssmlPhonemes(input)).empty() ? 1 : 0;
+        }
+    }
+    std::printf(
+        "speechd-espeak-texts: %zu\nspeechd-espeak-texts-said: %zu\nspeechd-espeak-texts-right: %zu\n"
+        "speechd-espeak-texts-right-unspelt: %zu\n",
+        texts.size(), said.size(), right, rightUnspelt);
+}
+
 int main() {
+    espeakModuleTexts();
     std::printf("speechd-prompts-heard-whole: %s\n", burstThroughTheDriver().c_str());
     std::printf("speechd-prompts-heard-whole-spd-say-text-priority: %s\n", burstAtTextPriority().c_str());
     // The driver's one line on standard error for each failure it survives is expected here.

@@ -19,6 +19,7 @@ class BrailleKeyBuffer final : public KeyBuffer {
     }
     bool hasKey() override { return keys_.hasKey(); }
     std::uint8_t shiftStatus() override { return keys_.shiftStatus(); }
+    void setLockListener(LockListener* listener) override { keys_.setLockListener(listener); }
 
   private:
     KeyBuffer& keys_;

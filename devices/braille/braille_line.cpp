@@ -4,6 +4,15 @@
 
 namespace platform {
 
+namespace {
+
+/// The cells of 。 (dots 2 5 6), ? (2 6) and ! (2 3 5).
+bool endsSentence(std::uint8_t cell) {
+    return cell == cellOfDots("256") || cell == cellOfDots("26") || cell == cellOfDots("235");
+}
+
+}  // namespace
+
 void BrailleLine::startPendingMessage() {
     if (newMessagePending_) {
         mark_.clear();
@@ -36,6 +45,10 @@ void BrailleLine::append(const BrailleCells& utterance) {
     }
     if (!said_.empty()) {
         said_.push_back(0);
+        // After a sentence's end (。 ? !) Japanese braille leaves two blanks, as inside a text.
+        if (endsSentence(said_[said_.size() - 2])) {
+            said_.push_back(0);
+        }
     }
     said_.insert(said_.end(), utterance.begin(), utterance.end());
     // The mark is a word or two: it always stays.
@@ -47,6 +60,24 @@ void BrailleLine::append(const BrailleCells& utterance) {
         offset_ = offset_ > dropped ? offset_ - dropped : 0;
     }
     rebuild();
+}
+
+void BrailleLine::lead(const BrailleCells& utterance) {
+    startPendingMessage();
+    if (utterance.empty()) {
+        return;
+    }
+    BrailleCells said = utterance;
+    if (!said_.empty()) {
+        said.push_back(0);
+    }
+    said.insert(said.end(), said_.begin(), said_.end());
+    said_ = std::move(said);
+    if (said_.size() > MAX_CELLS) {
+        said_.resize(MAX_CELLS);
+    }
+    rebuild();
+    offset_ = 0;
 }
 
 std::size_t BrailleLine::windowEnd(std::size_t start, std::size_t width) const {

@@ -1,10 +1,10 @@
 #pragma once
 // The braille line: the cells of everything said since the learner's last key, and the part of
 // it the display shows. A key starts a new message, as it cuts the speech; what is said next is
-// added to the message, one blank cell between utterances; the display shows the message from
-// its start and the panning keys move through it a window at a time. A window ends at the last
-// blank cell that keeps a word whole, as screen readers wrap braille; only a word longer than the
-// display is split, a display's width at a time.
+// added to the message, one blank cell between utterances (two after one that ends a sentence);
+// the display shows the message from its start and the panning keys move through it a window at
+// a time. A window ends at the last blank cell that keeps a word whole, as screen readers wrap
+// braille; only a word longer than the display is split, a display's width at a time.
 
 #include <cstddef>
 
@@ -21,6 +21,9 @@ class BrailleLine {
     /// The next utterance begins a new message.
     void startMessage() { newMessagePending_ = true; }
     void append(const BrailleCells& utterance);
+    /// Puts an utterance at the message's start, after its mark: what a reader looks for first
+    /// (a challenge's verdict before its statistics).
+    void lead(const BrailleCells& utterance);
     /// Puts these cells before the message, one blank cell apart, and shows it from its start:
     /// the mark of the verdict on the key the message begins with. A later mark replaces it.
     void mark(const BrailleCells& cells);

@@ -17,6 +17,7 @@ class BrailleOutput : public AnswerListener {
     virtual void keyTaken() = 0;
     /// The key just announced was judged: the message begins with a written mark of the
     /// verdict ("ｾｲｶｲ", "ﾏﾁｶﾞｲ"), so that right and wrong are told apart by touch.
+    /// A wrong answer's message is the mark, the key and the question again.
     void answerJudged(AnswerVerdict verdict) override = 0;
 };
 

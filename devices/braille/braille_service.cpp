@@ -7,9 +7,9 @@ namespace platform {
 std::unique_ptr<KanaBrailleTranslator> makeKanaBrailleTranslator() {
     // A converter of its own: the speech's one belongs to the speech thread.
     std::shared_ptr<reading::ReadingConverter> converter = reading::loadShippedConverter();
-    KanjiReader reader;
+    BrailleReader reader;
     if (converter) {
-        reader = [converter](std::string_view utf8Run) { return converter->toKana(utf8Run); };
+        reader = [converter](std::string_view utf8Text) { return converter->read(utf8Text).written; };
     }
     return KanaBrailleTranslator::create(std::string(JAPANESE_BRAILLE_TABLE), std::move(reader));
 }

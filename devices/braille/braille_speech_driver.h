@@ -31,6 +31,7 @@ class BrailleSpeechDriver final : public SpeechDriver {
         }
         braille_.say(sjisText);
     }
+    bool allHeard() override { return !speechPresent_ || speech_.allHeard(); }
 
   private:
     SpeechDriver& speech_;

@@ -37,7 +37,13 @@ struct KeyTaken {};
 struct WordProgress {
     std::string sjisText;
 };
-using Event = std::variant<std::string, KeyTaken, AnswerVerdict, WordProgress>;
+struct QuestionAsked {
+    std::string sjisText;
+};
+struct ResultsFollow {};
+struct VerdictFollows {};
+using Event = std::variant<std::string, KeyTaken, AnswerVerdict, QuestionAsked, ResultsFollow, VerdictFollows,
+                           WordProgress>;
 
 /// The mark a verdict is written with, in Shift JIS.
 std::string_view markText(AnswerVerdict verdict) {
@@ -64,6 +70,14 @@ class KeptMessage {
         texts_.push_back(text);
         if (texts_.size() > MAX_KEPT_UTTERANCES) {
             texts_.pop_front();
+        }
+    }
+    /// An utterance put before the others (the verdict of a challenge).
+    void addFirst(const std::string& text) {
+        startPending();
+        texts_.push_front(text);
+        if (texts_.size() > MAX_KEPT_UTTERANCES) {
+            texts_.pop_back();
         }
     }
     void judged(AnswerVerdict verdict) {
@@ -279,6 +293,14 @@ class Worker {
                 if (fd_ >= 0) {
                     line_.mark(translate(markText(kept_.verdict(), kept_.progress())));
                 }
+                // The question is not said again after a wrong key: the line shows it beside the
+                // key, so that the learner reads what to look for.
+                if (*verdict == AnswerVerdict::WRONG && !question_.empty()) {
+                    kept_.add(question_);
+                    if (fd_ >= 0) {
+                        line_.append(translate(question_));
+                    }
+                }
                 continue;
             }
             if (WordProgress* progress = std::get_if<WordProgress>(&event)) {
@@ -288,7 +310,29 @@ class Worker {
                 }
                 continue;
             }
+            if (const QuestionAsked* asked = std::get_if<QuestionAsked>(&event)) {
+                question_ = asked->sjisText;
+                continue;
+            }
+            if (std::holds_alternative<ResultsFollow>(event)) {
+                question_.clear();
+                kept_.keyTaken();
+                line_.startMessage();
+                continue;
+            }
+            if (std::holds_alternative<VerdictFollows>(event)) {
+                verdictNext_ = true;
+                continue;
+            }
             const std::string& text = std::get<std::string>(event);
+            if (verdictNext_) {
+                verdictNext_ = false;
+                kept_.addFirst(text);
+                if (fd_ >= 0) {
+                    line_.lead(translate(text));
+                }
+                continue;
+            }
             kept_.add(text);
             if (fd_ >= 0) {
                 line_.append(translate(text));
@@ -379,6 +423,10 @@ class Worker {
     std::optional<std::chrono::steady_clock::time_point> disconnectedAt_;
     std::unique_ptr<KanaBrailleTranslator> translator_;
     KeptMessage kept_;
+    /// The key the challenge asks for now, in Shift JIS; empty outside a challenge.
+    std::string question_;
+    /// The next utterance is a challenge's verdict and goes first on the line.
+    bool verdictNext_ = false;
     BrailleLine line_;
     BrailleCells shown_;
     std::size_t width_ = 0;
@@ -428,6 +476,18 @@ void BrlapiBrailleOutput::answerJudged(AnswerVerdict verdict) {
 
 void BrlapiBrailleOutput::wordProgress(std::string_view sjisText) {
     shared_->post(WordProgress{std::string(sjisText)});
+}
+
+void BrlapiBrailleOutput::questionAsked(std::string_view sjisQuestion) {
+    shared_->post(QuestionAsked{std::string(sjisQuestion)});
+}
+
+void BrlapiBrailleOutput::resultsFollow() {
+    shared_->post(ResultsFollow{});
+}
+
+void BrlapiBrailleOutput::verdictFollows() {
+    shared_->post(VerdictFollows{});
 }
 
 bool BrlapiBrailleOutput::connected() const {

@@ -54,6 +54,9 @@ class BrlapiBrailleOutput final : public BrailleOutput {
     void keyTaken() override;
     void answerJudged(AnswerVerdict verdict) override;
     void wordProgress(std::string_view sjisText) override;
+    void questionAsked(std::string_view sjisQuestion) override;
+    void resultsFollow() override;
+    void verdictFollows() override;
 
     /// Whether a display is connected now.
     bool connected() const;

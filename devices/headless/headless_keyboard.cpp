@@ -9,9 +9,9 @@ namespace platform {
 
 void HeadlessKeyboard::pressKey(std::uint8_t keyCode, std::uint8_t shiftStatus) {
     if (keyCode == pc98::KEY_CAPS) {
-        locks_ ^= SHIFT_STATUS_CAPS;
+        switchLocks(static_cast<std::uint8_t>(locks_ ^ SHIFT_STATUS_CAPS));
     } else if (keyCode == pc98::KEY_KANA) {
-        locks_ ^= SHIFT_STATUS_KANA;
+        switchLocks(static_cast<std::uint8_t>(locks_ ^ SHIFT_STATUS_KANA));
     }
     if (!pc98::entersKeyBuffer(keyCode)) {
         return;
@@ -43,8 +43,28 @@ void HeadlessKeyboard::typeText(std::string_view bytes) {
 }
 
 void HeadlessKeyboard::setLocks(bool capsLock, bool kanaLock) {
-    locks_ =
-        static_cast<std::uint8_t>((capsLock ? SHIFT_STATUS_CAPS : 0) | (kanaLock ? SHIFT_STATUS_KANA : 0));
+    switchLocks(
+        static_cast<std::uint8_t>((capsLock ? SHIFT_STATUS_CAPS : 0) | (kanaLock ? SHIFT_STATUS_KANA : 0)));
+}
+
+void HeadlessKeyboard::switchLocks(std::uint8_t locks) {
+    const std::uint8_t changed = locks ^ locks_;
+    locks_ = locks;
+    if (lockListener_ == nullptr) {
+        return;
+    }
+    for (const ShiftStatusBit lock : {SHIFT_STATUS_CAPS, SHIFT_STATUS_KANA}) {
+        if ((changed & lock) != 0) {
+            lockListener_->lockSwitched(lock, (locks_ & lock) != 0);
+        }
+    }
+}
+
+bool HeadlessKeyboard::hasKey() {
+    if (queue_.empty() && pollHook_) {
+        pollHook_(*this);
+    }
+    return !queue_.empty();
 }
 
 KeyPress HeadlessKeyboard::waitKey() {

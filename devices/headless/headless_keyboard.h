@@ -40,7 +40,8 @@ class HeadlessKeyboard final : public KeyBuffer {
     /// typeChar for each byte.
     void typeText(std::string_view bytes);
 
-    /// The locks that pressKey adds to every press (SHIFT_STATUS_CAPS / SHIFT_STATUS_KANA).
+    /// The locks that pressKey adds to every press (SHIFT_STATUS_CAPS / SHIFT_STATUS_KANA). A
+    /// lock that changes is told to the lock listener, as a press of its key would be.
     void setLocks(bool capsLock, bool kanaLock);
     std::uint8_t locks() const { return locks_; }
 
@@ -48,13 +49,17 @@ class HeadlessKeyboard final : public KeyBuffer {
     void releaseShiftKeys() { currentStatus_ &= LOCK_BITS; }
 
     void setWaitHook(WaitHook hook) { waitHook_ = std::move(hook); }
+    /// Called when the program looks whether a key is waiting and none is (hasKey): it may press
+    /// keys that the learner pressed while the program was still busy (speaking).
+    void setPollHook(WaitHook hook) { pollHook_ = std::move(hook); }
 
     std::size_t pending() const { return queue_.size(); }
     void clear() { queue_.clear(); }
 
     KeyPress waitKey() override;
-    bool hasKey() override { return !queue_.empty(); }
+    bool hasKey() override;
     std::uint8_t shiftStatus() override { return currentStatus_; }
+    void setLockListener(LockListener* listener) override { lockListener_ = listener; }
 
   private:
     static constexpr std::uint8_t LOCK_BITS = SHIFT_STATUS_CAPS | SHIFT_STATUS_KANA;
@@ -62,7 +67,12 @@ class HeadlessKeyboard final : public KeyBuffer {
     std::deque<KeyPress> queue_;
     std::uint8_t locks_ = 0;
     std::uint8_t currentStatus_ = 0;
+    /// Sets the locks and tells the listener of each that changed.
+    void switchLocks(std::uint8_t locks);
+
     WaitHook waitHook_;
+    WaitHook pollHook_;
+    LockListener* lockListener_ = nullptr;
 };
 
 }  // namespace platform

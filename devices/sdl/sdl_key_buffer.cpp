@@ -70,6 +70,7 @@ void SdlKeyBuffer::onKeyEvent(const SDL_KeyboardEvent& event) {
         return;
     }
     // Every key event carries the lock state of the host keyboard; CAPS follows Caps Lock.
+    const bool capsBefore = capsLock_;
     capsLock_ = (event.keysym.mod & KMOD_CAPS) != 0;
     const bool down = event.state == SDL_PRESSED;
     const bool repeat = event.repeat != 0;
@@ -83,6 +84,12 @@ void SdlKeyBuffer::onKeyEvent(const SDL_KeyboardEvent& event) {
     }
     if (*key == pc98::KEY_KANA && !repeat) {
         kanaLock_ = !kanaLock_;
+        tellLockSwitched(*key, SHIFT_STATUS_KANA, kanaLock_);
+    }
+    // The host switches Caps Lock as the key goes down; a state that changed otherwise (while
+    // another window had the focus) was not switched here and is not told.
+    if (*key == pc98::KEY_CAPS && !repeat && capsLock_ != capsBefore) {
+        tellLockSwitched(*key, SHIFT_STATUS_CAPS, capsLock_);
     }
     if (!pc98::entersKeyBuffer(*key)) {
         return;
@@ -96,6 +103,15 @@ void SdlKeyBuffer::onKeyEvent(const SDL_KeyboardEvent& event) {
     buffer_.push_back(press);
     if (listener_) {
         listener_(press);
+    }
+}
+
+void SdlKeyBuffer::tellLockSwitched(std::uint8_t key, ShiftStatusBit lock, bool on) {
+    if (listener_) {
+        listener_(KeyPress{key, 0, currentStatus()});
+    }
+    if (lockListener_ != nullptr) {
+        lockListener_->lockSwitched(lock, on);
     }
 }
 

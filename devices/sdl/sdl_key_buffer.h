@@ -26,8 +26,9 @@ class SdlKeyBuffer final : public KeyBuffer, private SdlKeyboardSink {
     /// Entries the buffer holds, as the keyboard BIOS's buffer; further presses are dropped.
     static constexpr std::size_t CAPACITY = 16;
 
-    /// Called for every press that enters the buffer, while the window pumps. It must not pump
-    /// or wait itself.
+    /// Called for every press that enters the buffer and for every switch of a lock (with the
+    /// lock's key code), while the window pumps: a lock is a key the learner pressed, and cuts
+    /// speech as one. It must not pump or wait itself.
     using KeyPressListener = std::function<void(const KeyPress&)>;
 
     explicit SdlKeyBuffer(SdlWindow& window);
@@ -44,11 +45,14 @@ class SdlKeyBuffer final : public KeyBuffer, private SdlKeyboardSink {
     bool hasKey() override;
     /// Pumps once, then reports the shift keys held and the locks on.
     std::uint8_t shiftStatus() override;
+    void setLockListener(LockListener* listener) override { lockListener_ = listener; }
 
   private:
     void onKeyEvent(const SDL_KeyboardEvent& event) override;
     void onFocusChanged(bool gained) override;
     std::uint8_t currentStatus() const;
+    /// Tells both listeners that this lock key switched its lock.
+    void tellLockSwitched(std::uint8_t key, ShiftStatusBit lock, bool on);
 
     SdlWindow& window_;
     std::deque<KeyPress> buffer_;
@@ -56,6 +60,7 @@ class SdlKeyBuffer final : public KeyBuffer, private SdlKeyboardSink {
     bool capsLock_ = false;
     bool kanaLock_ = false;
     KeyPressListener listener_;
+    LockListener* lockListener_ = nullptr;
 };
 
 }  // namespace platform

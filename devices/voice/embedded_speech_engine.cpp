@@ -9,11 +9,13 @@ namespace {
 constexpr std::chrono::milliseconds ROOM_WAIT{2};
 }  // namespace
 
-std::unique_ptr<EmbeddedSpeechEngine> EmbeddedSpeechEngine::create(std::unique_ptr<SampleVoice> voice) {
+std::unique_ptr<EmbeddedSpeechEngine> EmbeddedSpeechEngine::create(std::unique_ptr<SampleVoice> voice,
+                                                                   int volumePercent) {
     auto renderer = UtteranceRenderer::create(*voice);
     if (renderer == nullptr) {
         return nullptr;
     }
+    renderer->setVolume(volumePercent);
     return std::unique_ptr<EmbeddedSpeechEngine>(
         new EmbeddedSpeechEngine(std::move(voice), std::move(renderer)));
 }
@@ -86,14 +88,35 @@ void EmbeddedSpeechEngine::utter(const std::string& utf8Text, const std::functio
         opening_.insert(opening_.end(), samples.begin(), samples.end());
         if (opening_.size() >= OPENING_SAMPLES) {
             opened = true;
-            return deliver(opening_);
+            return keepApart(generation, stillWanted) && deliver(opening_);
         }
         stopped = source_.generation() != generation || !stillWanted();
         return !stopped;
     });
-    if (!opened && !stopped && !opening_.empty()) {
+    if (!opened && !stopped && !opening_.empty() && keepApart(generation, stillWanted)) {
         deliver(opening_);  // an utterance shorter than the opening
     }
+}
+
+bool EmbeddedSpeechEngine::keepApart(std::uint64_t generation, const std::function<bool()>& stillWanted) {
+    // Judged when the utterance is ready to be heard, against what the output has really
+    // played: speech still pending gets the whole gap, a silence already heard counts towards it.
+    const std::uint64_t silence = source_.silenceSinceSpeech();
+    if (silence >= UTTERANCE_GAP_SAMPLES) {
+        return true;
+    }
+    std::vector<float> gap(UTTERANCE_GAP_SAMPLES - static_cast<std::size_t>(silence), 0.0f);
+    std::span<const float> rest(gap);
+    while (!rest.empty()) {
+        rest = rest.subspan(source_.write(rest, generation));
+        if (source_.generation() != generation || !stillWanted()) {
+            return false;
+        }
+        if (!rest.empty()) {
+            std::this_thread::sleep_for(ROOM_WAIT);
+        }
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -22,9 +22,15 @@ class EmbeddedSpeechEngine final : private UtteranceSink {
     /// the largest block a device takes, 21 ms of sound, rendered in a fraction of a
     /// millisecond.
     static constexpr std::size_t OPENING_SAMPLES = 1024;
+    /// The pause between two separate utterances, like the pauses inside a text, so that one
+    /// does not run into the next (a key's name into the next question). An utterance after a
+    /// cut, or after as long a silence already, starts at once.
+    static constexpr std::size_t UTTERANCE_GAP_SAMPLES = AUDIO_SAMPLE_RATE * 180 / 1000;
 
     /// Nothing when the rate conversion cannot be set up.
-    static std::unique_ptr<EmbeddedSpeechEngine> create(std::unique_ptr<SampleVoice> voice);
+    /// volumePercent: the loudness, 0 … 100 percent of the voice's own.
+    static std::unique_ptr<EmbeddedSpeechEngine> create(std::unique_ptr<SampleVoice> voice,
+                                                        int volumePercent = 100);
     ~EmbeddedSpeechEngine() override;
 
     /// Queues one utterance; returns at once.
@@ -49,6 +55,9 @@ class EmbeddedSpeechEngine final : private UtteranceSink {
     EmbeddedSpeechEngine(std::unique_ptr<SampleVoice> voice, std::unique_ptr<UtteranceRenderer> renderer);
     void utter(const std::string& utf8Text, const std::function<bool()>& stillWanted) override;
     void cutOff() override { source_.cut(); }
+    /// Writes the silence that keeps this utterance apart from the one before; false when the
+    /// utterance is no longer wanted.
+    bool keepApart(std::uint64_t generation, const std::function<bool()>& stillWanted);
 
     std::unique_ptr<SampleVoice> voice_;
     std::unique_ptr<UtteranceRenderer> renderer_;

@@ -71,12 +71,17 @@ std::unique_ptr<EspeakSynthesizer> EspeakSynthesizer::create(std::string_view vo
     // The engine's settings outlive a synthesiser: each starts from the normal ones.
     auto synthesizer = std::unique_ptr<EspeakSynthesizer>(new EspeakSynthesizer(rate));
     synthesizer->setRate(0);
-    synthesizer->setVolume(100);
+    espeak_SetParameter(espeakVOLUME, 100, 0);
     return synthesizer;
 }
 
 int EspeakSynthesizer::wordsPerMinute(int rate) {
-    const double scale = std::exp2(std::clamp(rate, -100, 100) / 100.0);
+    // How much espeak-ng's duration falls for a doubling of its words a minute, as measured on
+    // Japanese sentences: 2^1.165 faster above the normal rate, 2^1.12 below it.
+    constexpr double FASTER_EXPONENT = 1.165;
+    constexpr double SLOWER_EXPONENT = 1.12;
+    const double octaves = std::clamp(rate, -100, 100) / 100.0;
+    const double scale = std::exp2(octaves / (octaves >= 0 ? FASTER_EXPONENT : SLOWER_EXPONENT));
     const long wpm = std::lround(espeakRATE_NORMAL * scale);
     return static_cast<int>(std::clamp<long>(wpm, espeakRATE_MINIMUM, espeakRATE_MAXIMUM));
 }
@@ -85,25 +90,33 @@ void EspeakSynthesizer::setRate(int rate) {
     espeak_SetParameter(espeakRATE, wordsPerMinute(rate), 0);
 }
 
-void EspeakSynthesizer::setVolume(int percent) {
-    espeak_SetParameter(espeakVOLUME, std::clamp(percent, 0, 100), 0);
-}
-
 EspeakSynthesizer::~EspeakSynthesizer() {
     engineInUse = false;
 }
 
 bool EspeakSynthesizer::synthesize(std::string_view utf8Text, const SampleSink& sink) {
+    return synthesizeWith(utf8Text, espeakCHARS_UTF8 | espeakPHONEMES, sink);
+}
+
+bool EspeakSynthesizer::synthesizeWith(std::string_view utf8Text, unsigned flags, const SampleSink& sink) {
     const std::string text(utf8Text);
     SynthesisCall call{&sink};
     currentCall = &call;
-    const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                                             espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr);
+    const espeak_ERROR result =
+        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
     currentCall = nullptr;
     return result == EE_OK;
 }
 
 std::string EspeakSynthesizer::phonemes(std::string_view utf8Text) {
+    return tracedPhonemes(utf8Text, espeakCHARS_UTF8 | espeakPHONEMES);
+}
+
+std::string EspeakSynthesizer::ssmlPhonemes(std::string_view ssml) {
+    return tracedPhonemes(ssml, espeakCHARS_UTF8 | espeakSSML);
+}
+
+std::string EspeakSynthesizer::tracedPhonemes(std::string_view utf8Text, unsigned flags) {
     // espeak-ng's text-to-phonemes call does not read phoneme brackets: the phonemes come from
     // its trace of a real synthesis of the text, whose samples go nowhere.
     char* buffer = nullptr;
@@ -113,7 +126,7 @@ std::string EspeakSynthesizer::phonemes(std::string_view utf8Text) {
         return {};
     }
     espeak_SetPhonemeTrace(espeakPHONEMES_SHOW, trace);
-    synthesize(utf8Text, [](std::span<const std::int16_t>) { return true; });
+    synthesizeWith(utf8Text, flags, [](std::span<const std::int16_t>) { return true; });
     espeak_SetPhonemeTrace(0, nullptr);
     std::fclose(trace);
     std::string out;

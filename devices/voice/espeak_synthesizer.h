@@ -25,10 +25,11 @@ class EspeakSynthesizer {
 
     int sampleRateHz() const { return sampleRateHz_; }
     /// The speed, −100 … 100 with 0 espeak-ng's normal 175 words a minute: each 100 doubles or
-    /// halves it (so −100 is 88, 100 is 350 words a minute).
+    /// halves how fast it is heard. espeak-ng's speech takes a little more than proportionally
+    /// less time as its words a minute rise (its pauses shrink too), so +100 is 317 words a
+    /// minute and −100 is 94, as measured, rather than 350 and 88. The voice always speaks at
+    /// its normal amplitude: the volume is applied to its samples (UtteranceRenderer).
     void setRate(int rate);
-    /// 0 … 100 percent of espeak-ng's normal amplitude (100, which it speaks without clipping).
-    void setVolume(int percent);
     /// The words a minute a rate stands for.
     static int wordsPerMinute(int rate);
     /// Speaks UTF-8 text into the sink, blocking until done or stopped; [[ ]] brackets hold
@@ -37,9 +38,14 @@ class EspeakSynthesizer {
     /// The phonemes the voice says for the same input, in its mnemonics, clauses separated by
     /// spaces.
     std::string phonemes(std::string_view utf8Text);
+    /// The phonemes the voice says for SSML text with no phoneme brackets: the input of
+    /// speech-dispatcher's espeak-ng module, whose phonemes these are.
+    std::string ssmlPhonemes(std::string_view ssml);
 
   private:
     explicit EspeakSynthesizer(int sampleRateHz) : sampleRateHz_(sampleRateHz) {}
+    bool synthesizeWith(std::string_view utf8Text, unsigned flags, const SampleSink& sink);
+    std::string tracedPhonemes(std::string_view utf8Text, unsigned flags);
     int sampleRateHz_;
 };
 

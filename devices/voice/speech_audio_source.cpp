@@ -34,6 +34,11 @@ void SpeechAudioSource::cut() {
     const std::lock_guard lock(writerMutex_);
     generation_.fetch_add(1);
     discardBefore_.store(writePosition_.load());
+    silence_.store(NO_SPEECH_BEFORE);
+}
+
+std::uint64_t SpeechAudioSource::silenceSinceSpeech() const noexcept {
+    return pendingSamples() > 0 ? 0 : silence_.load();
 }
 
 std::size_t SpeechAudioSource::pendingSamples() const noexcept {
@@ -53,6 +58,18 @@ void SpeechAudioSource::mixInto(std::span<float> out) noexcept {
     }
     read += count;
     readPosition_.store(read);
+    // Only the audio thread adds to the silence; a cut meanwhile sets it to NO_SPEECH_BEFORE,
+    // which a compare-exchange keeps.
+    std::uint64_t silence = silence_.load();
+    std::uint64_t next = silence;
+    if (count > 0) {
+        next = out.size() - count;
+    } else if (silence != NO_SPEECH_BEFORE) {
+        next = silence + out.size();
+    }
+    if (next != silence) {
+        silence_.compare_exchange_strong(silence, next);
+    }
     mixCount_.fetch_add(1);
 }
 

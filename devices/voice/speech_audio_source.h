@@ -30,6 +30,12 @@ class SpeechAudioSource final : public AudioSource {
     void cut();
     /// Samples written and not yet heard.
     std::size_t pendingSamples() const noexcept;
+    /// Said by silenceSinceSpeech when no speech is to be kept apart from: none was heard yet,
+    /// or the last was cut.
+    static constexpr std::uint64_t NO_SPEECH_BEFORE = UINT64_MAX;
+    /// Samples of silence the output has mixed since the last speech sample it took (0 while
+    /// speech is still pending), or NO_SPEECH_BEFORE.
+    std::uint64_t silenceSinceSpeech() const noexcept;
 
     void mixInto(std::span<float> out) noexcept override;
     bool holdsSound() const noexcept override { return pendingSamples() > 0; }
@@ -42,6 +48,7 @@ class SpeechAudioSource final : public AudioSource {
     std::atomic<std::uint64_t> writePosition_{0};
     std::atomic<std::uint64_t> readPosition_{0};
     std::atomic<std::uint64_t> discardBefore_{0};
+    std::atomic<std::uint64_t> silence_{NO_SPEECH_BEFORE};
     // Odd while the audio thread is inside mixInto. A writer may reuse the room a cut freed only
     // while it is even: the audio thread then reads the cut's position before it reads samples.
     std::atomic<std::uint64_t> mixCount_{0};

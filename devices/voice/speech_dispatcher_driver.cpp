@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "devices/voice/espeak_synthesizer.h"
 #include "platform/sjis.h"
 #include "platform/translation.h"
+#include "reading/espeak_ng_spelling.h"
 
 namespace platform {
 
@@ -34,6 +37,31 @@ std::string clientName() {
 }
 
 }  // namespace
+
+int serverRate(int rate, bool espeakNgModule) {
+    rate = std::clamp(rate, -100, 100);
+    if (!espeakNgModule) {
+        return rate;
+    }
+    // The module makes its rate espeak-ng's words a minute, 175 at 0, in two straight lines up
+    // to 450 at 100 and down to 80 at −100: the rate that gives the built-in voice's words a
+    // minute for the same setting.
+    constexpr double NORMAL = 175;
+    constexpr double FASTEST = 450;
+    constexpr double SLOWEST = 80;
+    const double wanted = EspeakSynthesizer::wordsPerMinute(rate);
+    const double moduleRate = wanted >= NORMAL ? (wanted - NORMAL) * 100 / (FASTEST - NORMAL)
+                                               : (wanted - NORMAL) * 100 / (NORMAL - SLOWEST);
+    return static_cast<int>(std::lround(moduleRate));
+}
+
+int serverVolume(int percent, bool espeakNgModule) {
+    percent = std::clamp(percent, 0, 100);
+    // The module makes its volume espeak-ng's amplitude, volume + 100: 100 percent is its normal
+    // amplitude (volume 0), as in the built-in voice; louder would clip. Another module's scale
+    // is its own: the whole range.
+    return espeakNgModule ? percent - 100 : percent * 2 - 100;
+}
 
 std::unique_ptr<SpeechDispatcherDriver> SpeechDispatcherDriver::connect(
     const SsipAddress& address, std::unique_ptr<reading::ReadingConverter>& converter,
@@ -131,12 +159,18 @@ bool SpeechDispatcherDriver::introduce() {
     // A message is queued behind, not cut by, another client's text; ours never overlap.
     ok("SET SELF PRIORITY message");
     ok("SET SELF LANGUAGE ja");
+    // espeak-ng's module takes text only, which its own rules say: the readings go to it spelt
+    // so that it says them right, and the rate and volume as the built-in voice has them.
+    if (const auto module = connection_->request("GET OUTPUT_MODULE", answerDeadline());
+        module && module->ok() && !module->lines.empty()) {
+        espeakNgModule_ = module->lines.front().starts_with("espeak-ng");
+    }
     // The rest of the voice stays the user's, unless the user set it for RAVIK.
     if (options_.rate) {
-        ok("SET SELF RATE " + std::to_string(std::clamp(*options_.rate, -100, 100)));
+        ok("SET SELF RATE " + std::to_string(serverRate(*options_.rate, espeakNgModule_)));
     }
     if (options_.volumePercent) {
-        ok("SET SELF VOLUME " + std::to_string(std::clamp(*options_.volumePercent, 0, 100) * 2 - 100));
+        ok("SET SELF VOLUME " + std::to_string(serverVolume(*options_.volumePercent, espeakNgModule_)));
     }
     return connection_ != nullptr;
 }
@@ -181,7 +215,10 @@ void SpeechDispatcherDriver::utter(const std::string& utf8Text, const std::funct
     // Wakes from cancels before this utterance are done with; one from here on is seen by the
     // check after the send or by the wait.
     drainWakes();
-    const std::string text = converter_ != nullptr ? converter_->toKana(utf8Text) : utf8Text;
+    std::string text = converter_ != nullptr ? converter_->toKana(utf8Text) : utf8Text;
+    if (espeakNgModule_) {
+        text = reading::spellForEspeakNgText(text);
+    }
     if (text.empty() || !stillWanted()) {
         return;
     }

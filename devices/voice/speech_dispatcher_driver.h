@@ -40,6 +40,14 @@ struct SpeechDispatcherOptions {
     std::chrono::milliseconds cancelRepeat{100};
 };
 
+/// The server's rate (SET RATE, −100 … 100) for the program's rate setting. For espeak-ng's
+/// module, the one at which it speaks as fast as the built-in voice at that setting; for other
+/// modules the setting itself.
+int serverRate(int rate, bool espeakNgModule);
+/// The server's volume (SET VOLUME, −100 … 100) for a volume of 0 … 100 percent. For espeak-ng's
+/// module, the one at which it speaks as loud as the built-in voice; for others the whole range.
+int serverVolume(int percent, bool espeakNgModule);
+
 /// What happened to a text given to the server (for tests and measurements).
 enum class SpeechdReport { Sent, Begin, End, Cancelled, HandedToBuiltinVoice };
 
@@ -108,6 +116,8 @@ class SpeechDispatcherDriver final : public CancellableSpeechDriver, private Utt
     std::unique_ptr<reading::ReadingConverter> converter_;
     std::map<std::uint64_t, std::string> sentTexts_;
     bool introduced_ = false;
+    /// The server speaks through its espeak-ng module, which is given spellings it says right.
+    bool espeakNgModule_ = false;
     // Written by cutOff on the cancelling thread, read by the worker while it waits.
     struct WakeFd {
         int fd = -1;

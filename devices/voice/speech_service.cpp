@@ -27,8 +27,7 @@ std::unique_ptr<CancellableSpeechDriver> embeddedDriver(AudioOutput& output,
         return nullptr;
     }
     voice->synthesizer().setRate(voiceSettings.rate.value_or(0));
-    voice->synthesizer().setVolume(voiceSettings.volumePercent.value_or(100));
-    auto engine = EmbeddedSpeechEngine::create(std::move(voice));
+    auto engine = EmbeddedSpeechEngine::create(std::move(voice), voiceSettings.volumePercent.value_or(100));
     if (engine == nullptr) {
         return nullptr;
     }

@@ -15,6 +15,18 @@ std::unique_ptr<UtteranceRenderer> UtteranceRenderer::create(SampleVoice& voice)
     return std::unique_ptr<UtteranceRenderer>(new UtteranceRenderer(voice, std::move(resampler)));
 }
 
+void UtteranceRenderer::setVolume(int percent) {
+    gain_ = static_cast<float>(std::clamp(percent, 0, 100)) / 100.0F;
+}
+
+void UtteranceRenderer::applyGain() {
+    if (gain_ != 1.0F) {
+        for (float& sample : converted_) {
+            sample *= gain_;
+        }
+    }
+}
+
 void UtteranceRenderer::render(std::string_view utf8Text, const OutputSink& sink) {
     resampler_->reset();
     bool audible = false;
@@ -31,6 +43,7 @@ void UtteranceRenderer::render(std::string_view utf8Text, const OutputSink& sink
         }
         converted_.clear();
         resampler_->put(samples, converted_);
+        applyGain();
         if (!converted_.empty() && !sink(converted_)) {
             stopped = true;
             return false;
@@ -40,6 +53,7 @@ void UtteranceRenderer::render(std::string_view utf8Text, const OutputSink& sink
     if (audible && !stopped) {
         converted_.clear();
         resampler_->finish(converted_);
+        applyGain();
         if (!converted_.empty()) {
             sink(converted_);
         }

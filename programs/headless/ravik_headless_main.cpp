@@ -219,6 +219,7 @@ int main(int argc, char** argv) {
         player.paintSnapshotsWith(&*painter, screenWidth, screenHeight);
     }
     hardware.keys.setWaitHook([&player](platform::HeadlessKeyboard&) { player.deliverNextKey(); });
+    hardware.keys.setPollHook([&player](platform::HeadlessKeyboard&) { player.deliverEarlyKey(); });
 
     const platform::Machine plain = hardware.machine();
     // Built before the program's objects, so the line is written out after they are gone.

@@ -233,6 +233,10 @@ bool ScriptReader::readLine() {
                                                 {std::to_string(CLOCK_STEP_MAX_SECONDS)}));
         }
         pending_.push_back({ClockCommand{seconds}, line});
+    } else if (command == "early") {
+        if (!rest.empty())
+            throw ScriptError(line, tr("early takes nothing after it"));
+        pending_.push_back({EarlyCommand{}, line});
     } else if (command == "snap") {
         if (rest.empty())
             throw ScriptError(line, tr("snap needs a file name"));

@@ -6,6 +6,9 @@
 //     caps on|off, kana on|off          the locks
 //     clock +N                          the calendar clock moves N seconds on
 //     snap FILE                         the screen as a 640 × 400 PNG
+//     early                             the next key is pressed while the program is still busy
+//                                       speaking: it goes in when the program next looks
+//                                       whether a key is waiting, not only when it waits for one
 //
 // Blank lines and lines starting with # are skipped. Everything is checked before the run: a
 // character that no key types in the lock state of its line is an error of that line.
@@ -42,8 +45,9 @@ struct ClockCommand {
 struct SnapCommand {
     std::string file;
 };
+struct EarlyCommand {};
 
-using Command = std::variant<KeyCommand, TypeCommand, LockCommand, ClockCommand, SnapCommand>;
+using Command = std::variant<KeyCommand, TypeCommand, LockCommand, ClockCommand, SnapCommand, EarlyCommand>;
 
 /// One step of the script with the line it came from.
 struct ScriptStep {

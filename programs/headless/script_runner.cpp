@@ -44,14 +44,65 @@ void ScriptRunner::apply(const ScriptStep& step) {
         step.command);
 }
 
+std::optional<ScriptStep> ScriptRunner::nextStep() {
+    if (lookedAhead_.empty()) {
+        return steps_();
+    }
+    ScriptStep step = std::move(lookedAhead_.front());
+    lookedAhead_.pop_front();
+    return step;
+}
+
+bool ScriptRunner::press(const ScriptStep& step) {
+    if (const auto* key = std::get_if<KeyCommand>(&step.command)) {
+        machine_.keys.pressKey(key->keyCode, key->heldKeys);
+        return true;
+    }
+    if (const auto* typed = std::get_if<TypeCommand>(&step.command)) {
+        machine_.keys.typeChar(typed->charCode);
+        return true;
+    }
+    return false;
+}
+
+void ScriptRunner::deliverEarlyKey() {
+    // Looks ahead to the next key: the lines before it take effect now only when it is early,
+    // so that a script without early keys runs exactly as before.
+    bool early = false;
+    for (std::size_t at = 0;; ++at) {
+        if (at == lookedAhead_.size()) {
+            auto step = steps_();
+            if (!step) {
+                return;
+            }
+            lookedAhead_.push_back(std::move(*step));
+        }
+        const Command& command = lookedAhead_[at].command;
+        if (std::holds_alternative<EarlyCommand>(command)) {
+            early = true;
+        } else if (std::holds_alternative<KeyCommand>(command) ||
+                   std::holds_alternative<TypeCommand>(command)) {
+            break;
+        }
+    }
+    if (!early) {
+        return;
+    }
+    while (auto step = nextStep()) {
+        if (press(*step)) {
+            if (machine_.keys.pending() > 0) {
+                return;
+            }
+            continue;
+        }
+        apply(*step);
+    }
+}
+
 void ScriptRunner::deliverNextKey() {
-    while (const auto next = steps_()) {
+    while (const auto next = nextStep()) {
         const ScriptStep& step = *next;
-        if (const auto* key = std::get_if<KeyCommand>(&step.command)) {
-            machine_.keys.pressKey(key->keyCode, key->heldKeys);
-        } else if (const auto* typed = std::get_if<TypeCommand>(&step.command)) {
-            machine_.keys.typeChar(typed->charCode);
-        } else {
+        if (!press(step)) {
             apply(step);
             continue;
         }
@@ -65,7 +116,7 @@ void ScriptRunner::deliverNextKey() {
 }
 
 void ScriptRunner::finish() {
-    while (const auto next = steps_()) {
+    while (const auto next = nextStep()) {
         const ScriptStep& step = *next;
         if (!std::holds_alternative<KeyCommand>(step.command) &&
             !std::holds_alternative<TypeCommand>(step.command)) {

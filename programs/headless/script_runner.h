@@ -3,6 +3,7 @@
 // waits for one, never earlier, so no key of the script is waiting while the program is not
 // taking one. The other lines take effect as the runner reaches them, just before the next key.
 
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -28,6 +29,9 @@ class ScriptRunner {
     /// Called when the program waits on an empty buffer: delivers the next key, or, when the
     /// script is used up, switches the machine off (throws platform::PowerOff).
     void deliverNextKey();
+    /// Called when the program looks whether a key is waiting and none is: when the script's
+    /// next key is marked early, delivers it (and the lines before it) now.
+    void deliverEarlyKey();
     /// After the program ended by itself: the lines after the last key delivered take effect.
     void finish();
 
@@ -38,8 +42,13 @@ class ScriptRunner {
     std::optional<std::string> snapshot(const std::string& file);
     /// Applies one line that is not a key.
     void apply(const ScriptStep& step);
+    /// The next step, from those looked ahead at first.
+    std::optional<ScriptStep> nextStep();
+    /// Presses the key of a key or type step; false for any other step.
+    bool press(const ScriptStep& step);
 
     StepSource steps_;
+    std::deque<ScriptStep> lookedAhead_;
     platform::HeadlessMachine& machine_;
     bool caps_ = false;
     bool kana_ = false;

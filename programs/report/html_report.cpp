@@ -323,9 +323,8 @@ std::string recentTable(const std::vector<ChallengePoint>& points) {
     return html + "</tbody></table>\n";
 }
 
-/// White to red, by the share of the most missed key's wrong answers.
-std::string heatColour(int count, int most) {
-    const double share = most > 0 ? static_cast<double>(count) / most : 0;
+/// White to red, by a share from 0 to 1.
+std::string heatColour(double share) {
     const auto channel = [&](int from, int to) { return static_cast<int>(from + (to - from) * share + 0.5); };
     char colour[8];
     std::snprintf(colour, sizeof colour, "#%02x%02x%02x", channel(0xff, 0xb2), channel(0xff, 0x18),
@@ -335,52 +334,42 @@ std::string heatColour(int count, int most) {
 
 }  // namespace
 
-std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_view id) {
+namespace {
+
+/// What one key of a heat map shows: its colour (0 white to 1 the darkest), the number on its
+/// top (none when empty) and the words of its tooltip after its label.
+struct KeyHeat {
+    double share = 0;
+    std::string number;
+    std::string detail;
+    std::string data;
+};
+
+/// The PC-9801 keyboard with each key coloured by its heat, as SVG.
+std::string heatMapSvg(const std::map<int, KeyHeat>& byCode, const std::string& title, std::string_view id) {
     constexpr double UNIT = 36;
-    // Per key of the keyboard: the wrong answers of the questions it answers, and what a teacher
-    // learns of them.
-    std::map<int, int> byCode;
-    std::map<int, std::string> detail;
-    for (const auto& key : keys) {
-        if (!key.code) {
-            continue;
-        }
-        byCode[*key.code] += key.wrongAnswers;
-        std::string& about = detail[*key.code];
-        about += "; " + key.expected + ": " + format(tr("%d wrong answers"), key.wrongAnswers);
-        if (const std::string instead = confusionText(key); !instead.empty()) {
-            about += ", " + std::string(tr("pressed instead")) + " " + instead;
-        }
-        about += ", " + std::string(tr("median time to the right key")) + " " + medianText(key);
-    }
-    int most = 0;
-    for (const auto& [code, count] : byCode) {
-        most = std::max(most, count);
-    }
     const std::string sid(id);
     char size[64];
     std::snprintf(size, sizeof size, "0 0 %d %d", static_cast<int>(KEYBOARD_WIDTH * UNIT),
                   static_cast<int>(KEYBOARD_HEIGHT * UNIT));
     std::string svg = "<svg class=\"keyboard\" id=\"" + sid + "\" role=\"img\" viewBox=\"" + size +
                       "\" aria-labelledby=\"" + sid + "-title\">\n<title id=\"" + sid + "-title\">" +
-                      escapeXml(tr("Keys most often missed on the PC-9801 keyboard")) + "</title>\n";
+                      escapeXml(title) + "</title>\n";
     for (const auto& place : pc98KeyPlaces()) {
         const auto info = platform::pc98::keyInfo(place.keyCode);
         const std::string label = info ? std::string(info->label) : "?";
         const auto found = byCode.find(place.keyCode);
-        const int count = found == byCode.end() ? 0 : found->second;
+        const KeyHeat heat = found == byCode.end() ? KeyHeat{} : found->second;
         const double x = place.x * UNIT + 1;
         const double y = place.y * UNIT + 1;
         const double w = place.width * UNIT - 2;
         char geometry[160];
         std::snprintf(geometry, sizeof geometry, "x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\"", x, y,
                       w, UNIT - 2);
-        const bool dark = most > 0 && count * 2 > most;
-        svg += "<g class=\"key\" data-code=\"" + std::to_string(place.keyCode) + "\" data-wrong=\"" +
-               std::to_string(count) + "\"><title>" + escapeXml(label) + ": " +
-               escapeXml(format(tr("%d wrong answers"), count)) + escapeXml(detail[place.keyCode]) +
-               "</title><rect " + geometry + " rx=\"4\" fill=\"" + heatColour(count, most) +
-               "\" stroke=\"#555\"/>";
+        const bool dark = heat.share > 0.5;
+        svg += "<g class=\"key\" data-code=\"" + std::to_string(place.keyCode) + "\"" + heat.data +
+               "><title>" + escapeXml(label) + escapeXml(heat.detail) + "</title><rect " + geometry +
+               " rx=\"4\" fill=\"" + heatColour(heat.share) + "\" stroke=\"#555\"/>";
         // The key top: one word a line ("ROLL" over "UP"); the keypad's keys by their sign alone,
         // their place in the keypad says the rest.
         std::vector<std::string> words;
@@ -401,16 +390,112 @@ std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_vi
             svg += "<text " + std::string(at) + " font-size=\"9\" text-anchor=\"middle\" fill=\"" +
                    (dark ? "#fff" : "#111") + "\">" + escapeXml(words[line]) + "</text>";
         }
-        if (count > 0) {
+        if (!heat.number.empty()) {
             std::snprintf(at, sizeof at, "x=\"%.1f\" y=\"%.1f\"", x + w / 2, y + 31);
             svg += "<text class=\"count\" " + std::string(at) +
                    " font-size=\"12\" font-weight=\"bold\" "
                    "text-anchor=\"middle\" fill=\"" +
-                   (dark ? "#fff" : "#111") + "\">" + std::to_string(count) + "</text>";
+                   (dark ? "#fff" : "#111") + "\">" + escapeXml(heat.number) + "</text>";
         }
         svg += "</g>\n";
     }
     return svg + "</svg>\n";
+}
+
+std::string percent(double share) {
+    return std::to_string(static_cast<int>(share * 100 + 0.5)) + "%";
+}
+
+/// Keys whose confidence counts, the least sure first.
+std::vector<learners::KeyConfidence> keysByConfidence(const learners::KeyConfidenceTally& tally) {
+    std::vector<learners::KeyConfidence> known;
+    for (auto& key : tally.result()) {
+        if (key.enoughSamples()) {
+            known.push_back(std::move(key));
+        }
+    }
+    return known;
+}
+
+}  // namespace
+
+std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_view id) {
+    // Per key of the keyboard: the wrong answers of the questions it answers, and what a teacher
+    // learns of them.
+    std::map<int, int> wrongByCode;
+    std::map<int, std::string> detail;
+    for (const auto& key : keys) {
+        if (!key.code) {
+            continue;
+        }
+        wrongByCode[*key.code] += key.wrongAnswers;
+        std::string& about = detail[*key.code];
+        about += "; " + key.expected + ": " + format(tr("%d wrong answers"), key.wrongAnswers);
+        if (const std::string instead = confusionText(key); !instead.empty()) {
+            about += ", " + std::string(tr("pressed instead")) + " " + instead;
+        }
+        about += ", " + std::string(tr("median time to the right key")) + " " + medianText(key);
+    }
+    int most = 0;
+    for (const auto& [code, count] : wrongByCode) {
+        most = std::max(most, count);
+    }
+    std::map<int, KeyHeat> byCode;
+    for (const auto& place : pc98KeyPlaces()) {
+        const auto found = wrongByCode.find(place.keyCode);
+        const int count = found == wrongByCode.end() ? 0 : found->second;
+        byCode[place.keyCode] = {most > 0 ? static_cast<double>(count) / most : 0.0,
+                                 count > 0 ? std::to_string(count) : std::string(),
+                                 ": " + format(tr("%d wrong answers"), count) + detail[place.keyCode],
+                                 " data-wrong=\"" + std::to_string(count) + "\""};
+    }
+    return heatMapSvg(byCode, tr("Keys most often missed on the PC-9801 keyboard"), id);
+}
+
+std::string confidenceHeatMap(const std::vector<KeyTeaching>& keys, const learners::KeyConfidenceTally& tally,
+                              std::string_view id) {
+    std::map<int, KeyHeat> byCode;
+    for (const auto& key : keys) {
+        const learners::KeyConfidence figures = tally.of(key.expected);
+        if (!key.code || !figures.enoughSamples()) {
+            continue;
+        }
+        // A key that answers several questions shows the least sure of them.
+        KeyHeat heat{
+            1.0 - figures.confidence, percent(figures.confidence),
+            ": " + cli::fillIn(tr("%s sure"), {percent(figures.confidence)}) + "; " + key.expected + ": " +
+                cli::fillIn(tr("%s right at once"), {percent(figures.accuracy)}) + ", " +
+                format(tr("median %d s"), static_cast<int>(figures.medianSeconds)) + ", " +
+                format(tr("%d answers"), figures.samples),
+            " data-confidence=\"" + std::to_string(static_cast<int>(figures.confidence * 100 + 0.5)) + "\""};
+        const auto known = byCode.find(*key.code);
+        if (known == byCode.end() || known->second.share < heat.share) {
+            byCode[*key.code] = heat;
+        }
+    }
+    return heatMapSvg(byCode, tr("How sure the learner is of each key (the practice drill's figures)"), id);
+}
+
+std::string weakestKeysTable(const learners::KeyConfidenceTally& tally) {
+    constexpr std::size_t SHOWN = 8;
+    const auto known = keysByConfidence(tally);
+    if (known.empty()) {
+        return "<p>" +
+               escapeXml(tr("No key has been answered often enough yet to tell how sure the learner is.")) +
+               "</p>\n";
+    }
+    std::string html = "<table class=\"weakest\"><thead><tr>" + heading(tr("Key asked for")) +
+                       heading(tr("Sure")) + heading(tr("Right at once")) +
+                       heading(tr("Median time to the right key")) + heading(tr("Answers")) +
+                       "</tr></thead><tbody>";
+    for (std::size_t i = 0; i < known.size() && i < SHOWN; ++i) {
+        const auto& key = known[i];
+        html += "<tr>" + cell(key.key) + cell(percent(key.confidence), true) +
+                cell(percent(key.accuracy), true) +
+                cell(format(tr("%d s"), static_cast<int>(key.medianSeconds)), true) +
+                cell(std::to_string(key.samples), true) + "</tr>";
+    }
+    return html + "</tbody></table>\n";
 }
 
 std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t madeAt, const StuckRule& rule) {
@@ -440,6 +525,11 @@ std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t mad
         const auto keys = learner.digest.keys();
         html += "<h3>" + escapeXml(tr("Keys most often missed")) + "</h3>\n" +
                 keyboardHeatMap(keys, id + "-keyboard") + keysTable(keys);
+        html += "<h3>" + escapeXml(tr("The weakest keys")) + "</h3>\n";
+        if (!keysByConfidence(learner.digest.confidence()).empty()) {
+            html += confidenceHeatMap(keys, learner.digest.confidence(), id + "-confidence");
+        }
+        html += weakestKeysTable(learner.digest.confidence());
         html += recentTable(learner.digest.points());
         if (learner.unreadable) {
             html += "<p class=\"warning\">" +

@@ -23,5 +23,11 @@ std::string htmlReport(const std::vector<LearnerProgress>& learners, std::int64_
 
 /// The keyboard heat map of one learner's keys asked for, as SVG.
 std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_view id);
+/// The keyboard coloured by how sure the learner is of each key (the drill's confidence; keys
+/// with too few answers uncoloured), each key's confidence on its top.
+std::string confidenceHeatMap(const std::vector<KeyTeaching>& keys, const learners::KeyConfidenceTally& tally,
+                              std::string_view id);
+/// The least sure keys with their confidence, accuracy, median seconds and answers, as a table.
+std::string weakestKeysTable(const learners::KeyConfidenceTally& tally);
 
 }  // namespace report

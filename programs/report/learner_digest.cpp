@@ -100,6 +100,7 @@ void LearnerDigest::add(const learners::ChallengeRecord& record) {
         point.failedBy = time && errors ? FailedBy::BOTH : time ? FailedBy::TIME : FailedBy::ERRORS;
     }
     points_.push_back(std::move(point));
+    confidence_.add(record);
 
     const auto kind = static_cast<std::size_t>(record.kind);
     if (kind >= keys_.size()) {

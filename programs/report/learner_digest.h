@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "learners/history.h"
+#include "learners/key_confidence.h"
 
 namespace report {
 
@@ -99,6 +100,8 @@ class LearnerDigest {
     std::optional<std::int64_t> lastPractice() const;
     /// The keys asked for (of one kind, or of all), the most missed first, then by name.
     std::vector<KeyTeaching> keys(std::optional<ChallengeKind> kind = std::nullopt) const;
+    /// How sure the learner is of each key, as the practice drill counts it.
+    const learners::KeyConfidenceTally& confidence() const { return confidence_; }
 
   private:
     DateRange range_;
@@ -108,6 +111,7 @@ class LearnerDigest {
     /// The code of every key name pressed anywhere in the history, so a key never answered right
     /// still has its place on the keyboard.
     std::unordered_map<std::string, int> codeOfName_;
+    learners::KeyConfidenceTally confidence_;
 };
 
 }  // namespace report

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "devices/braille/braille_service.h"
 #include "platform/pc98_keyboard.h"
 #include "reading/reading_converter.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -191,6 +193,45 @@ TEST_F(AnnounceTest, NoTwoKeysSoundAlikeInAnyLockState) {
             const auto [other, added] = heard.emplace(kana, key.label);
             EXPECT_TRUE(added) << state.name << ": " << key.label << " and " << other->second
                                << " are both heard as " << kana;
+        }
+    }
+}
+
+// The same for the braille line: each key's name is written so that no two keys of a lock
+// state look alike on the display (a sign braille gives two keys, + and ? both ⠢, is written by
+// its name).
+TEST_F(AnnounceTest, NoTwoKeysLookAlikeInAnyLockState) {
+    if (!std::filesystem::exists(platform::JAPANESE_BRAILLE_TABLE)) {
+        GTEST_SKIP() << "liblouis' Japanese table is not installed (package liblouis-data)";
+    }
+    auto translator = platform::makeKanaBrailleTranslator();
+    ASSERT_NE(translator, nullptr);
+    const struct {
+        const char* name;
+        std::uint8_t status;
+    } states[] = {
+        {"normal", 0},
+        {"SHIFT", SHIFT_STATUS_SHIFT},
+        {"CAPS", SHIFT_STATUS_CAPS},
+        {"カナ", SHIFT_STATUS_KANA},
+        {"カナ+SHIFT", SHIFT_STATUS_KANA | SHIFT_STATUS_SHIFT},
+        {"CTRL", SHIFT_STATUS_CTRL},
+        {"GRPH", platform::SHIFT_STATUS_GRPH},
+    };
+    for (const auto& state : states) {
+        std::map<std::string, std::string_view> shown;  // cells → key
+        for (const pc98::KeyInfo& key : pc98::allKeys()) {
+            if (!pc98::entersKeyBuffer(key.keyCode)) {
+                continue;
+            }
+            announce(key.keyCode, state.status, std::nullopt);
+            const std::vector<std::string> speech = spoken();
+            ASSERT_FALSE(speech.empty()) << state.name << " " << key.label;
+            const std::string cells = platform::dotsText(translator->translateSjis(speech.back()));
+            EXPECT_FALSE(cells.empty()) << state.name << ": " << key.label << " is not shown";
+            const auto [other, added] = shown.emplace(cells, key.label);
+            EXPECT_TRUE(added) << state.name << ": " << key.label << " and " << other->second
+                               << " are both shown as " << cells;
         }
     }
 }

@@ -50,8 +50,9 @@ TEST_F(AppTest, StartsWithTheTitleAndTheMenuAndRepeatsTheMenuOnAnyOtherKey) {
     keys.attach(hardware.keys);
     EXPECT_FALSE(runProgram());
     const std::string menu(texts::MENU_TEXT);
-    // The fixed menu is followed by the line of the choices added since.
+    // The fixed menu, then the line of the choices added since.
     const std::string added = addedMenuChoicesLine();
+    EXPECT_EQ(added, sjis("６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習"));
     EXPECT_EQ(spoken(), (std::vector<std::string>{std::string(texts::TITLE_SPOKEN), menu, added, menu, added,
                                                   menu, added}));
 }
@@ -91,8 +92,7 @@ TEST_F(AppTest, PracticeIgnoresShiftEscAsItsFirstKeyAndClearsTheScreenAfter) {
     const std::string added = addedMenuChoicesLine();
     keys.attach(hardware.keys, [&] {
         const auto speech = spoken();
-        if (speech.size() >= 2 && speech[speech.size() - 2] == menu && speech.back() == added &&
-            ++menusShown == 2) {
+        if (!speech.empty() && speech.back() == added && ++menusShown == 2) {
             // The title bar's frame (colour 15, shown as 7) is gone: the screen was cleared.
             titleBarSeenAtMenuAfterPractice = hardware.screen.framebuffer().at(1, 1) != 0;
         }
@@ -170,4 +170,43 @@ TEST_F(AppTest, LevelResetWritesOneToEveryLevelFile) {
     for (const char* name : {"ravikk.lvl", "ravika.lvl", "raviko.lvl"}) {
         EXPECT_EQ(platform::readDosTextFile(name), "1") << name;
     }
+}
+
+TEST_F(AppTest, AVerdictCutByAKeyIsSaidAgainBeforeItsTune) {
+    directory.copyShipped("ravik.dat");
+    directory.write("RAVIKa01.MON", "t\n60\n0\na\n");
+    const std::string passed(texts::PASSED_SPOKEN);
+    // Keys when the program waits: '2', then the answer; then ESC at the end.
+    KeysOnDemand keys({{pc98::KEY_2}, {pc98::KEY_A}, {pc98::KEY_ESC}});
+    keys.attach(hardware.keys);
+    // Twice a key pressed while the verdict is being said: it cuts it each time.
+    int cuts = 0;
+    hardware.keys.setPollHook([&](platform::HeadlessKeyboard& k) {
+        const auto speech = spoken();
+        if (!speech.empty() && speech.back() == passed && cuts < 2 &&
+            std::count(speech.begin(), speech.end(), passed) > cuts) {
+            ++cuts;
+            k.pressKey(pc98::KEY_X);
+        }
+    });
+    EXPECT_FALSE(runProgram());
+    EXPECT_EQ(cuts, 2);
+    // The verdict three times, the last one heard whole, then the tune, then the way back.
+    std::vector<std::string> afterStatistics;
+    bool seen = false;
+    for (const auto& event : hardware.log.events()) {
+        if (const auto* said = std::get_if<platform::SpeakEvent>(&event)) {
+            seen = seen || said->sjisText.starts_with(sjis("出題数"));
+            if (seen) {
+                afterStatistics.push_back(said->sjisText);
+            }
+        } else if (seen && std::holds_alternative<platform::ToneEvent>(event) &&
+                   afterStatistics.back() != "tone") {
+            afterStatistics.push_back("tone");
+        }
+    }
+    ASSERT_GE(afterStatistics.size(), 6u);
+    EXPECT_EQ(
+        std::vector<std::string>(afterStatistics.begin() + 1, afterStatistics.begin() + 6),
+        (std::vector<std::string>{passed, passed, passed, "tone", std::string(texts::ESC_RETURNS_SPOKEN)}));
 }

@@ -5,6 +5,7 @@
 
 #include "app/kana_keys.h"
 #include "app/menu_choices.h"
+#include "app/ravik_keys.h"
 #include "app/word_typer.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
@@ -60,7 +61,7 @@ TEST(KanaKeys, EachKanaAndItsMarksHaveTheirKeyAndTheKeyTypesThem) {
 }
 
 TEST(MenuChoices, TheAddedLineIsBuiltFromTheTableInTheMenusStyle) {
-    EXPECT_EQ(addedMenuChoicesLine(), sjis("６　ｷﾛｸ　７　ｺﾄﾊﾞ挑戦　８　ﾆｶﾞﾃﾅｷｰ"));
+    EXPECT_EQ(addedMenuChoicesLine(), sjis("６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習"));
     ASSERT_EQ(addedMenuChoices().size(), 3u);
     EXPECT_EQ(addedMenuChoices()[1].key, WORDS_CHALLENGE_KEY);
 }

@@ -30,6 +30,7 @@
 #include "platform/event_pump.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
+#include "tests/braille/braille_expectation.h"
 #include "tests/support/headless_program.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/virtual_braille_display.h"
@@ -187,9 +188,11 @@ class BrailleDisplay : public ::testing::Test {
 
 TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
     // Free practice speaks this after every key: 終わりたいときは、Shift+ESCだよ (kanji by their
-    // reading, は as spoken, Latin letters after the foreign-letter and capital signs).
+    // reading, は as spoken, blanks by 文節, each Latin word after the foreign-letter and
+    // capital signs, the connecting sign before the kana after them): オワリタイ トキワ、
+    // Shift+ESCダヨ.
     const std::string hint =
-        "24|3|125|135|12|2345|126|3|56||56|6|234|125|24|124|2345|||26||56|6|6|15|234|14||5|135|345";
+        "24|3|125|135|12||2345|126|3|56||56|6|234|125|24|124|2345|26|56|6|6|15|234|14|36|5|135|345";
     const DisplayCase cases[] = {
         {"a letter key", "key 1\nkey A\n", "56|1||" + hint},
         {"a digit key", "key 1\nkey 5\n", "3456|15||" + hint},
@@ -202,14 +205,21 @@ TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
     expectShown(cases);
 }
 
+/// Cells written by hand in the notation of braille_expectation.h.
+std::string expected(std::string_view notation) {
+    const auto cells = test_support::expectedCells(notation);
+    return cells ? dotsText(*cells) : "(not in the notation: " + std::string(notation) + ")";
+}
+
 TEST_F(BrailleDisplay, AChallengesVerdictIsWrittenBeforeTheKeyItJudgedAndNeverSpoken) {
     scratch_.write("RAVIKa01.MON", *platform::utf8ToSjis("ホームポジション\n20\n1\na\ns\n"));
     // ﾏﾁｶﾞｲ: マ, チ, the voiced prefix and カ, イ. ｾｲｶｲ: セ, イ, カ, イ.
     const std::string wrong = "1356|1235|5|16|12";
     const std::string right = "12456|12|16|12";
     const DisplayCase cases[] = {
-        // The question asks for a; q is wrong, and the question waits on.
-        {"a wrong key", "key 2\nkey Q\n", wrong + "||56|12345"},
+        // The question asks for a; q is wrong, and the question waits on: the line shows the
+        // mark, the key and the question again, which is not said again.
+        {"a wrong key", "key 2\nkey Q\n", wrong + "||56|12345||56|1"},
         // a is right; the next question (s) follows it.
         {"a right key after a wrong one", "key 2\nkey Q\nkey A\n", right + "||56|1||56|234"},
     };
@@ -228,6 +238,17 @@ TEST_F(BrailleDisplay, AChallengesVerdictIsWrittenBeforeTheKeyItJudgedAndNeverSp
     const std::string heard = test_support::readFile(without).value_or("");
     EXPECT_NE(heard.find("speak\tq\ntone\t70\t240\n"), std::string::npos) << heard;
     EXPECT_EQ(test_support::readFile(withBraille).value_or(""), heard);
+}
+
+TEST_F(BrailleDisplay, AtTheEndOfAChallengeTheVerdictComesFirst) {
+    scratch_.write("RAVIKa01.MON", *platform::utf8ToSjis("ホームポジション\n20\n1\na\ns\n"));
+    const DisplayCase cases[] = {
+        // At the end the verdict comes first, then the results (ゴーカク キロクワ ドーカナ
+        // シュツダイスー 2 ゴトースー 0 ...), not after the statistics in the last window.
+        {"the end of a challenge", "key 2\nkey A\nkey S\n",
+         expected("ゴーカク_キロクワ_ドーカナ_シュツダイスー_#2_ゴトースー_#0_セイカイリツ_#100")},
+    };
+    expectShown(cases);
 }
 
 /// Keeps each utterance on its way to the driver behind.
@@ -302,12 +323,20 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
         } else if (next <= answers.size()) {
             k.typeText(answers[next - 1]);
         } else {
-            // The challenge is over: the mark of the last answer, the answer, 記録はどうかな, the
-            // statistics and the verdict make one message. Read it a window at a time.
+            // The challenge is over: its results make one message, the verdict first (ｺﾞｳｶｸ),
+            // then 記録はどうかな, the statistics and what the program said after them. Read it a
+            // window at a time.
             auto translator = platform::makeKanaBrailleTranslator();
             ASSERT_NE(translator, nullptr);
-            BrailleCells message = translator->translate("ｾｲｶｲ");
-            for (const std::string& text : spoken) {
+            const auto results =
+                std::find(spoken.begin(), spoken.end(), *platform::utf8ToSjis("記録はどうかな"));
+            ASSERT_NE(results, spoken.end());
+            std::vector<std::string> said(results, spoken.end());
+            const auto verdict = std::find(said.begin(), said.end(), *platform::utf8ToSjis("ｺﾞｳｶｸ"));
+            ASSERT_NE(verdict, said.end());
+            std::rotate(said.begin(), verdict, verdict + 1);
+            BrailleCells message;
+            for (const std::string& text : said) {
                 const BrailleCells cells = translator->translateSjis(text);
                 if (!message.empty() && !cells.empty()) {
                     message.push_back(0);

@@ -136,6 +136,34 @@ TEST(BrailleLine, AVerdictsMarkComesBeforeTheKeyItJudgedUntilTheNextKey) {
     EXPECT_EQ(line.window(3), (BrailleCells{6, 0, 5})) << "a mark before anything is said";
 }
 
+TEST(BrailleLine, ALeadingUtteranceGoesFirstAfterTheMarkAndIsShownFromTheStart) {
+    BrailleLine line;
+    line.startMessage();
+    line.append({1, 2});
+    line.append({3});
+    line.panForward(3);
+    line.lead({9});
+    EXPECT_EQ(line.window(7), (BrailleCells{9, 0, 1, 2, 0, 3, 0}));
+    line.mark({8});
+    line.lead({7});
+    EXPECT_EQ(line.window(5), (BrailleCells{8, 0, 7, 0, 9}));
+    line.startMessage();
+    line.lead({6});
+    EXPECT_EQ(line.window(2), (BrailleCells{6, 0})) << "a new message starts with it";
+}
+
+TEST(BrailleLine, AnUtteranceAfterOneThatEndsASentenceComesTwoBlanksAfterIt) {
+    const std::uint8_t period = platform::cellOfDots("256");
+    const std::uint8_t question = platform::cellOfDots("26");
+    BrailleLine line;
+    line.startMessage();
+    line.append({1, period});
+    line.append({2, question});
+    line.append({3});
+    line.append({4});
+    EXPECT_EQ(line.window(12), (BrailleCells{1, period, 0, 0, 2, question, 0, 0, 3, 0, 4, 0}));
+}
+
 TEST(BrailleLine, AnEndlessMessageKeepsItsNewestCells) {
     BrailleLine line;
     for (std::size_t i = 0; i < BrailleLine::MAX_CELLS; ++i) {

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "devices/braille/braille_service.h"
 #include "platform/sjis.h"
 #include "reading/kana_braille_translator.h"
+#include "tests/braille/braille_expectation.h"
+#include "tests/braille/braille_text_cases.h"
+#include "tests/support/program_texts.h"
 
 namespace {
 
@@ -33,53 +37,72 @@ struct Case {
     const char* dots;
 };
 
-TEST_F(KanaBraille, WritesKeyNamesKanaDigitsAndLatinLettersInSixDotBraille) {
+TEST_F(KanaBraille, WritesKanaDigitsAndLatinLettersInSixDotBraille) {
     const Case cases[] = {
-        // Key names as the program speaks them, in half-width katakana.
-        {"ｼﾌﾄ", "1256|1346|2345"},
-        {"ｴｽｹｰﾌﾟ", "124|1456|1246|25|6|1346"},  // long-vowel mark, semi-voiced prefix
-        {"ﾘﾀｰﾝ", "125|135|25|356"},
-        {"ﾃﾞﾘｰﾄ", "5|12345|125|25|2345"},  // voiced prefix
         // Kana with voiced and semi-voiced marks, small tsu, yōon, special sounds.
-        {"ｶﾞｯｺｳ", "5|16|2|246|14"},
-        {"ﾊﾟﾝ", "6|136|356"},
-        {"ｷｬ", "4|16"},
-        {"ｼﾞｭｰ", "45|1456|25"},
-        {"ﾋﾟｮ", "46|2346"},
-        {"ﾌｧﾝｸｼｮﾝ", "26|136|356|146|4|2456|356"},
-        {"きゃく", "4|16|146"},  // hiragana as the same kana
-        {"カナ カナ", "16|13||16|13"},
+        {"ｼﾌﾄ", "シフト"},
+        {"ｴｽｹｰﾌﾟ", "エスケープ"},
+        {"ﾊﾟﾝ", "パン"},
+        {"ｷｬ", "キャ"},
+        {"ｼﾞｭｰ", "ジュー"},
+        {"ﾋﾟｮ", "ピョ"},
+        {"ﾌｧﾝｸｼｮﾝ", "ファンクション"},
+        {"きゃく", "キャク"},  // hiragana as the same kana
         // Digits after the number sign; a kana of the ア or ラ row after a number needs the
         // connecting sign, one of another row does not.
-        {"123", "3456|1|12|14"},
-        {"1.11", "3456|1|2|1|1"},
-        {"1ｱ", "3456|1|36|1"},
-        {"3ﾗ", "3456|14|36|15"},
-        {"10ﾌﾟﾝ", "3456|1|245|6|1346|356"},
-        {"１２", "3456|1|12"},  // full-width digits are digits
+        {"123", "#123"},
+        {"1.11", "#1.11"},
+        {"1ｱ", "#1~ア"},
+        {"3ﾗ", "#3~ラ"},
+        {"10ﾌﾟﾝ", "#10プン"},
+        {"１２", "#12"},  // full-width digits are digits
         // Latin letters after the foreign-letter sign, capitals after the capital sign (doubled
-        // for a word of capitals).
-        {"a", "56|1"},
-        {"Shift", "56|6|234|125|24|124|2345"},
-        {"ESC", "56|6|6|15|234|14"},
-        {"f1", "56|124|3456|1"},
-        // The voiced and semi-voiced marks alone, as the keys that type them are named.
-        {"ﾞ", "5"},
-        {"ﾟ", "6"},
-        // Punctuation and signs; the blanks the table puts around a sign are not kept at the ends.
-        {"ｱ、ｲ。", "1|56||12|256"},
-        {"+", "26"},
-        {"1+1", "3456|1||26||3456|1"},
+        // for a word of capitals); a number after letters has its own sign.
+        {"Shift", "*^shift"},
+        {"ESC", "*^^esc"},
+        {"f1", "*f#1"},
+        {"1+1", "#1+#1"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(dots(c.text), c.dots) << c.text;
+        const auto expected = test_support::expectedCells(c.dots);
+        ASSERT_TRUE(expected) << c.dots;
+        EXPECT_EQ(dots(c.text), dotsText(*expected)) << c.text;
     }
 }
 
-TEST_F(KanaBraille, WritesKanjiByTheirReading) {
-    EXPECT_EQ(dots("練習"), "1245|356|4|1456|25");           // レンシュー
-    EXPECT_EQ(dots("正答率"), "12456|12|2345|25|125|1345");  // セイトーリツ
-    EXPECT_EQ(dots("１　練習"), "3456|1||1245|356|4|1456|25");
+TEST_F(KanaBraille, ProgramAndTeacherTextsGiveTheCellsTheRulesGive) {
+    for (const test_support::BrailleTextCase& c : test_support::BRAILLE_TEXT_CASES) {
+        const auto expected = test_support::expectedCells(c.expected);
+        ASSERT_TRUE(expected) << "the expectation has a character the notation does not know: " << c.expected;
+        EXPECT_EQ(dots(c.text), dotsText(*expected)) << c.text << "\n  expected " << c.expected;
+    }
+}
+
+TEST_F(KanaBraille, EveryProgramTextIsWrittenInSixDotsWithItsOwnBlanksOnly) {
+    const auto texts = test_support::programTexts(RAVIK_SOURCE_DIR);
+    ASSERT_GT(texts.size(), 250u) << "the program's texts were not all found under " << RAVIK_SOURCE_DIR;
+    for (const std::string& text : texts) {
+        // A separator put between other texts (the menu's choices) is never written alone.
+        if (text.find_first_not_of(" \xE3\x80") == std::string::npos) {
+            continue;
+        }
+        const platform::BrailleCells cells = translator_->translate(text);
+        const std::string shown = dotsText(cells);
+        EXPECT_FALSE(cells.empty()) << text;
+        // Dots 7 and 8 are the table's marks of a kanji without a reading.
+        EXPECT_TRUE(std::none_of(cells.begin(), cells.end(), [](std::uint8_t c) { return (c & 0xC0) != 0; }))
+            << text << ": " << shown;
+        EXPECT_EQ(shown.find("||||"), std::string::npos)
+            << text << ": more than two blanks in a row: " << shown;
+    }
+}
+
+TEST(BrailleExpectation, SpellsTheNotationCellByCell) {
+    // The hand-written notation itself, against cells looked up in a braille table by hand.
+    const auto cells = test_support::expectedCells("ガ_キャ#1*^a~ー");
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(dotsText(*cells), "5|16||4|16|3456|1|56|6|1|36|25");
+    EXPECT_FALSE(test_support::expectedCells("漢"));
 }
 
 TEST_F(KanaBraille, TakesTheProgramsShiftJisText) {

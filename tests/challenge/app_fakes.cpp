@@ -79,6 +79,22 @@ void RecordingView::waitForEscape() {
     fakes_.events.push_back("waitForEscape");
 }
 
+bool RecordingView::waitUntilHeard() {
+    bool skipped = false;
+    if (!fakes_.keysWhileSpeaking.empty()) {
+        skipped = fakes_.keysWhileSpeaking.front();
+        fakes_.keysWhileSpeaking.pop_front();
+    }
+    fakes_.events.push_back(skipped ? "waitUntilHeard:skipped" : "waitUntilHeard");
+    return skipped;
+}
+void RecordingView::tellRepeatChord() {
+    fakes_.events.push_back("tellRepeatChord");
+}
+void RecordingView::tellKanaLockKey() {
+    fakes_.events.push_back("tellKanaLockKey");
+}
+
 std::int16_t ScriptedAnnouncer::announceKey(std::optional<std::string_view> expected) {
     fakes_.events.push_back("announce:" + platform::sjisToUtf8(expected.value_or("(none)")));
     if (announceMode != AnnounceMode::MODE_CHALLENGE) {

@@ -43,6 +43,9 @@ class RecordingView final : public ChallengeView {
     void playEffect(std::int16_t number) override;
     void clearScreen() override;
     void waitForEscape() override;
+    bool waitUntilHeard() override;
+    void tellRepeatChord() override;
+    void tellKanaLockKey() override;
 
   private:
     void record(const char* name, std::string_view sjis);
@@ -65,6 +68,9 @@ struct AppFakes {
     platform::VirtualClock clock;
     /// Run when the challenge waits for ESC at its end.
     std::function<void()> onWaitForEscape;
+    /// What waitUntilHeard answers, one a call (a key skipped what was being said); false once
+    /// used up.
+    std::deque<bool> keysWhileSpeaking;
     /// What the challenge reports besides speaking it.
     std::ostringstream diagnostics;
     RecordingView view{*this};

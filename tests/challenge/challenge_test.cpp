@@ -52,6 +52,8 @@ TEST_F(ChallengeTest, RunsTheStepsInOrderAndPassesWithinTheLimits) {
         "message:あなたのレベルは1だよ",
         "header:中段",
         "message:さあ頑張ろう",
+        "tellRepeatChord",
+        "waitUntilHeard",
         "hideQuestion",
         "question:a",
         "announce:a",
@@ -66,6 +68,7 @@ TEST_F(ChallengeTest, RunsTheStepsInOrderAndPassesWithinTheLimits) {
         "hideHeader",
         "cleardevice",
         "statistics:出題数      2 誤答数      0 正解率    100 経過時間   5秒誤答制限    2 制限時間  30秒",
+        "waitUntilHeard",
         "verdict:pass",
         "waitForEscape",
         "hideVerdict",
@@ -132,6 +135,11 @@ class RecordingAnswerListener final : public platform::AnswerListener {
         fakes_.events.emplace_back(verdict == platform::AnswerVerdict::RIGHT ? "verdict:right"
                                                                              : "verdict:wrong");
     }
+    void questionAsked(std::string_view question) override {
+        fakes_.events.emplace_back("asked:" + std::string(question));
+    }
+    void resultsFollow() override { fakes_.events.emplace_back("results-follow"); }
+    void verdictFollows() override { fakes_.events.emplace_back("verdict-follows"); }
 
   private:
     AppFakes& fakes_;
@@ -151,6 +159,24 @@ TEST_F(ChallengeTest, EachAnswerIsJudgedToTheListenerWithItsEffectAndNothingElse
     }
     // The asking again and Shift+ESC are no answers.
     EXPECT_EQ(told, (std::vector<std::string>{"verdict:wrong", "effect:8", "verdict:right", "effect:19"}));
+}
+
+TEST_F(ChallengeTest, TheListenerHearsEachQuestionAndWhereTheResultsAndTheVerdictBegin) {
+    writeFile("RAVIKa01.MON", questionFile("t", "60", "5", {"a", "s"}));
+    RecordingAnswerListener listener(fakes);
+    challenge.setAnswerListener(&listener);
+    fakes.answers = {right(), wrong(), right()};
+    challenge.runChallenge(KIND_ALPHABET);
+    std::vector<std::string> told;
+    for (const std::string& event : fakes.events) {
+        if (event.starts_with("asked:") || event.starts_with("verdict") || event.starts_with("results") ||
+            event.starts_with("statistics:")) {
+            told.push_back(event.starts_with("statistics:") ? "statistics" : event);
+        }
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"asked:a", "verdict:right", "asked:s", "verdict:wrong",
+                                              "verdict:right", "results-follow", "statistics",
+                                              "verdict-follows", "verdict:pass"}));
 }
 
 TEST_F(ChallengeTest, TwoWrongAndThreeRightShowFiveAttemptsAndSixtyPercent) {

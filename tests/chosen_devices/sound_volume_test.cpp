@@ -42,7 +42,10 @@ TEST(SoundVolume, ScalesEverySampleAndKeepsTheTiming) {
     ASSERT_GT(full.size(), 48'000u / 10);
     ASSERT_EQ(half.size(), full.size());
     ASSERT_EQ(silent.size(), full.size());
-    EXPECT_NEAR(peak(full), platform::SquareWaveGenerator::AMPLITUDE, 0.05f);
+    // At full volume the tune's first note (C3, 560 Hz) is drawn at its loudness gain.
+    EXPECT_NEAR(peak(full),
+                platform::SquareWaveGenerator::AMPLITUDE * platform::SquareWaveGenerator::loudnessGain(560.0),
+                0.01f);
     for (std::size_t i = 0; i < full.size(); ++i) {
         ASSERT_NEAR(half[i], full[i] * 0.5f, 1e-6f) << "sample " << i;
     }

@@ -121,7 +121,7 @@ TEST_F(LearnersProgram, FirstLearnerKeepsTheLevelsOthersStartAtOneAndADigitChoos
     directory.write(stale, "9");
 
     ProgramRun taro = run("key 2\n", "--learner taro");
-    EXPECT_TRUE(taro.said("taroさん、こんにちは"));
+    EXPECT_TRUE(taro.said("タロさん、こんにちは")) << "a name in Latin letters is read as romaji";
     EXPECT_TRUE(taro.said("あなたのレベルは3だよ"));
     EXPECT_EQ(directory.read("learners/taro/ravika.lvl"), "3");
     EXPECT_FALSE(fs::exists("ravika.lvl"));
@@ -135,14 +135,26 @@ TEST_F(LearnersProgram, FirstLearnerKeepsTheLevelsOthersStartAtOneAndADigitChoos
 
     // No name given: the names are spoken with their digits; a key that is no choice says them
     // again, 2 picks taro.
-    const std::string choice = "だれが練習するのかな。数字で選んでね、1 hanako、2 taro";
+    const std::string choice = "だれが練習するのかな。数字で選んでね、1 ハナコ、2 タロ";
     ProgramRun chosen = run("key A\nkey 9\nkey 2\nkey 2\n");
     EXPECT_EQ(std::count(chosen.spoken.begin(), chosen.spoken.end(), choice), 3);
     const auto last = std::find(chosen.spoken.rbegin(), chosen.spoken.rend(), choice);
     ASSERT_NE(last, chosen.spoken.rend());
     ASSERT_NE(last, chosen.spoken.rbegin());
-    EXPECT_EQ(*(last - 1), "taroさん、こんにちは");
+    EXPECT_EQ(*(last - 1), "タロさん、こんにちは");
     EXPECT_TRUE(chosen.said("あなたのレベルは3だよ"));
+}
+
+TEST_F(LearnersProgram, ATeachersReadingOfANameIsWhatIsSaid) {
+    ASSERT_EQ(run("key 2\n", "--learner kenichi").status, 3);
+    // Romaji alone cannot tell ken'ichi from ke'nichi: the teacher writes the reading down.
+    directory.write("learners/kenichi/reading.txt", "\xEF\xBB\xBFけんいち\r\n");
+    EXPECT_TRUE(run("key 2\n", "--learner kenichi").said("ケンイチさん、こんにちは"));
+    // A reading that is not one short line of text is not used.
+    directory.write("learners/kenichi/reading.txt", "けん\x01いち\n");
+    EXPECT_TRUE(run("key 2\n", "--learner kenichi").said("ケニチさん、こんにちは"));
+    directory.write("learners/kenichi/reading.txt", std::string(200, 'a'));
+    EXPECT_TRUE(run("key 2\n", "--learner kenichi").said("ケニチさん、こんにちは"));
 }
 
 TEST_F(LearnersProgram, NameThatIsNotASafeFolderNameIsRefusedBeforeAnythingStarts) {
@@ -195,7 +207,7 @@ TEST_F(LearnersProgram, EachChallengeLeavesOneRecordWithEveryKeyPressed) {
 }
 
 TEST_F(LearnersProgram, SummaryKeySpeaksTheLevelsAndTheLastResult) {
-    const std::string prefix = "taroさんのレベルは、アルファベット";
+    const std::string prefix = "タロさんのレベルは、アルファベット";
     ProgramRun fresh = run("key 6\n", "--learner taro");
     EXPECT_TRUE(fresh.said(prefix + "1、カナ1、その他1、ことば1だよ。まだ挑戦の記録はないよ。"));
 

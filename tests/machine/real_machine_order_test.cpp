@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/audio/beeper_pitch.h"
 #include "devices/audio/square_wave_generator.h"
 #include "platform/sjis.h"
 #include "programs/ravik/real_machine.h"
@@ -31,15 +32,18 @@ constexpr const char* STATISTICS = "問題数は10問、誤答数は2回、正�
 
 using test_support::readFloats;
 
+/// The level the beeper draws the test's 1000 Hz tone at.
+const float TONE_LEVEL = platform::SquareWaveGenerator::AMPLITUDE *
+                         platform::SquareWaveGenerator::loudnessGain(platform::beeperPitchHz(1000));
+
 /// Where the beeper's tone starts: the first of 24 samples in a row at its full level (speech
 /// never holds one value that long).
 std::optional<std::size_t> toneStart(const std::vector<float>& samples) {
     constexpr std::size_t RUN = 24;
     std::size_t run = 0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const bool full =
-            std::fabs(std::fabs(samples[i]) - platform::SquareWaveGenerator::AMPLITUDE) < 1e-6f &&
-            (run == 0 || samples[i] == samples[i - 1]);
+        const bool full = std::fabs(std::fabs(samples[i]) - TONE_LEVEL) < 1e-6f &&
+                          (run == 0 || samples[i] == samples[i - 1]);
         run = full ? run + 1 : 0;
         if (run == RUN) {
             return i + 1 - RUN;
@@ -126,7 +130,7 @@ TEST_F(RealMachineOrder, TheVerdictTuneStartsAfterTheStatisticsHaveBeenSpoken) {
     const std::size_t toneEnd = std::min(samples.size(), *tone + 200 * 48);
     for (std::size_t i = *tone; i < toneEnd; ++i) {
         const float level = std::fabs(samples[i]);
-        mixed += level > platform::SquareWaveGenerator::AMPLITUDE + 1e-6f ? 1 : 0;
+        mixed += level > TONE_LEVEL + 1e-6f ? 1 : 0;
     }
     EXPECT_EQ(mixed, 0u) << "speech sounded under the tone";
     // Nothing of the text is left for after the tune.

@@ -8,9 +8,11 @@
 
 #include "platform/unicode_text.h"
 #include "reading/character_forms.h"
+#include "reading/counter_reading.h"
 #include "reading/number_reading.h"
 #include "reading/reading_converter.h"
 #include "reading/reading_lexicon.h"
+#include "reading/romaji.h"
 
 namespace {
 
@@ -130,6 +132,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Reading{"ﾊｼﾄﾁ", "ハシトチ"}, Reading{"ﾏﾀ ｸﾘｱ", "マタ、クリア"},
                     Reading{"ﾊﾞｲﾊﾞｲ", "バイバイ"}));
 
+// Numbers with their counters, kanji numerals as numbers, the particle after a katakana word.
+INSTANTIATE_TEST_SUITE_P(Counters, ProgramTextReading,
+                         testing::Values(Reading{"2026年", "ニセンニジューロクネン"}, Reading{"9時", "クジ"},
+                                         Reading{"1人", "ヒトリ"}, Reading{"1本", "イッポン"},
+                                         Reading{"1日", "イチニチ"}, Reading{"4月1日", "シガツツイタチ"},
+                                         Reading{"1年生", "イチネンセイ"}, Reading{"5分", "ゴフン"},
+                                         Reading{"100円", "ヒャクエン"}, Reading{"六百", "ロッピャク"},
+                                         Reading{"八百", "ハッピャク"}, Reading{"三百円", "サンビャクエン"},
+                                         Reading{"十五分", "ジューゴフン"}, Reading{"もう一度", "モーイチド"},
+                                         Reading{"3時間練習した", "サンジカン、レンシューシタ"},
+                                         Reading{"3回押してね", "サンカイオシテネ"},
+                                         Reading{"?とaが速くなったよ。", "ハテナトエーガハヤクナッタヨ"},
+                                         Reading{"fと;を練習しよう。", "エフトセミコロンヲレンシューシヨー"},
+                                         Reading{"ﾚﾍﾞﾙﾊ ｿﾉﾏﾏﾀﾞﾖ", "レベルワ、ソノママダヨ"},
+                                         Reading{"ﾚﾍﾞﾙ ｸﾘｱ", "レベル、クリア"}));
+
+// Hiragana words with a long o or u that the dictionary splits inside the vowel.
+INSTANTIATE_TEST_SUITE_P(OuWords, ProgramTextReading,
+                         testing::Values(Reading{"じょうだん", "ジョーダン"}, Reading{"ぼうし", "ボーシ"},
+                                         Reading{"とうふ", "トーフ"}, Reading{"おとうと", "オトート"},
+                                         Reading{"とうろく", "トーロク"}, Reading{"ようい", "ヨーイ"}));
+
+// Two kana on neighbouring keys are a word where they are one, and keys where the title names
+// their row or they are none.
+INSTANTIATE_TEST_SUITE_P(TwoKanaWords, ProgramTextReading,
+                         testing::Values(Reading{"ｶﾝ", "カン"}, Reading{"ﾅﾆ", "ナニ"}, Reading{"ﾈﾙ", "ネル"},
+                                         Reading{"ｲｽ", "イス"}, Reading{"ﾀﾃ", "タテ"}, Reading{"ﾉﾘ", "ノリ"},
+                                         Reading{"ｸﾏ", "クマ"}, Reading{"ﾄｼ", "トシ"},
+                                         Reading{"上段 ﾀﾃ", "ジョーダン、タ、テ"}, Reading{"ﾏﾉ", "マ、ノ"}));
+
 // The volitional う lengthens the vowel before it; a verb's own う does not.
 INSTANTIATE_TEST_SUITE_P(LongVowels, ProgramTextReading,
                          testing::Values(Reading{"さあ頑張ろう", "サーガンバロー"},
@@ -197,20 +229,101 @@ TEST(NumberReading, ReadsNumbersTheJapaneseWay) {
     }
 }
 
-TEST(NumberReading, ReadsANumberWithItsCounterWhereTheyChangeEachOther) {
-    const ReadingLexicon none;
+TEST(CounterReading, ReadsANumberWithItsCounterAsThePairIsSaidAndWritesTheDigits) {
     const struct {
         const char* number;
-        char32_t counter;
-        std::optional<std::string> kana;
+        std::u32string_view after;
+        const char* spoken;
+        const char* written;
+        reading::DayContext context = reading::DayContext::Count;
     } cases[] = {
-        {"3", U'つ', "ミッツ"},      {"9", U'つ', "ココノツ"},   {"10", U'つ', std::nullopt},
-        {"1", U'分', "イップン"},    {"3", U'分', "サンプン"},   {"5", U'分', "ゴフン"},
-        {"10", U'分', "ジュップン"}, {"6", U'個', "ロッコ"},     {"100", U'回', "ヒャッカイ"},
-        {"2", U'回', "ニカイ"},      {"5", U'秒', std::nullopt},
+        // The number's last sound before k, h, s and t; the counter's first after ッ, サン, ヨン.
+        {"1", U"分", "イップン", "1プン"},
+        {"3", U"分", "サンプン", "3プン"},
+        {"4", U"分", "ヨンプン", "4プン"},
+        {"5", U"分", "ゴフン", "5フン"},
+        {"10", U"分", "ジュップン", "10プン"},
+        {"1", U"本", "イッポン", "1ポン"},
+        {"3", U"本", "サンボン", "3ボン"},
+        {"6", U"本", "ロッポン", "6ポン"},
+        {"8", U"本", "ハッポン", "8ポン"},
+        {"1000", U"本", "センボン", "1000ボン"},
+        {"6", U"個", "ロッコ", "6コ"},
+        {"100", U"回", "ヒャッカイ", "100カイ"},
+        {"2", U"回", "ニカイ", "2カイ"},
+        {"3", U"階", "サンガイ", "3ガイ"},
+        {"1", U"歳", "イッサイ", "1サイ"},
+        {"6", U"歳", "ロクサイ", "6サイ"},
+        {"8", U"点", "ハッテン", "8テン"},
+        // ヨ, シ, シチ and ク where the counter takes them.
+        {"4", U"時", "ヨジ", "4ジ"},
+        {"7", U"時", "シチジ", "7ジ"},
+        {"9", U"時", "クジ", "9ジ"},
+        {"19", U"時間", "ジュークジカン", "19ジカン"},
+        {"4", U"年", "ヨネン", "4ネン"},
+        {"2026", U"年", "ニセンニジューロクネン", "2026ネン"},
+        {"4", U"月", "シガツ", "4ガツ"},
+        {"9", U"月", "クガツ", "9ガツ"},
+        {"4", U"人", "ヨニン", "4ニン"},
+        {"4", U"円", "ヨエン", "4エン"},
+        {"1", U"年生だよ", "イチネンセイ", "1ネンセイ"},
+        {"12", U"秒", "ジューニビョー", "12ビョー"},
+        {"3", U"ヶ月", "サンカゲツ", "3カゲツ"},
+        {"1", U"か月", "イッカゲツ", "1カゲツ"},
+        // Pairs with a reading of their own are written in kana.
+        {"3", U"つ", "ミッツ", "ミッツ"},
+        {"9", U"つ", "ココノツ", "ココノツ"},
+        {"1", U"人", "ヒトリ", "ヒトリ"},
+        {"2", U"人", "フタリ", "フタリ"},
+        {"20", U"歳", "ハタチ", "ハタチ"},
+        {"2", U"日", "フツカ", "フツカ"},
+        {"8", U"日", "ヨーカ", "ヨーカ"},
+        {"20", U"日", "ハツカ", "ハツカ"},
+        {"14", U"日", "ジューヨッカ", "ジューヨッカ"},
+        {"11", U"日", "ジューイチニチ", "11ニチ"},
+        {"1", U"日", "イチニチ", "1ニチ"},
+        {"1", U"日", "ツイタチ", "ツイタチ", reading::DayContext::AfterMonth},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(reading::readCounted(c.number, c.counter, none), c.kana) << c.number;
+        const auto counted = reading::readCounter(c.number, c.after, c.context);
+        ASSERT_TRUE(counted) << c.number;
+        EXPECT_EQ(counted->spoken, c.spoken) << c.number;
+        EXPECT_EQ(counted->written, c.written) << c.number;
+    }
+    // No counter, or a number counters do not take.
+    EXPECT_FALSE(reading::readCounter("5", U"キー"));
+    EXPECT_FALSE(reading::readCounter("10", U"つ"));
+    EXPECT_FALSE(reading::readCounter("13", U"月"));
+    EXPECT_FALSE(reading::readCounter("007", U"個"));
+}
+
+TEST(KanjiNumerals, AreNumbers) {
+    const struct {
+        std::u32string_view kanji;
+        std::optional<std::string> digits;
+    } cases[] = {
+        {U"六百", "600"},    {U"八百", "800"},       {U"二千二十六", "2026"},
+        {U"十五", "15"},     {U"三万五千", "35000"}, {U"三〇", "30"},
+        {U"一", "1"},        {U"百", "100"},         {U"二三十", std::nullopt},
+        {U"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reading::kanjiNumeralValue(c.kanji), c.digits) << platform::encodeUtf8(c.kanji);
+    }
+}
+
+TEST(Romaji, ANameInLatinLettersIsReadAsTheRomajiItIs) {
+    const struct {
+        const char* latin;
+        std::optional<std::string> kana;
+    } cases[] = {
+        {"taro", "タロ"},       {"Taro", "タロ"},        {"shinji", "シンジ"},    {"tsubasa", "ツバサ"},
+        {"kyouko", "キョーコ"}, {"yuuki", "ユーキ"},     {"hattori", "ハットリ"}, {"junko", "ジュンコ"},
+        {"shin", "シン"},       {"sakura", "サクラ"},    {"mary", std::nullopt},  {"alex", std::nullopt},
+        {"", std::nullopt},     {"ta-ro", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reading::romajiToKatakana(c.latin), c.kana) << c.latin;
     }
 }
 

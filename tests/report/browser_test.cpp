@@ -97,12 +97,14 @@ TEST_F(BrowserTest, ChartsAreInTheBrowsersDomWithTheirLabelsAndOnItsScreenshot) 
         GTEST_SKIP() << "chromium could not start here (status " << dom.status
                      << "): " << directory.read("chromium.log").value_or("").substr(0, 400);
     }
-    // Three charts for taro, none for hanako, a keyboard for each; every one labelled.
+    // Three charts for taro, none for hanako, a keyboard of missed keys for each, and for taro,
+    // whose keys were answered often enough, one of how sure he is; every one labelled.
     EXPECT_EQ(count(dom.out, "<svg class=\"chart\""), 3u);
-    EXPECT_EQ(count(dom.out, "<svg class=\"keyboard\""), 2u);
-    for (const char* title : {"Level reached per kind", "Seconds per challenge and the time limit",
-                              "Wrong answers per challenge and the error limit",
-                              "Keys most often missed on the PC-9801 keyboard"}) {
+    EXPECT_EQ(count(dom.out, "<svg class=\"keyboard\""), 3u);
+    for (const char* title :
+         {"Level reached per kind", "Seconds per challenge and the time limit",
+          "Wrong answers per challenge and the error limit", "Keys most often missed on the PC-9801 keyboard",
+          "How sure the learner is of each key (the practice drill's figures)"}) {
         EXPECT_NE(dom.out.find(std::string(">") + title + "</title>"), std::string::npos) << title;
     }
     EXPECT_EQ(count(dom.out, "<circle class=\"point\""), 12u);   // four challenges in each of three charts

@@ -279,6 +279,41 @@ TEST_F(ReportOnFixture, HeatMapAndKeyTableTellMissesConfusionsAndTimes) {
     EXPECT_EQ(map.find("right key 0 s"), std::string::npos);
 }
 
+TEST(ReportConfidence, WeakestKeysComeFirstWithTheirFiguresAndShowOnTheKeyboard) {
+    // f is missed at first and slow in three challenges, j right at once and fast; k is asked once.
+    report::LearnerDigest digest;
+    for (int n = 0; n < 3; ++n) {
+        digest.add(report_fixture::challenge(
+            KIND_ALPHABET, 1, learners::Outcome::FAIL, 1'797'750'000 + n * 600,
+            {{"f", {{"g", 0x21}, {"f", 0x20}}, 5}, {"j", {{"j", 0x23}}, 1}, {"k", {{"k", 0x24}}, 1}}, 0, 9));
+    }
+    digest.add(report_fixture::challenge(KIND_ALPHABET, 2, learners::Outcome::PASS, 1'797'760'000,
+                                         {{"l", {{"l", 0x25}}, 1}}, 0, 9));
+    digest.finish();
+    const std::string table = report::weakestKeysTable(digest.confidence());
+    const std::size_t f = table.find("<td>f</td>");
+    const std::size_t j = table.find("<td>j</td>");
+    ASSERT_NE(f, std::string::npos) << table;
+    ASSERT_NE(j, std::string::npos) << table;
+    EXPECT_LT(f, j);
+    // Never right at once, 5 s: sure 0 %; j: 100 %, 1 s; l (one answer) not yet counted.
+    EXPECT_NE(table.find("<td>f</td><td class=\"n\">0%</td><td class=\"n\">0%</td><td class=\"n\">5 s</td>"
+                         "<td class=\"n\">3</td>"),
+              std::string::npos)
+        << table;
+    EXPECT_NE(
+        table.find("<td>j</td><td class=\"n\">100%</td><td class=\"n\">100%</td><td class=\"n\">1 s</td>"),
+        std::string::npos)
+        << table;
+    EXPECT_EQ(table.find("<td>l</td>"), std::string::npos);
+
+    const std::string map = report::confidenceHeatMap(digest.keys(), digest.confidence(), "c");
+    EXPECT_NE(map.find("data-code=\"32\" data-confidence=\"0\""), std::string::npos) << map;
+    EXPECT_NE(map.find("data-code=\"35\" data-confidence=\"100\""), std::string::npos);
+    EXPECT_EQ(map.find("data-code=\"37\" data-confidence"), std::string::npos);
+    EXPECT_TRUE(report::weakestKeysTable(learners::KeyConfidenceTally{}).starts_with("<p>"));
+}
+
 TEST_F(ReportOnFixture, CsvHasOneRowPerChallengeWithAByteOrderMark) {
     const std::string csv = report::csvReport(all);
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFlearner,time,kind,level,level_after,question_file,"));

@@ -36,8 +36,8 @@ struct Lesson {
 const std::string ALPHABET_1 = "一\n60\n1\na\ns\n";
 const std::string RETURNS = "speak\tｴｽｹｰﾌﾟｷｰﾃﾞ ﾒﾆｭｰﾆ ﾓﾄﾞﾙﾖ";
 // A line ending in * stands for every line that starts with what comes before it.
-const std::string KANA_LOCK_ON = "speak\tｶﾅﾛｯｸｶﾞ ｵﾝﾀﾞﾖ ｵﾌﾆ ｼﾃﾈ";
-const std::string MENU = "draw\t1 50 639 399\t   数字で選んでね*";
+const std::string KANA_LOCK_ON = "speak\tｶﾅﾛｯｸｶﾞ ｵﾝﾀﾞﾖ ｶﾀｶﾅﾋﾗｶﾞﾅｷｰｶ ｽｸﾛｰﾙﾛｯｸﾃﾞ ｵﾌﾆ ｼﾃﾈ";
+const std::string MENU = "draw\t1 32 639 348\t   数字で選んでね*";
 const std::string WORDS_1 = "ことば\n60\n1\nさかな\n学校=がっこう\n";
 
 const std::vector<Lesson> LESSONS = {
@@ -45,7 +45,7 @@ const std::vector<Lesson> LESSONS = {
      {{"RAVIKa01.MON", ALPHABET_1}},
      "key 2\nkey SPACE CTRL GRPH\nkey A\nkey SPACE CTRL GRPH SHIFT\nkey S\nkey ESC\nkey 5\nkey A\n",
      {"speak\ta", "key\t34\t20\t0C", "speak\ta", "key\t1D\t61\t00", "speak\ts", "key\t34\t20\t0F", "speak\ts",
-      "draw\t1 1 380 399\t出題数      2 誤答数      0 正解率    100 経過時間   0秒誤答制限    1 制限時間  "
+      "draw\t1 1 380 348\t出題数      2 誤答数      0 正解率    100 経過時間   0秒誤答制限    1 制限時間  "
       "60秒",
       "speak\tｺﾞｳｶｸ", RETURNS, "end\texit"},
      {"tone\t70\t240", "speak\tｸﾞﾗﾌ"},
@@ -97,10 +97,12 @@ const std::vector<Lesson> LESSONS = {
      {"speak\t^"},
      3,
      {}},
-    {"with the kana lock on the menu's keys type kana: the learner is told to switch it off",
+    {"with the kana lock on the menu's keys type kana: the learner is told to switch it off, and how",
      {},
      "kana on\nkey 5\nkana off\nkey 5\nkey SPACE\n",
-     {MENU, "char\tB4", KANA_LOCK_ON, MENU, "char\t35", "speak\tﾀﾉｼｶｯﾀﾈ ﾏﾀ ｱｿﾎﾞｳﾈ ﾊﾞｲﾊﾞｲ", "end\texit"},
+     {MENU, "speak\tｶﾅ ｵﾝ", "char\tB4", KANA_LOCK_ON, MENU,
+      "draw\t2 350 639 399\tカナがオン ScrollLock/カタカナでオフ", "speak\tｶﾅ ｵﾌ", "char\t35",
+      "speak\tﾀﾉｼｶｯﾀﾈ ﾏﾀ ｱｿﾎﾞｳﾈ ﾊﾞｲﾊﾞｲ", "end\texit"},
      {},
      0,
      {}},
@@ -109,6 +111,32 @@ const std::vector<Lesson> LESSONS = {
      "key X\nkey 5\nkey SPACE\n",
      {MENU, "char\t78", MENU, "char\t35", "end\texit"},
      {KANA_LOCK_ON},
+     0,
+     {}},
+    {"a lock switched while a question waits is said at once, and the question asked again",
+     {{"RAVIKa01.MON", ALPHABET_1}},
+     "key 2\ncaps on\nkey A\ncaps off\nkey A\nkey S\nkey ESC\nkey 5\nkey A\n",
+     {"speak\ta", "speak\tｷｬﾌﾟｽ ｵﾝ", "speak\ta", "key\t1D\t41\t10", "tone\t70\t240", "speak\tｷｬﾌﾟｽ ｵﾌ",
+      "speak\ta", "key\t1D\t61\t00", "tone\t176\t1", "speak\tｺﾞｳｶｸ"},
+     {},
+     0,
+     {{"ravika.lvl", "2"}}},
+    {"the kana challenge tells which key switches the kana lock on, and the switch is heard",
+     {{"RAVIKk01.MON", "カナ\n60\n1\nﾁ\n"}},
+     "key 3\nkana on\ntype ﾁ\nkey ESC\nkana off\nkey 5\nkey A\n",
+     {"draw\t2 350 639 399\tカナロックはScrollLock/カタカナでオン",
+      "speak\tｶﾅﾛｯｸﾊ ｶﾀｶﾅﾋﾗｶﾞﾅｷｰｶ ｽｸﾛｰﾙﾛｯｸﾃﾞ ｵﾝﾆ ﾅﾙﾖ", "speak\tﾁ", "speak\tｶﾅ ｵﾝ", "speak\tﾁ",
+      "key\t1D\tC1\t20", "speak\tｺﾞｳｶｸ", "speak\tｶﾅ ｵﾌ", "end\texit"},
+     {},
+     0,
+     {{"ravikk.lvl", "2"}}},
+    {"6 at the menu shows and says the learner's progress, then the menu again",
+     {{"ravika.lvl", "3"}},
+     "key 6\nkey 5\nkey A\n",
+     {MENU, "speak\t６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習", "char\t36",
+      "draw\t1 50 639 399\tあなたのレベルは、アルファベット3*", "speak\tあなたのレベルは、アルファベット3*",
+      MENU, "end\texit"},
+     {},
      0,
      {}},
     {"Shift+ESC in a challenge stops it and writes nothing",
@@ -124,8 +152,8 @@ const std::vector<Lesson> LESSONS = {
      "key 7\nkey S\nkey A\nkey Q\nkey K\nkey A\nkey N\nkey A\n"
      "key SPACE CTRL GRPH\nkey SPACE CTRL GRPH\nkey SPACE CTRL GRPH\n"
      "key G\nkey A\nkey K\nkey K\nkey O\nkey U\nkey ESC\nkey 5\nkey A\n",
-     {"draw\t428 196 636 334\t７　ｺﾄﾊﾞ挑戦",
-      "speak\t６　ｷﾛｸ　７　ｺﾄﾊﾞ挑戦　８　ﾆｶﾞﾃﾅｷｰ",
+     {"draw\t2 350 639 399\t６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習",
+      "speak\t６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習",
       "char\t37",
       "speak\tあなたのレベルは1だよ",
       "draw\t1 40 319 240\tさかな",
@@ -152,10 +180,10 @@ const std::vector<Lesson> LESSONS = {
       "speak\tｺ",
       "speak\tｳ",
       "speak\t学校",
-      "draw\t1 1 380 399\t出題数     13 誤答数      1 正解率     92 経過時間   0秒誤答制限    1 制限時間  "
+      "draw\t1 1 380 348\t出題数     13 誤答数      1 正解率     92 経過時間   0秒誤答制限    1 制限時間  "
       "60秒",
       "speak\tｺﾞｳｶｸ",
-      "draw\t452 2 598 40\t420字/分",
+      "draw\t382 110 448 240\t420字/分",
       "speak\t１分間に420文字",
       RETURNS,
       "end\texit"},
@@ -179,7 +207,7 @@ const std::vector<Lesson> LESSONS = {
       "key\t29\tAF\t23",  "speak\tﾁｲｻｲﾂ",
       "key\t2D\tBA\t20",  "speak\tｺ",
       "key\t04\tB3\t20",  "speak\tｳ",
-      "speak\t学校",      "draw\t1 1 380 399\t出題数     10 誤答数      2*",
+      "speak\t学校",      "draw\t1 1 380 348\t出題数     10 誤答数      2*",
       "speak\tｻﾞﾝﾈﾝﾃﾞｼﾀ", MENU},
      {},
      3,

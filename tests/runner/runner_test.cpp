@@ -76,7 +76,7 @@ class RunnerTest : public ::testing::Test {
     fs::path directory_;
 };
 
-const std::string MENU_DRAW_PREFIX = "draw\t1 50 639 399\t   数字で選んでね";
+const std::string MENU_DRAW_PREFIX = "draw\t1 32 639 348\t   数字で選んでね";
 
 }  // namespace
 
@@ -108,6 +108,53 @@ TEST_F(RunnerTest, PracticeAnnouncesKeysUntilShiftEsc) {
     EXPECT_EQ(r.lines.back(), "end\texit");
 }
 
+TEST_F(RunnerTest, AKeyDuringTheIntroductionOrTheStatisticsOnlySkipsThem) {
+    write("RAVIKa01.MON", *platform::utf8ToSjis("ホームポジション\n20\n1\na\ns\n"));
+    const Transcript r =
+        run("key 2\n"
+            "clock +30\nearly\nkey SPACE\n"  // 30 s into the introduction, a key
+            "clock +3\nkey A\nkey S\n"       // both right, in 3 s from the question
+            "early\nkey X\n"                 // a key during the statistics
+            "key ESC\nkey 5\nkey A\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    // The key only skipped to the question: not announced, not an answer, not timed.
+    const auto skip = std::find(r.lines.begin(), r.lines.end(), "char\t20");
+    ASSERT_NE(skip, r.lines.end());
+    EXPECT_EQ(*(skip + 2), "speak\ta") << "the question is asked after the key";
+    EXPECT_FALSE(r.has("speak\tｽﾍﾟｰｽ"));
+    EXPECT_TRUE(
+        r.has("draw\t1 1 380 348\t出題数      2 誤答数      0 正解率    100 経過時間   3秒誤答制限    1 "
+              "制限時間  20秒"));
+    const std::string history = read("history.jsonl");
+    EXPECT_NE(history.find("\"asked\":2,\"wrong\":0"), std::string::npos) << history;
+    EXPECT_NE(history.find("\"result\":\"pass\""), std::string::npos) << history;
+    // The key during the statistics: the verdict is still said, then its tune, then the way back.
+    const auto cut = std::find(r.lines.begin(), r.lines.end(), "char\t78");
+    ASSERT_NE(cut, r.lines.end());
+    const std::vector<std::string> after(cut + 1, r.lines.end());
+    ASSERT_GE(after.size(), 4u);
+    EXPECT_EQ(after[0], "draw\t450 1 600 348\t合格!");
+    EXPECT_EQ(after[1], "speak\tｺﾞｳｶｸ");
+    EXPECT_EQ(after[2], "tone\t280\t100") << "the pass tune after the verdict";
+    const auto hint = std::find(after.begin(), after.end(), "speak\tｴｽｹｰﾌﾟｷｰﾃﾞ ﾒﾆｭｰﾆ ﾓﾄﾞﾙﾖ");
+    ASSERT_NE(hint, after.end());
+    EXPECT_EQ(std::count(after.begin(), hint, "tone\t280\t100"), 2) << "the whole tune before the way back";
+    EXPECT_EQ(*(hint - 1), "draw\t2 350 639 399\tESCキーでメニューに戻るよ");
+}
+
+TEST_F(RunnerTest, TheFirstChallengeOfARunTellsTheRepeatChordOnce) {
+    write("RAVIKa01.MON", *platform::utf8ToSjis("一\n20\n1\na\n"));
+    const Transcript r = run("key 2\nkey ESC SHIFT\nkey 2\nkey ESC SHIFT\nkey 5\nkey A\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    const std::string told = "speak\tﾓｳｲﾁﾄﾞ ｷｸﾆﾊ ｺﾝﾄﾛｰﾙ ｵﾙﾄ ｽﾍﾟｰｽ";
+    EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), told), 1);
+    EXPECT_TRUE(r.has("draw\t2 350 639 399\tもう一度聞く：Ctrl+Alt+Space"));
+    // Told before the first question, after the introduction.
+    const auto at = std::find(r.lines.begin(), r.lines.end(), told);
+    const auto question = std::find(r.lines.begin(), r.lines.end(), "speak\ta");
+    EXPECT_LT(at, question);
+}
+
 TEST_F(RunnerTest, AlphabetChallengeCountsTimesGradesAndStoresTheLevel) {
     write("RAVIKa01.MON", *platform::utf8ToSjis("ホームポジション\n20\n1\na\ns\n"));
     write("RAVIKa02.MON", *platform::utf8ToSjis("つぎのレベル\n20\n1\nd\n"));
@@ -122,12 +169,12 @@ TEST_F(RunnerTest, AlphabetChallengeCountsTimesGradesAndStoresTheLevel) {
     EXPECT_TRUE(r.has("draw\t1 250 300 340\tホームポジション"));
     EXPECT_TRUE(r.has("tone\t70\t240")) << "effect 8 after the wrong key";
     EXPECT_TRUE(r.has("tone\t176\t1")) << "effect 19 after a right key";
-    const auto statistics = r.starting("draw\t1 1 380 399\t");
+    const auto statistics = r.starting("draw\t1 1 380 348\t");
     ASSERT_EQ(statistics.size(), 1u);
     EXPECT_EQ(statistics[0],
-              "draw\t1 1 380 399\t出題数      3 誤答数      1 正解率     66 経過時間   3秒誤答制限    1 "
+              "draw\t1 1 380 348\t出題数      3 誤答数      1 正解率     66 経過時間   3秒誤答制限    1 "
               "制限時間  20秒");
-    EXPECT_TRUE(r.has("draw\t450 1 600 399\t合格!"));
+    EXPECT_TRUE(r.has("draw\t450 1 600 348\t合格!"));
     EXPECT_TRUE(r.has("speak\tｺﾞｳｶｸ"));
     EXPECT_TRUE(r.has("speak\tあなたのレベルは2だよ"));
     EXPECT_TRUE(r.has("speak\t挑戦を中止します"));

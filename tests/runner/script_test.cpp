@@ -72,6 +72,7 @@ TEST(Script, ErrorsNameTheirLine) {
     EXPECT_EQ(errorLine("kana on\ntype a\n"), 2);
     EXPECT_EQ(errorLine("type ア\n"), 1);
     EXPECT_EQ(errorLine("key A\n\n# fine\ntype ok\n"), 0);
+    EXPECT_EQ(errorLine("early\nkey A\nearly now\n"), 3);
 }
 
 TEST(Script, ACharacterNoKeyTypesIsNamedWholeInTheMessage) {

@@ -57,9 +57,9 @@ TEST_P(WindowOnScreen, OpensAsLargeAsTheScreenAllowsAndIsPaintedWhole) {
     Display* display = XOpenDisplay(server.display().c_str());
     ASSERT_NE(display, nullptr);
     // Inside the title's fill at its two ends (x 2 and 638 of 640, y 15 of 400), and the black
-    // border under the title (y 40).
+    // line between the title and the menu (y 31).
     const auto shown = test_support::findRavikWindow(
-        display, {{2.5 / 640, 15.0 / 400}, {637.5 / 640, 15.0 / 400}, {0.5, 40.0 / 400}});
+        display, {{2.5 / 640, 15.0 / 400}, {637.5 / 640, 15.0 / 400}, {0.5, 31.5 / 400}});
     XCloseDisplay(display);
     ASSERT_TRUE(shown.has_value()) << "no RAVIK window appeared on " << screen.screen;
     EXPECT_EQ(shown->width, screen.expectedWidth);

@@ -96,7 +96,16 @@ TEST_P(RenderedTune, HasExactLengthsAndTheTimersPitch) {
         }
         const float peak = std::abs(*std::max_element(
             samples.begin(), samples.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
-        EXPECT_NEAR(peak, 0.25f, 1e-6f) << "peak −12 dBFS";
+        // Each pitch at its own loudness gain: the tune peaks where its loudest-drawn tone does.
+        float expectedPeak = 0.0f;
+        for (const auto& t : tones) {
+            if (t.frequencyHz != 0) {
+                expectedPeak = std::max(expectedPeak, platform::SquareWaveGenerator::AMPLITUDE *
+                                                          platform::SquareWaveGenerator::loudnessGain(
+                                                              platform::beeperPitchHz(t.frequencyHz)));
+            }
+        }
+        EXPECT_NEAR(peak, expectedPeak, 1e-6f);
     }
 }
 
@@ -134,8 +143,10 @@ TEST(SquareWave, StartsEachToneAfterSilenceAtFullLevelAndAddsNothingForSilence) 
     generator.renderTone(1000.0, std::span(out).first(100), false);
     generator.renderSilence();
     generator.renderTone(1000.0, std::span(out).subspan(150), false);
-    EXPECT_FLOAT_EQ(out[0], 0.25f);
-    EXPECT_FLOAT_EQ(out[150], 0.25f);
+    const float level =
+        platform::SquareWaveGenerator::AMPLITUDE * platform::SquareWaveGenerator::loudnessGain(1000.0);
+    EXPECT_FLOAT_EQ(out[0], level);
+    EXPECT_FLOAT_EQ(out[150], level);
     EXPECT_TRUE(std::all_of(out.begin() + 100, out.begin() + 150, [](float s) { return s == 0.0f; }));
     // Inaudible pitches render as silence.
     std::vector<float> high(50, 0.0f);

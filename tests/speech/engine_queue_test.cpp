@@ -101,10 +101,42 @@ TEST_F(EngineQueue, SpeaksUtterancesInTheOrderGiven) {
     engine->speak("2000 480", platform::TextEncoding::Utf8);
     engine->speak("3000 1440", platform::TextEncoding::Utf8);
     engine->waitUntilRendered();
-    const std::vector<std::pair<int, std::size_t>> expected{{1000, 960},  {0, TRAILING_SILENCE},
-                                                            {2000, 480},  {0, TRAILING_SILENCE},
-                                                            {3000, 1440}, {0, TRAILING_SILENCE}};
+    // Each utterance apart from the one before by the voice's pause; the last ends on its own
+    // trailing silence.
+    constexpr std::size_t APART = TRAILING_SILENCE + platform::EmbeddedSpeechEngine::UTTERANCE_GAP_SAMPLES;
+    const std::vector<std::pair<int, std::size_t>> expected{{1000, 960}, {0, APART},   {2000, 480},
+                                                            {0, APART},  {3000, 1440}, {0, TRAILING_SILENCE}};
     EXPECT_EQ(runs(drain()), expected);
+}
+
+TEST_F(EngineQueue, SilenceAlreadyHeardCountsTowardsThePauseAndACutLeavesNone) {
+    constexpr std::size_t GAP = platform::EmbeddedSpeechEngine::UTTERANCE_GAP_SAMPLES;
+    // The output played the first utterance and then 100 ms of silence of its own.
+    engine->speak("1000 960", platform::TextEncoding::Utf8);
+    engine->waitUntilRendered();
+    drain();
+    std::vector<float> quiet(4800, 0.0f);
+    engine->audio().mixInto(quiet);
+    engine->speak("2000 480", platform::TextEncoding::Utf8);
+    engine->waitUntilRendered();
+    EXPECT_EQ(runs(drain()), (std::vector<std::pair<int, std::size_t>>{
+                                 {0, GAP - 4800}, {2000, 480}, {0, TRAILING_SILENCE}}));
+    // Longer than the pause already: at once.
+    std::vector<float> longQuiet(GAP, 0.0f);
+    engine->audio().mixInto(longQuiet);
+    engine->speak("3000 480", platform::TextEncoding::Utf8);
+    engine->waitUntilRendered();
+    EXPECT_EQ(runs(drain()), (std::vector<std::pair<int, std::size_t>>{{3000, 480}, {0, TRAILING_SILENCE}}));
+    // After a cut (a key), what follows starts at once, though the cut speech was still sounding.
+    engine->speak("endless", platform::TextEncoding::Utf8);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (engine->audio().pendingSamples() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    engine->cancel();
+    engine->speak("4000 480", platform::TextEncoding::Utf8);
+    engine->waitUntilRendered();
+    EXPECT_EQ(runs(drain()), (std::vector<std::pair<int, std::size_t>>{{4000, 480}, {0, TRAILING_SILENCE}}));
 }
 
 TEST_F(EngineQueue, CutsLeadingSilenceSoSpeechStartsAtItsFirstAudibleSample) {

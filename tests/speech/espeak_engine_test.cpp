@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "devices/voice/espeak_kana_voice.h"
 #include "devices/voice/speech_service.h"
@@ -83,16 +84,10 @@ TEST(EmbeddedSpeechDriverChoice, NoAudioDeviceMeansNoDriverAndAWorkingOneIsDetec
 
 namespace {
 
-std::size_t peakIndex(const std::vector<float>& samples) {
-    return static_cast<std::size_t>(
-        std::max_element(samples.begin(), samples.end(),
-                         [](float a, float b) { return std::fabs(a) < std::fabs(b); }) -
-        samples.begin());
-}
-
-TEST(EspeakEngine, RateScalesTheSpeedByPowersOfTwoAndVolumeTheAmplitude) {
-    const std::vector<std::pair<int, int>> wordsPerMinute{{0, 175},   {100, 350},  {-100, 88}, {50, 247},
-                                                          {-50, 124}, {1000, 350}, {-1000, 88}};
+TEST(EspeakEngine, RateScalesTheHeardSpeedByPowersOfTwoAndVolumeTheLoudnessOnly) {
+    // The words a minute that give espeak-ng's speech twice and half its normal speed.
+    const std::vector<std::pair<int, int>> wordsPerMinute{{0, 175},   {100, 317},  {-100, 94}, {50, 236},
+                                                          {-50, 128}, {1000, 317}, {-1000, 94}};
     for (const auto& [rate, wpm] : wordsPerMinute) {
         EXPECT_EQ(platform::EspeakSynthesizer::wordsPerMinute(rate), wpm) << "rate " << rate;
     }
@@ -104,23 +99,37 @@ TEST(EspeakEngine, RateScalesTheSpeedByPowersOfTwoAndVolumeTheAmplitude) {
     platform::EspeakKanaVoice& kana = *voice;
     auto renderer = platform::UtteranceRenderer::create(kana);
     ASSERT_NE(renderer, nullptr);
-    const char* text = "ホームポジションに指を置いてください";
+    const char* text = "ホームポジションに指を置いてください。記録を保存できなかったよ";
     const std::vector<float> normal = renderer->renderToMemory(text);
     kana.synthesizer().setRate(100);
     const std::vector<float> fast = renderer->renderToMemory(text);
     kana.synthesizer().setRate(-100);
     const std::vector<float> slow = renderer->renderToMemory(text);
     kana.synthesizer().setRate(0);
-    kana.synthesizer().setVolume(50);
-    const std::vector<float> quiet = renderer->renderToMemory(text);
-    kana.synthesizer().setVolume(100);
 
     const double n = static_cast<double>(normal.size());
-    EXPECT_NEAR(static_cast<double>(fast.size()) / n, 0.5, 0.15);
-    EXPECT_NEAR(static_cast<double>(slow.size()) / n, 2.0, 0.5);
-    ASSERT_FALSE(quiet.empty());
-    EXPECT_NEAR(std::fabs(quiet[peakIndex(quiet)]) / std::fabs(normal[peakIndex(normal)]), 0.5, 0.1);
-    EXPECT_NEAR(rms(quiet) / rms(normal), 0.5, 0.1);
+    EXPECT_NEAR(static_cast<double>(fast.size()) / n, 0.5, 0.05) << "+100 is twice as fast, as heard";
+    EXPECT_NEAR(static_cast<double>(slow.size()) / n, 2.0, 0.2) << "-100 is half as fast, as heard";
+
+    // A low volume is the same speech, quieter: the start of speech is found before the volume
+    // applies, so that none of it is lost (the voice varies by a few samples from one
+    // utterance to the next; a cut start lost tens of milliseconds).
+    const auto milliseconds = [](std::size_t samples) {
+        return static_cast<double>(samples) * 1000.0 / platform::AUDIO_SAMPLE_RATE;
+    };
+    for (const char* softStart : {"ﾊ", "ｴﾌ", "ﾌﾞｲｴﾌ1", "ﾍﾙﾌﾟ", text}) {
+        renderer->setVolume(100);
+        const std::vector<float> loud = renderer->renderToMemory(softStart);
+        for (const int percent : {50, 20, 3}) {
+            SCOPED_TRACE(std::string(softStart) + " at " + std::to_string(percent) + "%");
+            renderer->setVolume(percent);
+            const std::vector<float> quiet = renderer->renderToMemory(softStart);
+            EXPECT_NEAR(milliseconds(quiet.size()), milliseconds(loud.size()), 2.0)
+                << "the volume changed how long the speech is";
+            EXPECT_NEAR(rms(quiet) / rms(loud), percent / 100.0, percent / 100.0 * 0.05);
+        }
+    }
+    renderer->setVolume(100);
 }
 
 }  // namespace

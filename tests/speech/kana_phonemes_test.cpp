@@ -114,6 +114,27 @@ TEST(HardWords, AreSaidWithTheSoundsJapaneseHas) {
         {"おおきい", "o:ki:"},
         {"しましょう", "s\\imas\\o:"},
         {"思う", "omou"},
+        // Numbers with their counters and kanji numerals, as said.
+        {"1本", "ippoN\\"},
+        {"3本", "samboN\\"},
+        {"9時", "kud_z\\i"},
+        {"1人", "Citor`i"},
+        {"5分", "gop\\uN\\"},
+        {"10分", "d_z\\uppuN\\"},
+        {"六百", "r`opp_jaku"},
+        {"八百", "happ_jaku"},
+        {"2026年", "nisennid_z\\u:r`okuneN\\"},
+        // Hiragana words with a long vowel that the dictionary splits.
+        {"じょうだん", "d_z\\o:daN\\"},
+        {"ぼうし", "bo:s\\i"},
+        {"とうふ", "to:p\\u"},
+        {"おとうと", "oto:to"},
+        {"とうろく", "to:r`oku"},
+        {"ようい", "jo:i"},
+        // Two kana that are a word, and a katakana word with a particle.
+        {"ﾅﾆ", "nani"},
+        {"ﾄｼ", "tos\\i"},
+        {"ﾚﾍﾞﾙﾊ", "r`eber`uwa"},
     };
     for (const Word& word : words) {
         EXPECT_EQ(spokenPhonemes(*voice, word.text), word.phonemes) << word.text;

@@ -8,15 +8,24 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "devices/voice/espeak_kana_voice.h"
+#include "devices/voice/espeak_synthesizer.h"
 #include "devices/voice/speech_dispatcher_driver.h"
 #include "devices/voice/speech_service.h"
+#include "devices/voice/utterance_renderer.h"
 #include "platform/sjis.h"
+#include "reading/espeak_ng_spelling.h"
+#include "reading/reading_converter.h"
 #include "tests/support/private_speech_dispatcher.h"
 
 namespace {
@@ -250,6 +259,126 @@ TEST_F(SpeechDispatcherWithEspeak, ACancelJustAfterTheTextWasSentStillKeepsItFro
         ASSERT_TRUE(waitUntilAllHeard());
         reports.clear();
     }
+}
+
+TEST_F(SpeechDispatcherWithEspeak, TheModuleGetsSpellingsItSaysRight) {
+    // The module takes text and says it by espeak-ng's rules: what it says is what espeak-ng
+    // reports for the SSML the server hands it for the text sent.
+    auto synthesizer = platform::EspeakSynthesizer::create();
+    auto reader = reading::loadShippedConverter();
+    std::unique_ptr<reading::ReadingConverter> converter = reading::loadShippedConverter();
+    if (synthesizer == nullptr || converter == nullptr) {
+        GTEST_SKIP() << "espeak-ng's Japanese voice or the MeCab IPA dictionary is not installed here";
+    }
+    driver.reset();
+    driver = platform::SpeechDispatcherDriver::connect(platform::SsipAddress::local(server->socketPath()),
+                                                       converter, patient(), nullptr);
+    ASSERT_NE(driver, nullptr);
+    driver->setObserver([this](SpeechdReport what, const std::string& text) { reports.add({what, text}); });
+    for (const char* text : {"さあ頑張ろう", "w", "全部", "300", "600", "800", "鉛筆"}) {
+        SCOPED_TRACE(text);
+        const std::string kana = reader->toKana(text);
+        const std::string expected = reading::spellForEspeakNgText(kana);
+        ASSERT_NE(expected, kana) << "a text the module's rules would say wrong";
+        driver->speak(sjis(text));
+        ASSERT_TRUE(reports.waitFor({SpeechdReport::End, expected}, 10s))
+            << "the server did not say the spelling meant for its espeak-ng module";
+        const std::string phonemes = synthesizer->ssmlPhonemes(reading::espeakNgModuleInput(expected));
+        EXPECT_EQ(reading::mispronunciation(phonemes), "") << phonemes;
+        EXPECT_NE(reading::mispronunciation(synthesizer->ssmlPhonemes(reading::espeakNgModuleInput(kana))),
+                  "")
+            << "as read, the module would say it wrong";
+    }
+}
+
+/// How long a sound is from its first audible sample to its last, in samples, and its loudness.
+struct Heard {
+    double samples = 0;
+    double rms = 0;
+};
+template <typename Sample>
+Heard heard(const std::vector<Sample>& sound, double fullScale) {
+    const double threshold = fullScale / 100;
+    std::size_t first = 0;
+    std::size_t last = sound.size();
+    while (first < last && std::fabs(static_cast<double>(sound[first])) < threshold) {
+        ++first;
+    }
+    while (last > first && std::fabs(static_cast<double>(sound[last - 1])) < threshold) {
+        --last;
+    }
+    double sum = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        sum += static_cast<double>(sound[i]) * static_cast<double>(sound[i]);
+    }
+    const double n = static_cast<double>(last - first);
+    return Heard{n, n > 0 ? std::sqrt(sum / n) / fullScale : 0};
+}
+
+TEST_F(SpeechDispatcherWithEspeak, ARateOrVolumeSettingSoundsAsOnTheBuiltinVoice) {
+    auto voice = platform::EspeakKanaVoice::create();
+    if (voice == nullptr) {
+        GTEST_SKIP() << "espeak-ng's Japanese voice or the MeCab IPA dictionary is not installed here";
+    }
+    auto renderer = platform::UtteranceRenderer::create(*voice);
+    ASSERT_NE(renderer, nullptr);
+    const std::string text = "ホームポジションニ ユビヲ オイテ クダサイ、キロクワ ドーカナ";
+    struct Setting {
+        std::optional<int> rate;
+        std::optional<int> volume;
+    };
+    const Setting settings[] = {{}, {100, {}}, {50, {}}, {-100, {}}, {{}, 50}, {{}, 20}};
+    std::vector<Heard> module;
+    std::vector<Heard> builtin;
+    for (const Setting& setting : settings) {
+        platform::SpeechDispatcherOptions options = patient();
+        options.rate = setting.rate;
+        options.volumePercent = setting.volume;
+        connect(options);
+        reports.clear();
+        const auto before = std::filesystem::file_size(server->soundPath());
+        driver->speak(sjis(text));
+        ASSERT_TRUE(reports.waitFor({SpeechdReport::End, text}, 10s));
+        std::this_thread::sleep_for(100ms);
+        std::ifstream in(server->soundPath(), std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(before));
+        std::vector<std::int16_t> samples;
+        for (std::int16_t sample = 0; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) {
+            samples.push_back(sample);
+        }
+        module.push_back(heard(samples, 32768.0));
+        voice->synthesizer().setRate(setting.rate.value_or(0));
+        renderer->setVolume(setting.volume.value_or(100));
+        builtin.push_back(heard(renderer->renderToMemory(text), 1.0));
+    }
+    ASSERT_GT(module[0].samples, 0) << "the module's sound was not found";
+    // At the normal settings both are espeak-ng's normal amplitude.
+    EXPECT_NEAR(module[0].rms / builtin[0].rms, 1.0, 0.3);
+    for (std::size_t i = 1; i < std::size(settings); ++i) {
+        SCOPED_TRACE("rate " + std::to_string(settings[i].rate.value_or(0)) + ", volume " +
+                     std::to_string(settings[i].volume.value_or(100)));
+        const double builtinSpeed = builtin[0].samples / builtin[i].samples;
+        const double moduleSpeed = module[0].samples / module[i].samples;
+        EXPECT_NEAR(moduleSpeed / builtinSpeed, 1.0, 0.1)
+            << "built-in " << builtinSpeed << "x, speech-dispatcher " << moduleSpeed << "x";
+        EXPECT_NEAR(builtinSpeed, std::exp2(settings[i].rate.value_or(0) / 100.0),
+                    0.1 * std::exp2(settings[i].rate.value_or(0) / 100.0))
+            << "each 100 of the rate doubles or halves the speed heard";
+        if (!settings[i].volume) {
+            continue;  // faster speech has shorter pauses inside it, and so another loudness
+        }
+        const double builtinLoudness = builtin[i].rms / builtin[0].rms;
+        const double moduleLoudness = module[i].rms / module[0].rms;
+        EXPECT_NEAR(builtinLoudness, *settings[i].volume / 100.0, 0.05);
+        EXPECT_NEAR(moduleLoudness / builtinLoudness, 1.0, 0.15)
+            << "built-in " << builtinLoudness << ", speech-dispatcher " << moduleLoudness;
+    }
+}
+
+TEST_F(SpeechDispatcher, ANonEspeakModuleGetsTheReadingAsItIs) {
+    driver->speak(sjis("ゼンブ"));
+    ASSERT_TRUE(reports.waitFor({SpeechdReport::End, "ゼンブ"}));
+    EXPECT_TRUE(server->waitForModuleLine("whole ゼンブ", 2s));
 }
 
 TEST_F(SpeechDispatcher, RateAndVolumeReachTheServerOnlyWhenSet) {

@@ -102,6 +102,10 @@ class PrivateSpeechDispatcher {
         }
     }
 
+    /// Where the espeak-ng module's sound goes: raw 16-bit mono samples at its rate, appended
+    /// text after text.
+    std::filesystem::path soundPath() const { return dir_ / "sound.raw"; }
+
     /// What the module did, a line each: "start <text>" and "whole <text>".
     std::vector<std::string> moduleLog() const { return lines(moduleLogPath()); }
     /// The module's rate and volume for each text, as "<rate> <volume>".
