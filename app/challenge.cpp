@@ -143,17 +143,24 @@ void Challenge::runChallenge(ChallengeKind kind) {
         return;
     }
 
-    showResults();
     elapsedSeconds = *elapsed;
-    view_.showStatistics(
-        formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
-    // A key may skip the rest of the statistics, never the verdict after them.
-    view_.waitUntilHeard();
-
     const bool passed = elapsedSeconds <= timeLimit && wrongCount <= errorLimit;
     if (passed) {
         levels_.currentLevel = increment(levels_.currentLevel);
     }
+    // Saved as soon as it is decided, before a word of the results: a window closed or a
+    // program killed while they are spoken keeps the level won and the real result. The
+    // record (with the level, in one journal) goes first; the level file settles it.
+    if (observer_ != nullptr) {
+        observer_->challengeFinished(totals(elapsedSeconds), passed);
+    }
+    levels_.writeLevel(kind);
+
+    showResults();
+    view_.showStatistics(
+        formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
+    // A key may skip the rest of the statistics, never the verdict after them.
+    view_.waitUntilHeard();
     if (answers_ != nullptr) {
         answers_->verdictFollows();
     }
@@ -168,10 +175,6 @@ void Challenge::runChallenge(ChallengeKind kind) {
                                                challenge_texts::KANA_PER_MINUTE_FORMAT.data(), speed);
         view_.showKanaPerMinute(std::string_view(drawn.data(), static_cast<std::size_t>(drawnLength)),
                                 std::string_view(spoken.data(), static_cast<std::size_t>(spokenLength)));
-    }
-    levels_.writeLevel(kind);
-    if (observer_ != nullptr) {
-        observer_->challengeFinished(totals(elapsedSeconds), passed);
     }
 
     view_.waitForEscape();
@@ -192,14 +195,15 @@ bool Challenge::runDrill(const DrillQuestions& drill) {
     if (!elapsed) {
         return false;
     }
-    showResults();
     elapsedSeconds = *elapsed;
-    view_.showStatistics(
-        formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
+    // Recorded before the results are said, as a challenge's.
     if (observer_ != nullptr) {
         observer_->challengeFinished(totals(elapsedSeconds),
                                      elapsedSeconds <= timeLimit && wrongCount <= errorLimit);
     }
+    showResults();
+    view_.showStatistics(
+        formatStatistics(askedCount, wrongCount, rightCount, elapsedSeconds, errorLimit, timeLimit));
     return true;
 }
 

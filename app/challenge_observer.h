@@ -37,6 +37,7 @@ class ChallengeObserver {
     virtual void wordTyped(std::string_view /*reading*/, int /*kanaCount*/) {}
     /// Shift+ESC during the questions.
     virtual void challengeAborted(const ChallengeTotals& totals) = 0;
-    /// The verdict is given and the level written.
+    /// The result is decided, before anything of it is shown or said and before the level
+    /// file is written (passed: the level is raised by one).
     virtual void challengeFinished(const ChallengeTotals& totals, bool passed) = 0;
 };

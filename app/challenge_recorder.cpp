@@ -1,5 +1,10 @@
 #include "app/challenge_recorder.h"
 
+#include <cstdio>
+#include <system_error>
+
+#include "learners/level_file.h"
+#include "learners/result_journal.h"
 #include "platform/dos_text.h"
 #include "platform/sjis.h"
 #include "platform/translation.h"
@@ -14,6 +19,8 @@ void ChallengeRecorder::challengeStarted(ChallengeKind kind, std::int16_t level,
     record.timeLimit = timeLimit;
     record.errorLimit = errorLimit;
     running_ = std::move(record);
+    itemsFull_ = false;
+    keysKept_ = 0;
 }
 
 void ChallengeRecorder::questionShown(std::string_view text) {
@@ -21,20 +28,28 @@ void ChallengeRecorder::questionShown(std::string_view text) {
         return;
     }
     questionStart_ = clock_.nowSeconds();
-    if (running_->items.empty()) {
+    if (running_->questions == 0) {
         firstQuestionShown_ = questionStart_;
     }
-    running_->items.push_back({platform::sjisToUtf8(text), {}, 0});
-    running_->questions = static_cast<int>(running_->items.size());
+    ++running_->questions;
+    // A record is bounded: beyond its limits the questions are counted, not listed.
+    itemsFull_ = running_->items.size() >= learners::HISTORY_MAX_ITEMS;
+    if (!itemsFull_) {
+        running_->items.push_back({platform::sjisToUtf8(text), {}, 0});
+    }
 }
 
 void ChallengeRecorder::keyAnswered() {
-    if (!running_ || running_->items.empty()) {
+    if (!running_ || running_->items.empty() || itemsFull_) {
         return;
     }
     auto& question = running_->items.back();
-    question.keys.push_back({platform::sjisToUtf8(announcer_.lastKeyText()), announcer_.lastKeyCode()});
     question.seconds = clock_.nowSeconds() - questionStart_;
+    if (keysKept_ >= learners::HISTORY_MAX_KEYS) {
+        return;
+    }
+    ++keysKept_;
+    question.keys.push_back({platform::sjisToUtf8(announcer_.lastKeyText()), announcer_.lastKeyCode()});
 }
 
 void ChallengeRecorder::wordKeyTyped(std::string_view keyText, std::uint8_t keyCode, bool right) {
@@ -99,6 +114,23 @@ void ChallengeRecorder::end(const ChallengeTotals& totals, learners::Outcome out
     record.kanaPerMinute = totals.kanaPerMinute;
     record.outcome = outcome;
     std::string error;
+    if (inMemoryOnly_) {
+        lastOfRun_ = std::move(record);
+        return;
+    }
+    if (outcome != learners::Outcome::ABORT && hasLevels(record.kind)) {
+        // The level file is written next (by the level store, which settles the journal); a run
+        // killed before that is completed from the journal at the next start.
+        learners::PendingResult pending;
+        pending.levelFile = learners::levelFileName(record.kind);
+        pending.level = outcome == learners::Outcome::PASS ? platform::low16(std::int64_t{record.level} + 1)
+                                                           : static_cast<std::int16_t>(record.level);
+        pending.record = record;
+        if (!learners::writeJournal(folder_, pending, error)) {
+            // Without a journal the two files are still written, one after the other.
+            error.clear();
+        }
+    }
     if (!learners::appendRecord(historyFile(), record, error)) {
         failures_.report(cli::fillIn(trRavik("cannot save the challenge's record: %s"), {error}));
     }
@@ -108,6 +140,17 @@ void ChallengeRecorder::end(const ChallengeTotals& totals, learners::Outcome out
 std::optional<learners::ChallengeRecord> ChallengeRecorder::lastRecord() const {
     if (lastOfRun_) {
         return lastOfRun_;
+    }
+    // Something that is not a file where the history should be is told once: "no record yet"
+    // alone would hide it.
+    std::error_code error;
+    const auto type = std::filesystem::symlink_status(historyFile(), error).type();
+    if (!toldUnreadable_ && type != std::filesystem::file_type::not_found &&
+        type != std::filesystem::file_type::regular && type != std::filesystem::file_type::none) {
+        toldUnreadable_ = true;
+        learners::HistoryScan scan;
+        scan.problem = learners::HistoryProblem::NOT_A_FILE;
+        std::fprintf(stderr, "ravik: %s\n", learners::describeHistoryScan(historyFile(), scan).c_str());
     }
     return learners::readLastRecord(historyFile());
 }

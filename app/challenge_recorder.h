@@ -36,6 +36,9 @@ class ChallengeRecorder final : public ChallengeObserver {
     /// the counters it had.
     void abandonIfRunning(const ChallengeTotals& totals);
 
+    /// From now on no record is written; the last one is kept in memory.
+    void keepInMemoryOnly() { inMemoryOnly_ = true; }
+
     /// The last record of this learner: the history's, or this run's when it could not be saved.
     std::optional<learners::ChallengeRecord> lastRecord() const;
 
@@ -50,4 +53,9 @@ class ChallengeRecorder final : public ChallengeObserver {
     std::optional<learners::ChallengeRecord> lastOfRun_;
     std::int64_t questionStart_ = 0;
     std::int64_t firstQuestionShown_ = 0;
+    /// The running record holds as many questions, or keys, as a record may.
+    bool itemsFull_ = false;
+    bool inMemoryOnly_ = false;
+    mutable bool toldUnreadable_ = false;
+    std::size_t keysKept_ = 0;
 };

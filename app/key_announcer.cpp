@@ -64,14 +64,14 @@ std::int16_t KeyAnnouncer::announceKey(std::optional<std::string_view> expected)
     }
     view_.hideKeyPanels();
 
-    const KeyText text = keyTextFor(key, names_);
+    const KeyText text = keyTextFor(key, names_, keyboard_);
     view_.showKeyPanel(text.drawn, text.wide);
     for (const ModifierIndicator& indicator : MODIFIER_INDICATORS) {
         if ((key.modifiers & indicator.bits) != 0) {
             view_.showModifierPanel(indicator.panel);
         }
     }
-    speak(spokenKeyName(key, text.ownKey, names_));
+    speak(spokenKeyName(key, text.ownKey, names_, keyboard_));
     lastKeyText_ = text.drawn;
     lastKeyCode_ = key.scanCode;
 

@@ -12,6 +12,7 @@
 #include "app/key_name_table.h"
 #include "app/key_view.h"
 #include "keyboard/key_data_obj.h"
+#include "keyboard/keyboard_profile.h"
 #include "platform/key_buffer.h"
 
 /// Ctrl+Grph+SPACE (Ctrl+Alt+Space on a PC), with or without Shift or the locks. No question can
@@ -21,8 +22,12 @@ bool isRepeatQuestionChord(const KeyDataObj& key);
 
 class KeyAnnouncer final : public Announcer {
   public:
-    KeyAnnouncer(platform::KeyBuffer& keys, KeyView& view, const KeyNameTable& names)
-        : keys_(keys), view_(view), names_(names) {}
+    KeyAnnouncer(platform::KeyBuffer& keys, KeyView& view, const KeyNameTable& names,
+                 const keyboard::KeyboardProfile& keyboard =
+                     keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98))
+        : keys_(keys), view_(view), names_(names), keyboard_(keyboard) {}
+
+    const keyboard::KeyboardProfile& keyboard() const { return keyboard_; }
 
     std::int16_t announceKey(std::optional<std::string_view> expected) override;
 
@@ -39,6 +44,7 @@ class KeyAnnouncer final : public Announcer {
     platform::KeyBuffer& keys_;
     KeyView& view_;
     const KeyNameTable& names_;
+    const keyboard::KeyboardProfile& keyboard_;
     std::string lastKeyText_;
     std::uint8_t lastKeyCode_ = 0;
     std::string awaitedQuestion_;

@@ -13,12 +13,13 @@ bool isControlCharacter(std::uint8_t code) {
 
 /// The key itself, without what the shift keys do to it: its name in the table (at the code it
 /// reports alone), else the label on its key top in Shift JIS, else its code.
-std::string ownKeyLabel(std::uint8_t scanCode, const KeyNameTable& names) {
+std::string ownKeyLabel(std::uint8_t scanCode, const KeyNameTable& names,
+                        const platform::KeyboardLayout& layout) {
     const std::uint8_t keyCode = platform::pc98::physicalKeyCode(scanCode);
     if (const auto name = names.find(keyCode)) {
         return std::string(*name);
     }
-    if (const auto info = platform::pc98::keyInfo(keyCode)) {
+    if (const auto info = layout.keyInfo(keyCode)) {
         if (auto label = platform::utf8ToSjis(info->label)) {
             return *label;
         }
@@ -34,7 +35,8 @@ std::string ownKeyLabel(std::uint8_t scanCode, const KeyNameTable& names) {
 
 }  // namespace
 
-KeyText keyTextFor(const KeyDataObj& key, const KeyNameTable& names) {
+KeyText keyTextFor(const KeyDataObj& key, const KeyNameTable& names,
+                   const keyboard::KeyboardProfile& keyboard) {
     if (const auto name = names.find(key.scanCode)) {
         return {std::string(*name), std::string(*name), true};
     }
@@ -42,13 +44,13 @@ KeyText keyTextFor(const KeyDataObj& key, const KeyNameTable& names) {
         const std::string character(1, static_cast<char>(key.charCode));
         return {character, character, false};
     }
-    const std::string label = ownKeyLabel(key.scanCode, names);
+    const std::string label = ownKeyLabel(key.scanCode, names, keyboard.layout());
     std::string drawn;
     if ((key.modifiers & (MOD_SHIFT_1 | MOD_SHIFT_2)) != 0) {
         drawn += "Shift+";
     }
     if ((key.modifiers & MOD_GRPH) != 0) {
-        drawn += "Grph+";
+        drawn += keyboard.altChordPrefix();
     }
     if ((key.modifiers & MOD_CTRL) != 0) {
         drawn += "^";

@@ -12,6 +12,7 @@
 
 #include "app/key_name_table.h"
 #include "keyboard/key_data_obj.h"
+#include "keyboard/keyboard_profile.h"
 
 struct KeyText {
     /// Drawn in the key panel and compared with the question, Shift JIS.
@@ -23,4 +24,7 @@ struct KeyText {
     bool wide = false;
 };
 
-KeyText keyTextFor(const KeyDataObj& key, const KeyNameTable& names);
+/// keyboard: the learner's keyboard, whose labels and Alt/Grph word name a key by its own key.
+KeyText keyTextFor(
+    const KeyDataObj& key, const KeyNameTable& names,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));

@@ -33,8 +33,24 @@ std::string filled(std::string_view format, std::string_view keys) {
 
 }  // namespace
 
+// The JIS keyboard as printed: カタカナ/ひらがな alone switches the kana lock (Scroll Lock is a key).
+const KeyboardKeyNames PC_JIS_NAMES{
+    .kanaLockKeysSpoken = keyboard_texts::PC_JIS_KANA_KEYS_SPOKEN,
+    .kanaLockKeysDrawn = keyboard_texts::PC_JIS_KANA_KEYS_DRAWN,
+    .repeatChordSpoken = keyboard_texts::PC_REPEAT_CHORD_SPOKEN,
+    .repeatChordDrawn = keyboard_texts::PC_REPEAT_CHORD_DRAWN,
+};
+
 const KeyboardKeyNames& keyboardKeyNames(KeyboardKind keyboard) {
-    return keyboard == KeyboardKind::PC9801 ? PC9801_NAMES : PC_NAMES;
+    switch (keyboard) {
+        case KeyboardKind::PC9801:
+            return PC9801_NAMES;
+        case KeyboardKind::PC_JIS:
+            return PC_JIS_NAMES;
+        case KeyboardKind::PC:
+            break;
+    }
+    return PC_NAMES;
 }
 
 std::string_view lockSwitchSpoken(platform::ShiftStatusBit lock, bool on) {

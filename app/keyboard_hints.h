@@ -12,6 +12,7 @@
 enum class KeyboardKind {
     PC9801,  ///< the PC-9801's own keyboard
     PC,      ///< a PC keyboard, its keys taken as the PC-9801 keys at their places
+    PC_JIS,  ///< a Japanese 106/109 keyboard taught as printed (the jis keyboard profile)
 };
 
 /// The names of one keyboard's keys, spoken (half-width katakana, like the key names) and drawn.

@@ -4,8 +4,11 @@
 // level files and history, as without learners).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "learners/file_lock.h"
 
 class Console;
 class LevelStore;
@@ -33,13 +36,25 @@ class LearnerSession {
     /// store and the recorder at the folder. Throws std::runtime_error for a name that is not
     /// valid. A folder that cannot be made (a read-only data folder) is reported like a level
     /// that cannot be saved, and the run goes on from level 1 with nothing saved.
-    void begin(Console& console, LevelStore& levels, ChallengeRecorder& recorder,
+    ///
+    /// One program per learner: the learner's folder (the data folder without learners) is
+    /// locked for the run. When another program holds it, that is said and written to standard
+    /// error, and the learner chooses: ESC ends the program (false), the space bar goes on with
+    /// nothing saved.
+    bool begin(Console& console, LevelStore& levels, ChallengeRecorder& recorder,
                SaveFailureReport& failures);
 
     /// The learner's name (UTF-8); empty without learners.
     const std::string& name() const { return name_; }
 
   private:
+    /// False: the learner chose to end.
+    bool lockFolder(Console& console, const std::filesystem::path& folder, LevelStore& levels,
+                    ChallengeRecorder& recorder);
+
     std::string requested_;
     std::string name_;
+    std::optional<learners::FileLock> lock_;
+    /// False once this run keeps everything in memory (another program has the progress).
+    bool saving_ = true;
 };

@@ -34,13 +34,15 @@ constexpr std::size_t KEY_NAME_MAX_BYTES = KEY_NAME_SIZE - 1;
 /// held).
 class Announcements {
   public:
-    explicit Announcements(const KeyNameTable& table) : table_(table) {}
+    Announcements(const KeyNameTable& table, const keyboard::KeyboardProfile& keyboard)
+        : table_(table), keyboard_(keyboard) {}
     std::string textOf(const platform::KeyPress& press) const {
-        return keyTextFor(keyDataFor(press), table_).drawn;
+        return keyTextFor(keyDataFor(press), table_, keyboard_).drawn;
     }
 
   private:
     const KeyNameTable& table_;
+    const keyboard::KeyboardProfile& keyboard_;
 };
 
 /// The distinct key-buffer entries a learner can make: with the カナ lock as given (or either way),
@@ -48,14 +50,20 @@ class Announcements {
 /// keyboard alone, so each set is worked out once.
 enum class LockChoice { KANA_OFF, KANA_ON, SHIFT_HELD };
 
-const std::vector<platform::KeyPress>& presses(LockChoice choice) {
-    static const auto compute = [](LockChoice which) {
+struct KeyboardPresses {
+    std::vector<platform::KeyPress> kanaOff;
+    std::vector<platform::KeyPress> kanaOn;
+    std::vector<platform::KeyPress> shiftHeld;
+};
+
+KeyboardPresses pressesOf(const platform::KeyboardLayout& layout) {
+    const auto compute = [&](LockChoice which) {
         // The shift keys held are part of what a key is called when it has no name or character.
         constexpr std::uint8_t HELD =
             platform::SHIFT_STATUS_SHIFT | platform::SHIFT_STATUS_CTRL | platform::SHIFT_STATUS_GRPH;
         std::set<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>> distinct;
-        for (const auto& key : platform::pc98::allKeys()) {
-            if (!platform::pc98::entersKeyBuffer(key.keyCode)) {
+        for (const auto& key : layout.allKeys()) {
+            if (!layout.entersKeyBuffer(key.keyCode)) {
                 continue;
             }
             for (unsigned bits = 0; bits < 32; ++bits) {
@@ -66,7 +74,7 @@ const std::vector<platform::KeyPress>& presses(LockChoice choice) {
                     (which == LockChoice::SHIFT_HELD && !shift)) {
                     continue;
                 }
-                const platform::KeyPress press = platform::pc98::keyPressFor(key.keyCode, status);
+                const platform::KeyPress press = layout.keyPressFor(key.keyCode, status);
                 distinct.emplace(press.scanCode, press.charCode, static_cast<std::uint8_t>(status & HELD));
             }
         }
@@ -76,18 +84,26 @@ const std::vector<platform::KeyPress>& presses(LockChoice choice) {
         }
         return result;
     };
-    static const std::vector<platform::KeyPress> kanaOff = compute(LockChoice::KANA_OFF);
-    static const std::vector<platform::KeyPress> kanaOn = compute(LockChoice::KANA_ON);
-    static const std::vector<platform::KeyPress> shiftHeld = compute(LockChoice::SHIFT_HELD);
+    return {compute(LockChoice::KANA_OFF), compute(LockChoice::KANA_ON), compute(LockChoice::SHIFT_HELD)};
+}
+
+const std::vector<platform::KeyPress>& presses(const platform::KeyboardLayout& layout, LockChoice choice) {
+    // They depend on the keyboard's constant tables alone: worked out once per keyboard.
+    static const std::array<KeyboardPresses, 3> all{
+        pressesOf(platform::keyboardLayout(platform::KeyboardKind::PC98)),
+        pressesOf(platform::keyboardLayout(platform::KeyboardKind::JIS)),
+        pressesOf(platform::keyboardLayout(platform::KeyboardKind::US)),
+    };
+    const KeyboardPresses& mine = all[static_cast<std::size_t>(layout.kind())];
     switch (choice) {
         case LockChoice::KANA_OFF:
-            return kanaOff;
+            return mine.kanaOff;
         case LockChoice::KANA_ON:
-            return kanaOn;
+            return mine.kanaOn;
         case LockChoice::SHIFT_HELD:
-            return shiftHeld;
+            return mine.shiftHeld;
     }
-    return kanaOff;
+    return mine.kanaOff;
 }
 
 Finding finding(Severity severity, Problem problem, const std::filesystem::path& file, std::size_t line = 0) {
@@ -236,6 +252,18 @@ std::string limitInHalfWidthDigits(std::string_view sjis) {
     }
     const auto number = fullWidthDigit ? platform::parseCInteger(halfWidth, 10) : std::nullopt;
     return number ? std::to_string(number->value) : std::string{};
+}
+
+/// Says which keyboard a question cannot be answered on, where it is not the PC-9801's.
+void nameTheKeyboard(Report& report, std::size_t from, const keyboard::KeyboardProfile& keyboard) {
+    if (keyboard.kind() == platform::KeyboardKind::PC98) {
+        return;
+    }
+    for (std::size_t i = from; i < report.findings.size(); ++i) {
+        if (report.findings[i].problem == Problem::UNANSWERABLE) {
+            report.findings[i].keyboard = std::string(keyboard.name());
+        }
+    }
 }
 
 /// One key's codes with and without SHIFT or CTRL rightly share its name.
@@ -444,29 +472,32 @@ std::size_t Report::count(Severity severity) const {
         findings.begin(), findings.end(), [severity](const Finding& f) { return f.severity == severity; }));
 }
 
-std::vector<std::string> answerableNames(const KeyNameTable& table, ChallengeKind kind) {
-    const Announcements announcements(table);
+std::vector<std::string> answerableNames(const KeyNameTable& table, ChallengeKind kind,
+                                         const keyboard::KeyboardProfile& keyboard) {
+    const Announcements announcements(table, keyboard);
     std::set<std::string> names;
-    for (const auto& press : presses(kind == KIND_KANA ? LockChoice::KANA_ON : LockChoice::KANA_OFF)) {
+    for (const auto& press :
+         presses(keyboard.layout(), kind == KIND_KANA ? LockChoice::KANA_ON : LockChoice::KANA_OFF)) {
         names.insert(announcements.textOf(press));
     }
     return {names.begin(), names.end()};
 }
 
-bool hasWayOut(const KeyNameTable& table) {
+bool hasWayOut(const KeyNameTable& table, const keyboard::KeyboardProfile& keyboard) {
     // The announcement stops on Shift with a key it names ｴｽｹｰﾌﾟ, and on Shift+ESC itself when
     // no key has that name.
     if (!table.hasName(ESCAPE_KEY_NAME)) {
         return true;
     }
-    const Announcements announcements(table);
-    const auto& shifted = presses(LockChoice::SHIFT_HELD);
+    const Announcements announcements(table, keyboard);
+    const auto& shifted = presses(keyboard.layout(), LockChoice::SHIFT_HELD);
     return std::any_of(shifted.begin(), shifted.end(), [&](const platform::KeyPress& press) {
         return announcements.textOf(press) == ESCAPE_KEY_NAME;
     });
 }
 
-void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Report& report) {
+void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Report& report,
+                   const keyboard::KeyboardProfile& keyboard) {
     table = KeyNameTable{};
     table.loadKeyNames(file.c_str());
     const KeyNameLoadReport& loaded = table.loadReport;
@@ -522,14 +553,18 @@ void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Repor
     if (loaded.records.empty() && !loaded.stop) {
         report.findings.push_back(finding(Severity::WARNING, Problem::NO_KEY_NAMES, file));
     }
-    if (!hasWayOut(table)) {
+    if (!hasWayOut(table, keyboard)) {
         report.findings.push_back(finding(Severity::BLOCKING, Problem::NO_WAY_OUT, file));
     }
 }
 
 std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
-                                              const KeyNameTable& table, Report& report) {
-    return checkQuestionFile(file, kind, answerableNames(table, kind), report);
+                                              const KeyNameTable& table, Report& report,
+                                              const keyboard::KeyboardProfile& keyboard) {
+    const std::size_t before = report.findings.size();
+    auto questions = checkQuestionFile(file, kind, answerableNames(table, kind, keyboard), report);
+    nameTheKeyboard(report, before, keyboard);
+    return questions;
 }
 
 std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
@@ -609,7 +644,7 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
     return questions;
 }
 
-void explainKeyLabels(const KeyNameTable& table, Report& report) {
+void explainKeyLabels(const KeyNameTable& table, Report& report, const keyboard::KeyboardProfile& keyboard) {
     const auto folded = [](std::string_view sjis) {
         std::u32string text = foldKanaWidth(sjis);
         for (char32_t& c : text) {
@@ -635,7 +670,7 @@ void explainKeyLabels(const KeyNameTable& table, Report& report) {
         }
         auto [names, fresh] = answerable.try_emplace(finding.kind);
         if (fresh) {
-            names->second = answerableNames(table, finding.kind);
+            names->second = answerableNames(table, finding.kind, keyboard);
         }
         // Only a name a key really says in this challenge is worth telling.
         if (std::binary_search(names->second.begin(), names->second.end(), label->second)) {
@@ -744,10 +779,12 @@ std::optional<std::string> canonicalQuestionFileName(const std::string& name) {
 }  // namespace
 
 Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedLine>* spokenLines,
-                       const LevelCheckOptions& options) {
+                       const keyboard::KeyboardProfile& keyboard) {
+    // The levels are checked against the lessons of the keyboard whose folder this is.
+    const LevelCheckOptions options{std::string(keyboard.name())};
     Report report;
     KeyNameTable table;
-    checkKeyNames(folder / "ravik.dat", table, report);
+    checkKeyNames(folder / "ravik.dat", table, report, keyboard);
 
     LessonLevels levels = lessonLevels(folder);
     std::vector<std::string> strayNames;
@@ -804,7 +841,10 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
     }
     for (const ChallengeKind kind : {KIND_ALPHABET, KIND_KANA, KIND_OTHER, KIND_WORDS}) {
         const std::set<std::int16_t>& present = levels[kind];
-        if (!present.contains(1)) {
+        // No kana challenge is offered without a カナ lock: its lessons are not missed there (and
+        // any that a teacher put there are checked, and found unanswerable).
+        const bool offered = kind != KIND_KANA || keyboard.hasKanaLock();
+        if (!present.contains(1) && (offered || !present.empty())) {
             Finding missing = finding(Severity::BLOCKING, Problem::NO_FIRST_LEVEL,
                                       folder / names.questionFileName(1, kind));
             missing.kind = kind;
@@ -826,10 +866,12 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
             expected = static_cast<std::int16_t>(level + 1);
         }
         const std::vector<std::string> answerable =
-            kind == KIND_WORDS ? std::vector<std::string>{} : answerableNames(table, kind);
+            kind == KIND_WORDS ? std::vector<std::string>{} : answerableNames(table, kind, keyboard);
         for (const std::int16_t level : present) {
             const std::filesystem::path file = folder / names.questionFileName(level, kind);
+            const std::size_t before = report.findings.size();
             const auto questions = checkQuestionFile(file, kind, answerable, report);
+            nameTheKeyboard(report, before, keyboard);
             if (questions && spokenLines) {
                 spokenLines->push_back({file.string(), questions->title.line, questions->title.text});
                 for (const auto& question : questions->questions) {
@@ -838,7 +880,7 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
             }
         }
     }
-    explainKeyLabels(table, report);
+    explainKeyLabels(table, report, keyboard);
     explainNamesNotLoaded(folder / "ravik.dat", table, report);
     foldFollowOnFindings(folder / "ravik.dat", report);
     for (const auto& [meant, there] : misnamed) {

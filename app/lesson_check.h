@@ -16,6 +16,7 @@
 
 #include "app/key_name_table.h"
 #include "app/question_file.h"
+#include "keyboard/keyboard_profile.h"
 #include "learners/challenge_kind.h"
 
 namespace lesson_check {
@@ -129,6 +130,8 @@ struct Finding {
     std::int64_t number2 = 0;
     /// UNANSWERABLE: why no key answers it, when the checker can tell.
     UnanswerableHint hint = UnanswerableHint::NONE;
+    /// UNANSWERABLE: the learner's keyboard, when it is not the PC-9801's ("jis", "us").
+    std::string keyboard;
     /// Findings that follow from this one and are told with it instead of one by one: how many,
     /// and where the first is ("RAVIKa01.MON:4").
     std::size_t folded = 0;
@@ -145,27 +148,37 @@ struct Report {
 /// カナ lock on for the kana challenge and off for the others, CAPS either way, any of SHIFT,
 /// CTRL and GRPH held. A key in the table is announced by its name, any other key by the
 /// character it types.
-std::vector<std::string> answerableNames(const KeyNameTable& table, ChallengeKind kind);
+/// keyboard: the learner's keyboard, whose keys and locks make the names (a keyboard without a
+/// カナ lock types no kana, so no kana question is answerable on it).
+std::vector<std::string> answerableNames(
+    const KeyNameTable& table, ChallengeKind kind,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 
 /// Whether Shift with some key stops practice and challenges with this table.
-bool hasWayOut(const KeyNameTable& table);
+bool hasWayOut(const KeyNameTable& table, const keyboard::KeyboardProfile& keyboard =
+                                              keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 
 /// Loads and checks a key-name table file.
-void checkKeyNames(const std::filesystem::path& file, KeyNameTable& table, Report& report);
+void checkKeyNames(
+    const std::filesystem::path& file, KeyNameTable& table, Report& report,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 
 /// Checks a question file of a kind against a loaded key-name table. Gives the file as read,
 /// or nothing when it could not be.
 /// Tells, for each question no key answers that is the label of a key in ravik.dat (its second
 /// token, "ESC", "f1", in any case or width), the name that key is announced by.
-void explainKeyLabels(const KeyNameTable& table, Report& report);
+void explainKeyLabels(
+    const KeyNameTable& table, Report& report,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 
 /// Tells, for each question no key answers, when ravik.dat names it in a record after the place
 /// where loading stopped (a comment line at the top stops it at once).
 void explainNamesNotLoaded(const std::filesystem::path& keyNamesFile, const KeyNameTable& table,
                            Report& report);
 
-std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
-                                              const KeyNameTable& table, Report& report);
+std::optional<QuestionFile> checkQuestionFile(
+    const std::filesystem::path& file, ChallengeKind kind, const KeyNameTable& table, Report& report,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 /// The same with the names of answerableNames already at hand (sorted).
 std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
                                               const std::vector<std::string>& answerable, Report& report);
@@ -191,8 +204,11 @@ struct LevelCheckOptions {
     std::string profile = "pc98";
 };
 
-Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedLine>* spokenLines = nullptr,
-                       const LevelCheckOptions& options = {});
+/// keyboard: the learner's keyboard, whose keys answer the questions and whose lessons the levels
+/// are of. On a keyboard without a カナ lock a folder without kana lessons is complete.
+Report checkDataFolder(
+    const std::filesystem::path& folder, std::vector<CheckedLine>* spokenLines = nullptr,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 
 /// The levels of each kind's question files present in a folder.
 using LessonLevels = std::map<ChallengeKind, std::set<std::int16_t>>;

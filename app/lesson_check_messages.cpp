@@ -373,6 +373,9 @@ std::string formatFinding(const Finding& finding) {
         line += format(translate("; because of this %1$s questions cannot be answered (the first: %2$s)"),
                        {number(static_cast<std::int64_t>(finding.folded)), finding.firstFolded});
     }
+    if (!finding.keyboard.empty()) {
+        line += format(translate(" (on the %1$s keyboard)"), {finding.keyboard});
+    }
     return line;
 }
 

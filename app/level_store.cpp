@@ -7,12 +7,15 @@
 #include "challenge_texts.h"
 #include "learners/level_file.h"
 #include "learners/question_file_name.h"
+#include "learners/result_journal.h"
 #include "platform/atomic_file.h"
+#include "platform/own_file.h"
 #include "platform/translation.h"
 
 LevelStore::LevelStore() : replaceFile_(platform::renameFile) {}
 
-LevelStore::LevelStore(ReplaceFile replaceFile) : replaceFile_(std::move(replaceFile)) {}
+LevelStore::LevelStore(ReplaceFile replaceFile)
+    : replaceFile_(std::move(replaceFile)), customReplace_(true) {}
 
 const char* LevelStore::levelFileName(ChallengeKind kind) {
     return learners::levelFileName(kind);
@@ -47,17 +50,29 @@ std::int16_t LevelStore::storedLevel(ChallengeKind kind) const {
 bool LevelStore::writeLevel(ChallengeKind kind) {
     const std::string target = path(kind).string();
     auto& unsaved = unsaved_[static_cast<std::size_t>(kind)];
+    if (inMemoryOnly_) {
+        unsaved = currentLevel;
+        return false;
+    }
     const auto fail = [&](const char* reason) {
         unsaved = currentLevel;
         report_->report(cli::fillIn(trRavik("cannot save the level in %s: %s"), {target, reason}));
         return false;
     };
-    const platform::FileWrite written =
-        platform::writeFileAtomically(target, std::to_string(currentLevel), replaceFile_);
+    const platform::OwnFileWrite written = platform::replaceOwnFile(
+        folder_, levelFileName(kind), std::to_string(currentLevel), customReplace_ ? &replaceFile_ : nullptr);
     if (!written) {
         return fail(platform::describeFailure(written, trRavik("the file could not be replaced")).c_str());
     }
+    if (written.replaced != platform::Intruder::NONE) {
+        // Never opened, so nothing blocked and nothing was written through it.
+        std::fprintf(stderr, "ravik: %s\n",
+                     cli::fillIn(trRavik("%s was %s, not a level file: it is replaced by the level file"),
+                                 {target, learners::describeIntruder(written.replaced)})
+                         .c_str());
+    }
     unsaved.reset();
+    learners::settleJournal(folder_, levelFileName(kind));
     return true;
 }
 

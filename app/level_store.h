@@ -50,12 +50,19 @@ class LevelStore {
     /// changing currentLevel.
     std::int16_t storedLevel(ChallengeKind kind) const;
 
-    /// Writes currentLevel in decimal, without a line break, to the kind's level file. The
-    /// file is replaced as a whole through a temporary file in the same directory, so it holds
+    /// Writes currentLevel in decimal, without a line break, to the kind's level file, never
+    /// through a link (of the file or of a folder on the way). Something else than a regular
+    /// file in its place (a link, a FIFO, a device) is replaced, never opened, and said on
+    /// standard error. The file is replaced as a whole through a temporary file in the same
+    /// directory, so it holds
     /// either the old or the new level whatever happens; when it cannot be written the level
     /// stays in memory only and the first such failure of the run is reported (spoken and on
     /// standard error). True when the level was written.
     bool writeLevel(ChallengeKind kind);
+
+    /// From now on nothing is written: every level is kept in memory only, without a report
+    /// (the learner chose to go on while another program keeps this progress).
+    void keepInMemoryOnly() { inMemoryOnly_ = true; }
 
     /// Level 1 in memory and in every kind's file, then the message saying so.
     void resetLevels(ChallengeView& view);
@@ -67,9 +74,12 @@ class LevelStore {
     std::filesystem::path path(ChallengeKind kind) const;
 
     ReplaceFile replaceFile_;
+    /// A test's replaceFile, used instead of a rename relative to the folder's descriptor.
+    bool customReplace_ = false;
     std::filesystem::path folder_ = ".";
     /// Per kind, the level this run could not save, until a save succeeds.
     std::array<std::optional<std::int16_t>, CHALLENGE_KIND_COUNT> unsaved_{};
+    bool inMemoryOnly_ = false;
     SaveFailureReport ownReport_;
     SaveFailureReport* report_ = &ownReport_;
     std::array<char, QUESTION_FILE_NAME_SIZE> questionFileNameBuffer_{};

@@ -90,25 +90,40 @@ struct PanelStyle {
 /// The single key of the magnified key panel: 96 × 192 pixels, within the usual panel.
 constexpr std::int16_t MAGNIFIED_KEY_SIZE = 12;
 
-/// One indicator panel below the key panel: where it stands (before the offset), what it shows
-/// and what it says as it appears (nothing for the locks).
+/// One indicator panel below the key panel: where it stands (before the offset).
 struct ModifierPanelStyle {
     std::int16_t left;
     std::int16_t top;
-    std::string_view drawn;
-    std::string_view spoken;
 };
 
 constexpr std::int16_t MODIFIER_PANEL_WIDTH = 90;
 constexpr std::int16_t MODIFIER_PANEL_HEIGHT = 40;
 
-const std::array<ModifierPanelStyle, 5> MODIFIER_PANELS{{
-    {320, 250, texts::SHIFT_PANEL_TEXT, texts::SHIFT_SPOKEN},
-    {420, 250, texts::CTRL_PANEL_TEXT, texts::CTRL_SPOKEN},
-    {520, 250, texts::GRPH_PANEL_TEXT, texts::GRPH_SPOKEN},
-    {320, 300, texts::CAPS_PANEL_TEXT, {}},
-    {420, 300, texts::KANA_PANEL_TEXT, {}},
+constexpr std::array<ModifierPanelStyle, 5> MODIFIER_PANELS{{
+    {320, 250},
+    {420, 250},
+    {520, 250},
+    {320, 300},
+    {420, 300},
 }};
+
+/// What a modifier panel shows and says as it appears, in the keyboard's own words (the locks
+/// say nothing).
+keyboard::ModifierWords modifierWords(ModifierPanel panel, const keyboard::KeyboardProfile& keyboard) {
+    switch (panel) {
+        case ModifierPanel::SHIFT:
+            return keyboard.shiftWords();
+        case ModifierPanel::CTRL:
+            return keyboard.ctrlWords();
+        case ModifierPanel::GRPH:
+            return keyboard.altWords();
+        case ModifierPanel::CAPS:
+            return {keyboard.capsPanelText(), {}};
+        case ModifierPanel::KANA:
+            return {keyboard.kanaPanelText(), {}};
+    }
+    return {};
+}
 
 std::int16_t shifted(std::int16_t x, std::int16_t offset) {
     return static_cast<std::int16_t>(x - offset);
@@ -215,8 +230,22 @@ bool Panels::confirmLevelReset() {
     return false;
 }
 
+void Panels::sayNoKanaLock() {
+    const keyboard::ModifierWords message = keyboard::noKanaLockMessage();
+    showMessage(message.drawn, message.spoken);
+    // Shown until a key, so that it is read before the menu comes back over it.
+    console_.getConsoleChar();
+    hideMessage();
+}
+
+KeyboardKind Panels::hintKeyboard() const {
+    // The PC-9801 keyboard's lessons on a PC take its keys at their places, Scroll Lock too; the
+    // JIS keyboard is taught as printed, where カタカナ/ひらがな alone is the カナ lock.
+    return keyboard_.kind() == platform::KeyboardKind::JIS ? KeyboardKind::PC_JIS : KeyboardKind::PC;
+}
+
 void Panels::sayKanaLockIsOn() {
-    const Hint warning = kanaLockOnWarning(keyboard_);
+    const Hint warning = kanaLockOnWarning(hintKeyboard());
     speak(warning.spoken);
     menuNotice_ = warning.drawn;
 }
@@ -246,7 +275,7 @@ void Panels::speakUntilHeard(std::string_view text) {
 }
 
 void Panels::tellRepeatChord() {
-    const Hint hint = repeatChordHint(keyboard_);
+    const Hint hint = repeatChordHint(hintKeyboard());
     showMessage(hint.drawn, hint.spoken);
 }
 
@@ -254,7 +283,7 @@ void Panels::tellKanaLockKey() {
     if ((console_.locks() & platform::SHIFT_STATUS_KANA) != 0) {
         return;
     }
-    const Hint hint = kanaLockSwitchHint(keyboard_);
+    const Hint hint = kanaLockSwitchHint(hintKeyboard());
     showMessage(hint.drawn, hint.spoken);
 }
 
@@ -324,9 +353,10 @@ void Panels::showModifierPanel(ModifierPanel panel) {
                              static_cast<std::int16_t>(style.top + MODIFIER_PANEL_HEIGHT)},
                             2,
                             paletteFor(colours_).key};
-    fill(modifierPanels[index], placed, style.drawn);
-    if (!style.spoken.empty()) {
-        speak(style.spoken);
+    const keyboard::ModifierWords words = modifierWords(panel, keyboard_);
+    fill(modifierPanels[index], placed, words.drawn);
+    if (!words.spoken.empty()) {
+        speak(words.spoken);
     }
 }
 

@@ -14,13 +14,17 @@
 #include "app/key_view.h"
 #include "app/keyboard_hints.h"
 #include "display/zoom_box.h"
+#include "keyboard/keyboard_profile.h"
 #include "settings/settings.h"
 
 class Panels final : public ChallengeView, public KeyView {
   public:
+    /// keyboard: whose words the modifier panels show and say (Grph on the PC-9801, Alt on a PC).
     explicit Panels(Console& console, settings::ColourSet colours = settings::ColourSet::Classic,
-                    bool magnifiedKey = false, KeyboardKind keyboard = KeyboardKind::PC)
-        : console_(console), colours_(colours), keyboard_(keyboard), magnifiedKey_(magnifiedKey) {}
+                    bool magnifiedKey = false,
+                    const keyboard::KeyboardProfile& keyboard =
+                        keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98))
+        : console_(console), colours_(colours), magnifiedKey_(magnifiedKey), keyboard_(keyboard) {}
 
     settings::ColourSet colours() const { return colours_; }
     /// Asks, shown and spoken, whether to use the high-contrast colours: RETURN says yes, any
@@ -41,6 +45,9 @@ class Panels final : public ChallengeView, public KeyView {
     /// Says that the kana lock is on and how to switch it off, for a menu key that typed kana;
     /// the next menu shows it below itself.
     void sayKanaLockIsOn();
+    /// Shows and says that this keyboard has no カナ lock, so there is no kana challenge on it,
+    /// until any key is typed.
+    void sayNoKanaLock();
     /// The learner's progress: shown in a panel of its own and spoken; a key skips the rest of it.
     void showProgress(std::string_view text);
     /// The closing panel: shown and spoken, then the way out is told, until ESC.
@@ -75,6 +82,8 @@ class Panels final : public ChallengeView, public KeyView {
   private:
     using Slot = std::unique_ptr<ZoomBox>;
 
+    /// The keyboard whose keys the hints name.
+    KeyboardKind hintKeyboard() const;
     /// Speaks the hint, then reads characters until ESC, speaking the hint again after each other.
     void waitForEscapeWithHint(std::string_view drawn, std::string_view hint);
     /// Speaks the text again for as long as a key cuts it (a few times at most), so that it is
@@ -83,10 +92,10 @@ class Panels final : public ChallengeView, public KeyView {
 
     Console& console_;
     settings::ColourSet colours_;
-    KeyboardKind keyboard_;
     /// Shown below the next menu instead of the added choices (the kana lock warning).
     std::string menuNotice_;
     bool magnifiedKey_;
+    const keyboard::KeyboardProfile& keyboard_;
     Slot titlePanel;
     Slot messagePanel;
     Slot menuPanel;

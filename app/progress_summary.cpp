@@ -30,7 +30,7 @@ std::string_view kindName(ChallengeKind kind) {
 }  // namespace
 
 std::string progressSummary(const LevelStore& levels, const std::optional<learners::ChallengeRecord>& last,
-                            const std::string& learnerName) {
+                            const std::string& learnerName, bool kanaChallenge) {
     std::string who(learner_texts::SUMMARY_YOUR);
     if (!learnerName.empty()) {
         std::array<char, 96> named{};
@@ -39,10 +39,17 @@ std::string progressSummary(const LevelStore& levels, const std::optional<learne
         who = named.data();
     }
     std::array<char, 256> text{};
-    int length = std::snprintf(
-        text.data(), text.size(), learner_texts::SUMMARY_LEVELS_FORMAT.data(), who.c_str(),
-        static_cast<int>(levels.storedLevel(KIND_ALPHABET)), static_cast<int>(levels.storedLevel(KIND_KANA)),
-        static_cast<int>(levels.storedLevel(KIND_OTHER)), static_cast<int>(levels.storedLevel(KIND_WORDS)));
+    int length =
+        kanaChallenge
+            ? std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LEVELS_FORMAT.data(),
+                            who.c_str(), static_cast<int>(levels.storedLevel(KIND_ALPHABET)),
+                            static_cast<int>(levels.storedLevel(KIND_KANA)),
+                            static_cast<int>(levels.storedLevel(KIND_OTHER)),
+                            static_cast<int>(levels.storedLevel(KIND_WORDS)))
+            : std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LEVELS_NO_KANA_FORMAT.data(),
+                            who.c_str(), static_cast<int>(levels.storedLevel(KIND_ALPHABET)),
+                            static_cast<int>(levels.storedLevel(KIND_OTHER)),
+                            static_cast<int>(levels.storedLevel(KIND_WORDS)));
     std::string summary(text.data(), static_cast<std::size_t>(std::max(length, 0)));
     if (!last) {
         return summary + std::string(learner_texts::SUMMARY_NO_RESULT);

@@ -9,6 +9,7 @@
 
 class LevelStore;
 
-/// Shift JIS. learnerName: UTF-8, empty for "あなた".
+/// Shift JIS. learnerName: UTF-8, empty for "あなた". kanaChallenge: false on a keyboard without
+/// a カナ lock, where there is no kana level to tell.
 std::string progressSummary(const LevelStore& levels, const std::optional<learners::ChallengeRecord>& last,
-                            const std::string& learnerName);
+                            const std::string& learnerName, bool kanaChallenge = true);

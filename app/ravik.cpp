@@ -10,8 +10,10 @@
 
 Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std::ostream& diagnostics)
     : console_(machine.keys, &machine.events),
-      panels_(console_, settings.colours, settings.magnifiedKey),
-      announcer_(machine.keys, panels_, keyNames_),
+      panels_(console_, settings.colours, settings.magnifiedKey,
+              keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))),
+      announcer_(machine.keys, panels_, keyNames_,
+                 keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))),
       lockAnnouncer_(announcer_),
       recorder_(machine.clock, announcer_, saveFailures_),
       learner_(settings.learner),
@@ -19,7 +21,8 @@ Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std
       wordTyper_(machine.keys, panels_, panels_, keyNames_, romaji_),
       challenge_(panels_, announcer_, levels_, machine.clock, diagnostics),
       drill_(panels_, challenge_, levels_, recorder_, machine.clock),
-      clock_(machine.clock) {
+      clock_(machine.clock),
+      keyboard_(keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))) {
     levels_.reportFailuresTo(saveFailures_);
     challenge_.setObserver(&recorder_);
     challenge_.setAnswerListener(machine.answers);
@@ -54,7 +57,8 @@ struct RecordIfLeft {
 }  // namespace
 
 void Ravik::speakProgressSummary() {
-    panels_.showProgress(progressSummary(levels_, recorder_.lastRecord(), learner_.name()));
+    panels_.showProgress(
+        progressSummary(levels_, recorder_.lastRecord(), learner_.name(), keyboard_.hasKanaLock()));
 }
 
 void Ravik::run(std::string_view startPath) {
@@ -67,8 +71,11 @@ void Ravik::run(std::string_view startPath) {
     // Without a table every key is announced by its fallback text.
     keyNames_.loadKeyNames();
     // What would stop a learner goes to ravik.log for the teacher, and is told in one message.
-    runStartupCheck(panels_, clock_);
-    learner_.begin(console_, levels_, recorder_, saveFailures_);
+    runStartupCheck(panels_, clock_, keyboard_);
+    if (!learner_.begin(console_, levels_, recorder_, saveFailures_)) {
+        // Another program keeps this learner's progress, and the learner chose to end.
+        return;
+    }
 
     for (;;) {
         const std::uint8_t choice = panels_.runMenu();
@@ -81,6 +88,11 @@ void Ravik::run(std::string_view startPath) {
                 kind = KIND_ALPHABET;
                 break;
             case '3':
+                // A keyboard without a カナ lock cannot type a kana question's answer.
+                if (!keyboard_.hasKanaLock()) {
+                    panels_.sayNoKanaLock();
+                    continue;
+                }
                 kind = KIND_KANA;
                 break;
             case '4':

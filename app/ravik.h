@@ -20,15 +20,16 @@
 #include "app/ravik_keys.h"
 #include "app/save_failure_report.h"
 #include "app/word_typer.h"
+#include "keyboard/keyboard_profile.h"
 #include "platform/machine.h"
 #include "reading/romaji_table.h"
 #include "settings/settings.h"
 
 class Ravik {
   public:
-    /// settings: the colour set of every panel and the learner this program keeps the progress
-    /// of. diagnostics: where faults the learner is told about are also reported for whoever
-    /// looks after the installation.
+    /// settings: the colour set of every panel, the learner this program keeps the progress
+    /// of, and the learner's keyboard (auto is the PC-9801 keyboard here: main resolves it). diagnostics:
+    /// where faults the learner is told about are also reported for whoever looks after the installation.
     explicit Ravik(platform::Machine& machine, const settings::Settings& settings = {},
                    std::ostream& diagnostics = std::cerr);
 
@@ -65,4 +66,5 @@ class Ravik {
     platform::CalendarClock& clock_;
     std::function<void(settings::ColourSet)> keepColours_;
     platform::KeyBuffer* keys_ = nullptr;
+    const keyboard::KeyboardProfile& keyboard_;
 };

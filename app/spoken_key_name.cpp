@@ -20,7 +20,9 @@ bool isKeypadKey(std::uint8_t keyCode) {
 
 }  // namespace
 
-std::string spokenKeyName(const KeyDataObj& key, std::string_view shownText, const KeyNameTable& names) {
+std::string spokenKeyName(const KeyDataObj& key, std::string_view shownText, const KeyNameTable& names,
+                          const keyboard::KeyboardProfile& keyboard) {
+    const platform::KeyboardLayout& layout = keyboard.layout();
     if (names.find(key.scanCode)) {
         return std::string(shownText);
     }
@@ -33,9 +35,9 @@ std::string spokenKeyName(const KeyDataObj& key, std::string_view shownText, con
     std::uint8_t character = key.charCode;
     if (isControlCharacter(character)) {
         // The key's own character; for the _ key, which has one only with SHIFT, that one.
-        character = pc98::charCodeFor(physical, pc98::KeyTable::NORMAL);
-        if (isControlCharacter(character)) {
-            character = pc98::charCodeFor(physical, pc98::KeyTable::SHIFT);
+        character = layout.charCodeFor(physical, pc98::KeyTable::NORMAL);
+        if (isControlCharacter(character) && keyboard.kind() == platform::KeyboardKind::PC98) {
+            character = layout.charCodeFor(physical, pc98::KeyTable::SHIFT);
         }
         if (isControlCharacter(character)) {
             return std::string(shownText);

@@ -12,7 +12,13 @@
 
 #include "app/key_name_table.h"
 #include "keyboard/key_data_obj.h"
+#include "keyboard/keyboard_profile.h"
 
 /// Shift JIS: the text to speak for a key whose own text (KeyText::ownKey: its name, character or
 /// label, without the shift keys held) is shownText.
-std::string spokenKeyName(const KeyDataObj& key, std::string_view shownText, const KeyNameTable& names);
+/// keyboard: the learner's keyboard. On the PC-9801 keyboard a key without a character of its own
+/// unshifted (the _ key) is said by its shifted one; on the PC keyboards such a key (the ろ key,
+/// the US \ key, which types nothing unshifted here) is said by its label (＼).
+std::string spokenKeyName(
+    const KeyDataObj& key, std::string_view shownText, const KeyNameTable& names,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));

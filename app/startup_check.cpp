@@ -66,8 +66,9 @@ bool stopsALesson(const lesson_check::Finding& finding) {
            finding.problem != lesson_check::Problem::NO_FIRST_LEVEL && !isLevelProblem(finding.problem);
 }
 
-lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& clock) {
-    lesson_check::Report report = lesson_check::checkDataFolder(".");
+lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& clock,
+                                     const keyboard::KeyboardProfile& keyboard) {
+    lesson_check::Report report = lesson_check::checkDataFolder(".", nullptr, keyboard);
 
     // Files read as Shift JIS, as they were meant to be, are not worth a line at every start.
     std::vector<std::string> lines;

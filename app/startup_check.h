@@ -17,4 +17,6 @@ bool stopsALesson(const lesson_check::Finding& finding);
 
 /// Checks the current directory, writes ravik.log and standard error, and speaks the warning.
 /// Gives the report.
-lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& clock);
+lesson_check::Report runStartupCheck(
+    Panels& panels, platform::CalendarClock& clock,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));

@@ -17,23 +17,30 @@ function(ravik_sjis_texts)
 endfunction()
 
 # Data files are written in UTF-8 for review and shipped in Shift JIS (CP932).
-#   ravik_sjis_data(TARGET name FILES a.dat b.MON ...)   (relative to the current source dir)
-# makes the custom target `name`, built by default, and adds it to ravik_data.
+#   ravik_sjis_data(TARGET name [SUBDIR dir] FILES a.dat b.MON ...)   (relative to the current source dir)
+# makes the custom target `name`, built by default, and adds it to ravik_data. SUBDIR puts the
+# files in a folder of that name in the data folder (a keyboard's own files: jis/, us/).
 function(ravik_sjis_data)
-    cmake_parse_arguments(ARG "" "TARGET" "FILES" ${ARGN})
+    cmake_parse_arguments(ARG "" "TARGET;SUBDIR" "FILES" ${ARGN})
     set(outputs)
+    set(out_dir ${RAVIK_DATA_OUTPUT_DIR})
+    set(install_dir ${RAVIK_INSTALL_DATADIR})
+    if(ARG_SUBDIR)
+        set(out_dir ${RAVIK_DATA_OUTPUT_DIR}/${ARG_SUBDIR})
+        set(install_dir ${RAVIK_INSTALL_DATADIR}/${ARG_SUBDIR})
+    endif()
     foreach(file ${ARG_FILES})
         get_filename_component(name ${file} NAME)
-        set(out ${RAVIK_DATA_OUTPUT_DIR}/${name})
+        set(out ${out_dir}/${name})
         add_custom_command(
             OUTPUT ${out}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${RAVIK_DATA_OUTPUT_DIR}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
             COMMAND ravik-sjis-convert ${CMAKE_CURRENT_SOURCE_DIR}/${file} ${out}
             DEPENDS ravik-sjis-convert ${CMAKE_CURRENT_SOURCE_DIR}/${file}
             COMMENT "Converting ${file} to Shift JIS"
             VERBATIM)
         list(APPEND outputs ${out})
-        install(FILES ${out} DESTINATION ${RAVIK_INSTALL_DATADIR})
+        install(FILES ${out} DESTINATION ${install_dir})
     endforeach()
     add_custom_target(${ARG_TARGET} ALL DEPENDS ${outputs})
     add_dependencies(ravik_data ${ARG_TARGET})

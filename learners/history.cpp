@@ -3,12 +3,14 @@
 #include "learners/written_record_reader.h"
 #include "platform/atomic_file.h"
 #include "platform/file_descriptor.h"
+#include "platform/own_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/translation.h"
 
@@ -51,10 +54,6 @@ std::optional<off_t> endOfLastCompleteLine(int fd, off_t size) {
         end = start;
     }
     return 0;
-}
-
-void syncFolderOf(const std::filesystem::path& file) {
-    platform::syncFolder(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path());
 }
 
 int intField(const json& object, const char* key) {
@@ -302,98 +301,274 @@ std::optional<ChallengeRecord> parseJsonLineGenerally(std::string_view line) {
     return record;
 }
 
-History readHistory(const std::filesystem::path& file) {
-    History history;
+namespace {
+
+/// Complete lines (each with its line break) parsed by `workers` threads, handed on in order.
+void parseLines(std::string_view lines, int workers, HistoryScan& scan,
+                const std::function<void(ChallengeRecord&&)>& each) {
+    struct Part {
+        std::string_view lines;
+        std::vector<ChallengeRecord> records;
+        int skipped = 0;
+    };
+    std::vector<Part> parts;
+    const std::size_t share = lines.size() / static_cast<std::size_t>(std::max(workers, 1)) + 1;
+    while (!lines.empty()) {
+        std::size_t end = std::min(lines.size(), share);
+        end = lines.find('\n', end - 1);
+        end = end == std::string_view::npos ? lines.size() : end + 1;
+        parts.push_back({lines.substr(0, end), {}, 0});
+        lines.remove_prefix(end);
+    }
+    const auto parse = [](Part& part) {
+        std::string_view rest = part.lines;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+            if (line.empty()) {
+                continue;
+            }
+            if (auto record = parseJsonLine(line)) {
+                part.records.push_back(std::move(*record));
+            } else {
+                ++part.skipped;
+            }
+        }
+    };
+    if (parts.size() == 1) {
+        parse(parts.front());
+    } else {
+        std::vector<std::thread> threads;
+        for (auto& part : parts) {
+            threads.emplace_back(parse, std::ref(part));
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+    }
+    for (auto& part : parts) {
+        scan.skippedLines += part.skipped;
+        for (auto& record : part.records) {
+            ++scan.records;
+            each(std::move(record));
+        }
+    }
+}
+
+}  // namespace
+
+HistoryScan scanHistory(const std::filesystem::path& file, const std::function<void(ChallengeRecord&&)>& each,
+                        int workers) {
+    HistoryScan scan;
     // Without blocking, so that a FIFO in its place cannot stop the program; regular files only.
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ELOOP) {
+            scan.problem = HistoryProblem::NOT_A_FILE;
+        } else if (errno != ENOENT) {
+            scan.problem = HistoryProblem::READ_ERROR;
+            scan.error = errno;
+        }
+        return scan;
+    }
     struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
-        return history;
+    if (::fstat(fd.get(), &info) != 0) {
+        scan.problem = HistoryProblem::READ_ERROR;
+        scan.error = errno;
+        return scan;
     }
-    if (!S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > HISTORY_MAX_BYTES) {
-        history.unreadable = true;
-        return history;
+    if (!S_ISREG(info.st_mode)) {
+        scan.problem = HistoryProblem::NOT_A_FILE;
+        return scan;
     }
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    // Complete lines gather into a batch that is parsed at once (by several threads when asked):
+    // memory holds one batch, one line being read, and the records of one batch.
+    const std::size_t batchBytes = std::size_t{1} << (workers > 1 ? 23 : 18);
+    std::vector<char> block(1 << 16);
+    std::string batch;
+    std::size_t lineStart = 0;  // where the line being read starts in the batch
+    bool oversized = false;
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), block.data(), block.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            scan.problem = HistoryProblem::READ_ERROR;
+            scan.error = errno;
+            return scan;
+        }
+        if (n == 0) {
+            break;
+        }
+        std::string_view chunk(block.data(), static_cast<std::size_t>(n));
+        while (!chunk.empty()) {
+            const std::size_t end = chunk.find('\n');
+            const std::string_view part = chunk.substr(0, end);
+            // A line past the limit is not kept: only its end is looked for.
+            if (!oversized && batch.size() - lineStart + part.size() > HISTORY_MAX_RECORD_BYTES) {
+                oversized = true;
+                batch.resize(lineStart);
+            }
+            if (!oversized) {
+                batch.append(part);
+            }
+            if (end == std::string_view::npos) {
+                break;
+            }
+            chunk.remove_prefix(end + 1);
+            if (oversized) {
+                ++scan.oversizedLines;
+                ++scan.skippedLines;
+                oversized = false;
+            } else {
+                batch += '\n';
+            }
+            lineStart = batch.size();
+            if (batch.size() >= batchBytes) {
+                parseLines(batch, workers, scan, each);
+                batch.clear();
+                lineStart = 0;
+            }
+        }
+    }
+    scan.tornTail = oversized || batch.size() > lineStart;
+    batch.resize(lineStart);
+    parseLines(batch, workers, scan, each);
+    return scan;
+}
+
+std::size_t countHistoryLines(const std::filesystem::path& file) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return 0;
+    }
+    std::vector<char> block(1 << 16);
+    std::size_t lines = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), block.data(), block.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            break;
+            return lines;
         }
-        got += static_cast<std::size_t>(n);
+        lines += static_cast<std::size_t>(std::count(block.data(), block.data() + n, '\n'));
     }
-    // A file that shrank while it was read: what was read is the history.
-    text.resize(got);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            history.tornTail = true;
-            break;
-        }
-        const std::string_view line(text.data() + start, end - start);
-        if (!line.empty()) {
-            if (auto record = parseJsonLine(line)) {
-                history.records.push_back(std::move(*record));
-            } else {
-                ++history.skippedLines;
-            }
-        }
-        start = end + 1;
-    }
+}
+
+History readHistory(const std::filesystem::path& file) {
+    History history;
+    const HistoryScan scan =
+        scanHistory(file, [&](ChallengeRecord&& record) { history.records.push_back(std::move(record)); });
+    history.skippedLines = scan.skippedLines;
+    history.oversizedLines = scan.oversizedLines;
+    history.tornTail = scan.tornTail;
+    history.problem = scan.problem;
+    history.unreadable = scan.problem != HistoryProblem::NONE;
     return history;
 }
 
+std::string describeHistoryScan(const std::filesystem::path& file, const HistoryScan& scan) {
+    switch (scan.problem) {
+        case HistoryProblem::NOT_A_FILE:
+            return cli::fillIn(trRavik("%s is not a regular file (a folder, a FIFO, a device or a link): its "
+                                       "history cannot be read"),
+                               {file.string()});
+        case HistoryProblem::READ_ERROR:
+            return cli::fillIn(trRavik("%s cannot be read to its end: %s"),
+                               {file.string(), std::strerror(scan.error)});
+        case HistoryProblem::NONE:
+            break;
+    }
+    if (scan.oversizedLines > 0) {
+        return cli::fillIn(trRavik("%s: %s lines longer than a record may be are skipped"),
+                           {file.string(), std::to_string(scan.oversizedLines)});
+    }
+    return {};
+}
+
 std::optional<ChallengeRecord> readLastRecord(const std::filesystem::path& file) {
-    constexpr off_t TAIL_BYTES = 1 << 20;
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
-    const off_t start = info.st_size > TAIL_BYTES ? info.st_size - TAIL_BYTES : 0;
-    std::string tail(static_cast<std::size_t>(info.st_size - start), '\0');
-    const ssize_t got = ::pread(fd.get(), tail.data(), tail.size(), start);
-    tail.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    // Complete lines only, from the last one back; the first line of a partial tail may be cut.
-    std::size_t end = tail.rfind('\n');
-    while (end != std::string::npos && end > 0) {
-        const std::size_t before = tail.rfind('\n', end - 1);
-        if (before == std::string::npos && start > 0) {
-            break;
+    // From the end back, one complete line at a time; a line too long to be a record is passed
+    // over without being read, so a huge line costs no memory and little time.
+    std::array<char, 4096> block{};
+    off_t lineEnd = -1;  // the position of the line break that ends the line being looked for
+    off_t position = info.st_size;
+    std::string line;
+    while (position > 0) {
+        const off_t start =
+            position > static_cast<off_t>(block.size()) ? position - static_cast<off_t>(block.size()) : 0;
+        const auto length = static_cast<std::size_t>(position - start);
+        if (::pread(fd.get(), block.data(), length, start) != static_cast<ssize_t>(length)) {
+            return std::nullopt;
         }
-        const std::size_t lineStart = before == std::string::npos ? 0 : before + 1;
-        if (auto record = parseJsonLine(std::string_view(tail).substr(lineStart, end - lineStart))) {
-            return record;
+        for (std::size_t i = length; i > 0; --i) {
+            if (block[i - 1] != '\n') {
+                continue;
+            }
+            const off_t breakAt = start + static_cast<off_t>(i - 1);
+            if (lineEnd >= 0) {
+                const off_t lineStart = breakAt + 1;
+                if (auto record = [&]() -> std::optional<ChallengeRecord> {
+                        const auto size = static_cast<std::size_t>(lineEnd - lineStart);
+                        if (size == 0 || size > HISTORY_MAX_RECORD_BYTES) {
+                            return std::nullopt;
+                        }
+                        line.resize(size);
+                        if (::pread(fd.get(), line.data(), size, lineStart) != static_cast<ssize_t>(size)) {
+                            return std::nullopt;
+                        }
+                        return parseJsonLine(line);
+                    }()) {
+                    return record;
+                }
+            }
+            lineEnd = breakAt;
         }
-        end = before;
+        position = start;
     }
-    if (start == 0) {
-        return std::nullopt;
+    // The first line, which has no line break before it.
+    if (lineEnd > 0 && static_cast<std::size_t>(lineEnd) <= HISTORY_MAX_RECORD_BYTES) {
+        line.resize(static_cast<std::size_t>(lineEnd));
+        if (::pread(fd.get(), line.data(), line.size(), 0) == static_cast<ssize_t>(line.size())) {
+            return parseJsonLine(line);
+        }
     }
-    auto history = readHistory(file);
-    if (history.records.empty()) {
-        return std::nullopt;
-    }
-    return std::move(history.records.back());
+    return std::nullopt;
 }
 
 bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& record, std::string& error) {
     const std::string line = toJsonLine(record);
     // A file this call makes is taken away again when nothing could be written into it.
     bool created = false;
-    int descriptor = ::open(file.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (descriptor < 0 && errno == ENOENT) {
-        descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+    // Never through a link, never blocking on a FIFO: what stands there must be the learner's
+    // own regular file.
+    FileDescriptor folder(platform::openFolderNoFollow(file.has_parent_path() ? file.parent_path() : "."));
+    const std::string name = file.filename().string();
+    int descriptor = folder.get() < 0
+                         ? -1
+                         : ::openat(folder.get(), name.c_str(),
+                                    O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0 && errno == ENOENT && folder.get() >= 0) {
+        descriptor = ::openat(folder.get(), name.c_str(),
+                              O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666);
         created = descriptor >= 0;
     }
     FileDescriptor fd(descriptor);
     if (fd.get() < 0) {
-        error = errnoText(trLater("cannot open %s"), file);
+        error =
+            errno == ELOOP
+                ? cli::fillIn(trRavik("cannot append to %s: it is a symbolic link, which is not followed"),
+                              {file.string()})
+                : errnoText(trLater("cannot open %s"), file);
         return false;
     }
     // Two programs of one learner must not interleave a repair with an append.
@@ -428,7 +603,7 @@ bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& reco
         error = errnoText(trLater("cannot write %s"), file);
         // Take back what part of the line did reach the file, so no torn line is left behind.
         if (created) {
-            ::unlink(file.c_str());
+            ::unlinkat(folder.get(), name.c_str(), 0);
         } else if (::ftruncate(fd.get(), size) == 0) {
             ::fsync(fd.get());
         }
@@ -439,7 +614,7 @@ bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& reco
         return false;
     }
     if (info.st_size == 0) {
-        syncFolderOf(file);
+        ::fsync(folder.get());
     }
     return true;
 }

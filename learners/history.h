@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,9 +18,12 @@
 namespace learners {
 
 constexpr const char* HISTORY_FILE_NAME = "history.jsonl";
-/// A history larger than this is not read (about a million challenges; a learner's history of
-/// 10,000 challenges is some 11 MB).
-constexpr std::uintmax_t HISTORY_MAX_BYTES = std::uintmax_t{1} << 30;
+/// A record's line is at most this long: a longer line is not read as a record, and is not
+/// held in memory whole. The recorder keeps at most HISTORY_MAX_ITEMS questions and
+/// HISTORY_MAX_KEYS keys in one record (the counts stay exact), which stays well below it.
+constexpr std::size_t HISTORY_MAX_RECORD_BYTES = std::size_t{1} << 20;
+constexpr std::size_t HISTORY_MAX_ITEMS = 1000;
+constexpr std::size_t HISTORY_MAX_KEYS = 10000;
 /// The format's version, written into every record.
 constexpr int HISTORY_FORMAT_VERSION = 1;
 
@@ -106,18 +110,60 @@ std::optional<std::pair<std::int64_t, int>> parseLocalTime(std::string_view text
 /// The local offset in minutes east of UTC at that time, from the system's time zone.
 int localUtcOffsetMinutes(std::int64_t time);
 
-struct History {
-    std::vector<ChallengeRecord> records;
-    /// Complete lines that are not records (edited by hand, or of a later format).
+/// Why a history could not be read whole.
+enum class HistoryProblem {
+    NONE,
+    /// A folder, a FIFO, a device or a link stands in its place.
+    NOT_A_FILE,
+    /// Opening or reading it failed part way (errno in HistoryScan::error).
+    READ_ERROR,
+};
+
+/// What reading a history found besides its records.
+struct HistoryScan {
+    /// Records read.
+    std::uint64_t records = 0;
+    /// Complete lines that are not records (edited by hand, or of a later format), with those
+    /// longer than HISTORY_MAX_RECORD_BYTES.
     int skippedLines = 0;
+    /// Lines longer than HISTORY_MAX_RECORD_BYTES, skipped without being held whole.
+    int oversizedLines = 0;
     /// The file ended in a line without its line break: a record cut short.
     bool tornTail = false;
-    /// Something that is not a regular file, or larger than HISTORY_MAX_BYTES, stands there.
-    bool unreadable = false;
+    HistoryProblem problem = HistoryProblem::NONE;
+    int error = 0;
 };
+
+struct History {
+    std::vector<ChallengeRecord> records;
+    /// Complete lines that are not records (edited by hand, of a later format, or too long).
+    int skippedLines = 0;
+    int oversizedLines = 0;
+    /// The file ended in a line without its line break: a record cut short.
+    bool tornTail = false;
+    /// Something that is not a regular file stands there, or it could not be read to its end.
+    bool unreadable = false;
+    HistoryProblem problem = HistoryProblem::NONE;
+};
+
+/// Reads a history file from start to end, a block at a time, and hands each record to `each`
+/// in file order: memory stays bounded by one batch of lines whatever the file's size. No file is
+/// an empty history. Never blocks on a FIFO, never follows a link in the last component.
+/// workers: threads that parse the lines of a batch (each record is still handed on in file
+/// order, on the calling thread).
+HistoryScan scanHistory(const std::filesystem::path& file, const std::function<void(ChallengeRecord&&)>& each,
+                        int workers = 1);
+
+/// The number of line breaks in a history file (an upper bound of its records, to reserve room
+/// for them); 0 when it cannot be read.
+std::size_t countHistoryLines(const std::filesystem::path& file);
 
 /// Every record of a history file, in file order; an empty history when there is no file.
 History readHistory(const std::filesystem::path& file);
+
+/// A line of the user's language saying why the history was not read whole (or what of it was
+/// skipped); empty when it was read whole.
+std::string describeHistoryScan(const std::filesystem::path& file, const HistoryScan& scan);
 
 /// The last record of a history file, read from its end: as readHistory(file).records.back()
 /// would be, without reading a long history whole.

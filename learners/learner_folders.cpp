@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <system_error>
 
+#include "learners/file_lock.h"
 #include "learners/history.h"
 #include "learners/learner_name.h"
 #include "learners/level_file.h"
+#include "learners/result_journal.h"
 #include "platform/atomic_file.h"
+#include "platform/sjis.h"
 
 namespace learners {
 
@@ -39,11 +42,17 @@ std::string finishInterruptedMove(const std::filesystem::path& dataFolder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(root, error)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(STAGING_PREFIX) || !entry.is_directory(error)) {
+        // A link is never a staging folder: the progress would be moved to where it points.
+        if (!name.starts_with(STAGING_PREFIX) || entry.is_symlink(error) || !entry.is_directory(error)) {
             continue;
         }
         const std::string learner = name.substr(STAGING_PREFIX.size());
-        if (checkLearnerName(learner) != NameProblem::NONE || isPresent(root / learner)) {
+        if (checkLearnerName(learner) != NameProblem::NONE) {
+            continue;
+        }
+        if (isPresent(root / learner)) {
+            // Another start finished it first; an empty staging folder is all that is left.
+            std::filesystem::remove(entry.path(), error);
             continue;
         }
         moveDataFolderFiles(dataFolder, entry.path());
@@ -55,6 +64,21 @@ std::string finishInterruptedMove(const std::filesystem::path& dataFolder) {
     }
     return {};
 }
+
+}  // namespace
+
+std::string finishInterruptedTakeOver(const std::filesystem::path& dataFolder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(learnersRoot(dataFolder), error)) {
+        return {};
+    }
+    std::optional<FileLock> takeOver;
+    std::string lockError;
+    FileLock::lock(learnersRoot(dataFolder) / TAKE_OVER_LOCK_NAME, true, takeOver, lockError);
+    return finishInterruptedMove(dataFolder);
+}
+
+namespace {
 
 bool hasDataFolderFiles(const std::filesystem::path& dataFolder) {
     const auto names = learnerFileNames();
@@ -69,8 +93,9 @@ std::filesystem::path learnersRoot(const std::filesystem::path& dataFolder) {
 }
 
 std::vector<std::string> learnerFileNames() {
-    return {levelFileName(KIND_KANA), levelFileName(KIND_ALPHABET), levelFileName(KIND_OTHER),
-            levelFileName(KIND_WORDS), HISTORY_FILE_NAME};
+    return {levelFileName(KIND_KANA),  levelFileName(KIND_ALPHABET),
+            levelFileName(KIND_OTHER), levelFileName(KIND_WORDS),
+            HISTORY_FILE_NAME,         RESULT_JOURNAL_NAME};
 }
 
 std::vector<std::string> listLearners(const std::filesystem::path& dataFolder) {
@@ -88,9 +113,33 @@ std::vector<std::string> listLearners(const std::filesystem::path& dataFolder) {
     return names;
 }
 
+std::optional<std::string> learnerNamedAlike(const std::filesystem::path& dataFolder, std::string_view name) {
+    const auto names = listLearners(dataFolder);
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+        return std::nullopt;
+    }
+    const auto sjis = platform::utf8ToSjis(name);
+    for (const auto& other : names) {
+        if (sjis && platform::utf8ToSjis(other) == sjis) {
+            return other;
+        }
+    }
+    return std::nullopt;
+}
+
 OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_view name) {
     const auto root = learnersRoot(dataFolder);
+    std::error_code linkError;
+    if (std::filesystem::is_symlink(root, linkError)) {
+        // Not followed: the learners' progress stays in the data folder.
+        throw std::filesystem::filesystem_error(
+            "learners", root, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    }
     std::filesystem::create_directories(root);
+    // One start at a time past here: the others wait a moment and then find the folder made.
+    std::optional<FileLock> takeOver;
+    std::string lockError;
+    FileLock::lock(root / TAKE_OVER_LOCK_NAME, true, takeOver, lockError);
     OpenedLearner opened;
     opened.folder = root / std::string(name);
     opened.migrated = finishInterruptedMove(dataFolder) == name;
@@ -98,6 +147,16 @@ OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_v
         return opened;
     }
     if (listLearners(dataFolder).empty() && hasDataFolderFiles(dataFolder)) {
+        // A program playing on the data folder's own progress keeps it until it ends: taken
+        // over now, its next level would be written beside the learner's folder.
+        std::optional<FileLock> dataFolderInUse;
+        std::string inUseError;
+        if (FileLock::lock(dataFolder / LEARNER_LOCK_NAME, false, dataFolderInUse, inUseError) ==
+            FileLock::Result::HELD_ELSEWHERE) {
+            throw std::filesystem::filesystem_error("the data folder's progress is in use by another program",
+                                                    opened.folder,
+                                                    std::make_error_code(std::errc::device_or_resource_busy));
+        }
         const auto staging = root / (std::string(STAGING_PREFIX) + std::string(name));
         std::filesystem::create_directories(staging);
         moveDataFolderFiles(dataFolder, staging);

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/dos_text.h"
+#include "platform/translation.h"
 
 namespace learners {
 
@@ -37,6 +38,22 @@ StoredLevel readLevelFile(const std::filesystem::path& path) {
         }
     }
     return stored;
+}
+
+const char* describeIntruder(platform::Intruder intruder) {
+    switch (intruder) {
+        case platform::Intruder::SYMBOLIC_LINK:
+            return trRavik("a symbolic link");
+        case platform::Intruder::FIFO:
+            return trRavik("a FIFO");
+        case platform::Intruder::DEVICE:
+            return trRavik("a device");
+        case platform::Intruder::SOCKET:
+            return trRavik("a socket");
+        case platform::Intruder::NONE:
+            break;
+    }
+    return "";
 }
 
 }  // namespace learners

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "learners/challenge_kind.h"
+#include "platform/own_file.h"
 
 namespace learners {
 
@@ -22,5 +23,8 @@ struct StoredLevel {
 };
 
 StoredLevel readLevelFile(const std::filesystem::path& path);
+
+/// "a symbolic link", "a FIFO", "a device", "a socket" in the user's language.
+const char* describeIntruder(platform::Intruder intruder);
 
 }  // namespace learners

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <ctime>
+#include <optional>
 #include <system_error>
 
 namespace learners {
@@ -25,13 +26,40 @@ bool allDigits(std::string_view text) {
     return true;
 }
 
-/// The process id a temporary's name carries.
-pid_t writerOf(std::string_view name) {
-    // "ravikX.lvl." is 11 bytes.
-    const std::string_view rest = name.substr(11);
-    pid_t pid = 0;
-    std::from_chars(rest.data(), rest.data() + rest.find('.'), pid);
-    return pid;
+/// The file a temporary "TARGET.PID.N.tmp" is written for, and its writer's process id.
+struct TemporaryOf {
+    std::string_view target;
+    pid_t writer = 0;
+};
+
+std::optional<TemporaryOf> parseTemporaryName(std::string_view name) {
+    if (!name.ends_with(".tmp")) {
+        return std::nullopt;
+    }
+    std::string_view rest = name.substr(0, name.size() - 4);
+    const auto numberDot = rest.rfind('.');
+    if (numberDot == std::string_view::npos || !allDigits(rest.substr(numberDot + 1))) {
+        return std::nullopt;
+    }
+    rest = rest.substr(0, numberDot);
+    const auto pidDot = rest.rfind('.');
+    if (pidDot == std::string_view::npos || pidDot == 0 || !allDigits(rest.substr(pidDot + 1))) {
+        return std::nullopt;
+    }
+    TemporaryOf temporary;
+    temporary.target = rest.substr(0, pidDot);
+    const std::string_view pid = rest.substr(pidDot + 1);
+    std::from_chars(pid.data(), pid.data() + pid.size(), temporary.writer);
+    return temporary;
+}
+
+bool isLevelTarget(std::string_view target) {
+    for (const std::string_view known : {"ravikk.lvl", "ravika.lvl", "raviko.lvl", ".pending-result"}) {
+        if (target == known) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// Another live process with that id may be writing; this process at start-up is not.
@@ -45,20 +73,16 @@ bool writerMayBeRunning(pid_t pid) {
 }  // namespace
 
 bool isLevelTemporaryName(std::string_view name) {
-    if (name.size() < 17 || !name.starts_with("ravik") || !name.ends_with(".tmp")) {
-        return false;
-    }
-    const char kind = name[5];
-    if ((kind != 'k' && kind != 'a' && kind != 'o') || name.substr(6, 5) != ".lvl.") {
-        return false;
-    }
-    const std::string_view numbers = name.substr(11, name.size() - 11 - 4);
-    const auto dot = numbers.find('.');
-    return dot != std::string_view::npos && allDigits(numbers.substr(0, dot)) &&
-           allDigits(numbers.substr(dot + 1));
+    const auto temporary = parseTemporaryName(name);
+    return temporary && isLevelTarget(temporary->target);
 }
 
 int removeStaleLevelTemporaries(const std::filesystem::path& folder) {
+    return removeStaleTemporaries(folder, isLevelTarget);
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder,
+                           const std::function<bool(std::string_view target)>& isTarget) {
     int removed = 0;
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
@@ -68,7 +92,8 @@ int removeStaleLevelTemporaries(const std::filesystem::path& folder) {
     const std::time_t now = std::time(nullptr);
     for (const auto& entry : entries) {
         const std::string name = entry.path().filename().string();
-        if (!isLevelTemporaryName(name)) {
+        const auto temporary = parseTemporaryName(name);
+        if (!temporary || !isTarget(temporary->target)) {
             continue;
         }
         struct stat info {};
@@ -76,7 +101,7 @@ int removeStaleLevelTemporaries(const std::filesystem::path& folder) {
             continue;
         }
         const bool old = now - info.st_mtime >= STALE_TEMPORARY_AGE.count();
-        if ((old || !writerMayBeRunning(writerOf(name))) && ::unlink(entry.path().c_str()) == 0) {
+        if ((old || !writerMayBeRunning(temporary->writer)) && ::unlink(entry.path().c_str()) == 0) {
             ++removed;
         }
     }

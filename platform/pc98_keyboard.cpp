@@ -3,60 +3,13 @@
 #include <algorithm>
 #include <array>
 
-namespace platform::pc98 {
+#include "platform/key_rows.h"
+#include "platform/keyboard_layout.h"
+
+namespace platform::key_rows {
 namespace {
 
-/// The JIS X 0201 byte of one half-width katakana written in UTF-8 (U+FF61 … U+FF9F are
-/// bytes A1–DF), so that the tables below can be read as the key tops are.
-consteval std::uint8_t kana(std::string_view utf8) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(utf8[i])); };
-    const unsigned codePoint = ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
-    if (utf8.size() != 3 || codePoint < 0xFF61 || codePoint > 0xFF9F) {
-        throw "not a half-width katakana";
-    }
-    return static_cast<std::uint8_t>(codePoint - 0xFF61 + 0xA1);
-}
-
-constexpr std::uint8_t NONE = 0x00;
-/// Marks a table entry that is the same as another table's: a key without a kana of its own
-/// types its normal character under カナ, and SHIFT changes only some kana.
-constexpr int SAME = -1;
-
-struct KeyRow {
-    std::uint8_t keyCode;
-    std::string_view label;
-    std::uint8_t normal;
-    std::uint8_t shifted;
-    int kana;         ///< SAME: as normal
-    int kanaShifted;  ///< SAME: as kana
-    std::uint8_t ctrl;
-};
-
-constexpr KeyRow row(std::uint8_t code, std::string_view label, std::uint8_t normal, std::uint8_t shifted,
-                     int kanaByte = SAME, int kanaShifted = SAME, std::uint8_t ctrl = NONE) {
-    return {code, label, normal, shifted, kanaByte, kanaShifted, ctrl};
-}
-/// A key that gives the same character in every table but GRPH (and CTRL when told).
-constexpr KeyRow plain(std::uint8_t code, std::string_view label, std::uint8_t character,
-                       bool keepsUnderCtrl) {
-    return {code, label, character, character, SAME, SAME, keepsUnderCtrl ? character : NONE};
-}
-/// A key without a character.
-constexpr KeyRow silent(std::uint8_t code, std::string_view label) {
-    return plain(code, label, NONE, false);
-}
-/// A letter key: lower case, upper case with SHIFT or CAPS, its control code with CTRL.
-constexpr KeyRow letter(std::uint8_t code, char upper, int kanaByte, int kanaShifted = SAME) {
-    constexpr std::string_view LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    const auto index = static_cast<std::size_t>(upper - 'A');
-    return {code,
-            LETTERS.substr(index, 1),
-            static_cast<std::uint8_t>(upper + 0x20),
-            static_cast<std::uint8_t>(upper),
-            kanaByte,
-            kanaShifted,
-            static_cast<std::uint8_t>(upper - 'A' + 1)};
-}
+using namespace pc98;
 
 // clang-format off
 constexpr std::array KEY_ROWS = {
@@ -171,35 +124,29 @@ static_assert(std::ranges::is_sorted(KEY_ROWS, {}, &KeyRow::keyCode), "rows in k
 static_assert(std::ranges::adjacent_find(KEY_ROWS, {}, &KeyRow::keyCode) == KEY_ROWS.end(),
               "one row per key");
 
-constexpr auto KEY_INFOS = [] {
-    std::array<KeyInfo, KEY_ROWS.size()> infos{};
-    for (std::size_t i = 0; i < KEY_ROWS.size(); ++i) {
-        infos[i] = {KEY_ROWS[i].keyCode, KEY_ROWS[i].label};
-    }
-    return infos;
-}();
+}  // namespace
 
-const KeyRow* findRow(std::uint8_t keyCode) {
-    const auto* found = std::ranges::lower_bound(KEY_ROWS, keyCode, {}, &KeyRow::keyCode);
-    return found != KEY_ROWS.end() && found->keyCode == keyCode ? found : nullptr;
+std::span<const KeyRow> pc98Rows() {
+    return KEY_ROWS;
 }
 
-bool isLetter(std::uint8_t character) {
-    return character >= 'a' && character <= 'z';
+}  // namespace platform::key_rows
+
+namespace platform::pc98 {
+namespace {
+
+const KeyboardLayout& layout() {
+    return keyboardLayout(KeyboardKind::PC98);
 }
 
 }  // namespace
 
 std::span<const KeyInfo> allKeys() {
-    return KEY_INFOS;
+    return layout().allKeys();
 }
 
 std::optional<KeyInfo> keyInfo(std::uint8_t keyCode) {
-    const KeyRow* found = findRow(keyCode);
-    if (found == nullptr) {
-        return std::nullopt;
-    }
-    return KeyInfo{found->keyCode, found->label};
+    return layout().keyInfo(keyCode);
 }
 
 KeyTable tableFor(std::uint8_t shiftStatus) {
@@ -220,31 +167,7 @@ KeyTable tableFor(std::uint8_t shiftStatus) {
 }
 
 std::uint8_t charCodeFor(std::uint8_t keyCode, KeyTable table) {
-    const KeyRow* found = findRow(keyCode);
-    if (found == nullptr) {
-        return NONE;
-    }
-    const KeyRow& key = *found;
-    const std::uint8_t kanaChar = key.kana == SAME ? key.normal : static_cast<std::uint8_t>(key.kana);
-    switch (table) {
-        case KeyTable::NORMAL:
-            return key.normal;
-        case KeyTable::SHIFT:
-            return key.shifted;
-        case KeyTable::CAPS:
-            return isLetter(key.normal) ? key.shifted : key.normal;
-        case KeyTable::SHIFT_CAPS:
-            return isLetter(key.normal) ? key.normal : key.shifted;
-        case KeyTable::KANA:
-            return kanaChar;
-        case KeyTable::KANA_SHIFT:
-            return key.kanaShifted == SAME ? kanaChar : static_cast<std::uint8_t>(key.kanaShifted);
-        case KeyTable::GRPH:
-            return NONE;
-        case KeyTable::CTRL:
-            return key.ctrl;
-    }
-    return NONE;
+    return layout().charCodeFor(keyCode, table);
 }
 
 std::uint8_t reportedKeyCode(std::uint8_t keyCode, std::uint8_t shiftStatus) {
@@ -300,41 +223,11 @@ std::uint8_t physicalKeyCode(std::uint8_t reportedCode) {
 }
 
 KeyPress keyPressFor(std::uint8_t keyCode, std::uint8_t shiftStatus) {
-    return {reportedKeyCode(keyCode, shiftStatus), charCodeFor(keyCode, tableFor(shiftStatus)), shiftStatus};
+    return layout().keyPressFor(keyCode, shiftStatus);
 }
 
 std::optional<KeyStroke> keyStrokeFor(std::uint8_t charCode, bool capsLock, bool kanaLock) {
-    if (charCode == NONE) {
-        return std::nullopt;
-    }
-    const std::uint8_t locks =
-        static_cast<std::uint8_t>((capsLock ? SHIFT_STATUS_CAPS : 0) | (kanaLock ? SHIFT_STATUS_KANA : 0));
-    const auto isKeypad = [](std::uint8_t keyCode) {
-        return keyCode >= KEY_PAD_MINUS && keyCode <= KEY_PAD_PERIOD;
-    };
-    const auto search = [&](std::uint8_t held, bool keypad) -> std::optional<std::uint8_t> {
-        const KeyTable table = tableFor(static_cast<std::uint8_t>(locks | held));
-        for (const KeyRow& key : KEY_ROWS) {
-            if (entersKeyBuffer(key.keyCode) && isKeypad(key.keyCode) == keypad &&
-                charCodeFor(key.keyCode, table) == charCode) {
-                return key.keyCode;
-            }
-        }
-        return std::nullopt;
-    };
-    if (const auto key = search(0, false)) {
-        return KeyStroke{*key, false, false};
-    }
-    if (const auto key = search(SHIFT_STATUS_SHIFT, false)) {
-        return KeyStroke{*key, true, false};
-    }
-    if (const auto key = search(0, true)) {
-        return KeyStroke{*key, false, false};
-    }
-    if (const auto key = search(SHIFT_STATUS_CTRL, false)) {
-        return KeyStroke{*key, false, true};
-    }
-    return std::nullopt;
+    return layout().keyStrokeFor(charCode, capsLock, kanaLock);
 }
 
 }  // namespace platform::pc98

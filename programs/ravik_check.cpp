@@ -3,7 +3,8 @@
 // questions no key answers, key names that are cut or given twice, where ravik.dat stops
 // loading, and gaps in the levels.
 //
-//     ravik-check [--quiet] [--readings] [--kind alphabet|kana|other|words] [FOLDER | FILE...]
+//     ravik-check [--quiet] [--readings] [--kind alphabet|kana|other|words] [--keyboard pc98|jis|us]
+//                 [FOLDER | FILE...]
 //
 // Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.
 
@@ -33,21 +34,25 @@ constexpr int EXIT_CLEAN = 0;
 constexpr int EXIT_BLOCKED = 1;
 
 cli::Program program() {
-    return {
-        "ravik-check",
-        tr("Usage: ravik-check [--quiet] [--readings] [--kind alphabet|kana|other|words] [FOLDER | FILE...]\n"
-           "Checks RAVIK's data files as RAVIK reads them and prints, per file and line, what a\n"
-           "learner would meet. Without FOLDER or FILE the data folder RAVIK uses is checked (the\n"
-           "folder of ravik.conf's [data] section, else ~/.local/share/ravik). No file is ever changed.\n"
-           "\n"
-           "  -q, --quiet  leave out the notes on how each file was read\n"
-           "  --readings   also print the kana reading each title and question is spoken with\n"
-           "  --kind KIND  the challenge of question files whose name does not tell it\n"
-           "  --help       show this help and exit\n"
-           "  --version    show the version and exit\n"
-           "\n"
-           "Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.\n"
-           "See ravik-check(1).\n")};
+    return {"ravik-check",
+            tr("Usage: ravik-check [--quiet] [--readings] [--kind alphabet|kana|other|words] [--keyboard "
+               "pc98|jis|us]\n"
+               "                   [FOLDER | FILE...]\n"
+               "Checks RAVIK's data files as RAVIK reads them and prints, per file and line, what a\n"
+               "learner would meet. Without FOLDER or FILE the data folder RAVIK uses is checked (the\n"
+               "folder of ravik.conf's [data] section, else ~/.local/share/ravik). No file is ever changed.\n"
+               "\n"
+               "  -q, --quiet  leave out the notes on how each file was read\n"
+               "  --readings   also print the kana reading each title and question is spoken with\n"
+               "  --kind KIND  the challenge of question files whose name does not tell it\n"
+               "  --keyboard KEYBOARD\n"
+               "               the learner's keyboard: pc98, jis or us (default: the one the folder was\n"
+               "               seeded for, else pc98); without FOLDER or FILE, that keyboard's folder\n"
+               "  --help       show this help and exit\n"
+               "  --version    show the version and exit\n"
+               "\n"
+               "Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.\n"
+               "See ravik-check(1).\n")};
 }
 
 /// The folder RAVIK keeps its data in when nothing else is given: the data-folder setting of the
@@ -93,12 +98,13 @@ bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
 
 /// Checks one named file; false when it is no data file RAVIK reads.
 bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> kind,
-               lesson_check::Report& report, std::vector<lesson_check::CheckedLine>& spokenLines,
+               const keyboard::KeyboardProfile& keyboard, lesson_check::Report& report,
+               std::vector<lesson_check::CheckedLine>& spokenLines,
                std::set<std::filesystem::path>& toldMissing) {
     const std::string name = file.filename().string();
     if (name == "ravik.dat") {
         KeyNameTable table;
-        lesson_check::checkKeyNames(file, table, report);
+        lesson_check::checkKeyNames(file, table, report, keyboard);
         return true;
     }
     if (endsWithIgnoringCase(name, ".def")) {
@@ -133,8 +139,8 @@ bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> k
         report.findings.push_back(missing);
     }
     lesson_check::Report own;
-    const auto questions = lesson_check::checkQuestionFile(file, *kind, table, own);
-    lesson_check::explainKeyLabels(table, own);
+    const auto questions = lesson_check::checkQuestionFile(file, *kind, table, own, keyboard);
+    lesson_check::explainKeyLabels(table, own, keyboard);
     lesson_check::explainNamesNotLoaded(file.parent_path() / "ravik.dat", table, own);
     lesson_check::foldFollowOnFindings(file.parent_path() / "ravik.dat", own);
     report.findings.insert(report.findings.end(), own.findings.begin(), own.findings.end());
@@ -171,6 +177,7 @@ int main(int argc, char** argv) {
     bool readings = false;
     bool quiet = false;
     std::optional<ChallengeKind> kind;
+    std::optional<platform::KeyboardKind> keyboardKind;
     std::vector<std::filesystem::path> paths;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
@@ -184,6 +191,11 @@ int main(int argc, char** argv) {
                 return cli::usageError(program(), tr("--kind takes alphabet, kana, other or words"));
             }
             ++i;
+        } else if (options && argument == "--keyboard") {
+            if (i + 1 >= argc || !(keyboardKind = platform::keyboardKindNamed(argv[i + 1]))) {
+                return cli::usageError(program(), tr("--keyboard takes pc98, jis or us"));
+            }
+            ++i;
         } else if (options && argument == "--") {
             options = false;
         } else if (options && argument.starts_with("-") && argument.size() > 1) {
@@ -193,8 +205,15 @@ int main(int argc, char** argv) {
         }
     }
     if (paths.empty()) {
-        paths.push_back(defaultDataFolder(argv[0]));
+        const std::filesystem::path folder = defaultDataFolder(argv[0]);
+        paths.push_back(keyboardKind ? ravik_launcher::keyboardFolder(folder, *keyboardKind) : folder);
     }
+    // The keyboard the learner answers with: the one named, else the one the folder was seeded
+    // for (an older folder is the PC-9801 keyboard's).
+    const auto keyboardFor = [&](const std::filesystem::path& folder) -> const keyboard::KeyboardProfile& {
+        return keyboard::KeyboardProfile::of(keyboardKind.value_or(
+            ravik_launcher::recordedKeyboard(folder).value_or(platform::KeyboardKind::PC98)));
+    };
 
     lesson_check::Report report;
     std::vector<lesson_check::CheckedLine> spokenLines;
@@ -202,11 +221,13 @@ int main(int argc, char** argv) {
     for (const auto& path : paths) {
         std::error_code error;
         if (std::filesystem::is_directory(path, error)) {
-            lesson_check::Report folder = lesson_check::checkDataFolder(path, &spokenLines);
+            lesson_check::Report folder =
+                lesson_check::checkDataFolder(path, &spokenLines, keyboardFor(path));
             report.findings.insert(report.findings.end(), folder.findings.begin(), folder.findings.end());
         } else if (!std::filesystem::exists(path, error) && !std::filesystem::is_symlink(path, error)) {
             return cli::usageError(program(), cli::fillIn(tr("%s: no such file or folder"), {path.string()}));
-        } else if (!checkFile(path, kind, report, spokenLines, toldMissing)) {
+        } else if (!checkFile(path, kind, keyboardFor(path.parent_path().empty() ? "." : path.parent_path()),
+                              report, spokenLines, toldMissing)) {
             return cli::usageError(
                 program(), cli::fillIn(tr("%s: not a file RAVIK reads (ravik.dat, RAVIKa01.MON and the "
                                           "like, *.def); give --kind for a question file of another name "

@@ -85,7 +85,14 @@ std::unique_ptr<KanaBrailleTranslator> KanaBrailleTranslator::create(std::string
 }
 
 BrailleCells KanaBrailleTranslator::translateSjis(std::string_view sjisText) {
-    return translate(sjisToUtf8(sjisText));
+    // A single byte 5Ch is ¥ in Shift JIS (JIS X 0201), as the screen shows it; CP932 makes it
+    // a backslash, which would read the ¥ key as the backslash of the ろ key (＼). A trail byte
+    // 5Ch is part of its two-byte character and never becomes U+005C.
+    std::string utf8 = sjisToUtf8(sjisText);
+    for (std::size_t at = utf8.find('\\'); at != std::string::npos; at = utf8.find('\\', at + 2)) {
+        utf8.replace(at, 1, "\u00A5");
+    }
+    return translate(utf8);
 }
 
 std::u32string KanaBrailleTranslator::writtenText(std::string_view utf8Text) {

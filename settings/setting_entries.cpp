@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 
+#include "learners/learner_name.h"
 #include "platform/translation.h"
 
 namespace settings {
@@ -91,9 +92,16 @@ constexpr std::array<std::pair<std::string_view, Glyphs>, 2> GLYPH_KINDS{{
     {"outline", Glyphs::Outline},
 }};
 
+constexpr std::array<std::pair<std::string_view, KeyboardChoice>, 4> KEYBOARDS{{
+    {"auto", KeyboardChoice::Auto},
+    {"pc98", KeyboardChoice::Pc98},
+    {"jis", KeyboardChoice::Jis},
+    {"us", KeyboardChoice::Us},
+}};
+
 const Settings DEFAULTS{};
 
-const std::array<SettingEntry, 13> ENTRIES{{
+const std::array<SettingEntry, 14> ENTRIES{{
     {"speech", "voice", "--voice", "auto|builtin|speechd|none",
      trLater("who speaks: speech-dispatcher when it runs, else the built-in voice (auto)"),
      trLater("auto, builtin, speechd or none"),
@@ -163,6 +171,12 @@ const std::array<SettingEntry, 13> ENTRIES{{
     {"data", "learner", "--learner", "NAME", trLater("the learner whose levels are kept"),
      trLater("a learner's name"),
      [](Settings& s, std::string_view t) {
+         // A name that may not be a learner's (a path, a name Shift JIS cannot hold) is
+         // refused here: from the settings file it is reported with its line and the default
+         // kept, on the command line it is an error of the option.
+         if (!t.empty() && learners::checkLearnerName(t) != learners::NameProblem::NONE) {
+             return false;
+         }
          s.learner = t;
          return true;
      },
@@ -175,6 +189,11 @@ const std::array<SettingEntry, 13> ENTRIES{{
          return value.has_value();
      },
      [](Settings& s) { s.braille = DEFAULTS.braille; }},
+    {"keyboard", "profile", "--keyboard", "auto|pc98|jis|us",
+     trLater("the learner's keyboard: the desktop's layout, else the PC-9801 keyboard (auto)"),
+     trLater("auto, pc98, jis or us"),
+     [](Settings& s, std::string_view t) { return assignNamed(s.keyboard, t, KEYBOARDS); },
+     [](Settings& s) { s.keyboard = DEFAULTS.keyboard; }},
 }};
 
 }  // namespace

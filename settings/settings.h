@@ -17,6 +17,10 @@ enum class ColourSet { Classic, HighContrast };
 /// at the window's own resolution.
 enum class Glyphs { Bitmap, Outline };
 
+/// The keyboard the learner owns: the desktop's layout (auto: jp is the JIS keyboard, us the US
+/// one, else or without X the PC-9801 keyboard), or the one named.
+enum class KeyboardChoice { Auto, Pc98, Jis, Us };
+
 struct Settings {
     Voice voice = Voice::Auto;
     /// −100 … 100, 0 the voice's normal speed (speech-dispatcher's own scale). Unset: the
@@ -42,6 +46,7 @@ struct Settings {
     std::string learner;
     /// Braille on a running BrlAPI server.
     bool braille = true;
+    KeyboardChoice keyboard = KeyboardChoice::Auto;
 };
 
 }  // namespace settings

@@ -2,13 +2,21 @@
 // its announcement (panels drawn, speech queued), over 10,000 keys on the headless machine: the
 // program's own share of a key's latency, before any device. What the learner hears and sees
 // is timed at the devices by ravik-bench-device.
+// keyboard-profiles: how many keyboards have every shipped level passable on that keyboard.
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
+
+#include "app/lesson_check.h"
+#include "keyboard/keyboard_profile.h"
+#include "programs/ravik/data_folder.h"
 
 #include "app/key_announcer.h"
 #include "app/panels.h"
@@ -67,9 +75,40 @@ void keyToAnnounce() {
     std::printf("key-to-announce-headless-p99-ms: %.4f\n", percentile(times, 0.99));
 }
 
+/// Keyboards whose every shipped level is passable on that keyboard: each keyboard's folder
+/// seeded as the ravik command seeds it, then the lesson check with that keyboard's keys finds
+/// nothing that stops a learner (the start-up check's rule) and every kind it offers has levels.
+void keyboardProfiles() {
+    int passable = 0;
+    std::string failing;
+    for (const auto kind :
+         {platform::KeyboardKind::PC98, platform::KeyboardKind::JIS, platform::KeyboardKind::US}) {
+        const keyboard::KeyboardProfile& profile = keyboard::KeyboardProfile::of(kind);
+        char pattern[] = "/tmp/ravik-bench-keyboard-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            continue;
+        }
+        const std::filesystem::path folder = pattern;
+        const auto problems = ravik_launcher::seedKeyboardFolder(RAVIK_DATA_DIR, folder, kind);
+        const lesson_check::Report report = lesson_check::checkDataFolder(folder, nullptr, profile);
+        if (problems.empty() && !report.blocked()) {
+            ++passable;
+        } else {
+            failing += " " + std::string(profile.name());
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::printf("keyboard-profiles: %d\n", passable);
+    if (!failing.empty()) {
+        std::fprintf(stderr, "keyboards with a level that is not passable:%s\n", failing.c_str());
+    }
+}
+
 }  // namespace
 
 int main() {
     keyToAnnounce();
+    keyboardProfiles();
     return 0;
 }

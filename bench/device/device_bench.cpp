@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -30,7 +31,9 @@
 
 #include "audio_tap.h"
 #include "child_process.h"
+#include "platform/keyboard_layout.h"
 #include "program_run.h"
+#include "programs/ravik/data_folder.h"
 #include "tests/support/alsa_vm/virtual_machine.h"
 #include "tests/support/private_pulse_server.h"
 #include "x_session.h"
@@ -239,6 +242,53 @@ std::vector<double> speechCuts(XSession& x, AudioTap& tap) {
         }
     }
     return cuts;
+}
+
+/// The same keys on every keyboard, each in a folder seeded for it as the ravik command seeds
+/// one (the program takes the keyboard its folder records): what a key costs must not depend on
+/// the keyboard. The keyboards take turns, a fresh program each turn, so that a machine busier
+/// at one moment than another weighs on all alike; the ratio compares them within this run.
+void onEveryKeyboard(Bench& bench) {
+    constexpr int ROUNDS = 3;
+    const char* keyRuns = std::getenv("RAVIK_BENCH_KEY_RUNS");
+    const int perRound = std::max(1, (keyRuns != nullptr ? std::atoi(keyRuns) : KEY_RUNS) / ROUNDS);
+    const platform::KeyboardKind kinds[] = {platform::KeyboardKind::PC98, platform::KeyboardKind::JIS,
+                                            platform::KeyboardKind::US};
+    std::map<platform::KeyboardKind, std::vector<double>> audible;
+    for (int round = 0; round < ROUNDS; ++round) {
+        // Each keyboard in turn goes first, so that none always meets the machine just after a
+        // program started.
+        for (int turn = 0; turn < 3; ++turn) {
+            const platform::KeyboardKind kind = kinds[(round + turn) % 3];
+            const std::string name(platform::keyboardLayout(kind).name());
+            Bench onKeyboard = bench;
+            onKeyboard.data = bench.scratch / ("data-" + name);
+            if (!ravik_launcher::seedKeyboardFolder(RAVIK_DATA_DIR, onKeyboard.data, kind).empty()) {
+                continue;
+            }
+            AudioTap tap(bench.scratch / ("ravik-" + name + ".fifo"), SampleFormat::Float32, RAVIK_RATE);
+            PracticeSession session(onKeyboard, tap, onKeyboard.environment(&tap, onKeyboard.noSpeechd()));
+            if (session.failed) {
+                continue;
+            }
+            const KeyFigures keys = pressKeys(onKeyboard.x, tap, perRound, false);
+            audible[kind].insert(audible[kind].end(), keys.audible.begin(), keys.audible.end());
+        }
+    }
+    double worstRatio = 0;
+    const std::vector<double>& pc98 = audible[platform::KeyboardKind::PC98];
+    for (const platform::KeyboardKind kind : kinds) {
+        const std::string figure =
+            "key-to-audible-" + std::string(platform::keyboardLayout(kind).name()) + "-median-ms";
+        printFigure(figure.c_str(), audible[kind]);
+        if (kind != platform::KeyboardKind::PC98 && !audible[kind].empty() && !pc98.empty()) {
+            worstRatio = std::max(worstRatio, percentile(audible[kind], 0.5) / percentile(pc98, 0.5));
+        }
+    }
+    if (worstRatio > 0) {
+        std::printf("key-to-audible-keyboard-ratio: %.2f\n", worstRatio);
+        std::fflush(stdout);
+    }
 }
 
 void builtInVoice(Bench& bench, std::size_t& blockBytes) {
@@ -825,6 +875,9 @@ int main(int argc, char** argv) {
             std::size_t blockBytes = 0;
             if (wanted("builtin")) {
                 builtInVoice(bench, blockBytes);
+            }
+            if (wanted("builtin") || wanted("keyboards")) {
+                onEveryKeyboard(bench);
             }
             if (wanted("outline")) {
                 outlineFrames(bench);

@@ -8,16 +8,18 @@
 namespace platform {
 
 void HeadlessKeyboard::pressKey(std::uint8_t keyCode, std::uint8_t shiftStatus) {
-    if (keyCode == pc98::KEY_CAPS) {
+    const bool jisCaps = layout_->kind() == KeyboardKind::JIS && keyCode == pc_keys::KEY_EISU &&
+                         (shiftStatus & SHIFT_STATUS_SHIFT) != 0;
+    if (keyCode == pc98::KEY_CAPS || jisCaps) {
         switchLocks(static_cast<std::uint8_t>(locks_ ^ SHIFT_STATUS_CAPS));
-    } else if (keyCode == pc98::KEY_KANA) {
+    } else if (keyCode == pc98::KEY_KANA && layout_->hasKanaLock()) {
         switchLocks(static_cast<std::uint8_t>(locks_ ^ SHIFT_STATUS_KANA));
     }
-    if (!pc98::entersKeyBuffer(keyCode)) {
+    if (jisCaps || !layout_->entersKeyBuffer(keyCode)) {
         return;
     }
     const auto status = static_cast<std::uint8_t>(shiftStatus | locks_);
-    queue_.push_back(pc98::keyPressFor(keyCode, status));
+    queue_.push_back(layout_->keyPressFor(keyCode, status));
 }
 
 void HeadlessKeyboard::pressRaw(KeyPress press, std::uint8_t shiftStatus) {
@@ -27,7 +29,7 @@ void HeadlessKeyboard::pressRaw(KeyPress press, std::uint8_t shiftStatus) {
 
 void HeadlessKeyboard::typeChar(std::uint8_t charCode) {
     const auto stroke =
-        pc98::keyStrokeFor(charCode, (locks_ & SHIFT_STATUS_CAPS) != 0, (locks_ & SHIFT_STATUS_KANA) != 0);
+        layout_->keyStrokeFor(charCode, (locks_ & SHIFT_STATUS_CAPS) != 0, (locks_ & SHIFT_STATUS_KANA) != 0);
     if (!stroke) {
         throw std::invalid_argument("no key types character code " + std::to_string(charCode) +
                                     " with the current locks");

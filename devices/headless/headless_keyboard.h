@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "platform/key_buffer.h"
+#include "platform/keyboard_layout.h"
 
 namespace platform {
 
@@ -26,9 +27,13 @@ class HeadlessKeyboard final : public KeyBuffer {
     /// std::logic_error.
     using WaitHook = std::function<void(HeadlessKeyboard&)>;
 
+    /// The keyboard whose tables pressKey and typeChar use: the PC-9801's unless told.
+    void setKeyboard(KeyboardKind keyboard) { layout_ = &keyboardLayout(keyboard); }
+
     /// Presses a key with these shift keys held and locks on (SHIFT_STATUS_* bits). The key code
-    /// and character code come from the PC-9801 tables. The shift keys themselves, STOP and COPY
-    /// put nothing into the buffer; pressing CAPS or カナ here toggles that lock.
+    /// and character code come from the keyboard's tables. The shift keys themselves (and on the
+    /// PC-9801 STOP and COPY) put nothing into the buffer; pressing CAPS or カナ here toggles that
+    /// lock (カナ only where the keyboard has one), as SHIFT with 英数 does CAPS on the JIS keyboard.
     void pressKey(std::uint8_t keyCode, std::uint8_t shiftStatus = 0);
 
     /// Enters exactly these codes, with the shift status of the moment of pressing.
@@ -64,6 +69,7 @@ class HeadlessKeyboard final : public KeyBuffer {
   private:
     static constexpr std::uint8_t LOCK_BITS = SHIFT_STATUS_CAPS | SHIFT_STATUS_KANA;
 
+    const KeyboardLayout* layout_ = &keyboardLayout(KeyboardKind::PC98);
     std::deque<KeyPress> queue_;
     std::uint8_t locks_ = 0;
     std::uint8_t currentStatus_ = 0;

@@ -3,8 +3,11 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <span>
 #include <thread>
 
@@ -173,15 +176,73 @@ bool PulseAudioOutput::open(std::string& whyNot, const std::string& sinkName) {
         whyNot = "the sound server gave no stream";
         return false;
     }
-    const LoopLock lock(loop_);
-    opened_ = true;
+    {
+        const LoopLock lock(loop_);
+        opened_ = true;
+    }
+    watchdog_ = std::thread([this] { watch(); });
     return true;
+}
+
+void PulseAudioOutput::watch() {
+    using std::chrono::steady_clock;
+    constexpr auto PING_EVERY = std::chrono::milliseconds(250);
+    auto pingSent = steady_clock::now();
+    while (!closing_.load() && !lost_.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto now = steady_clock::now();
+        bool stalled = false;
+        {
+            const LoopLock lock(loop_);
+            if (!pinging_) {
+                // The server answers a question about the stream's timing at once, playing or
+                // resting; a stopped or hung one never does.
+                if (now - pingSent >= PING_EVERY) {
+                    if (pa_operation* ping =
+                            pa_stream_update_timing_info(stream_, &PulseAudioOutput::onPong, this)) {
+                        pa_operation_unref(ping);
+                        pinging_ = true;
+                        pingSent = now;
+                    }
+                }
+            } else {
+                stalled = now - pingSent > STALL_AFTER;
+            }
+        }
+        if (stalled) {
+            lose(trRavik("the sound server does not answer"));
+        }
+    }
+}
+
+void PulseAudioOutput::onPong(pa_stream* /*stream*/, int /*success*/, void* userdata) {
+    static_cast<PulseAudioOutput*>(userdata)->pinging_ = false;
+}
+
+void PulseAudioOutput::MixerSource::mixInto(std::span<float> out) noexcept {
+    std::array<float, 512> block{};
+    while (!out.empty()) {
+        const std::size_t n = std::min(out.size(), block.size());
+        mixer_.mix(std::span<float>(block.data(), n));
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] += block[i];
+        }
+        out = out.subspan(n);
+    }
 }
 
 PulseAudioOutput::~PulseAudioOutput() {
     closing_.store(true);
+    if (watchdog_.joinable()) {
+        watchdog_.join();
+    }
     if (loop_ != nullptr) {
         pa_threaded_mainloop_stop(loop_);
+    }
+    // Neither the watchdog nor the loop can give the server up any more.
+    if (fellBackTo_ != nullptr) {
+        fellBackTo_->removeSource(toFallback_);
+        fellBackTo_.reset();
     }
     nowhere_.stop();
     if (stream_ != nullptr) {
@@ -201,6 +262,18 @@ PulseAudioOutput::~PulseAudioOutput() {
 
 void PulseAudioOutput::onWrite(pa_stream* /*stream*/, std::size_t bytes, void* userdata) {
     auto* self = static_cast<PulseAudioOutput*>(userdata);
+    if (self->lost_.load()) {
+        // Given up on (it stalled): the mixer is pulled elsewhere now.
+        return;
+    }
+    if (getenv("X_DEBUG")) {
+        static auto last = std::chrono::steady_clock::now();
+        auto now = std::chrono::steady_clock::now();
+        fprintf(stderr, "req %zu after %lld us paused %d\n", bytes,
+                (long long)std::chrono::duration_cast<std::chrono::microseconds>(now - last).count(),
+                (int)self->paused_.load());
+        last = now;
+    }
     if (!self->paused_.load() && self->mixer_.idle()) {
         // Raised before the last look: a source given sound from here on sees it and writes
         // (waiting for this callback to end); one given sound before was seen here.
@@ -238,15 +311,56 @@ void PulseAudioOutput::write(std::size_t bytes, From from) {
 
 void PulseAudioOutput::onStreamState(pa_stream* stream, void* userdata) {
     if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
-        static_cast<PulseAudioOutput*>(userdata)->lose();
+        static_cast<PulseAudioOutput*>(userdata)->lose(trRavik("the sound server went away"));
     }
 }
 
-void PulseAudioOutput::lose() {
-    if (!opened_ || closing_.load() || lost_.exchange(true)) {
+void PulseAudioOutput::lose(const char* what) {
+    // Under the main loop's lock (taken here unless this is the loop's own thread), so that a
+    // request being answered has finished mixing before anything else pulls the mixer.
+    const auto giveUp = [&] { return !opened_ || closing_.load() || lost_.exchange(true); };
+    if (pa_threaded_mainloop_in_thread(loop_) != 0 ? giveUp() : [&] {
+            const LoopLock lock(loop_);
+            return giveUp();
+        }()) {
         return;
     }
-    std::fprintf(stderr, "ravik: %s\n", trRavik("the sound server went away; no sound from now on"));
+    std::unique_ptr<AudioOutput> fallback;
+    if (fallback_) {
+        // Given a second: a fallback that is the stalled server itself would never open. The
+        // thread then closes what it opened late.
+        struct Opening {
+            std::mutex lock;
+            std::condition_variable done;
+            std::unique_ptr<AudioOutput> output;
+            bool finished = false;
+            bool abandoned = false;
+        };
+        auto opening = std::make_shared<Opening>();
+        std::thread([opening, open = fallback_] {
+            auto output = open();
+            const std::lock_guard lock(opening->lock);
+            opening->finished = true;
+            if (!opening->abandoned) {
+                opening->output = std::move(output);
+            }
+            opening->done.notify_all();
+        }).detach();
+        std::unique_lock lock(opening->lock);
+        if (!opening->done.wait_for(lock, std::chrono::seconds(1), [&] { return opening->finished; })) {
+            opening->abandoned = true;
+        }
+        fallback = std::move(opening->output);
+    }
+    if (fallback != nullptr && fallback->isOpen()) {
+        std::fprintf(stderr, "ravik: %s; %s\n", what,
+                     trRavik("the sound goes to the sound card through ALSA"));
+        fellBackTo_ = std::move(fallback);
+        fellBackTo_->addSource(toFallback_);
+        fellBack_.store(true);
+        return;
+    }
+    std::fprintf(stderr, "ravik: %s; %s\n", what, trRavik("no sound from now on"));
     nowhere_.start(mixer_);
 }
 

@@ -9,8 +9,11 @@
 // the dry stream, so the first sound after a pause is not late.
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "devices/audio/audio_mixer.h"
 #include "devices/audio/nowhere_playback.h"
@@ -42,6 +45,20 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     void removeSource(AudioSource& source) override { mixer_.removeSource(source); }
     void keepAwake() noexcept override { mixer_.wake(); }
 
+    /// Where the sound goes when the server stops answering or goes away (the sound card
+    /// through ALSA); null or closed: nowhere. Opened then, on a thread of its own, and given
+    /// up after a second (an ALSA default that is itself the stalled server would never open).
+    using Fallback = std::function<std::unique_ptr<AudioOutput>()>;
+    void setFallback(Fallback fallback) { fallback_ = std::move(fallback); }
+
+    /// A server that has not answered a question about the stream for this long is stalled (a
+    /// server stopped, or hung), playing or resting: the sound goes to the fallback.
+    static constexpr std::chrono::milliseconds STALL_AFTER{1000};
+    /// The server stopped answering, or went away.
+    bool lost() const { return lost_.load(); }
+    /// The sound goes to the fallback output now.
+    bool fellBack() const { return fellBack_.load(); }
+
     /// The stream is paused, idle.
     bool paused() const { return paused_.load(); }
     /// Times the stream has been paused since it opened.
@@ -57,7 +74,11 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     /// The server went away: one line on stderr, and from then on the mixer is pulled at the
     /// pace of a sound card into nowhere, so that speech and tones go on as heard (as SDL
     /// does with a device that is gone).
-    void lose();
+    void lose(const char* what);
+    /// Asks the server about the stream a few times a second; one that has not answered
+    /// within STALL_AFTER is given up.
+    void watch();
+    static void onPong(pa_stream* stream, int success, void* self);
     /// Mixes and writes that much, after what was written or (a stream run dry) where the
     /// server reads now; under the main loop's lock.
     enum class From { LastWrite, ReadPosition };
@@ -74,6 +95,22 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     std::atomic<bool> closing_{false};
     NowherePlayback nowhere_;  ///< pulls the mixer once the server is gone
     std::atomic<std::uint64_t> pauses_{0};
+    bool pinging_ = false;  // under the main loop's lock
+    Fallback fallback_;
+    /// Pulls this output's mixer into the fallback output.
+    class MixerSource final : public AudioSource {
+      public:
+        explicit MixerSource(AudioMixer& mixer) : mixer_(mixer) {}
+        void mixInto(std::span<float> out) noexcept override;
+        bool holdsSound() const noexcept override { return true; }
+
+      private:
+        AudioMixer& mixer_;
+    };
+    MixerSource toFallback_{mixer_};
+    std::unique_ptr<AudioOutput> fellBackTo_;
+    std::atomic<bool> fellBack_{false};
+    std::thread watchdog_;
 };
 
 }  // namespace platform

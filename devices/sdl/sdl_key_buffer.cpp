@@ -10,7 +10,8 @@ namespace {
 constexpr auto EVENT_WAIT = std::chrono::milliseconds(100);
 }  // namespace
 
-SdlKeyBuffer::SdlKeyBuffer(SdlWindow& window) : window_(window) {
+SdlKeyBuffer::SdlKeyBuffer(SdlWindow& window, KeyboardKind keyboard)
+    : window_(window), keyboard_(keyboardLayout(keyboard)) {
     capsLock_ = (SDL_GetModState() & KMOD_CAPS) != 0;
     window_.setKeyboardSink(this);
 }
@@ -69,20 +70,24 @@ void SdlKeyBuffer::onKeyEvent(const SDL_KeyboardEvent& event) {
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) {
         return;
     }
-    // Every key event carries the lock state of the host keyboard; CAPS follows Caps Lock.
+    const bool jis = keyboard_.kind() == KeyboardKind::JIS;
+    // Every key event carries the lock state of the host keyboard; CAPS follows Caps Lock, but
+    // on the JIS keyboard only SHIFT+英数 switches it, whatever the host's layout does.
     const bool capsBefore = capsLock_;
-    capsLock_ = (event.keysym.mod & KMOD_CAPS) != 0;
+    if (!jis) {
+        capsLock_ = (event.keysym.mod & KMOD_CAPS) != 0;
+    }
     const bool down = event.state == SDL_PRESSED;
     const bool repeat = event.repeat != 0;
     held_[scancode] = down;
     if (!down) {
         return;
     }
-    const auto key = pc98KeyForScancode(scancode);
+    const auto key = keyForScancode(keyboard_.kind(), scancode);
     if (!key) {
         return;
     }
-    if (*key == pc98::KEY_KANA && !repeat) {
+    if (*key == pc98::KEY_KANA && !repeat && keyboard_.hasKanaLock()) {
         kanaLock_ = !kanaLock_;
         tellLockSwitched(*key, SHIFT_STATUS_KANA, kanaLock_);
     }
@@ -91,7 +96,14 @@ void SdlKeyBuffer::onKeyEvent(const SDL_KeyboardEvent& event) {
     if (*key == pc98::KEY_CAPS && !repeat && capsLock_ != capsBefore) {
         tellLockSwitched(*key, SHIFT_STATUS_CAPS, capsLock_);
     }
-    if (!pc98::entersKeyBuffer(*key)) {
+    if (jis && *key == pc_keys::KEY_EISU && (currentStatus() & SHIFT_STATUS_SHIFT) != 0) {
+        if (!repeat) {
+            capsLock_ = !capsLock_;
+            tellLockSwitched(*key, SHIFT_STATUS_CAPS, capsLock_);
+        }
+        return;
+    }
+    if (!keyboard_.entersKeyBuffer(*key)) {
         return;
     }
     if ((repeat && !buffer_.empty()) || buffer_.size() >= CAPACITY) {
@@ -99,7 +111,7 @@ void SdlKeyBuffer::onKeyEvent(const SDL_KeyboardEvent& event) {
     }
     // The entry keeps the shift keys held now, as the key goes down: a chord let go before the
     // program takes the key is still that chord.
-    const KeyPress press = pc98::keyPressFor(*key, currentStatus());
+    const KeyPress press = keyboard_.keyPressFor(*key, currentStatus());
     buffer_.push_back(press);
     if (listener_) {
         listener_(press);
@@ -118,7 +130,7 @@ void SdlKeyBuffer::tellLockSwitched(std::uint8_t key, ShiftStatusBit lock, bool 
 void SdlKeyBuffer::onFocusChanged(bool gained) {
     // Keys let go while another window had the focus are never reported: forget them all.
     held_.reset();
-    if (gained) {
+    if (gained && keyboard_.kind() != KeyboardKind::JIS) {
         capsLock_ = (SDL_GetModState() & KMOD_CAPS) != 0;
     }
 }

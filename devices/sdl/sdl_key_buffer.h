@@ -18,6 +18,7 @@
 
 #include "devices/sdl/sdl_window.h"
 #include "platform/key_buffer.h"
+#include "platform/keyboard_layout.h"
 
 namespace platform {
 
@@ -31,7 +32,11 @@ class SdlKeyBuffer final : public KeyBuffer, private SdlKeyboardSink {
     /// speech as one. It must not pump or wait itself.
     using KeyPressListener = std::function<void(const KeyPress&)>;
 
-    explicit SdlKeyBuffer(SdlWindow& window);
+    /// keyboard: the learner's keyboard, whose keys and locks the buffer reports. On the JIS
+    /// keyboard SHIFT+英数 switches CAPS (the 英数 key alone is a key); on the others CAPS
+    /// follows the host's Caps Lock. カナ is the buffer's own lock, switched by カタカナ/ひらがな
+    /// (on the PC-9801 keyboard also by Scroll Lock); the US keyboard has none.
+    explicit SdlKeyBuffer(SdlWindow& window, KeyboardKind keyboard = KeyboardKind::PC98);
     ~SdlKeyBuffer();
     SdlKeyBuffer(const SdlKeyBuffer&) = delete;
     SdlKeyBuffer& operator=(const SdlKeyBuffer&) = delete;
@@ -55,6 +60,7 @@ class SdlKeyBuffer final : public KeyBuffer, private SdlKeyboardSink {
     void tellLockSwitched(std::uint8_t key, ShiftStatusBit lock, bool on);
 
     SdlWindow& window_;
+    const KeyboardLayout& keyboard_;
     std::deque<KeyPress> buffer_;
     std::bitset<SDL_NUM_SCANCODES> held_;
     bool capsLock_ = false;

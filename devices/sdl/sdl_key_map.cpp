@@ -127,4 +127,104 @@ std::optional<std::uint8_t> pc98KeyForScancode(SDL_Scancode scancode) {
     }
 }
 
+namespace {
+
+/// The keys every PC keyboard has where the PC-9801 keyboard has none (or another key).
+std::optional<std::uint8_t> pcOnlyKey(SDL_Scancode scancode) {
+    switch (scancode) {
+        // clang-format off
+        case SDL_SCANCODE_END: return pc_keys::KEY_END;
+        case SDL_SCANCODE_PRINTSCREEN: return pc_keys::KEY_PRINT_SCREEN;
+        case SDL_SCANCODE_SCROLLLOCK: return pc_keys::KEY_SCROLL_LOCK;
+        case SDL_SCANCODE_PAUSE: return pc_keys::KEY_PAUSE;
+        case SDL_SCANCODE_LGUI: return pc_keys::KEY_WINDOWS;
+        case SDL_SCANCODE_RGUI: return pc_keys::KEY_WINDOWS;
+        case SDL_SCANCODE_APPLICATION: return pc_keys::KEY_MENU;
+        case SDL_SCANCODE_NUMLOCKCLEAR: return pc_keys::KEY_NUM_LOCK;
+        case SDL_SCANCODE_F11: return pc_keys::KEY_F11;
+        case SDL_SCANCODE_F12: return pc_keys::KEY_F12;
+        case SDL_SCANCODE_KP_ENTER: return pc_keys::KEY_PAD_ENTER;
+        // clang-format on
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::uint8_t> jisKeyForScancode(SDL_Scancode scancode) {
+    if (const auto key = pcOnlyKey(scancode)) {
+        return key;
+    }
+    switch (scancode) {
+        // clang-format off
+        case SDL_SCANCODE_GRAVE: return pc_keys::KEY_HANKAKU_ZENKAKU;
+        case SDL_SCANCODE_CAPSLOCK: return pc_keys::KEY_EISU;
+        case SDL_SCANCODE_LANG2: return pc_keys::KEY_EISU;  // 英数 where it is a key of its own
+        case SDL_SCANCODE_LANG1: return KEY_KANA;           // かな, likewise
+        // A JIS keyboard has none of these: they are not its keys.
+        case SDL_SCANCODE_NONUSBACKSLASH:
+        case SDL_SCANCODE_KP_EQUALS:
+        case SDL_SCANCODE_KP_COMMA:
+        case SDL_SCANCODE_F13:
+        case SDL_SCANCODE_F14:
+        case SDL_SCANCODE_F15:
+            return std::nullopt;
+        // clang-format on
+        default:
+            return pc98KeyForScancode(scancode);
+    }
+}
+
+std::optional<std::uint8_t> usKeyForScancode(SDL_Scancode scancode) {
+    if (const auto key = pcOnlyKey(scancode)) {
+        return key;
+    }
+    switch (scancode) {
+        // clang-format off
+        case SDL_SCANCODE_GRAVE: return pc_keys::KEY_GRAVE;
+        case SDL_SCANCODE_MINUS: return KEY_MINUS;
+        case SDL_SCANCODE_EQUALS: return pc_keys::KEY_EQUALS;
+        case SDL_SCANCODE_LEFTBRACKET: return KEY_LEFT_BRACKET;
+        case SDL_SCANCODE_RIGHTBRACKET: return KEY_RIGHT_BRACKET;
+        case SDL_SCANCODE_BACKSLASH: return pc_keys::KEY_BACKSLASH;
+        case SDL_SCANCODE_NONUSHASH: return pc_keys::KEY_BACKSLASH;  // the same key on ISO boards
+        case SDL_SCANCODE_SEMICOLON: return KEY_SEMICOLON;
+        case SDL_SCANCODE_APOSTROPHE: return pc_keys::KEY_APOSTROPHE;
+        case SDL_SCANCODE_CAPSLOCK: return KEY_CAPS;
+        // The keys of Japanese and ISO keyboards, which a US keyboard lacks.
+        case SDL_SCANCODE_INTERNATIONAL1:
+        case SDL_SCANCODE_INTERNATIONAL2:
+        case SDL_SCANCODE_INTERNATIONAL3:
+        case SDL_SCANCODE_INTERNATIONAL4:
+        case SDL_SCANCODE_INTERNATIONAL5:
+        case SDL_SCANCODE_LANG1:
+        case SDL_SCANCODE_LANG2:
+        case SDL_SCANCODE_LANG3:
+        case SDL_SCANCODE_LANG4:
+        case SDL_SCANCODE_NONUSBACKSLASH:
+        case SDL_SCANCODE_KP_EQUALS:
+        case SDL_SCANCODE_KP_COMMA:
+        case SDL_SCANCODE_F13:
+        case SDL_SCANCODE_F14:
+        case SDL_SCANCODE_F15:
+            return std::nullopt;
+        // clang-format on
+        default:
+            return pc98KeyForScancode(scancode);
+    }
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> keyForScancode(KeyboardKind keyboard, SDL_Scancode scancode) {
+    switch (keyboard) {
+        case KeyboardKind::PC98:
+            return pc98KeyForScancode(scancode);
+        case KeyboardKind::JIS:
+            return jisKeyForScancode(scancode);
+        case KeyboardKind::US:
+            return usKeyForScancode(scancode);
+    }
+    return std::nullopt;
+}
+
 }  // namespace platform

@@ -18,6 +18,14 @@ SystemAudio openSystemAudio(const std::string& deviceName) {
     // for a device (as aplay -L lists them), else SDL's.
     if (chosen.empty() || chosen == "pulseaudio" || chosen == "pipewire") {
         if (auto server = PulseAudioOutput::connect(whyNot, deviceName)) {
+            // A server that stops answering hands the sound to the card; without one, nowhere.
+            if (chosen.empty()) {
+                server->setFallback([deviceName]() -> std::unique_ptr<AudioOutput> {
+                    const QuietAlsaErrors quiet;
+                    std::string alsaWhyNot;
+                    return AlsaAudioOutput::open(deviceName, alsaWhyNot);
+                });
+            }
             return {std::move(server), {}};
         }
     }

@@ -36,6 +36,7 @@
 #include "display/outline/outline_font.h"
 #include "display/outline/outline_frame_painter.h"
 #include "display/outline/text_layer.h"
+#include "keyboard/keyboard_profile.h"
 #include "learners/learner_name.h"
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
@@ -57,7 +58,7 @@ cli::Program program() {
     return {"ravik-headless",
             tr("Usage: ravik-headless [--no-speech] [--braille] [--learner NAME] [--glyphs bitmap|outline]\n"
                "                      [--screen-size WIDTHxHEIGHT] [--colours classic|high-contrast]\n"
-               "                      [--magnified-key on|off] SCRIPT\n"
+               "                      [--magnified-key on|off] [--keyboard pc98|jis|us] SCRIPT\n"
                "Runs RAVIK without a window, sound or speech device, pressing the keys of SCRIPT\n"
                "(- for standard input), and writes a transcript of what it showed, said and\n"
                "sounded to standard output.\n"
@@ -71,6 +72,9 @@ cli::Program program() {
                "  --screen-size WIDTHxHEIGHT  the outline snapshots' size (1280x800)\n"
                "  --colours classic|high-contrast  the colour set (classic)\n"
                "  --magnified-key on|off  the key panel's single key half the screen tall (off)\n"
+               "  --keyboard KEYBOARD  the learner's keyboard, pc98 (the default: scripts are runs\n"
+               "                on the PC-9801 keyboard), jis or us; keys given by code (0x57) are\n"
+               "                that keyboard's\n"
                "  --help        show this help and exit\n"
                "  --version     show the version and exit\n"
                "\n"
@@ -128,6 +132,12 @@ int main(int argc, char** argv) {
                              trRavik(learners::describeNameProblem(problem)));
                 return EXIT_SCRIPT_ERROR;
             }
+        } else if (!optionsEnded && arg == "--keyboard" && i + 1 < argc) {
+            const auto keyboard = platform::keyboardKindNamed(argv[++i]);
+            if (!keyboard) {
+                return cli::usageError(program(), tr("--keyboard takes pc98, jis or us"));
+            }
+            settings.keyboard = keyboard::settingNaming(*keyboard);
         } else if (!optionsEnded && (arg == "--glyphs" || arg == "--colours" || arg == "--magnified-key") &&
                    i + 1 < argc) {
             const settings::SettingEntry* entry = settings::findSettingByOption(arg);
@@ -200,6 +210,7 @@ int main(int argc, char** argv) {
 
     const platform::RunState run;
     platform::HeadlessMachine hardware(speechPresent);
+    hardware.keys.setKeyboard(keyboard::keyboardNamedBy(settings.keyboard));
     runner::Transcript transcript(std::cout, hardware.log);
     const Installed<DisplayObserver> drawing(&setDisplayObserver, &transcript);
     const Installed<InputObserver> input(&setInputObserver, &transcript);

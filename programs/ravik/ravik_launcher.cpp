@@ -19,6 +19,7 @@
 #include "cli/standard_options.h"
 #include "platform/program_directory.h"
 #include "platform/translation.h"
+#include "programs/ravik/chosen_keyboard.h"
 #include "programs/ravik/data_folder.h"
 #include "settings/command_line.h"
 #include "settings/first_start.h"
@@ -91,13 +92,23 @@ int main(int argc, char** argv) {
                          {folder.string(), error ? error.message() : std::strerror(ENOTDIR)}));
         return 1;
     }
-    for (const std::string& problem : ravik_launcher::seedDataFolder(layout.shipped, folder)) {
+    // The learner's keyboard decides the folder: each keyboard keeps its own lessons and levels.
+    // "auto" is settled here, once, and handed on, so the program and its folder agree.
+    const platform::KeyboardKind keyboard = chosenKeyboard(loaded.settings.keyboard, std::getenv("DISPLAY"));
+    const fs::path keyboardFolder = ravik_launcher::keyboardFolder(folder, keyboard);
+    for (const std::string& problem :
+         ravik_launcher::seedKeyboardFolder(layout.shipped, keyboardFolder, keyboard)) {
         tell(problem);
     }
-    if (::chdir(folder.c_str()) != 0) {
-        tell(cli::fillIn(tr("cannot enter the data folder %s: %s"), {folder.string(), std::strerror(errno)}));
+    if (::chdir(keyboardFolder.c_str()) != 0) {
+        tell(cli::fillIn(tr("cannot enter the data folder %s: %s"),
+                         {keyboardFolder.string(), std::strerror(errno)}));
         return 1;
     }
+    // First, so that a "--" among the arguments cannot make it an argument; one the user gave
+    // comes later and wins (auto then settles the same way).
+    arguments.insert(arguments.begin(),
+                     "--keyboard=" + std::string(platform::keyboardLayout(keyboard).name()));
     if (newFolder) {
         // The program asks this start only, once, how it should look (settings/first_start.h).
         ::setenv(settings::NEW_DATA_FOLDER_VARIABLE, "1", 1);

@@ -21,6 +21,8 @@
 #include "platform/program_directory.h"
 #include "platform/run_state.h"
 #include "platform/translation.h"
+#include "programs/ravik/chosen_keyboard.h"
+#include "programs/ravik/data_folder.h"
 #include "programs/ravik/real_machine.h"
 #include "settings/command_line.h"
 #include "settings/first_start.h"
@@ -83,20 +85,43 @@ int main(int argc, char** argv) {
     for (const std::string& problem : loaded.fileProblems) {
         std::fprintf(stderr, "ravik: %s\n", problem.c_str());
     }
+    // The keyboard, settled once. The launcher settles auto by the desktop's layout, chooses
+    // that keyboard's folder and hands the keyboard on; started directly in a folder, auto is
+    // the keyboard the folder was seeded for (a folder without a record is the PC-9801's, as are
+    // the folders of scripts and stored runs). The folder of one keyboard's lessons and levels is
+    // never used with another keyboard.
+    settings::Settings chosen = loaded.settings;
+    const auto recorded = ravik_launcher::recordedKeyboard(".");
+    const platform::KeyboardKind keyboard = chosen.keyboard == settings::KeyboardChoice::Auto
+                                                ? recorded.value_or(platform::KeyboardKind::PC98)
+                                                : chosenKeyboard(chosen.keyboard, nullptr);
+    chosen.keyboard = choiceOf(keyboard);
+    if (recorded && *recorded != keyboard) {
+        const std::string folderName = std::filesystem::current_path().string();
+        const std::string recordedName(platform::keyboardLayout(*recorded).name());
+        const std::string name(platform::keyboardLayout(keyboard).name());
+        std::fprintf(
+            stderr, "ravik: %s\n",
+            cli::fillIn(tr("the data folder %s holds the lessons of the %s keyboard, not of the %s keyboard: "
+                           "start RAVIK with the ravik command, or set the keyboard to %s"),
+                        {folderName, recordedName, name, recordedName})
+                .c_str());
+        return 1;
+    }
     // Set by the ravik command for the start that made the data folder; not for anything started later.
     const bool newDataFolder = std::getenv(settings::NEW_DATA_FOLDER_VARIABLE) != nullptr;
     ::unsetenv(settings::NEW_DATA_FOLDER_VARIABLE);
     try {
         const platform::RunState run;
-        RealMachine hardware(loaded.settings);
+        RealMachine hardware(chosen);
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);
-        Ravik program(machine, loaded.settings);
+        Ravik program(machine, chosen);
         if (newDataFolder && !loaded.coloursChosen) {
             const std::filesystem::path choices =
                 settings::firstStartChoicesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-            program.askColoursFirst([choices](settings::ColourSet chosen) {
-                if (const auto problem = settings::keepFirstStartColours(choices, chosen)) {
+            program.askColoursFirst([choices](settings::ColourSet colours) {
+                if (const auto problem = settings::keepFirstStartColours(choices, colours)) {
                     std::fprintf(stderr, "ravik: %s\n", problem->c_str());
                 }
             });

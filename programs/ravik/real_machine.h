@@ -22,6 +22,7 @@
 #include "display/outline/outline_frame_painter.h"
 #include "display/outline/text_layer.h"
 #include "display/sharp_frame_painter.h"
+#include "keyboard/keyboard_profile.h"
 #include "platform/calendar_clock.h"
 #include "platform/machine.h"
 #include "platform/translation.h"
@@ -41,7 +42,7 @@ class RealMachine {
           outlineFont(openOutlineFont(chosen)),
           painter(makePainter(outlineFont.get(), textLayer)),
           window(windowOptions(chosen, painter.get())),
-          keys(window),
+          keys(window, keyboard::keyboardNamedBy(chosen.keyboard)),
           beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
           speech(speechStarting.get()),
           braille(platform::makeBrailleOutput(chosen.braille, brailleOptions(window))) {

@@ -345,8 +345,10 @@ struct KeyHeat {
     std::string data;
 };
 
-/// The PC-9801 keyboard with each key coloured by its heat, as SVG.
-std::string heatMapSvg(const std::map<int, KeyHeat>& byCode, const std::string& title, std::string_view id) {
+/// The learners' keyboard with each key coloured by its heat, as SVG.
+std::string heatMapSvg(const std::map<int, KeyHeat>& byCode, const std::string& title, std::string_view id,
+                       platform::KeyboardKind keyboard) {
+    const platform::KeyboardLayout& layout = platform::keyboardLayout(keyboard);
     constexpr double UNIT = 36;
     const std::string sid(id);
     char size[64];
@@ -355,8 +357,8 @@ std::string heatMapSvg(const std::map<int, KeyHeat>& byCode, const std::string& 
     std::string svg = "<svg class=\"keyboard\" id=\"" + sid + "\" role=\"img\" viewBox=\"" + size +
                       "\" aria-labelledby=\"" + sid + "-title\">\n<title id=\"" + sid + "-title\">" +
                       escapeXml(title) + "</title>\n";
-    for (const auto& place : pc98KeyPlaces()) {
-        const auto info = platform::pc98::keyInfo(place.keyCode);
+    for (const auto& place : keyPlaces(keyboard)) {
+        const auto info = layout.keyInfo(place.keyCode);
         const std::string label = info ? std::string(info->label) : "?";
         const auto found = byCode.find(place.keyCode);
         const KeyHeat heat = found == byCode.end() ? KeyHeat{} : found->second;
@@ -370,15 +372,25 @@ std::string heatMapSvg(const std::map<int, KeyHeat>& byCode, const std::string& 
         svg += "<g class=\"key\" data-code=\"" + std::to_string(place.keyCode) + "\"" + heat.data +
                "><title>" + escapeXml(label) + escapeXml(heat.detail) + "</title><rect " + geometry +
                " rx=\"4\" fill=\"" + heatColour(heat.share) + "\" stroke=\"#555\"/>";
-        // The key top: one word a line ("ROLL" over "UP"); the keypad's keys by their sign alone,
-        // their place in the keypad says the rest.
+        // The key top: one word a line ("ROLL" over "UP", "半角/" over "全角"); the keypad's keys
+        // by their sign alone, their place in the keypad says the rest.
         std::vector<std::string> words;
-        for (std::size_t start = 0; start <= label.size();) {
-            const std::size_t end = std::min(label.find(' ', start), label.size());
+        for (std::size_t start = 0; start < label.size();) {
+            const std::size_t space = label.find(' ', start);
+            // A slash between two Japanese words of a key top ends the first ("半角/" over "全角");
+            // the PC-9801's HOME/CLR stays one word, and "/" alone is a key.
+            const bool japanese =
+                std::any_of(label.begin(), label.end(), [](char c) { return (c & 0x80) != 0; });
+            const std::size_t slash = japanese ? label.find('/', start) : std::string::npos;
+            const std::size_t end =
+                std::min({space, slash == std::string::npos ? slash : slash + 1, label.size()});
             if (end > start) {
                 words.push_back(label.substr(start, end - start));
             }
-            start = end + 1;
+            if (end >= label.size()) {
+                break;
+            }
+            start = end == space ? end + 1 : end;
         }
         if (words.size() > 1 && words.front() == "テンキー") {
             words.erase(words.begin());
@@ -419,7 +431,8 @@ std::vector<learners::KeyConfidence> keysByConfidence(const learners::KeyConfide
 
 }  // namespace
 
-std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_view id) {
+std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_view id,
+                            platform::KeyboardKind keyboard) {
     // Per key of the keyboard: the wrong answers of the questions it answers, and what a teacher
     // learns of them.
     std::map<int, int> wrongByCode;
@@ -441,7 +454,7 @@ std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_vi
         most = std::max(most, count);
     }
     std::map<int, KeyHeat> byCode;
-    for (const auto& place : pc98KeyPlaces()) {
+    for (const auto& place : keyPlaces(keyboard)) {
         const auto found = wrongByCode.find(place.keyCode);
         const int count = found == wrongByCode.end() ? 0 : found->second;
         byCode[place.keyCode] = {most > 0 ? static_cast<double>(count) / most : 0.0,
@@ -449,11 +462,15 @@ std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_vi
                                  ": " + format(tr("%d wrong answers"), count) + detail[place.keyCode],
                                  " data-wrong=\"" + std::to_string(count) + "\""};
     }
-    return heatMapSvg(byCode, tr("Keys most often missed on the PC-9801 keyboard"), id);
+    const char* title =
+        keyboard == platform::KeyboardKind::JIS  ? tr("Keys most often missed on the Japanese keyboard")
+        : keyboard == platform::KeyboardKind::US ? tr("Keys most often missed on the US keyboard")
+                                                 : tr("Keys most often missed on the PC-9801 keyboard");
+    return heatMapSvg(byCode, title, id, keyboard);
 }
 
 std::string confidenceHeatMap(const std::vector<KeyTeaching>& keys, const learners::KeyConfidenceTally& tally,
-                              std::string_view id) {
+                              std::string_view id, platform::KeyboardKind keyboard) {
     std::map<int, KeyHeat> byCode;
     for (const auto& key : keys) {
         const learners::KeyConfidence figures = tally.of(key.expected);
@@ -473,7 +490,8 @@ std::string confidenceHeatMap(const std::vector<KeyTeaching>& keys, const learne
             byCode[*key.code] = heat;
         }
     }
-    return heatMapSvg(byCode, tr("How sure the learner is of each key (the practice drill's figures)"), id);
+    return heatMapSvg(byCode, tr("How sure the learner is of each key (the practice drill's figures)"), id,
+                      keyboard);
 }
 
 std::string weakestKeysTable(const learners::KeyConfidenceTally& tally) {
@@ -498,7 +516,8 @@ std::string weakestKeysTable(const learners::KeyConfidenceTally& tally) {
     return html + "</tbody></table>\n";
 }
 
-std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t madeAt, const StuckRule& rule) {
+std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t madeAt, const StuckRule& rule,
+                       platform::KeyboardKind keyboard) {
     std::string html = std::string("<!DOCTYPE html>\n<html lang=\"") + tr("en") +
                        "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" "
                        "content=\"width=device-width, initial-scale=1\">\n<title>" +
@@ -524,16 +543,17 @@ std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t mad
         html += charts(learner, id);
         const auto keys = learner.digest.keys();
         html += "<h3>" + escapeXml(tr("Keys most often missed")) + "</h3>\n" +
-                keyboardHeatMap(keys, id + "-keyboard") + keysTable(keys);
+                keyboardHeatMap(keys, id + "-keyboard", keyboard) + keysTable(keys);
         html += "<h3>" + escapeXml(tr("The weakest keys")) + "</h3>\n";
         if (!keysByConfidence(learner.digest.confidence()).empty()) {
-            html += confidenceHeatMap(keys, learner.digest.confidence(), id + "-confidence");
+            html += confidenceHeatMap(keys, learner.digest.confidence(), id + "-confidence", keyboard);
         }
         html += weakestKeysTable(learner.digest.confidence());
         html += recentTable(learner.digest.points());
         if (learner.unreadable) {
             html += "<p class=\"warning\">" +
-                    escapeXml(tr("The history could not be read: it is not a regular file, or too large.")) +
+                    escapeXml(tr("The history could not be read to its end: it is not a regular file, or "
+                                 "reading it failed.")) +
                     "</p>\n";
         }
         if (learner.skippedLines > 0 || learner.tornTail) {

@@ -12,21 +12,26 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keyboard_layout.h"
 #include "programs/report/report_model.h"
 
 namespace report {
 
 /// madeAt: when the report is made (seconds since 1970), shown in its heading and the measure of
 /// the days since a learner's last practice.
+/// keyboard: the learners' keyboard, whose keys the heat maps draw.
 std::string htmlReport(const std::vector<LearnerProgress>& learners, std::int64_t madeAt,
-                       const StuckRule& rule = {});
+                       const StuckRule& rule = {},
+                       platform::KeyboardKind keyboard = platform::KeyboardKind::PC98);
 
 /// The keyboard heat map of one learner's keys asked for, as SVG.
-std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_view id);
+std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_view id,
+                            platform::KeyboardKind keyboard = platform::KeyboardKind::PC98);
 /// The keyboard coloured by how sure the learner is of each key (the drill's confidence; keys
 /// with too few answers uncoloured), each key's confidence on its top.
 std::string confidenceHeatMap(const std::vector<KeyTeaching>& keys, const learners::KeyConfidenceTally& tally,
-                              std::string_view id);
+                              std::string_view id,
+                              platform::KeyboardKind keyboard = platform::KeyboardKind::PC98);
 /// The least sure keys with their confidence, accuracy, median seconds and answers, as a table.
 std::string weakestKeysTable(const learners::KeyConfidenceTally& tally);
 

@@ -19,6 +19,7 @@
 #include "learners/learner_name.h"
 #include "platform/atomic_file.h"
 #include "platform/translation.h"
+#include "programs/ravik/data_folder.h"
 #include "programs/report/csv_report.h"
 #include "programs/report/html_report.h"
 #include "programs/report/report_model.h"
@@ -70,6 +71,8 @@ int usageError(const char* format, const std::string& what) {
 
 int main(int argc, char** argv) {
     cli::initTranslations("ravik-report", argv[0]);
+    // What the shared readers say of a history (learners/) reads as RAVIK writes it.
+    cli::bindMessageDomain(cli::RAVIK_TEXT_DOMAIN, argv[0]);
     cli::failWritesPastFileSizeLimit();
     std::filesystem::path dataFolder = defaultDataFolder();
     std::string learner;
@@ -175,6 +178,15 @@ int main(int argc, char** argv) {
         progress.push_back(report::loadLearner(learner, folder, report::lessonsOf(dataFolder), range));
     }
 
+    // A history not read whole is said, and the report, made of what could be read, ends as a
+    // failure: a table of "0 challenges" must not pass for the truth.
+    bool historyMissing = false;
+    for (const auto& learnerProgress : progress) {
+        if (!learnerProgress.historyWarning.empty()) {
+            std::fprintf(stderr, "ravik-report: %s\n", learnerProgress.historyWarning.c_str());
+            historyMissing = true;
+        }
+    }
     const auto now = static_cast<std::int64_t>(std::time(nullptr));
     if (htmlFile != "-" && csvFile != "-") {
         std::fputs(report::textReport(progress, now, rule).c_str(), stdout);
@@ -195,7 +207,10 @@ int main(int argc, char** argv) {
         }
         return true;
     };
-    if (!htmlFile.empty() && !writeOut(htmlFile, report::htmlReport(progress, now, rule))) {
+    // The heat maps draw the keyboard the folder was seeded for (the PC-9801's without a record).
+    const platform::KeyboardKind keyboard =
+        ravik_launcher::recordedKeyboard(dataFolder).value_or(platform::KeyboardKind::PC98);
+    if (!htmlFile.empty() && !writeOut(htmlFile, report::htmlReport(progress, now, rule, keyboard))) {
         return EXIT_FAILED;
     }
     if (!csvFile.empty() && !writeOut(csvFile, report::csvReport(progress))) {
@@ -211,5 +226,5 @@ int main(int argc, char** argv) {
                    stderr);
         return EXIT_FAILED;
     }
-    return 0;
+    return historyMissing ? EXIT_FAILED : 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
+#include <thread>
 
 #include "learners/learner_folders.h"
 #include "learners/level_file.h"
@@ -176,15 +177,17 @@ LearnerProgress loadLearner(const std::string& name, const std::filesystem::path
         const auto stored = learners::readLevelFile(folder / learners::levelFileName(kind));
         progress.levels[index(kind)] = stored.missing ? 1 : stored.level.value_or(1);
     }
-    // One pass over the records: each is summed up as it comes, none is kept.
-    const learners::History history = learners::readHistory(folder / learners::HISTORY_FILE_NAME);
-    for (const auto& record : history.records) {
-        progress.digest.add(record);
-    }
+    // One pass over the records, streamed: each is summed up as it comes, none is kept, so a
+    // history of any length takes the memory of one batch of lines (parsed by several threads).
+    const auto file = folder / learners::HISTORY_FILE_NAME;
+    const learners::HistoryScan scan = learners::scanHistory(
+        file, [&](learners::ChallengeRecord&& record) { progress.digest.add(record); },
+        static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
     progress.digest.finish();
-    progress.skippedLines = history.skippedLines;
-    progress.tornTail = history.tornTail;
-    progress.unreadable = history.unreadable;
+    progress.skippedLines = scan.skippedLines;
+    progress.tornTail = scan.tornTail;
+    progress.unreadable = scan.problem != learners::HistoryProblem::NONE;
+    progress.historyWarning = learners::describeHistoryScan(file, scan);
     progress.next = suggestNext(progress, lessons);
     return progress;
 }

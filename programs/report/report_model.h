@@ -66,6 +66,8 @@ struct LearnerProgress {
     int skippedLines = 0;
     bool tornTail = false;
     bool unreadable = false;
+    /// Why the history was not read whole (a line for standard error); empty when it was.
+    std::string historyWarning;
     /// What to practise next, the most pressing first; never a lesson the folder does not have.
     std::vector<Suggestion> next;
 

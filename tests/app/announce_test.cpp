@@ -278,3 +278,34 @@ TEST_F(AnnounceTest, KeyPanelSitsFurtherLeftInPractice) {
     EXPECT_EQ(fb.at(450, 240), 3);
     EXPECT_EQ(fb.at(451, 240), 0);
 }
+
+// On a PC keyboard the modifier panels and the names of chords say Alt, as its key top does,
+// and the keys are named by the keyboard's own table.
+TEST_F(AnnounceTest, APcKeyboardsModifiersAreSaidInItsOwnWords) {
+    const keyboard::KeyboardProfile& jis = keyboard::KeyboardProfile::of(platform::KeyboardKind::JIS);
+    ScratchDirectory folder;
+    folder.write("ravik.dat", "0x57 End - - - " + sjis("ｴﾝﾄﾞ") + "\n");
+    KeyNameTable jisNames;
+    ASSERT_EQ(jisNames.loadKeyNames(), 0);
+    Panels jisPanels(console, settings::ColourSet::Classic, false, jis);
+    KeyAnnouncer jisAnnouncer(hardware.keys, jisPanels, jisNames, jis);
+    struct Case {
+        std::uint8_t key;
+        std::uint8_t status;
+        std::string shown;
+        std::vector<std::string> speech;
+    };
+    const Case cases[] = {
+        {pc98::KEY_A, SHIFT_STATUS_GRPH, "Alt+A", {sjis("ｵﾙﾄ"), "a"}},
+        {platform::pc_keys::KEY_END, 0, sjis("ｴﾝﾄﾞ"), {sjis("ｴﾝﾄﾞ")}},
+        {platform::pc_keys::KEY_END, SHIFT_STATUS_SHIFT, sjis("ｴﾝﾄﾞ"), {sjis("ｼﾌﾄ"), sjis("ｴﾝﾄﾞ")}},
+        {pc98::KEY_UNDERSCORE, 0, sjis("＼"), {sjis("＼")}},
+    };
+    for (const Case& c : cases) {
+        hardware.keys.pressKey(c.key, c.status);
+        hardware.log.clear();
+        jisAnnouncer.announceKey(std::nullopt);
+        EXPECT_EQ(jisAnnouncer.lastKeyText(), c.shown);
+        EXPECT_EQ(spoken(), c.speech) << platform::sjisToUtf8(c.shown);
+    }
+}

@@ -172,6 +172,53 @@ TEST_F(AppTest, LevelResetWritesOneToEveryLevelFile) {
     }
 }
 
+// The kana challenge needs a カナ lock: on the US keyboard the menu says why there is none and
+// comes back, and the learner's progress tells no kana level; on the JIS keyboard the challenge
+// starts with its first level's title.
+TEST_F(AppTest, TheKanaChallengeIsOfferedOnlyWhereTheKeyboardHasAKanaLock) {
+    struct Case {
+        settings::KeyboardChoice keyboard;
+        bool offered;
+    };
+    for (const Case c : {Case{settings::KeyboardChoice::Us, false}, Case{settings::KeyboardChoice::Jis, true},
+                         Case{settings::KeyboardChoice::Pc98, true}}) {
+        ScratchDirectory folder;
+        folder.copyShipped("ravik.dat");
+        folder.copyShipped("RAVIKk01.MON");
+        platform::HeadlessMachine machine;
+        // The progress, the kana challenge, then a key that takes the message away where the
+        // challenge is not offered (in a challenge, a first wrong answer).
+        KeysOnDemand keys({{pc98::KEY_6}, {pc98::KEY_3}, {pc98::KEY_X}});
+        keys.attach(machine.keys);
+        settings::Settings chosen;
+        chosen.keyboard = c.keyboard;
+        EXPECT_FALSE(test_support::runHeadlessProgram(machine, chosen, nullptr));
+        std::vector<std::string> said;
+        for (const auto& e : machine.log.only<platform::SpeakEvent>()) {
+            said.push_back(e.sjisText);
+        }
+        const std::string why(keyboard::noKanaLockMessage().spoken);
+        const bool toldWhy = std::find(said.begin(), said.end(), why) != said.end();
+        const bool started = std::any_of(said.begin(), said.end(), [](const std::string& text) {
+            return text.find(sjis("ﾁﾄｼﾊ")) != std::string::npos;
+        });
+        const std::string levels = c.offered ? sjis("あなたのレベルは、アルファベット1、カナ1、その他1だよ。")
+                                             : sjis("あなたのレベルは、アルファベット1、その他1だよ。");
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& text) {
+            return text.starts_with(levels);
+        })) << static_cast<int>(c.keyboard);
+        EXPECT_EQ(toldWhy, !c.offered) << static_cast<int>(c.keyboard);
+        EXPECT_EQ(started, c.offered) << static_cast<int>(c.keyboard);
+        if (!c.offered) {
+            // The message stays until the key, then the menu comes back.
+            const auto told = std::find(said.begin(), said.end(), why);
+            ASSERT_NE(told, said.end());
+            ASSERT_NE(told + 1, said.end());
+            EXPECT_EQ(told[1], std::string(texts::MENU_TEXT)) << "back at the menu after a key";
+        }
+    }
+}
+
 TEST_F(AppTest, AVerdictCutByAKeyIsSaidAgainBeforeItsTune) {
     directory.copyShipped("ravik.dat");
     directory.write("RAVIKa01.MON", "t\n60\n0\na\n");

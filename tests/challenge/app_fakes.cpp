@@ -16,6 +16,9 @@ std::vector<std::string> AppFakes::matching(const std::string& prefix) const {
 
 void RecordingView::record(const char* name, std::string_view sjis) {
     fakes_.events.push_back(std::string(name) + ":" + platform::sjisToUtf8(sjis));
+    if (fakes_.onShown) {
+        fakes_.onShown(fakes_.events.back());
+    }
 }
 
 void RecordingView::showTitle() {

@@ -68,6 +68,9 @@ struct AppFakes {
     platform::VirtualClock clock;
     /// Run when the challenge waits for ESC at its end.
     std::function<void()> onWaitForEscape;
+    /// Run for each text shown ("message:…", "statistics:…"): a test may throw from it, as the
+    /// window closed while the text is spoken.
+    std::function<void(const std::string&)> onShown;
     /// What waitUntilHeard answers, one a call (a key skipped what was being said); false once
     /// used up.
     std::deque<bool> keysWhileSpeaking;

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/challenge_observer.h"
 #include "app/level_store.h"
 #include "app_fakes.h"
+#include "platform/event_pump.h"
 #include "platform/sjis.h"
 #include "temporary_directory.h"
 
@@ -80,13 +82,55 @@ TEST_F(ChallengeTest, RunsTheStepsInOrderAndPassesWithinTheLimits) {
     EXPECT_EQ(challenge.elapsedSeconds, 5);
 }
 
-TEST_F(ChallengeTest, LevelIsWrittenBeforeTheWaitForEsc) {
-    writeFile("RAVIKk01.MON", questionFile("t", "60", "0", {"ﾁ"}));
-    fakes.answers = {right()};
-    std::optional<std::string> levelAtWait;
-    fakes.onWaitForEscape = [&] { levelAtWait = readFile("ravikk.lvl"); };
-    challenge.runChallenge(KIND_KANA);
-    EXPECT_EQ(levelAtWait, "2");
+/// Sees when the result is handed on, and with what.
+class ResultObserver final : public ChallengeObserver {
+  public:
+    explicit ResultObserver(AppFakes& fakes) : fakes_(fakes) {}
+    void challengeStarted(ChallengeKind, std::int16_t, std::string_view, std::int16_t,
+                          std::int16_t) override {}
+    void questionShown(std::string_view) override {}
+    void keyAnswered() override {}
+    void challengeAborted(const ChallengeTotals&) override { fakes_.events.push_back("observer:aborted"); }
+    void challengeFinished(const ChallengeTotals& totals, bool passed) override {
+        fakes_.events.push_back("observer:" + std::string(passed ? "pass " : "fail ") +
+                                std::to_string(totals.elapsedSeconds) + "s");
+    }
+
+  private:
+    AppFakes& fakes_;
+};
+
+TEST_F(ChallengeTest, TheResultIsSavedBeforeAnythingOfItIsSaidAndAWindowClosedThenKeepsIt) {
+    // Closed at each text of the results in turn (and not at all): the level is written and the
+    // result handed on before the first of them, with the real seconds.
+    for (const std::string closeAt : {"message:記録はどうかな", "statistics:", ""}) {
+        SCOPED_TRACE(closeAt);
+        fakes.events.clear();
+        writeFile("RAVIKk01.MON", questionFile("t", "60", "0", {"ﾁ"}));
+        writeFile("ravikk.lvl", "1");
+        fakes.answers = {right(4)};
+        ResultObserver observer(fakes);
+        challenge.setObserver(&observer);
+        std::optional<std::string> levelWhenSaid;
+        fakes.onShown = [&](const std::string& event) {
+            if (event == "message:記録はどうかな") {
+                levelWhenSaid = readFile("ravikk.lvl");
+            }
+            if (!closeAt.empty() && event.starts_with(closeAt)) {
+                throw platform::PowerOff{};
+            }
+        };
+        if (closeAt.empty()) {
+            challenge.runChallenge(KIND_KANA);
+        } else {
+            EXPECT_THROW(challenge.runChallenge(KIND_KANA), platform::PowerOff);
+        }
+        challenge.setObserver(nullptr);
+        EXPECT_EQ(levelWhenSaid, "2");
+        EXPECT_EQ(readFile("ravikk.lvl"), "2");
+        const auto observed = fakes.matching("observer:");
+        EXPECT_EQ(observed, std::vector<std::string>{"observer:pass 4s"});
+    }
 }
 
 TEST_F(ChallengeTest, PassRequiresBothLimitsAndHoldsAtExactlyThem) {

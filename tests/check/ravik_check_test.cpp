@@ -14,6 +14,7 @@
 
 #include "malformed_files.h"
 #include "platform/sjis.h"
+#include "programs/ravik/data_folder.h"
 #include "tests/support/command_output.h"
 #include "tests/support/scratch_directory.h"
 
@@ -256,4 +257,28 @@ TEST(RavikCheck, TellsEachWordLineThatALearnerCannotType) {
     folder.write("lesson.MON", *platform::utf8ToSjis("ことば\n60\n3\nさかな\n学校=がっこう\n"));
     EXPECT_EQ(runCheck("--kind words lesson.MON").status, 0);
     EXPECT_EQ(runCheck("--kind kana lesson.MON").status, 1);
+}
+
+TEST(RavikCheck, ChecksWithTheKeyboardTheFolderWasSeededForOrTheOneNamed) {
+    const char* dataDir = std::getenv("RAVIK_DATA_DIR");
+    ASSERT_NE(dataDir, nullptr);
+    const test_support::ScratchDirectory folder("ravik-check");
+    // The PC-9801 lessons: clean on their keyboard, not on a US one, which has no 変換.
+    ravik_launcher::seedKeyboardFolder(dataDir, folder.path(), platform::KeyboardKind::PC98);
+    EXPECT_EQ(runCheck("-q .").status, 0);
+    const Output onUs = runCheck("-q --keyboard us .");
+    EXPECT_EQ(onUs.status, 1);
+    const std::string all = joined(onUs.lines);
+    EXPECT_NE(all.find("\"ﾍﾝｶﾝ\" cannot be answered: no key is announced so in the other keys challenge "
+                       "(カナ lock off) (on the us keyboard)"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(runCheck("--keyboard dvorak .").status, 2);
+    // A folder seeded for the US keyboard records it: its lessons are checked on that keyboard
+    // without being told, and a question file in it too.
+    const test_support::ScratchDirectory us("ravik-check-us");
+    ravik_launcher::seedKeyboardFolder(dataDir, us.path(), platform::KeyboardKind::US);
+    EXPECT_EQ(runCheck("-q .").status, 0) << joined(runCheck("-q .").lines);
+    EXPECT_EQ(runCheck("-q RAVIKo07.MON").status, 0);
+    EXPECT_EQ(runCheck("-q --keyboard pc98 RAVIKo07.MON").status, 1);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +80,38 @@ TEST_F(SeedDataFolder, WhatStandsThereIsNeverReplacedAndEveryFileThatCannotBeSee
     EXPECT_EQ(read("ravika.lvl"), "7");
     EXPECT_TRUE(fs::is_symlink(folder / "ravik.dat"));
     EXPECT_EQ(fs::read_symlink(folder / "ravik.dat"), folder / "gone.dat");
+}
+
+TEST_F(SeedDataFolder, AnEmptyOrUnreadableCopyIsCopiedAgainAndTold) {
+    // What a seeding killed part way left: an empty file of mode 0200, and one emptied since.
+    test_support::writeFile(folder / "ravik.dat", "");
+    fs::permissions(folder / "ravik.dat", fs::perms::owner_write);
+    test_support::writeFile(folder / "RAVIKa01.MON", "");
+    test_support::writeFile(folder / "RAVIKk01.MON", "a teacher's questions");
+    // And a temporary that a killed seeding left, a few minutes old; a teacher's own stays.
+    test_support::writeFile(folder / "ravik.dat.4194000.17.tmp", "shipped rav");
+    fs::last_write_time(folder / "ravik.dat.4194000.17.tmp",
+                        fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    test_support::writeFile(folder / "notes.1.2.tmp", "mine");
+
+    const auto problems = seed();
+
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0], (folder / "RAVIKa01.MON").string() +
+                               " was empty or could not be read; the shipped file is copied again");
+    EXPECT_EQ(problems[1], (folder / "ravik.dat").string() +
+                               " was empty or could not be read; the shipped file is copied again");
+    EXPECT_EQ(read("ravik.dat"), "shipped ravik.dat");
+    EXPECT_NE(fs::status(folder / "ravik.dat").permissions() & fs::perms::owner_read, fs::perms::none);
+    EXPECT_EQ(read("RAVIKa01.MON"), "shipped RAVIKa01.MON");
+    EXPECT_EQ(read("RAVIKk01.MON"), "a teacher's questions");
+    // Whole files only: no temporary is left beside them.
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(!name.ends_with(".tmp") || name == "notes.1.2.tmp") << entry.path();
+    }
+    EXPECT_TRUE(fs::exists(folder / "notes.1.2.tmp"));
+    EXPECT_EQ(seed(), std::vector<std::string>{}) << "a second start finds nothing to repair";
 }
 
 TEST_F(SeedDataFolder, AFolderThatCannotBeWrittenIsToldFileByFile) {

@@ -26,7 +26,9 @@ class Launcher : public ::testing::Test {
                                          {"SDL_VIDEODRIVER", "no-such-video-driver"},
                                          {"SDL_AUDIODRIVER", "dummy"},
                                          {"LC_ALL", "C.UTF-8"},
-                                         {"LANGUAGE", ""}});
+                                         {"LANGUAGE", ""},
+                                         // No desktop: auto is the PC-9801 keyboard.
+                                         {"DISPLAY", ""}});
     }
     test_support::ScratchDirectory scratch;
     fs::path home = scratch.path();
@@ -104,3 +106,50 @@ TEST_F(Launcher, AFolderThatCannotBeMadeStopsWithOneLine) {
 }
 
 }  // namespace
+
+TEST_F(Launcher, EachKeyboardHasAFolderOfItsOwnThatRecordsIt) {
+    const fs::path data = home / "data" / "ravik";
+    struct Case {
+        const char* option;
+        fs::path folder;
+        const char* record;
+        bool kanaLessons;
+    };
+    const Case cases[] = {
+        {"--keyboard=jis", data / "jis", "jis\n", true},
+        {"--keyboard=us", data / "us", "us\n", false},
+        {"--keyboard=auto", data, "pc98\n", true},  // no X here
+    };
+    for (const Case& c : cases) {
+        const auto run = launch({c.option});
+        // Started in the keyboard's folder: the program did not refuse it as another's.
+        EXPECT_TRUE(run.err.starts_with(WINDOW_LINE)) << c.option << ": " << run.err;
+        EXPECT_EQ(test_support::readFile(c.folder / "ravik.kbd").value_or(""), c.record) << c.option;
+        EXPECT_TRUE(fs::is_regular_file(c.folder / "ravik.dat")) << c.option;
+        EXPECT_TRUE(fs::is_regular_file(c.folder / "RAVIKa01.MON")) << c.option;
+        EXPECT_EQ(fs::exists(c.folder / "RAVIKk01.MON"), c.kanaLessons) << c.option;
+    }
+    // The keyboards' key names differ: each folder has its own.
+    EXPECT_NE(test_support::readFile(data / "jis" / "ravik.dat"), test_support::readFile(data / "ravik.dat"));
+    // A learner's level in one keyboard's folder is not another keyboard's.
+    test_support::writeFile(data / "ravika.lvl", "5");
+    launch({"--keyboard=jis"});
+    EXPECT_FALSE(fs::exists(data / "jis" / "ravika.lvl"));
+}
+
+TEST(RavikProgram, RefusesAFolderSeededForAnotherKeyboard) {
+    const test_support::ScratchDirectory folder("ravik-program");
+    test_support::writeFile(folder.path() / "ravik.kbd", "jis\n");
+    const auto run = test_support::runProgram(
+        RAVIK_PROGRAM, {"--keyboard=us"},
+        {{"SDL_VIDEODRIVER", "no-such-video-driver"}, {"LC_ALL", "C.UTF-8"}, {"LANGUAGE", ""}});
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("holds the lessons of the jis keyboard, not of the us keyboard"),
+              std::string::npos)
+        << run.err;
+    // Started there with auto, it is that folder's keyboard and starts.
+    const auto fitting = test_support::runProgram(
+        RAVIK_PROGRAM, {},
+        {{"SDL_VIDEODRIVER", "no-such-video-driver"}, {"LC_ALL", "C.UTF-8"}, {"LANGUAGE", ""}});
+    EXPECT_TRUE(fitting.err.starts_with(WINDOW_LINE)) << fitting.err;
+}

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "learners/learner_folders.h"
@@ -131,13 +133,30 @@ TEST_F(LearnerFolders, OnlyFoldersWithValidNamesAreLearners) {
     EXPECT_EQ(learners::listLearners("."), std::vector<std::string>{"taro"});
 }
 
+TEST_F(LearnerFolders, ASecondNameThatShiftJisCannotTellApartIsFound) {
+    // Pairs with one form in Shift JIS: wave dash and full-width tilde, minus signs, double bars.
+    const std::pair<const char*, const char*> pairs[] = {
+        {"ゆき\u301C", "ゆき\uFF5E"}, {"a\u2212b", "a\uFF0Db"}, {"\u2016x", "\u2225x"}};
+    for (const auto& [first, second] : pairs) {
+        SCOPED_TRACE(second);
+        std::filesystem::remove_all("learners");
+        learners::openLearner(".", first);
+        EXPECT_EQ(learners::learnerNamedAlike(".", second), std::optional<std::string>(first));
+        // The learner itself, and a name that differs in Shift JIS too, are no such pair.
+        EXPECT_EQ(learners::learnerNamedAlike(".", first), std::nullopt);
+        EXPECT_EQ(learners::learnerNamedAlike(".", "ゆき"), std::nullopt);
+    }
+}
+
 TEST(LevelTemporaries, OnlyTheWritersOwnPatternIsRecognised) {
-    for (const char* name : {"ravikk.lvl.123.0.tmp", "ravika.lvl.1.99.tmp", "raviko.lvl.4194304.7.tmp"}) {
+    for (const char* name : {"ravikk.lvl.123.0.tmp", "ravika.lvl.1.99.tmp", "raviko.lvl.4194304.7.tmp",
+                             ".pending-result.12.34.tmp"}) {
         EXPECT_TRUE(learners::isLevelTemporaryName(name)) << name;
     }
-    for (const char* name : {"ravikx.lvl.1.0.tmp", "ravikk.lvl.1.tmp", "ravikk.lvl..0.tmp",
-                             "ravikk.lvl.1.0.tmp~", "ravikk.lvl.a.0.tmp", "ravikk.lvl.1.0.TMP", "notes.tmp",
-                             "ravikk.lvl", "ravikk.lvl.1.0.0.tmp", "Ravikk.lvl.1.0.tmp"}) {
+    for (const char* name :
+         {"ravikx.lvl.1.0.tmp", "ravikk.lvl.1.tmp", "ravikk.lvl..0.tmp", "ravikk.lvl.1.0.tmp~",
+          "ravikk.lvl.a.0.tmp", "ravikk.lvl.1.0.TMP", "notes.tmp", "ravikk.lvl", "ravikk.lvl.1.0.0.tmp",
+          "Ravikk.lvl.1.0.tmp", ".pending-result", ".pending-result.1.tmp", "history.jsonl.1.2.tmp"}) {
         EXPECT_FALSE(learners::isLevelTemporaryName(name)) << name;
     }
 }

@@ -240,13 +240,14 @@ TEST_F(LearnersProgram, LevelThatCannotBeSavedIsSaidOnceAndTheRunGoesOn) {
     EXPECT_EQ(result.status, 0) << result.errors;
     const std::string notSaved = "記録を保存できなかったよ。先生に知らせてね";
     EXPECT_EQ(std::count(result.spoken.begin(), result.spoken.end(), notSaved), 1);
-    // After the verdict, and the level in memory goes on: the next challenge is level 2.
+    // The result is saved as soon as it is decided, so the failure is told before the verdict;
+    // the level in memory goes on: the next challenge is level 2.
     const auto after = result.spokenAfter("ｺﾞｳｶｸ");
     ASSERT_FALSE(after.empty());
-    EXPECT_EQ(after.front(), notSaved);
+    EXPECT_EQ(std::count(after.begin(), after.end(), notSaved), 0);
     EXPECT_TRUE(result.said("あなたのレベルは2だよ"));
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
-    EXPECT_NE(result.errors.find("ravika.lvl"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("history.jsonl"), std::string::npos) << result.errors;
 }
 
 TEST_F(LearnersProgram, LearnersFolderThatCannotBeMadeIsSaidOnceAndTheLearnerPlaysFromLevelOne) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,7 +38,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr double SAMPLES_PER_MS = platform::AUDIO_SAMPLE_RATE / 1000.0;
-constexpr std::size_t ONSET = 100;
 constexpr const char* LONG_TEXT = "出題数は10問、誤答数は2回、正答率は83パーセント、時間は25秒でした";
 
 class RealMachineLesson : public testing::Test {
@@ -83,15 +83,12 @@ class RealMachineLesson : public testing::Test {
         }
         std::this_thread::sleep_for(100ms);
     }
-    /// The first utterance the device played, said alone after silence: how the voice opens
-    /// it, for finding it again later.
-    static std::vector<float> firstOnset(const std::vector<float>& samples) {
-        const auto first = std::find_if(samples.begin(), samples.end(),
-                                        [](float s) { return std::fabs(s) >= test_support::HEARD_LEVEL; });
-        if (samples.end() - first < static_cast<std::ptrdiff_t>(ONSET)) {
-            return {};
-        }
-        return {first, first + ONSET};
+    /// The first utterance the device played, said alone after silence: how it sounds, for
+    /// finding it again later by its loudness. Not by its opening samples: the voice's pitch
+    /// flutter goes on across utterances, so the same word after other speech opens with other
+    /// samples. The tests leave 400 ms of silence after it.
+    static std::span<const float> firstUtterance(const std::vector<float>& samples) {
+        return test_support::firstUtterance(samples, static_cast<std::size_t>(250 * SAMPLES_PER_MS));
     }
     /// About where the device has got to: the samples written to the file so far.
     std::size_t samplesSoFar() const {
@@ -138,8 +135,8 @@ TEST_F(RealMachineLesson, SeparateUtterancesArePausedAndOneAfterAKeysCutIsNot) {
     waitUntilHeard();
 
     const std::vector<float> samples = played();
-    const std::vector<float> onset = firstOnset(samples);
-    ASSERT_FALSE(onset.empty()) << "nothing was heard";
+    const std::span<const float> keyName = firstUtterance(samples);
+    ASSERT_FALSE(keyName.empty()) << "nothing was heard";
 
     // The two short words: each one stretch of sound, the only long silence between them.
     std::size_t secondStart = 0;
@@ -158,7 +155,7 @@ TEST_F(RealMachineLesson, SeparateUtterancesArePausedAndOneAfterAKeysCutIsNot) {
     EXPECT_GE(gapMs, 150.0) << "the key's name ran into the question";
     EXPECT_LE(gapMs, 250.0);
 
-    const auto afterCut = test_support::findOnset(samples, onset, secondStart + ONSET);
+    const auto afterCut = test_support::findUtterance(samples, keyName, secondStart);
     ASSERT_TRUE(afterCut.has_value()) << "the key's name after the cut was not heard";
     EXPECT_LT(static_cast<double>(test_support::silenceBefore(samples, *afterCut)) / SAMPLES_PER_MS, 60.0)
         << "a key's cut is followed by no pause";
@@ -210,9 +207,9 @@ TEST_F(RealMachineLesson, ALockSwitchIsSpokenAtOnceAndCutsWhatWasBeingSaid) {
     }
     const std::vector<float> samples = played();
 
-    const std::vector<float> onset = firstOnset(samples);
-    ASSERT_FALSE(onset.empty()) << "nothing was heard";
-    const auto heard = test_support::findOnset(samples, onset, longTextFrom);
+    const std::span<const float> lockName = firstUtterance(samples);
+    ASSERT_FALSE(lockName.empty()) << "nothing was heard";
+    const auto heard = test_support::findUtterance(samples, lockName, longTextFrom);
     ASSERT_TRUE(heard.has_value()) << "the lock's name was not heard after the switch";
     // It cut the long text, which had been heard for a while, and followed at once.
     EXPECT_GT(*heard, longTextFrom + static_cast<std::size_t>(500 * SAMPLES_PER_MS));

@@ -77,6 +77,8 @@ grep -qE -- '(^| )-Werror( |$)' "$build/build.ninja" && fail "a build configured
 dpkg -x "$deb" "$root" || { echo "FAIL: dpkg -x"; exit 1; }
 for file in usr/bin/ravik usr/bin/ravik-speak usr/bin/ravik-headless usr/libexec/ravik/ravik \
             usr/libexec/ravik/keydef98.def usr/share/ravik/ravik.dat usr/share/ravik/RAVIKa01.MON \
+            usr/share/ravik/jis/ravik.dat usr/share/ravik/jis/RAVIKo01.MON usr/share/ravik/us/ravik.dat \
+            usr/share/ravik/us/RAVIKo01.MON \
             usr/share/ravik/reading_lexicon.txt usr/share/applications/ravik.desktop \
             usr/share/metainfo/org.ravik.Ravik.metainfo.xml usr/share/icons/hicolor/scalable/apps/ravik.svg \
             usr/share/icons/hicolor/48x48/apps/ravik.png usr/share/icons/hicolor/256x256/apps/ravik.png \

@@ -99,7 +99,10 @@ TEST(UnsavedProgress, NothingSavedIsSaidOnceAndTheLearnerGoesOnAtTheLevelReached
             << result.errors;
         std::vector<std::string> after;
         for (const auto& entry : fs::directory_iterator(mount.path())) {
-            after.push_back(entry.path().filename().string());
+            // The empty lock file of the one program on this progress needs no space and stays.
+            if (entry.path().filename() != ".ravik-lock" || fs::file_size(entry.path()) != 0) {
+                after.push_back(entry.path().filename().string());
+            }
         }
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());
@@ -124,7 +127,7 @@ TEST(UnsavedProgress, UnderAJapaneseLocaleTheLineOnStandardErrorIsInJapanese) {
     EXPECT_EQ(result.status, 0) << result.errors;
     ASSERT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
     // The system's reason between them is in Japanese too where glibc's translations are installed.
-    EXPECT_TRUE(result.errors.starts_with("ravik: レベルを ravika.lvl に保存できません: ")) << result.errors;
+    EXPECT_TRUE(result.errors.starts_with("ravik: 挑戦の記録を保存できません: ")) << result.errors;
     EXPECT_TRUE(result.errors.ends_with("。今回の進み具合はメモリーの中だけに残り、保存されません\n"))
         << result.errors;
     EXPECT_EQ(result.errors.find("cannot"), std::string::npos) << result.errors;

@@ -405,3 +405,39 @@ TEST(SvgChart, TheLegendStandsAboveEveryPointItCouldHide) {
 }
 
 }  // namespace
+
+// Each keyboard's heat map draws that keyboard: every one of its keys once, in a place of its
+// own, labelled as its key top; no key of another keyboard.
+TEST(KeyboardPlaces, EachKeyboardIsDrawnWithEveryKeyOnceAndNoOther) {
+    for (const auto kind :
+         {platform::KeyboardKind::PC98, platform::KeyboardKind::JIS, platform::KeyboardKind::US}) {
+        const platform::KeyboardLayout& layout = platform::keyboardLayout(kind);
+        const auto places = report::keyPlaces(kind);
+        std::set<std::uint8_t> placed;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const auto& a = places[i];
+            EXPECT_TRUE(layout.hasKey(a.keyCode))
+                << layout.name() << ": " << int(a.keyCode) << " is not its key";
+            EXPECT_TRUE(placed.insert(a.keyCode).second)
+                << layout.name() << ": " << int(a.keyCode) << " twice";
+            EXPECT_LE(a.x + a.width, report::KEYBOARD_WIDTH) << layout.name() << ": " << int(a.keyCode);
+            EXPECT_LE(a.y + 1, report::KEYBOARD_HEIGHT) << layout.name() << ": " << int(a.keyCode);
+            for (std::size_t j = 0; j < i; ++j) {
+                const auto& b = places[j];
+                const bool overlap =
+                    a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + 1 && b.y < a.y + 1;
+                EXPECT_FALSE(overlap)
+                    << layout.name() << ": " << int(a.keyCode) << " over " << int(b.keyCode);
+            }
+        }
+        for (const auto& key : layout.allKeys()) {
+            EXPECT_TRUE(placed.contains(key.keyCode))
+                << layout.name() << ": " << key.label << " is not drawn";
+        }
+        const std::string svg = report::keyboardHeatMap({}, "k", kind);
+        EXPECT_EQ(attributes(svg, "<svg", "g", "data-code").size(), places.size()) << layout.name();
+    }
+    EXPECT_NE(report::keyboardHeatMap({}, "k", platform::KeyboardKind::JIS)
+                  .find("<title>End: 0 wrong answers</title>"),
+              std::string::npos);
+}

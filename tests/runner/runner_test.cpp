@@ -352,3 +352,26 @@ TEST_F(RunnerTest, AWordsChallengeRecordsEachWordWithItsKeysWrongKeysAndSecondsP
     EXPECT_EQ(record->wordDetails[1].wrongKeys[0].code, 0x10);
     EXPECT_DOUBLE_EQ(record->wordDetails[1].secondsPerKana, 0.0);
 }
+
+TEST_F(RunnerTest, TheKeyboardOptionRunsTheScriptOnThatKeyboard) {
+    const char* dataDir = std::getenv("RAVIK_DATA_DIR");
+    ASSERT_NE(dataDir, nullptr);
+    fs::copy_file(fs::path(dataDir) / "jis" / "ravik.dat", directory_ / "ravik.dat",
+                  fs::copy_options::overwrite_existing);
+    // End (57h), Alt+A and the ろ key in free practice, then the way out.
+    const std::string script = "key 1\nkey 0x57\nkey A GRPH\nkey _\nkey ESC SHIFT\nkey 5\nkey SPACE\n";
+    const Transcript jis = run(script, "--keyboard jis");
+    EXPECT_EQ(jis.status, 0) << jis.errors;
+    EXPECT_TRUE(jis.has("speak\tｴﾝﾄﾞ"));
+    EXPECT_TRUE(std::any_of(jis.lines.begin(), jis.lines.end(), [](const std::string& line) {
+        return line.starts_with("draw\t") && line.ends_with("\tAlt");
+    })) << "the Alt panel";
+    EXPECT_TRUE(jis.has("speak\tｵﾙﾄ"));
+    EXPECT_TRUE(jis.has("speak\t＼"));
+    // Without the option the script is a run on the PC-9801 keyboard, whatever the table says.
+    const Transcript pc98 = run(script);
+    EXPECT_EQ(pc98.status, 0) << pc98.errors;
+    EXPECT_TRUE(pc98.has("speak\tｸﾞﾗﾌ"));
+    EXPECT_FALSE(pc98.has("speak\t＼"));
+    EXPECT_EQ(run(script, "--keyboard dvorak").status, 2);
+}

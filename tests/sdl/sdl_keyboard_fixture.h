@@ -37,6 +37,13 @@ class SdlKeyboardTest : public ::testing::Test {
         keys.emplace(*window);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
+    /// The key buffer of another keyboard, with no key held and the locks off.
+    void useKeyboard(platform::KeyboardKind keyboard) {
+        keys.reset();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        keys.emplace(*window, keyboard);
+    }
+
     void TearDown() override {
         keys.reset();
         window.reset();

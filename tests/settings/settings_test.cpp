@@ -215,6 +215,46 @@ TEST(SettingsFile, EachBadLineNamesFileLineAndKeyAndThatSettingKeepsItsDefault) 
     EXPECT_EQ(s.window, WindowMode::Fullscreen);
 }
 
+TEST(SettingsFile, ALearnerThatMayNotBeIsReportedWithItsLineAndTheDefaultKept) {
+    // Paths, and a hidden folder.
+    for (const std::string name : {"../taro", "a/b", ".hidden"}) {
+        SCOPED_TRACE(name);
+        std::istringstream file("[data]\nlearner = " + name + "\n");
+        Settings s;
+        s.learner = "";
+        const auto problems = settings::readSettings(file, "ravik.conf", s);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_TRUE(problems[0].starts_with("ravik.conf:2: [data] learner: ")) << problems[0];
+        EXPECT_TRUE(problems[0].ends_with("is not a learner's name; the default is used")) << problems[0];
+        EXPECT_EQ(s.learner, "");
+    }
+}
+
+TEST(SettingsFile, BytesFromTheFileAreShownEscapedAndAFloodIsCounted) {
+    // A terminal's escape sequence, a bell, bytes that are not UTF-8; Japanese stays readable.
+    std::istringstream file(
+        "[speech]\n"
+        "rate = \x1B]0;owned\x07\x1B[2J\xFF\xC0\xAF\n"
+        "\xE9\x9F\xB3 = 1\n");
+    Settings s;
+    const auto problems = settings::readSettings(file, "ravik.conf", s);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0],
+              "ravik.conf:2: [speech] rate: \"\\x1B]0;owned\\x07\\x1B[2J\\xFF\\xC0\\xAF\" is not a "
+              "whole number from -100 to 100, or default; the default is used");
+    EXPECT_EQ(problems[1], "ravik.conf:3: [speech] \xE9\x9F\xB3: no such setting");
+
+    std::string flood = "[speech]\n";
+    for (int i = 0; i < 200'000; ++i) {
+        flood += "pitch = 3\n";
+    }
+    std::istringstream many(flood);
+    const auto counted = settings::readSettings(many, "ravik.conf", s);
+    ASSERT_EQ(counted.size(), 11u);
+    EXPECT_EQ(counted[9], "ravik.conf:11: [speech] pitch: no such setting");
+    EXPECT_EQ(counted[10], "ravik.conf: 199990 more lines cannot be used");
+}
+
 TEST(SettingsFile, PathFollowsTheXdgRules) {
     EXPECT_EQ(settings::settingsFilePath("/x/config", "/home/u"), "/x/config/ravik/ravik.conf");
     EXPECT_EQ(settings::settingsFilePath(nullptr, "/home/u"), "/home/u/.config/ravik/ravik.conf");

@@ -85,6 +85,13 @@ class PrivatePulseServer {
         }
     }
 
+    /// The server stops (SIGSTOP) as a hung one would, its socket still open; or goes on.
+    void stopServer(bool stopped) {
+        if (server_ > 0) {
+            kill(server_, stopped ? SIGSTOP : SIGCONT);
+        }
+    }
+
     /// Records what the sink plays, as 48 kHz mono float, until stopRecording: into
     /// recordingPath(), or into the file or FIFO given, handed over every latencyMs.
     void startRecording(const std::filesystem::path& into = {}, int latencyMs = 10) {
