@@ -202,8 +202,9 @@ TEST_F(AppTest, TheKanaChallengeIsOfferedOnlyWhereTheKeyboardHasAKanaLock) {
         const bool started = std::any_of(said.begin(), said.end(), [](const std::string& text) {
             return text.find(sjis("ﾁﾄｼﾊ")) != std::string::npos;
         });
-        const std::string levels = c.offered ? sjis("あなたのレベルは、アルファベット1、カナ1、その他1だよ。")
-                                             : sjis("あなたのレベルは、アルファベット1、その他1だよ。");
+        const std::string levels =
+            c.offered ? sjis("あなたのレベルは、アルファベット1、カナ1、その他1、ことば1だよ。")
+                      : sjis("あなたのレベルは、アルファベット1、その他1、ことば1だよ。");
         EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& text) {
             return text.starts_with(levels);
         })) << static_cast<int>(c.keyboard);
