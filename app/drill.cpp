@@ -170,12 +170,13 @@ std::optional<DrillPlan> planDrill(const std::filesystem::path& historyFile, Lev
                                    std::uint32_t seed) {
     DrillPlan plan;
     std::map<ChallengeKind, int> highestPlayed;
-    for (const learners::ChallengeRecord& record : learners::readHistory(historyFile).records) {
+    // Streamed: a long history is never held whole.
+    learners::scanHistory(historyFile, [&](learners::ChallengeRecord&& record) {
         plan.before.add(record);
-        if (hasLevels(record.kind)) {
+        if (hasLevels(record.kind) && record.outcome != learners::Outcome::LEVEL_SET) {
             highestPlayed[record.kind] = std::max(highestPlayed[record.kind], record.level);
         }
-    }
+    });
     if (plan.before.empty()) {
         return std::nullopt;
     }

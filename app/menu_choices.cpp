@@ -30,3 +30,11 @@ std::string addedMenuChoicesLine() {
     }
     return line;
 }
+
+std::string addedMenuChoicesDrawn() {
+    return addedMenuChoicesLine() + " " + std::string(menu_texts::RESET_KEY_HINT_TEXT);
+}
+
+std::string_view resetKeyHintSpoken() {
+    return menu_texts::RESET_KEY_HINT_SPOKEN;
+}

@@ -17,5 +17,10 @@ struct AddedMenuChoice {
 /// The added choices, in the order the line tells them.
 std::span<const AddedMenuChoice> addedMenuChoices();
 
-/// The line that tells them all, drawn and spoken (Shift JIS).
+/// The line that tells them all, spoken (Shift JIS).
 std::string addedMenuChoicesLine();
+/// The line as drawn: the choices, then how to type the fixed menu's ? (Shift+/), which a
+/// learner otherwise hears only as ハテナ. It fits the message panel.
+std::string addedMenuChoicesDrawn();
+/// How to type the ?, spoken after the line.
+std::string_view resetKeyHintSpoken();

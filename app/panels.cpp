@@ -210,10 +210,10 @@ std::uint8_t Panels::runMenu() {
          texts::MENU_TEXT, texts::MENU_TEXT);
     // The choices added after the fixed menu, in one line below it: the bottom row of the panel
     // holds no text. A warning given just before takes the line's place on the screen.
-    const std::string added = addedMenuChoicesLine();
     fill(messagePanel, {MESSAGE_RECT, 2, paletteFor(colours_).message},
-         menuNotice_.empty() ? added : menuNotice_);
-    speak(added);
+         menuNotice_.empty() ? addedMenuChoicesDrawn() : menuNotice_);
+    speak(addedMenuChoicesLine());
+    speak(resetKeyHintSpoken());
     menuNotice_.clear();
     const std::uint8_t character = console_.getConsoleChar();
     menuPanel.reset();

@@ -44,7 +44,7 @@ TEST(KeyboardHints, NameTheKeysOfTheKeyboardAndFitTheMessagePanel) {
             EXPECT_LE(hint.drawn.size(), MESSAGE_COLUMNS) << platform::sjisToUtf8(hint.drawn);
         }
     }
-    EXPECT_LE(addedMenuChoicesLine().size(), MESSAGE_COLUMNS);
+    EXPECT_LE(addedMenuChoicesDrawn().size(), MESSAGE_COLUMNS);
 }
 
 }  // namespace

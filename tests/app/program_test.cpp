@@ -53,8 +53,11 @@ TEST_F(AppTest, StartsWithTheTitleAndTheMenuAndRepeatsTheMenuOnAnyOtherKey) {
     // The fixed menu, then the line of the choices added since.
     const std::string added = addedMenuChoicesLine();
     EXPECT_EQ(added, sjis("６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習"));
-    EXPECT_EQ(spoken(), (std::vector<std::string>{std::string(texts::TITLE_SPOKEN), menu, added, menu, added,
-                                                  menu, added}));
+    // Then how to type the menu's ?, heard otherwise only as ハテナ.
+    const std::string question(resetKeyHintSpoken());
+    EXPECT_EQ(addedMenuChoicesDrawn(), sjis("６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習 ?=ｼﾌﾄ+/"));
+    EXPECT_EQ(spoken(), (std::vector<std::string>{std::string(texts::TITLE_SPOKEN), menu, added, question,
+                                                  menu, added, question, menu, added, question}));
 }
 
 TEST_F(AppTest, FarewellEndsOnTheFirstKeyTypedAfterItAppeared) {
@@ -90,9 +93,10 @@ TEST_F(AppTest, PracticeIgnoresShiftEscAsItsFirstKeyAndClearsTheScreenAfter) {
                        {pc98::KEY_ESC, SHIFT_STATUS_SHIFT}});
     const std::string menu(texts::MENU_TEXT);
     const std::string added = addedMenuChoicesLine();
+    const std::string lastOfMenu(resetKeyHintSpoken());
     keys.attach(hardware.keys, [&] {
         const auto speech = spoken();
-        if (!speech.empty() && speech.back() == added && ++menusShown == 2) {
+        if (!speech.empty() && speech.back() == lastOfMenu && ++menusShown == 2) {
             // The title bar's frame (colour 15, shown as 7) is gone: the screen was cleared.
             titleBarSeenAtMenuAfterPractice = hardware.screen.framebuffer().at(1, 1) != 0;
         }
@@ -105,6 +109,7 @@ TEST_F(AppTest, PracticeIgnoresShiftEscAsItsFirstKeyAndClearsTheScreenAfter) {
     const std::vector<std::string> expected{std::string(texts::TITLE_SPOKEN),
                                             menu,
                                             added,
+                                            lastOfMenu,
                                             std::string(texts::TITLE_SPOKEN),
                                             sjis("自由にキーボードを押してみてね。"),
                                             sjis("ｼﾌﾄ"),
@@ -114,7 +119,8 @@ TEST_F(AppTest, PracticeIgnoresShiftEscAsItsFirstKeyAndClearsTheScreenAfter) {
                                             sjis("ｼﾌﾄ"),
                                             esc,
                                             menu,
-                                            added};
+                                            added,
+                                            lastOfMenu};
     EXPECT_EQ(speech, expected);
 }
 

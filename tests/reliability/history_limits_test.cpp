@@ -3,10 +3,12 @@
 // be read whole: a folder, a FIFO, or a line too long to be a record.
 
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/sanitizer.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +18,7 @@
 
 #include "learners/history.h"
 #include "scratch_directory.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/synthetic_history.h"
 
 namespace {
@@ -84,6 +87,10 @@ TEST_F(HistoryLimits, AnOversizedLineIsSkippedAndTheRecordsAroundItAreRead) {
 }
 
 TEST_F(HistoryLimits, AHundredThousandChallengesAndAHugeLineAreReadWithBoundedMemory) {
+#ifdef RAVIK_UNDER_ASAN
+    GTEST_SKIP() << "under AddressSanitizer the report's peak memory counts the sanitizer's shadow and "
+                    "quarantine, not the program's; the ordinary build checks the bound";
+#endif
     std::uintmax_t bytes = 0;
     {
         std::ofstream out(history, std::ios::binary);

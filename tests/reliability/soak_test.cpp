@@ -39,14 +39,7 @@
 #include "platform/pc98_keyboard.h"
 #include "platform/run_state.h"
 #include "scratch_directory.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define RAVIK_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RAVIK_UNDER_ASAN 1
-#endif
-#endif
+#include "tests/support/sanitizer.h"
 
 namespace {
 
