@@ -55,7 +55,8 @@ TEST_F(AppTest, StartsWithTheTitleAndTheMenuAndRepeatsTheMenuOnAnyOtherKey) {
     EXPECT_EQ(added, sjis("６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習"));
     // Then how to type the menu's ?, heard otherwise only as ハテナ.
     const std::string question(resetKeyHintSpoken());
-    EXPECT_EQ(addedMenuChoicesDrawn(), sjis("６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習 ?=ｼﾌﾄ+/"));
+    // With the words challenge the choices fill the line: the hint is only heard.
+    EXPECT_EQ(addedMenuChoicesDrawn(), added);
     EXPECT_EQ(spoken(), (std::vector<std::string>{std::string(texts::TITLE_SPOKEN), menu, added, question,
                                                   menu, added, question, menu, added, question}));
 }

@@ -152,7 +152,7 @@ const std::vector<Lesson> LESSONS = {
      "key 7\nkey S\nkey A\nkey Q\nkey K\nkey A\nkey N\nkey A\n"
      "key SPACE CTRL GRPH\nkey SPACE CTRL GRPH\nkey SPACE CTRL GRPH\n"
      "key G\nkey A\nkey K\nkey K\nkey O\nkey U\nkey ESC\nkey 5\nkey A\n",
-     {"draw\t2 350 639 399\t６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習 ?=ｼﾌﾄ+/",
+     {"draw\t2 350 639 399\t６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習",
       "speak\t６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習",
       "char\t37",
       "speak\tあなたのレベルは1だよ",
