@@ -358,10 +358,12 @@ void PulseAudioOutput::lose(const char* what) {
         fellBackTo_ = std::move(fallback);
         fellBackTo_->addSource(toFallback_);
         fellBack_.store(true);
+        settled_.store(true);
         return;
     }
     std::fprintf(stderr, "ravik: %s; %s\n", what, trRavik("no sound from now on"));
     nowhere_.start(mixer_);
+    settled_.store(true);
 }
 
 void PulseAudioOutput::soundGiven() noexcept {

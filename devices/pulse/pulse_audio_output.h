@@ -58,6 +58,9 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     bool lost() const { return lost_.load(); }
     /// The sound goes to the fallback output now.
     bool fellBack() const { return fellBack_.load(); }
+    /// A lost server's sound has gone where it goes from now on (the fallback, or nowhere), and
+    /// that has been told.
+    bool settled() const { return settled_.load(); }
 
     /// The stream is paused, idle.
     bool paused() const { return paused_.load(); }
@@ -110,6 +113,7 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     MixerSource toFallback_{mixer_};
     std::unique_ptr<AudioOutput> fellBackTo_;
     std::atomic<bool> fellBack_{false};
+    std::atomic<bool> settled_{false};
     std::thread watchdog_;
 };
 

@@ -78,9 +78,10 @@ class StalledServer : public testing::Test {
         unsetenv("PULSE_SERVER");
     }
 
-    /// How long after `from` the output gave the server up (or 10 s).
+    /// How long after `from` the output gave the server up and told where the sound goes (or
+    /// 10 s): the line is written once the fallback is settled, after the stream counts as lost.
     Clock::duration lostAfter(Clock::time_point from) const {
-        while (!output->lost() && Clock::now() - from < 10s) {
+        while (!output->settled() && Clock::now() - from < 10s) {
             std::this_thread::sleep_for(10ms);
         }
         return Clock::now() - from;
