@@ -46,15 +46,48 @@ std::string formatStatistics(std::int16_t askedCount, std::int16_t wrongCount, s
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
+std::int16_t kanaPerMinute(int kana, std::int16_t elapsedSeconds) {
+    const std::int64_t seconds = std::max<std::int64_t>(elapsedSeconds, 1);
+    return platform::low16(std::min<std::int64_t>(static_cast<std::int64_t>(kana) * 60 / seconds, 32767));
+}
+
 ChallengeTotals Challenge::totals(std::int16_t elapsed) const {
-    return ChallengeTotals{askedCount, wrongCount, correctRate(askedCount, rightCount),
-                           elapsed,    timeLimit,  errorLimit};
+    return ChallengeTotals{askedCount,
+                           wrongCount,
+                           correctRate(askedCount, rightCount),
+                           elapsed,
+                           timeLimit,
+                           errorLimit,
+                           kanaCount > 0 ? kanaPerMinute(kanaCount, elapsed) : std::int16_t{0}};
+}
+
+bool Challenge::askWord(const std::string& line, std::int64_t startSeconds) {
+    if (words_ == nullptr) {
+        return true;
+    }
+    const WordAnswer answer = words_->askWord(line, observer_, answers_);
+    askedCount = platform::low16(static_cast<std::int64_t>(askedCount) + answer.keys);
+    wrongCount = platform::low16(static_cast<std::int64_t>(wrongCount) + answer.wrongKeys);
+    rightCount = platform::low16(static_cast<std::int64_t>(rightCount) + answer.keys - answer.wrongKeys);
+    if (answer.aborted) {
+        if (answers_ != nullptr) {
+            answers_->wordProgress({});
+        }
+        if (observer_ != nullptr) {
+            observer_->challengeAborted(totals(platform::low16(clock_.nowSeconds() - startSeconds)));
+        }
+        view_.showMessage(challenge_texts::CHALLENGE_ABORTED_MESSAGE);
+        return false;
+    }
+    kanaCount += answer.kana;
+    return true;
 }
 
 void Challenge::begin(std::string_view startMessage) {
     wrongCount = 0;
     rightCount = 0;
     askedCount = 0;
+    kanaCount = 0;
     announcer_.announceMode = AnnounceMode::MODE_CHALLENGE;
     view_.showTitle();
     view_.showMessage(startMessage);
@@ -105,7 +138,7 @@ void Challenge::runChallenge(ChallengeKind kind) {
     }
 
     const std::optional<std::int16_t> elapsed =
-        askQuestions(questions.questions, questions.lastQuestionEndsFile);
+        askQuestions(questions.questions, questions.lastQuestionEndsFile, kind == KIND_WORDS);
     if (!elapsed) {
         return;
     }
@@ -132,6 +165,17 @@ void Challenge::runChallenge(ChallengeKind kind) {
         answers_->verdictFollows();
     }
     view_.showVerdict(passed);
+    if (kind == KIND_WORDS) {
+        const int speed = kanaPerMinute(kanaCount, elapsedSeconds);
+        std::array<char, CHALLENGE_LINE_SIZE> drawn{};
+        std::array<char, CHALLENGE_LINE_SIZE> spoken{};
+        const int drawnLength = std::snprintf(drawn.data(), drawn.size(),
+                                              challenge_texts::KANA_PER_MINUTE_DRAWN_FORMAT.data(), speed);
+        const int spokenLength = std::snprintf(spoken.data(), spoken.size(),
+                                               challenge_texts::KANA_PER_MINUTE_FORMAT.data(), speed);
+        view_.showKanaPerMinute(std::string_view(drawn.data(), static_cast<std::size_t>(drawnLength)),
+                                std::string_view(spoken.data(), static_cast<std::size_t>(spokenLength)));
+    }
 
     view_.waitForEscape();
     view_.hideVerdict();
@@ -164,7 +208,7 @@ bool Challenge::runDrill(const DrillQuestions& drill) {
 }
 
 std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLine>& questions,
-                                                    bool lastQuestionEndsFile) {
+                                                    bool lastQuestionEndsFile, bool words) {
     if (!repeatChordTold_) {
         view_.tellRepeatChord();
         repeatChordTold_ = true;
@@ -185,6 +229,12 @@ std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLi
             break;
         }
         const std::string& expected = questions[next].text;
+        if (words) {
+            if (!askWord(expected, startSeconds)) {
+                return std::nullopt;
+            }
+            continue;
+        }
         view_.showQuestion(expected);
         if (answers_ != nullptr) {
             answers_->questionAsked(expected);
@@ -221,6 +271,10 @@ std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLi
             wrongCount = increment(wrongCount);
             view_.playEffect(WRONG_ANSWER_EFFECT);
         }
+    }
+    if (words && answers_ != nullptr) {
+        // The last word's state leaves the braille line with the words.
+        answers_->wordProgress({});
     }
     return platform::low16(clock_.nowSeconds() - startSeconds);
 }

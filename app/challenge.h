@@ -16,6 +16,7 @@
 #include "app/challenge_observer.h"
 #include "app/challenge_view.h"
 #include "app/question_file.h"
+#include "app/word_asker.h"
 #include "learners/challenge_kind.h"
 #include "platform/answer_listener.h"
 #include "platform/calendar_clock.h"
@@ -29,6 +30,9 @@ class NoMoreQuestions : public std::exception {
   public:
     const char* what() const noexcept override { return "no more questions: the last level was passed"; }
 };
+
+/// Kana per minute: kana × 60 / seconds, a part of a second counted as a whole one.
+std::int16_t kanaPerMinute(int kana, std::int16_t elapsedSeconds);
 
 /// rightCount × 100 / askedCount in 16-bit arithmetic, 0 when nothing was asked.
 std::int16_t correctRate(std::int16_t askedCount, std::int16_t rightCount);
@@ -65,6 +69,8 @@ class Challenge {
     std::int16_t errorLimit = 0;
     /// Whole seconds of the last finished challenge's question loop.
     std::int16_t elapsedSeconds = 0;
+    /// Kana typed in the words challenge.
+    int kanaCount = 0;
 
     /// Runs one challenge of this kind to its end, or until Shift+ESC. Throws NoMoreQuestions,
     /// after the level message, when the learner has passed the kind's last level. When the
@@ -80,6 +86,8 @@ class Challenge {
 
     /// Told of the challenge's course, for the learner's history; none by default.
     void setObserver(ChallengeObserver* observer) { observer_ = observer; }
+    /// Asks the words of a words challenge; without one a words challenge asks nothing.
+    void setWordAsker(WordAsker* asker) { words_ = asker; }
     /// Told whether each answer was right, as its effect sounds; none by default.
     void setAnswerListener(platform::AnswerListener* listener) { answers_ = listener; }
 
@@ -91,9 +99,10 @@ class Challenge {
     void begin(std::string_view startMessage);
     /// Asks each question until it is answered right, counting attempts and wrong answers, and
     /// tells the observer. The seconds from the first question to the last right answer, or
-    /// nothing after Shift+ESC (the stop is told and recorded).
+    /// nothing after Shift+ESC (the stop is told and recorded). words: each line is a word,
+    /// asked by the word asker.
     std::optional<std::int16_t> askQuestions(const std::vector<QuestionLine>& questions,
-                                             bool lastQuestionEndsFile);
+                                             bool lastQuestionEndsFile, bool words = false);
     /// "How did it go?", and the question's panels taken down for the statistics.
     void showResults();
     /// The question file of the current level is missing and the learner has not passed the
@@ -107,7 +116,11 @@ class Challenge {
     Announcer& announcer_;
     LevelStore& levels_;
     platform::CalendarClock& clock_;
+    /// Asks one question of the words challenge; false when the learner stopped the challenge.
+    bool askWord(const std::string& line, std::int64_t startSeconds);
+
     ChallengeObserver* observer_ = nullptr;
+    WordAsker* words_ = nullptr;
     platform::AnswerListener* answers_ = nullptr;
     std::ostream& diagnostics_;
     /// The first challenge of a run tells the chord that repeats a question; the others do not.

@@ -52,6 +52,33 @@ void ChallengeRecorder::keyAnswered() {
     question.keys.push_back({platform::sjisToUtf8(announcer_.lastKeyText()), announcer_.lastKeyCode()});
 }
 
+void ChallengeRecorder::wordKeyTyped(std::string_view keyText, std::uint8_t keyCode, bool right) {
+    if (!running_ || running_->items.empty()) {
+        return;
+    }
+    auto& word = running_->items.back();
+    const learners::KeyPressRecord key{platform::sjisToUtf8(keyText), keyCode};
+    word.keys.push_back(key);
+    word.seconds = clock_.nowSeconds() - questionStart_;
+    auto& details = running_->wordDetails;
+    details.resize(running_->items.size());
+    if (!right) {
+        details.back().wrongKeys.push_back(key);
+    }
+}
+
+void ChallengeRecorder::wordTyped(std::string_view reading, int kanaCount) {
+    if (!running_ || running_->items.empty()) {
+        return;
+    }
+    auto& word = running_->items.back();
+    word.seconds = clock_.nowSeconds() - questionStart_;
+    auto& details = running_->wordDetails;
+    details.resize(running_->items.size());
+    details.back().reading = platform::sjisToUtf8(reading);
+    details.back().secondsPerKana = kanaCount > 0 ? static_cast<double>(word.seconds) / kanaCount : 0.0;
+}
+
 void ChallengeRecorder::challengeAborted(const ChallengeTotals& totals) {
     end(totals, learners::Outcome::ABORT);
 }
@@ -84,6 +111,7 @@ void ChallengeRecorder::end(const ChallengeTotals& totals, learners::Outcome out
     record.seconds = totals.elapsedSeconds;
     record.timeLimit = totals.timeLimit;
     record.errorLimit = totals.errorLimit;
+    record.kanaPerMinute = totals.kanaPerMinute;
     record.outcome = outcome;
     std::string error;
     if (inMemoryOnly_) {

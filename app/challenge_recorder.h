@@ -27,6 +27,8 @@ class ChallengeRecorder final : public ChallengeObserver {
                           std::int16_t timeLimit, std::int16_t errorLimit) override;
     void questionShown(std::string_view text) override;
     void keyAnswered() override;
+    void wordKeyTyped(std::string_view keyText, std::uint8_t keyCode, bool right) override;
+    void wordTyped(std::string_view reading, int kanaCount) override;
     void challengeAborted(const ChallengeTotals& totals) override;
     void challengeFinished(const ChallengeTotals& totals, bool passed) override;
 

@@ -20,11 +20,16 @@ class ChallengeView {
     /// The question's speech once more, for a learner who asked to hear it again.
     virtual void repeatQuestion(std::string_view text) = 0;
     virtual void hideQuestion() = 0;
+    /// The kana typed so far and the next kana of a words challenge, drawn in the message panel
+    /// and not spoken (each key says its own part).
+    virtual void showWordProgress(std::string_view text) = 0;
     virtual void hideKeyPanels() = 0;
     virtual void showStatistics(std::string_view text) = 0;
     virtual void hideStatistics() = 0;
     /// The verdict, spoken, with its tune.
     virtual void showVerdict(bool passed) = 0;
+    /// The words challenge's kana per minute, above the verdict; hideVerdict removes it too.
+    virtual void showKanaPerMinute(std::string_view drawn, std::string_view spoken) = 0;
     virtual void hideVerdict() = 0;
     virtual void playEffect(std::int16_t number) = 0;
     /// The whole screen blank, the title bar included.

@@ -20,6 +20,9 @@
 #include "platform/dos_text.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
+#include "reading/kana_typing.h"
+#include "reading/romaji_table.h"
+#include "reading/word_question.h"
 
 namespace lesson_check {
 namespace {
@@ -424,6 +427,42 @@ void checkRecordLines(const std::filesystem::path& file, const KeyNameTable& tab
 
 }  // namespace
 
+namespace {
+
+const std::optional<reading::RomajiTable>& shippedRomajiTable() {
+    static const std::optional<reading::RomajiTable> table = reading::loadShippedRomajiTable();
+    return table;
+}
+
+}  // namespace
+
+void checkWordQuestions(const QuestionFile& questions, const std::filesystem::path& file, Report& report) {
+    const auto& romaji = shippedRomajiTable();
+    for (const auto& question : questions.questions) {
+        reading::WordQuestionProblem problem = reading::WordQuestionProblem::NONE;
+        const auto word = reading::parseWordQuestion(cText(question.text), &problem);
+        auto add = [&](Severity severity, Problem what) {
+            Finding found = finding(severity, what, file, question.line);
+            found.kind = KIND_WORDS;
+            found.text = question.text;
+            report.findings.push_back(found);
+        };
+        if (!word) {
+            add(Severity::BLOCKING,
+                problem == reading::WordQuestionProblem::NEEDS_READING      ? Problem::WORD_NEEDS_READING
+                : problem == reading::WordQuestionProblem::READING_NOT_KANA ? Problem::WORD_READING_NOT_KANA
+                                                                            : Problem::WORD_EMPTY);
+            continue;
+        }
+        if (romaji && !reading::typableInRomaji(*romaji, word->reading)) {
+            add(Severity::BLOCKING, Problem::WORD_NOT_IN_ROMAJI);
+        }
+        if (!reading::typableByKanaInput(word->reading)) {
+            add(Severity::BLOCKING, Problem::WORD_NOT_BY_KANA_KEYS);
+        }
+    }
+}
+
 bool Report::blocked() const {
     return count(Severity::BLOCKING) > 0;
 }
@@ -560,8 +599,14 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
     checkLimit(questions.timeLimitLine, questions.timeLimit, false, questions.questions.size(), file, report);
     checkLimit(questions.errorLimitLine, questions.errorLimit, true, questions.questions.size(), file,
                report);
+    if (kind == KIND_WORDS) {
+        checkWordQuestions(questions, file, report);
+    }
     std::map<std::u32string, std::string> foldedNames;
     for (const auto& question : questions.questions) {
+        if (kind == KIND_WORDS) {
+            break;
+        }
         // The announcement compares with the text up to a NUL, as the C string it was.
         if (!std::binary_search(names.begin(), names.end(), std::string(cText(question.text)))) {
             Finding unanswerable = finding(Severity::BLOCKING, Problem::UNANSWERABLE, file, question.line);
@@ -788,7 +833,13 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
         report.findings.push_back(missing);
     };
     LevelStore names;
-    for (const ChallengeKind kind : {KIND_ALPHABET, KIND_KANA, KIND_OTHER}) {
+    if (!levels[KIND_WORDS].empty() && !shippedRomajiTable()) {
+        Finding missing =
+            finding(Severity::BLOCKING, Problem::ROMAJI_TABLE_MISSING, reading::ROMAJI_TABLE_FILE_NAME);
+        missing.kind = KIND_WORDS;
+        report.findings.push_back(missing);
+    }
+    for (const ChallengeKind kind : {KIND_ALPHABET, KIND_KANA, KIND_OTHER, KIND_WORDS}) {
         const std::set<std::int16_t>& present = levels[kind];
         // No kana challenge is offered without a カナ lock: its lessons are not missed there (and
         // any that a teacher put there are checked, and found unanswerable).
@@ -814,7 +865,8 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
             }
             expected = static_cast<std::int16_t>(level + 1);
         }
-        const std::vector<std::string> answerable = answerableNames(table, kind, keyboard);
+        const std::vector<std::string> answerable =
+            kind == KIND_WORDS ? std::vector<std::string>{} : answerableNames(table, kind, keyboard);
         for (const std::int16_t level : present) {
             const std::filesystem::path file = folder / names.questionFileName(level, kind);
             const std::size_t before = report.findings.size();

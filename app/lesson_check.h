@@ -78,6 +78,13 @@ enum class Problem {
     UNANSWERABLE,  ///< text: the question
     QUESTIONS_END_EARLY,
     NO_QUESTIONS,
+    // A question line of a words lesson (text: the line).
+    WORD_NEEDS_READING,     ///< not plain kana, and no reading after "="
+    WORD_READING_NOT_KANA,  ///< the reading after "=" holds something that is not kana
+    WORD_EMPTY,             ///< nothing before "=", or nothing to type after it
+    WORD_NOT_IN_ROMAJI,     ///< a kana of the reading that the romaji table cannot spell
+    WORD_NOT_BY_KANA_KEYS,  ///< a kana of the reading that no kana key types (ゐ, ゑ, ゎ)
+    ROMAJI_TABLE_MISSING,   ///< text: the file name; words lessons cannot be typed in romaji
     // The curriculum of one kind.
     NO_FIRST_LEVEL,  ///< text: the missing file's name
     LEVEL_GAP,       ///< text: the missing file's name, number..number2: levels never reached
@@ -175,6 +182,10 @@ std::optional<QuestionFile> checkQuestionFile(
 /// The same with the names of answerableNames already at hand (sorted).
 std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
                                               const std::vector<std::string>& answerable, Report& report);
+
+/// Checks the question lines of a words lesson: each a word with its reading, typable in romaji
+/// with the shipped romaji table and in kana input.
+void checkWordQuestions(const QuestionFile& questions, const std::filesystem::path& file, Report& report);
 
 /// Checks how a key-definition or key-function file (keydef98.def, KEYFUNC.def) is read.
 void checkDefinitionFile(const std::filesystem::path& file, Report& report);

@@ -78,6 +78,8 @@ std::string kindName(ChallengeKind kind) {
         case KIND_DRILL:
             // The lesson check never meets the drill: it has no question files.
             break;
+        case KIND_WORDS:
+            return translate("the words challenge");
     }
     return {};
 }
@@ -92,6 +94,8 @@ std::string kindTitle(ChallengeKind kind) {
             return translate("the other keys challenge");
         case KIND_DRILL:
             break;
+        case KIND_WORDS:
+            return translate("the words challenge");
     }
     return {};
 }
@@ -296,6 +300,20 @@ std::string message(const Finding& f) {
                           {utf8(f.text), kindName(f.kind)});
         case Problem::QUESTIONS_END_EARLY:
             return translate("an empty line ends the questions here; the lines after it are never asked");
+        case Problem::WORD_NEEDS_READING:
+            return format(
+                translate("\"%1$s\" is not plain kana: write its reading after it, as in 学校=がっこう"),
+                {utf8(f.text)});
+        case Problem::WORD_READING_NOT_KANA:
+            return format(translate("the reading of \"%1$s\" after \"=\" is not all kana"), {utf8(f.text)});
+        case Problem::WORD_EMPTY:
+            return format(translate("\"%1$s\" has nothing to show or nothing to type"), {utf8(f.text)});
+        case Problem::WORD_NOT_IN_ROMAJI:
+            return format(translate("\"%1$s\" holds a kana that cannot be typed in romaji"), {utf8(f.text)});
+        case Problem::WORD_NOT_BY_KANA_KEYS:
+            return format(translate("\"%1$s\" holds a kana no kana key types (ゐ, ゑ, ゎ)"), {utf8(f.text)});
+        case Problem::ROMAJI_TABLE_MISSING:
+            return translate("is missing or unreadable: words lessons cannot be typed in romaji");
         case Problem::NO_QUESTIONS:
             if (f.line > 0) {
                 return translate(

@@ -81,5 +81,6 @@ void LevelStore::resetLevels(ChallengeView& view) {
     writeLevel(KIND_KANA);
     writeLevel(KIND_ALPHABET);
     writeLevel(KIND_OTHER);
+    writeLevel(KIND_WORDS);
     view.showMessage(challenge_texts::LEVELS_CLEARED_MESSAGE);
 }

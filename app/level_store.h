@@ -64,10 +64,10 @@ class LevelStore {
     /// (the learner chose to go on while another program keeps this progress).
     void keepInMemoryOnly() { inMemoryOnly_ = true; }
 
-    /// Level 1 in memory and in all three files, then the message saying so.
+    /// Level 1 in memory and in every kind's file, then the message saying so.
     void resetLevels(ChallengeView& view);
 
-    /// "ravikk.lvl", "ravika.lvl" or "raviko.lvl".
+    /// "ravikk.lvl", "ravika.lvl", "raviko.lvl" or "ravikw.lvl".
     static const char* levelFileName(ChallengeKind kind);
 
   private:
@@ -78,7 +78,7 @@ class LevelStore {
     bool customReplace_ = false;
     std::filesystem::path folder_ = ".";
     /// Per kind, the level this run could not save, until a save succeeds.
-    std::array<std::optional<std::int16_t>, 3> unsaved_{};
+    std::array<std::optional<std::int16_t>, CHALLENGE_KIND_COUNT> unsaved_{};
     bool inMemoryOnly_ = false;
     SaveFailureReport ownReport_;
     SaveFailureReport* report_ = &ownReport_;

@@ -8,8 +8,9 @@
 
 namespace {
 
-const std::array<AddedMenuChoice, 2> ADDED_CHOICES{{
+const std::array<AddedMenuChoice, 3> ADDED_CHOICES{{
     {PROGRESS_SUMMARY_KEY, menu_texts::PROGRESS_CHOICE},
+    {WORDS_CHALLENGE_KEY, menu_texts::WORDS_CHOICE},
     {DRILL_KEY, menu_texts::DRILL_CHOICE},
 }};
 
@@ -31,7 +32,12 @@ std::string addedMenuChoicesLine() {
 }
 
 std::string addedMenuChoicesDrawn() {
-    return addedMenuChoicesLine() + " " + std::string(menu_texts::RESET_KEY_HINT_TEXT);
+    // The message panel's 37 columns of one byte each; the hint gives way to the choices, and is
+    // spoken all the same.
+    constexpr std::size_t MESSAGE_PANEL_COLUMNS = 37;
+    const std::string line = addedMenuChoicesLine();
+    const std::string withHint = line + " " + std::string(menu_texts::RESET_KEY_HINT_TEXT);
+    return withHint.size() <= MESSAGE_PANEL_COLUMNS ? withHint : line;
 }
 
 std::string_view resetKeyHintSpoken() {

@@ -197,6 +197,10 @@ void Panels::showMessage(std::string_view drawn, std::string_view spoken) {
     show(messagePanel, {MESSAGE_RECT, 2, paletteFor(colours_).message}, drawn, spoken);
 }
 
+void Panels::showWordProgress(std::string_view text) {
+    fill(messagePanel, {{2, 350, 639, 399}, 2, paletteFor(colours_).message}, text);
+}
+
 void Panels::hideMessage() {
     messagePanel.reset();
 }
@@ -412,7 +416,14 @@ void Panels::showVerdict(bool passed) {
     }
 }
 
+void Panels::showKanaPerMinute(std::string_view drawn, std::string_view spoken) {
+    // In the gap between the statistics (to x 380) and the verdict (from x 450), three cells of
+    // size 2 a row: "420", "字/", "分".
+    show(speedPanel, {{382, 110, 448, 240}, 2, paletteFor(colours_).statistics}, drawn, spoken);
+}
+
 void Panels::hideVerdict() {
+    speedPanel.reset();
     verdictPanel.reset();
 }
 

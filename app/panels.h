@@ -62,11 +62,13 @@ class Panels final : public ChallengeView, public KeyView {
     void showQuestion(std::string_view text) override;
     void repeatQuestion(std::string_view text) override;
     void hideQuestion() override;
+    void showWordProgress(std::string_view text) override;
     void showHeader(std::string_view text) override;
     void hideHeader() override;
     void showStatistics(std::string_view text) override;
     void hideStatistics() override;
     void showVerdict(bool passed) override;
+    void showKanaPerMinute(std::string_view drawn, std::string_view spoken) override;
     void hideVerdict() override;
     void playEffect(std::int16_t number) override;
     void clearScreen() override;
@@ -105,4 +107,6 @@ class Panels final : public ChallengeView, public KeyView {
     Slot headerPanel;
     Slot statisticsPanel;
     Slot verdictPanel;
+    /// The words challenge's speed, in the margin above the verdict's text.
+    Slot speedPanel;
 };

@@ -21,6 +21,8 @@ std::string_view kindName(ChallengeKind kind) {
             return learner_texts::KIND_OTHER_NAME;
         case KIND_DRILL:
             return learner_texts::KIND_DRILL_NAME;
+        case KIND_WORDS:
+            return learner_texts::KIND_WORDS_NAME;
     }
     return learner_texts::KIND_OTHER_NAME;
 }
@@ -42,10 +44,12 @@ std::string progressSummary(const LevelStore& levels, const std::optional<learne
             ? std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LEVELS_FORMAT.data(),
                             who.c_str(), static_cast<int>(levels.storedLevel(KIND_ALPHABET)),
                             static_cast<int>(levels.storedLevel(KIND_KANA)),
-                            static_cast<int>(levels.storedLevel(KIND_OTHER)))
+                            static_cast<int>(levels.storedLevel(KIND_OTHER)),
+                            static_cast<int>(levels.storedLevel(KIND_WORDS)))
             : std::snprintf(text.data(), text.size(), learner_texts::SUMMARY_LEVELS_NO_KANA_FORMAT.data(),
                             who.c_str(), static_cast<int>(levels.storedLevel(KIND_ALPHABET)),
-                            static_cast<int>(levels.storedLevel(KIND_OTHER)));
+                            static_cast<int>(levels.storedLevel(KIND_OTHER)),
+                            static_cast<int>(levels.storedLevel(KIND_WORDS)));
     std::string summary(text.data(), static_cast<std::size_t>(std::max(length, 0)));
     if (!last) {
         return summary + std::string(learner_texts::SUMMARY_NO_RESULT);

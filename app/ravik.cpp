@@ -17,6 +17,8 @@ Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std
       lockAnnouncer_(announcer_),
       recorder_(machine.clock, announcer_, saveFailures_),
       learner_(settings.learner),
+      romaji_(reading::loadShippedRomajiTable().value_or(reading::RomajiTable{})),
+      wordTyper_(machine.keys, panels_, panels_, keyNames_, romaji_),
       challenge_(panels_, announcer_, levels_, machine.clock, diagnostics),
       drill_(panels_, challenge_, levels_, recorder_, machine.clock),
       clock_(machine.clock),
@@ -24,6 +26,7 @@ Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std
     levels_.reportFailuresTo(saveFailures_);
     challenge_.setObserver(&recorder_);
     challenge_.setAnswerListener(machine.answers);
+    challenge_.setWordAsker(&wordTyper_);
     machine.keys.setLockListener(&lockAnnouncer_);
     keys_ = &machine.keys;
 }
@@ -94,6 +97,9 @@ void Ravik::run(std::string_view startPath) {
                 break;
             case '4':
                 kind = KIND_OTHER;
+                break;
+            case WORDS_CHALLENGE_KEY:
+                kind = KIND_WORDS;
                 break;
             case '5':
                 panels_.sayFarewell();

@@ -15,11 +15,14 @@
 #include "app/learner_session.h"
 #include "app/level_store.h"
 #include "app/lock_announcer.h"
+#include "app/menu_choices.h"
 #include "app/panels.h"
 #include "app/ravik_keys.h"
 #include "app/save_failure_report.h"
+#include "app/word_typer.h"
 #include "keyboard/keyboard_profile.h"
 #include "platform/machine.h"
+#include "reading/romaji_table.h"
 #include "settings/settings.h"
 
 class Ravik {
@@ -56,6 +59,8 @@ class Ravik {
     LevelStore levels_;
     ChallengeRecorder recorder_;
     LearnerSession learner_;
+    reading::RomajiTable romaji_;
+    WordTyper wordTyper_;
     Challenge challenge_;
     Drill drill_;
     platform::CalendarClock& clock_;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -81,12 +82,14 @@ const char* kindKeyword(ChallengeKind kind) {
             return "other";
         case KIND_DRILL:
             return "drill";
+        case KIND_WORDS:
+            return "words";
     }
     return "other";
 }
 
 std::optional<ChallengeKind> kindFromKeyword(std::string_view keyword) {
-    for (const ChallengeKind kind : {KIND_KANA, KIND_ALPHABET, KIND_OTHER, KIND_DRILL}) {
+    for (const ChallengeKind kind : ALL_CHALLENGE_KINDS) {
         if (keyword == kindKeyword(kind)) {
             return kind;
         }
@@ -168,7 +171,8 @@ std::optional<std::pair<std::int64_t, int>> parseLocalTime(std::string_view text
 std::string toJsonLine(const ChallengeRecord& record) {
     using ordered = nlohmann::ordered_json;
     ordered items = ordered::array();
-    for (const auto& item : record.items) {
+    for (std::size_t i = 0; i < record.items.size(); ++i) {
+        const QuestionRecord& item = record.items[i];
         ordered keys = ordered::array();
         for (const auto& key : item.keys) {
             keys.push_back({{"name", key.name}, {"code", key.code}});
@@ -177,6 +181,17 @@ std::string toJsonLine(const ChallengeRecord& record) {
         question["expected"] = item.expected;
         question["keys"] = std::move(keys);
         question["seconds"] = item.seconds;
+        if (i < record.wordDetails.size()) {
+            const WordDetail& word = record.wordDetails[i];
+            ordered wrongKeys = ordered::array();
+            for (const auto& key : word.wrongKeys) {
+                wrongKeys.push_back({{"name", key.name}, {"code", key.code}});
+            }
+            question["reading"] = word.reading;
+            question["wrongKeys"] = std::move(wrongKeys);
+            // Tenths of a second are all a whole-second clock can tell per kana.
+            question["secondsPerKana"] = std::round(word.secondsPerKana * 10) / 10;
+        }
         items.push_back(std::move(question));
     }
     // An ordered object keeps the keys in the documented order.
@@ -194,6 +209,9 @@ std::string toJsonLine(const ChallengeRecord& record) {
     line["timeLimit"] = record.timeLimit;
     line["errorLimit"] = record.errorLimit;
     line["result"] = outcomeKeyword(record.outcome);
+    if (record.kind == KIND_WORDS) {
+        line["kanaPerMinute"] = record.kanaPerMinute;
+    }
     if (record.outcome == Outcome::LEVEL_SET) {
         line["from"] = record.levelBefore;
     }
@@ -244,6 +262,7 @@ std::optional<ChallengeRecord> parseJsonLineGenerally(std::string_view line) {
     record.seconds = intField(object, "seconds");
     record.timeLimit = intField(object, "timeLimit");
     record.errorLimit = intField(object, "errorLimit");
+    record.kanaPerMinute = intField(object, "kanaPerMinute");
     if (const auto items = object.find("items"); items != object.end() && items->is_array()) {
         for (const auto& item : *items) {
             if (!item.is_object()) {
@@ -258,6 +277,23 @@ std::optional<ChallengeRecord> parseJsonLineGenerally(std::string_view line) {
                         question.keys.push_back({stringField(key, "name"), intField(key, "code")});
                     }
                 }
+            }
+            if (const auto reading = item.find("reading"); reading != item.end() && reading->is_string() &&
+                                                           record.wordDetails.size() == record.items.size()) {
+                WordDetail word;
+                word.reading = reading->get<std::string>();
+                if (const auto keys = item.find("wrongKeys"); keys != item.end() && keys->is_array()) {
+                    for (const auto& key : *keys) {
+                        if (key.is_object()) {
+                            word.wrongKeys.push_back({stringField(key, "name"), intField(key, "code")});
+                        }
+                    }
+                }
+                if (const auto perKana = item.find("secondsPerKana");
+                    perKana != item.end() && perKana->is_number() && *perKana >= 0 && *perKana < 1e9) {
+                    word.secondsPerKana = perKana->get<double>();
+                }
+                record.wordDetails.push_back(std::move(word));
             }
             record.items.push_back(std::move(question));
         }

@@ -49,6 +49,17 @@ struct QuestionRecord {
     bool operator==(const QuestionRecord&) const = default;
 };
 
+/// What a words challenge adds to a question (a word): written into the question's object, and
+/// absent from the other kinds' records.
+struct WordDetail {
+    /// The kana typed (katakana, UTF-8).
+    std::string reading;
+    /// The wrong keys among the question's keys, in order.
+    std::vector<KeyPressRecord> wrongKeys;
+    double secondsPerKana = 0;
+    bool operator==(const WordDetail&) const = default;
+};
+
 struct ChallengeRecord {
     /// When the challenge ended, seconds since 1970 (UTC); written as local time with its offset.
     std::int64_t time = 0;
@@ -69,13 +80,17 @@ struct ChallengeRecord {
     int timeLimit = 0;
     int errorLimit = 0;
     Outcome outcome = Outcome::ABORT;
+    /// Kana typed per minute in a words challenge; 0 (and absent from the line) otherwise.
+    int kanaPerMinute = 0;
     /// For LEVEL_SET: the level the kind had before ("from"; written for LEVEL_SET alone).
     int levelBefore = 0;
     std::vector<QuestionRecord> items;
+    /// A words challenge's: the details of items[i] at i (fewer when the last word was left).
+    std::vector<WordDetail> wordDetails;
     bool operator==(const ChallengeRecord&) const = default;
 };
 
-/// "kana", "alphabet", "other"; and back.
+/// "kana", "alphabet", "other", "words"; and back.
 const char* kindKeyword(ChallengeKind kind);
 std::optional<ChallengeKind> kindFromKeyword(std::string_view keyword);
 /// "pass", "fail", "abort", "level-set".

@@ -17,6 +17,10 @@ double speedOf(double medianSeconds) {
 }  // namespace
 
 void KeyConfidenceTally::add(const ChallengeRecord& record) {
+    // A words challenge's questions are words, and its keys are typed, not answers to a key.
+    if (record.kind == KIND_WORDS) {
+        return;
+    }
     for (std::size_t i = 0; i < record.items.size(); ++i) {
         const QuestionRecord& question = record.items[i];
         if (question.keys.empty()) {

@@ -93,8 +93,9 @@ std::filesystem::path learnersRoot(const std::filesystem::path& dataFolder) {
 }
 
 std::vector<std::string> learnerFileNames() {
-    return {levelFileName(KIND_KANA), levelFileName(KIND_ALPHABET), levelFileName(KIND_OTHER),
-            HISTORY_FILE_NAME, RESULT_JOURNAL_NAME};
+    return {levelFileName(KIND_KANA),  levelFileName(KIND_ALPHABET),
+            levelFileName(KIND_OTHER), levelFileName(KIND_WORDS),
+            HISTORY_FILE_NAME,         RESULT_JOURNAL_NAME};
 }
 
 std::vector<std::string> listLearners(const std::filesystem::path& dataFolder) {

@@ -18,6 +18,8 @@ const char* levelFileName(ChallengeKind kind) {
         case KIND_DRILL:
             // No level file: nothing asks for one (see hasLevels).
             break;
+        case KIND_WORDS:
+            return "ravikw.lvl";
     }
     return "raviko.lvl";
 }

@@ -22,6 +22,8 @@ std::optional<ChallengeKind> kindOfLetter(char letter) {
             return KIND_KANA;
         case 'o':
             return KIND_OTHER;
+        case 'w':
+            return KIND_WORDS;
         default:
             return std::nullopt;
     }
@@ -40,6 +42,8 @@ const char* questionFileFormat(ChallengeKind kind) {
         case KIND_DRILL:
             // No question files: the drill's questions come from the learner's history.
             break;
+        case KIND_WORDS:
+            return "RAVIKw%02d.MON";
     }
     return "RAVIKo%02d.MON";
 }
@@ -82,7 +86,7 @@ bool looksLikeQuestionFileName(std::string_view name) {
     }
     const char letter = upper.size() > PREFIX.size() ? upper[PREFIX.size()] : '\0';
     return upper.size() >= SHORTEST && upper.starts_with(PREFIX) && upper.ends_with(SUFFIX) &&
-           (letter == 'A' || letter == 'K' || letter == 'O');
+           (letter == 'A' || letter == 'K' || letter == 'O' || letter == 'W');
 }
 
 }  // namespace learners

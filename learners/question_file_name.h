@@ -1,8 +1,8 @@
 #pragma once
 // The names of the question files: RAVIK, the kind's letter, the level in two digits at least,
-// .MON (RAVIKa01.MON, RAVIKk12.MON, RAVIKo100.MON). The program formats the name of the level it
-// opens; the lesson check, the seeding of a data folder and the report read names back through
-// the same rule.
+// .MON (RAVIKa01.MON, RAVIKk12.MON, RAVIKo100.MON, RAVIKw03.MON). The program formats the name of the level
+// it opens; the lesson check, the seeding of a data folder and the report read names back through the same
+// rule.
 
 #include <cstdint>
 #include <optional>

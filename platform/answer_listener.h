@@ -14,6 +14,10 @@ class AnswerListener {
     virtual ~AnswerListener() = default;
     /// A challenge judged the key it just announced; returns at once.
     virtual void answerJudged(AnswerVerdict verdict) = 0;
+    /// Where the learner is in the word being typed (Shift JIS: the word, the kana typed so far,
+    /// the next kana), told after each key of a words challenge; shown beside the verdict.
+    /// Nothing by default.
+    virtual void wordProgress(std::string_view /*sjisText*/) {}
     /// A challenge asks for this key (Shift JIS, as shown): what a wrong answer is to be read
     /// beside, since the question is not said again.
     virtual void questionAsked(std::string_view /*sjisQuestion*/) {}

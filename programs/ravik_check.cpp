@@ -3,7 +3,7 @@
 // questions no key answers, key names that are cut or given twice, where ravik.dat stops
 // loading, and gaps in the levels.
 //
-//     ravik-check [--quiet] [--readings] [--kind alphabet|kana|other] [--keyboard pc98|jis|us]
+//     ravik-check [--quiet] [--readings] [--kind alphabet|kana|other|words] [--keyboard pc98|jis|us]
 //                 [FOLDER | FILE...]
 //
 // Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.
@@ -34,25 +34,25 @@ constexpr int EXIT_CLEAN = 0;
 constexpr int EXIT_BLOCKED = 1;
 
 cli::Program program() {
-    return {
-        "ravik-check",
-        tr("Usage: ravik-check [--quiet] [--readings] [--kind alphabet|kana|other] [--keyboard pc98|jis|us]\n"
-           "                   [FOLDER | FILE...]\n"
-           "Checks RAVIK's data files as RAVIK reads them and prints, per file and line, what a\n"
-           "learner would meet. Without FOLDER or FILE the data folder RAVIK uses is checked (the\n"
-           "folder of ravik.conf's [data] section, else ~/.local/share/ravik). No file is ever changed.\n"
-           "\n"
-           "  -q, --quiet  leave out the notes on how each file was read\n"
-           "  --readings   also print the kana reading each title and question is spoken with\n"
-           "  --kind KIND  the challenge of question files whose name does not tell it\n"
-           "  --keyboard KEYBOARD\n"
-           "               the learner's keyboard: pc98, jis or us (default: the one the folder was\n"
-           "               seeded for, else pc98); without FOLDER or FILE, that keyboard's folder\n"
-           "  --help       show this help and exit\n"
-           "  --version    show the version and exit\n"
-           "\n"
-           "Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.\n"
-           "See ravik-check(1).\n")};
+    return {"ravik-check",
+            tr("Usage: ravik-check [--quiet] [--readings] [--kind alphabet|kana|other|words] [--keyboard "
+               "pc98|jis|us]\n"
+               "                   [FOLDER | FILE...]\n"
+               "Checks RAVIK's data files as RAVIK reads them and prints, per file and line, what a\n"
+               "learner would meet. Without FOLDER or FILE the data folder RAVIK uses is checked (the\n"
+               "folder of ravik.conf's [data] section, else ~/.local/share/ravik). No file is ever changed.\n"
+               "\n"
+               "  -q, --quiet  leave out the notes on how each file was read\n"
+               "  --readings   also print the kana reading each title and question is spoken with\n"
+               "  --kind KIND  the challenge of question files whose name does not tell it\n"
+               "  --keyboard KEYBOARD\n"
+               "               the learner's keyboard: pc98, jis or us (default: the one the folder was\n"
+               "               seeded for, else pc98); without FOLDER or FILE, that keyboard's folder\n"
+               "  --help       show this help and exit\n"
+               "  --version    show the version and exit\n"
+               "\n"
+               "Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.\n"
+               "See ravik-check(1).\n")};
 }
 
 /// The folder RAVIK keeps its data in when nothing else is given: the data-folder setting of the
@@ -75,6 +75,9 @@ std::optional<ChallengeKind> parseKind(std::string_view name) {
     }
     if (name == "other") {
         return KIND_OTHER;
+    }
+    if (name == "words") {
+        return KIND_WORDS;
     }
     return std::nullopt;
 }
@@ -185,7 +188,7 @@ int main(int argc, char** argv) {
             quiet = true;
         } else if (options && argument == "--kind") {
             if (i + 1 >= argc || !(kind = parseKind(argv[i + 1]))) {
-                return cli::usageError(program(), tr("--kind takes alphabet, kana or other"));
+                return cli::usageError(program(), tr("--kind takes alphabet, kana, other or words"));
             }
             ++i;
         } else if (options && argument == "--keyboard") {

@@ -81,6 +81,38 @@ bool isJapaneseWordCharacter(char32_t c) {
            c == 0x30FD || c == 0x30FE;
 }
 
+std::u32string toHiragana(std::u32string_view text) {
+    std::u32string out(text);
+    for (char32_t& c : out) {
+        if (c >= 0x30A1 && c <= 0x30F6) {
+            c -= 0x60;
+        }
+    }
+    return out;
+}
+
+std::u32string halfWidthKanaFor(char32_t kana) {
+    if (isHiragana(kana)) {
+        kana += 0x60;
+    }
+    for (char32_t half = 0xFF61; half <= 0xFF9D; ++half) {
+        const char32_t plain = HALF_WIDTH_KANA[half - 0xFF61];
+        if (plain == kana) {
+            return std::u32string(1, half);
+        }
+        if (plain == 0x30A6 && kana == 0x30F4) {
+            return {half, HALF_WIDTH_VOICED_MARK};
+        }
+        if (takesVoicedMark(plain) && plain + 1 == kana) {
+            return {half, HALF_WIDTH_VOICED_MARK};
+        }
+        if (takesSemiVoicedMark(plain) && plain + 2 == kana) {
+            return {half, HALF_WIDTH_SEMI_VOICED_MARK};
+        }
+    }
+    return {};
+}
+
 std::string toKatakana(std::u32string_view text) {
     std::string out;
     for (const char32_t c : text) {

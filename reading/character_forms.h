@@ -24,6 +24,14 @@ bool isJapaneseWordCharacter(char32_t c);
 /// Hiragana become katakana; everything else stays.
 std::string toKatakana(std::u32string_view text);
 
+/// Katakana become hiragana (ヴ ゔ, ヵ ゕ, ヶ ゖ); everything else stays. ヷ to ヺ, which have no
+/// hiragana, stay katakana.
+std::u32string toHiragana(std::u32string_view text);
+/// The half-width katakana (U+FF61 to U+FF9F) that type a kana, hiragana or katakana, on a kana
+/// keyboard: one character, or two with the voiced or semi-voiced mark (が ｶﾞ, ぱ ﾊﾟ, ゔ ｳﾞ);
+/// the kana punctuation 。「」、・ too. Empty for a character no half-width form has (ゐ, ゎ).
+std::u32string halfWidthKanaFor(char32_t kana);
+
 /// One character's folding, exposed for foldForReading.
 std::u32string foldOne(char32_t c, char32_t next, bool& consumedNext);
 

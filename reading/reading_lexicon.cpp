@@ -1,4 +1,5 @@
 #include "reading/reading_lexicon.h"
+#include "reading/shipped_file.h"
 
 #include <algorithm>
 #include <array>
@@ -138,24 +139,11 @@ std::optional<std::string_view> ReadingLexicon::latinWord(std::string_view word)
 }
 
 std::optional<std::filesystem::path> findReadingLexicon(const std::filesystem::path& executableFolder) {
-    std::error_code error;
-    const std::filesystem::path share = std::filesystem::path("share") / "ravik";
-    for (const auto& folder :
-         {executableFolder, executableFolder / ".." / share, executableFolder / ".." / ".." / share}) {
-        const auto candidate = folder / READING_LEXICON_FILE_NAME;
-        if (std::filesystem::is_regular_file(candidate, error)) {
-            return candidate.lexically_normal();
-        }
-    }
-    return std::nullopt;
+    return findShippedFile(executableFolder, READING_LEXICON_FILE_NAME);
 }
 
 std::optional<std::filesystem::path> findReadingLexicon() {
-    const std::filesystem::path executable = executablePath(nullptr);
-    if (executable.empty()) {
-        return std::nullopt;
-    }
-    return findReadingLexicon(executable.parent_path());
+    return findShippedFile(READING_LEXICON_FILE_NAME);
 }
 
 ReadingLexicon loadShippedLexicon() {

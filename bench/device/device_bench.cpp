@@ -779,6 +779,65 @@ void onTheCard(const std::string& program) {
     std::fflush(stdout);
 }
 
+/// Romaji input in the words challenge: the key that completes a kana (the a of "ka") to the
+/// first audible sample of that kana, each after the k before it has been echoed and has ended.
+void romajiKana(Bench& bench) {
+    const std::filesystem::path data = bench.scratch / "words-data";
+    std::filesystem::create_directories(data);
+    std::filesystem::copy_file(bench.data / "ravik.dat", data / "ravik.dat",
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        // Two words of 30 か each (Shift JIS 82 A9), time and errors enough for every run.
+        std::string word;
+        for (int i = 0; i < 30; ++i) {
+            word += "\x82\xA9";
+        }
+        std::ofstream file(data / "RAVIKw01.MON", std::ios::binary);
+        file << "ka\n999\n99\n" << word << "\n" << word << "\n";
+    }
+    AudioTap tap(bench.scratch / "words.fifo", SampleFormat::Float32, RAVIK_RATE);
+    ProgramRun run(bench.program, data, bench.environment(&tap, bench.noSpeechd()));
+    const auto title = tap.waitAudible(0, 10s);
+    if (!title || !bench.x.attach("RAVIK", 5s)) {
+        std::printf("romaji-key-to-audible-median-ms: n/a (the program did not start or speak here)\n");
+        return;
+    }
+    std::this_thread::sleep_for(300ms);
+    std::size_t before = tap.size();
+    tapKey(bench.x, XK_7);
+    const auto opening = tap.waitAudible(before, 5s);
+    if (!opening || !tap.waitSilence(opening->first, 700ms, 60s)) {
+        bench.x.detach();
+        std::printf("romaji-key-to-audible-median-ms: n/a (the words challenge did not start)\n");
+        return;
+    }
+    const char* keyRuns = std::getenv("RAVIK_BENCH_KEY_RUNS");
+    const int runs = std::min(keyRuns != nullptr ? std::atoi(keyRuns) : 40, 59);
+    std::vector<double> times;
+    std::mt19937 random(5);
+    for (int i = 0; i < runs; ++i) {
+        before = tap.size();
+        tapKey(bench.x, XK_k);
+        if (const auto echo = tap.waitAudible(before, 3s)) {
+            tap.waitSilence(echo->first, END_OF_SOUND, 10s);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 12'000));
+        before = tap.size();
+        const auto pressed = Clock::now();
+        bench.x.key(XK_a, true);
+        const auto heard = tap.waitAudible(before, 3s);
+        bench.x.key(XK_a, false);
+        if (!heard) {
+            continue;
+        }
+        times.push_back(ms(heard->second - pressed));
+        // The last kana of a word is followed by the word: its end is waited for too.
+        tap.waitSilence(heard->first, i % 30 == 29 ? 700ms : END_OF_SOUND, 20s);
+    }
+    bench.x.detach();
+    printFigure("romaji-key-to-audible-median-ms", times);
+}
+
 void copyShippedData(const std::filesystem::path& to) {
     std::filesystem::create_directories(to);
     for (const auto& entry : std::filesystem::directory_iterator(RAVIK_DATA_DIR)) {
@@ -799,8 +858,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path scratch = pattern;
     copyShippedData(scratch / "data");
-    // RAVIK_BENCH_ONLY=speechd (or builtin, outline, startup, pulse, alsa) runs one part, when looking into
-    // it.
+    // RAVIK_BENCH_ONLY=speechd (or builtin, outline, startup, words, pulse, alsa) runs one part, when
+    // looking into it.
     const char* onlyVariable = std::getenv("RAVIK_BENCH_ONLY");
     const std::string only = onlyVariable != nullptr ? onlyVariable : "";
     const bool inMachine = std::getenv("RAVIK_IN_ALSA_VM") != nullptr;
@@ -825,6 +884,9 @@ int main(int argc, char** argv) {
             }
             if (wanted("startup")) {
                 startUp(bench);
+            }
+            if (wanted("words")) {
+                romajiKana(bench);
             }
             if (wanted("builtin")) {
                 underLoad(bench, blockBytes);

@@ -34,18 +34,31 @@ constexpr std::size_t MAX_QUEUED_EVENTS = 1024;
 constexpr std::chrono::milliseconds FAREWELL_WAIT{2000};
 
 struct KeyTaken {};
+struct WordProgress {
+    std::string sjisText;
+};
 struct QuestionAsked {
     std::string sjisText;
 };
 struct ResultsFollow {};
 struct VerdictFollows {};
-using Event =
-    std::variant<std::string, KeyTaken, AnswerVerdict, QuestionAsked, ResultsFollow, VerdictFollows>;
+using Event = std::variant<std::string, KeyTaken, AnswerVerdict, QuestionAsked, ResultsFollow, VerdictFollows,
+                           WordProgress>;
 
 /// The mark a verdict is written with, in Shift JIS.
 std::string_view markText(AnswerVerdict verdict) {
     return verdict == AnswerVerdict::RIGHT ? answer_marks_texts::RIGHT_ANSWER_MARK
                                            : answer_marks_texts::WRONG_ANSWER_MARK;
+}
+
+/// What stands before the message: the verdict's mark, then where the learner is in a word.
+std::string markText(const std::optional<AnswerVerdict>& verdict, const std::string& progress) {
+    std::string text = verdict ? std::string(markText(*verdict)) : std::string();
+    if (!progress.empty()) {
+        text += (text.empty() ? "" : " ");
+        text += progress;
+    }
+    return text;
 }
 
 /// What was said since the last key, in Shift JIS, and the verdict on that key, for a display
@@ -71,6 +84,9 @@ class KeptMessage {
         startPending();
         verdict_ = verdict;
     }
+    /// Kept across keys: it is the word's state until the next one replaces it.
+    void progress(std::string text) { progress_ = std::move(text); }
+    const std::string& progress() const { return progress_; }
     void keyTaken() { newPending_ = true; }
     const std::deque<std::string>& texts() const { return texts_; }
     const std::optional<AnswerVerdict>& verdict() const { return verdict_; }
@@ -87,6 +103,7 @@ class KeptMessage {
 
     std::deque<std::string> texts_;
     std::optional<AnswerVerdict> verdict_;
+    std::string progress_;
     bool newPending_ = false;
 };
 
@@ -234,8 +251,8 @@ class Worker {
         for (const std::string& text : kept_.texts()) {
             line_.append(translate(text));
         }
-        if (kept_.verdict()) {
-            line_.mark(translate(std::string(markText(*kept_.verdict()))));
+        if (kept_.verdict() || !kept_.progress().empty()) {
+            line_.mark(translate(markText(kept_.verdict(), kept_.progress())));
         }
         if (kept_.newPending()) {
             line_.startMessage();
@@ -274,7 +291,7 @@ class Worker {
             if (const AnswerVerdict* verdict = std::get_if<AnswerVerdict>(&event)) {
                 kept_.judged(*verdict);
                 if (fd_ >= 0) {
-                    line_.mark(translate(std::string(markText(*verdict))));
+                    line_.mark(translate(markText(kept_.verdict(), kept_.progress())));
                 }
                 // The question is not said again after a wrong key: the line shows it beside the
                 // key, so that the learner reads what to look for.
@@ -283,6 +300,13 @@ class Worker {
                     if (fd_ >= 0) {
                         line_.append(translate(question_));
                     }
+                }
+                continue;
+            }
+            if (WordProgress* progress = std::get_if<WordProgress>(&event)) {
+                kept_.progress(std::move(progress->sjisText));
+                if (fd_ >= 0) {
+                    line_.mark(translate(markText(kept_.verdict(), kept_.progress())));
                 }
                 continue;
             }
@@ -448,6 +472,10 @@ void BrlapiBrailleOutput::keyTaken() {
 
 void BrlapiBrailleOutput::answerJudged(AnswerVerdict verdict) {
     shared_->post(verdict);
+}
+
+void BrlapiBrailleOutput::wordProgress(std::string_view sjisText) {
+    shared_->post(WordProgress{std::string(sjisText)});
 }
 
 void BrlapiBrailleOutput::questionAsked(std::string_view sjisQuestion) {

@@ -53,6 +53,7 @@ class BrlapiBrailleOutput final : public BrailleOutput {
     void say(std::string_view sjisText) override;
     void keyTaken() override;
     void answerJudged(AnswerVerdict verdict) override;
+    void wordProgress(std::string_view sjisText) override;
     void questionAsked(std::string_view sjisQuestion) override;
     void resultsFollow() override;
     void verdictFollows() override;

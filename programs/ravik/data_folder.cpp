@@ -184,7 +184,8 @@ std::vector<std::string> seedKeyboardFolder(const fs::path& shipped, const fs::p
         // The keyboard's own files first: its key names and its "other keys" lessons.
         problems = seedDataFolder(shipped / std::string(layout.name()), folder);
         const auto shared = [&](const std::string& name) {
-            return name == "KEYFUNC.def" || name.starts_with("RAVIKa") ||
+            // The words lessons too: romaji is typed on any keyboard.
+            return name == "KEYFUNC.def" || name.starts_with("RAVIKa") || name.starts_with("RAVIKw") ||
                    (name.starts_with("RAVIKk") && layout.hasKanaLock());
         };
         for (std::string& problem : seedDataFolder(shipped, folder, shared)) {

@@ -27,6 +27,8 @@ const char* kindColour(ChallengeKind kind) {
             return "#009e73";
         case KIND_DRILL:
             return "#cc79a7";
+        case KIND_WORDS:
+            return "#e69f00";
     }
     return "#009e73";
 }

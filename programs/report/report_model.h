@@ -19,7 +19,7 @@ namespace report {
 constexpr std::array<ChallengeKind, 3> KINDS{KIND_ALPHABET, KIND_KANA, KIND_OTHER};
 
 /// The levels whose question file the data folder has, per kind (indexed by ChallengeKind).
-using Lessons = std::array<std::set<int>, 3>;
+using Lessons = std::array<std::set<int>, CHALLENGE_KIND_COUNT>;
 Lessons lessonsOf(const std::filesystem::path& dataFolder);
 
 /// Why a lesson is the one to practise next, the most pressing first.
@@ -60,7 +60,7 @@ struct LearnerProgress {
     std::string name;
     std::filesystem::path folder;
     /// The level each kind's next challenge starts at, indexed by ChallengeKind.
-    std::array<int, 3> levels{1, 1, 1};
+    std::array<int, CHALLENGE_KIND_COUNT> levels{1, 1, 1, 1, 1};
     LearnerDigest digest;
     /// What could not be read of the history.
     int skippedLines = 0;

@@ -16,6 +16,8 @@ const char* kindTitle(ChallengeKind kind) {
             return tr("Other keys");
         case KIND_DRILL:
             return tr("Practice drill");
+        case KIND_WORDS:
+            return tr("Words");
     }
     return tr("Other keys");
 }

@@ -52,10 +52,11 @@ TEST_F(AppTest, StartsWithTheTitleAndTheMenuAndRepeatsTheMenuOnAnyOtherKey) {
     const std::string menu(texts::MENU_TEXT);
     // The fixed menu, then the line of the choices added since.
     const std::string added = addedMenuChoicesLine();
-    EXPECT_EQ(added, sjis("６　記録を聞く　８　苦手練習"));
+    EXPECT_EQ(added, sjis("６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習"));
     // Then how to type the menu's ?, heard otherwise only as ハテナ.
     const std::string question(resetKeyHintSpoken());
-    EXPECT_EQ(addedMenuChoicesDrawn(), sjis("６　記録を聞く　８　苦手練習 ?=ｼﾌﾄ+/"));
+    // With the words challenge the choices fill the line: the hint is only heard.
+    EXPECT_EQ(addedMenuChoicesDrawn(), added);
     EXPECT_EQ(spoken(), (std::vector<std::string>{std::string(texts::TITLE_SPOKEN), menu, added, question,
                                                   menu, added, question, menu, added, question}));
 }
@@ -208,8 +209,9 @@ TEST_F(AppTest, TheKanaChallengeIsOfferedOnlyWhereTheKeyboardHasAKanaLock) {
         const bool started = std::any_of(said.begin(), said.end(), [](const std::string& text) {
             return text.find(sjis("ﾁﾄｼﾊ")) != std::string::npos;
         });
-        const std::string levels = c.offered ? sjis("あなたのレベルは、アルファベット1、カナ1、その他1だよ。")
-                                             : sjis("あなたのレベルは、アルファベット1、その他1だよ。");
+        const std::string levels =
+            c.offered ? sjis("あなたのレベルは、アルファベット1、カナ1、その他1、ことば1だよ。")
+                      : sjis("あなたのレベルは、アルファベット1、その他1、ことば1だよ。");
         EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& text) {
             return text.starts_with(levels);
         })) << static_cast<int>(c.keyboard);

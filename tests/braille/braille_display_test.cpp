@@ -400,6 +400,24 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
     EXPECT_TRUE(keysStayedOut) << "a display key reached the program's key buffer";
 }
 
+TEST_F(BrailleDisplay, AWordBeingTypedShowsTheWordTheKanaTypedAndTheNextKana) {
+    scratch_.write("RAVIKw01.MON", *platform::utf8ToSjis("ことば\n60\n3\nねこ\n"));
+    auto translator = platform::makeKanaBrailleTranslator();
+    ASSERT_NE(translator, nullptr);
+    // After n e: the verdict, the word, the kana typed so far, ﾂｷﾞ and the next kana; then ﾈ,
+    // which is what was said.
+    const std::string typedNe =
+        dotsText(translator->translate("ｾｲｶｲ ねこ ネ ﾂｷﾞ コ")) + "||" + dotsText(translator->translate("ﾈ"));
+    // After n q: q is wrong and not typed; the next kana is still ネ.
+    const std::string wrongQ =
+        dotsText(translator->translate("ﾏﾁｶﾞｲ ねこ ﾂｷﾞ ネ")) + "||" + dotsText(translator->translate("ﾈ"));
+    const DisplayCase cases[] = {
+        {"a kana typed", "key 7\nkey N\nkey E\n", typedNe},
+        {"a wrong key", "key 7\nkey N\nkey Q\n", wrongQ},
+    };
+    expectShown(cases);
+}
+
 TEST_F(BrailleDisplay, AServerThatGoesAwayIsSurvivedAndOneThatComesBackGetsTheMessageSoFar) {
     // The server comes back with the same key at the same address: the key lives in the test's
     // folder, not in the first server's.

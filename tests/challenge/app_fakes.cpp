@@ -57,6 +57,15 @@ void RecordingView::hideStatistics() {
 void RecordingView::showVerdict(bool passed) {
     fakes_.events.push_back(passed ? "verdict:pass" : "verdict:fail");
 }
+void RecordingView::showWordProgress(std::string_view text) {
+    record("word progress", text);
+}
+
+void RecordingView::showKanaPerMinute(std::string_view drawn, std::string_view spoken) {
+    record("kana per minute", drawn);
+    record("kana per minute spoken", spoken);
+}
+
 void RecordingView::hideVerdict() {
     fakes_.events.push_back("hideVerdict");
 }

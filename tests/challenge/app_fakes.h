@@ -37,6 +37,8 @@ class RecordingView final : public ChallengeView {
     void showStatistics(std::string_view text) override;
     void hideStatistics() override;
     void showVerdict(bool passed) override;
+    void showKanaPerMinute(std::string_view drawn, std::string_view spoken) override;
+    void showWordProgress(std::string_view text) override;
     void hideVerdict() override;
     void playEffect(std::int16_t number) override;
     void clearScreen() override;

@@ -519,3 +519,73 @@ TEST_F(ChallengeTest, CountersStartAfreshButTheLevelComesFromTheKindsFile) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Answers each word of a words challenge from a script, taking the time the script says.
+class ScriptedWords final : public WordAsker {
+  public:
+    struct Word {
+        WordAnswer answer;
+        std::int64_t seconds = 1;
+    };
+    ScriptedWords(AppFakes& fakes, std::vector<Word> script) : fakes_(fakes), script_(std::move(script)) {}
+    WordAnswer askWord(std::string_view questionLine, ChallengeObserver*,
+                       platform::AnswerListener*) override {
+        fakes_.events.push_back("word:" + platform::sjisToUtf8(questionLine));
+        const Word word = script_.at(next_++);
+        fakes_.clock.advanceSeconds(word.seconds);
+        return word.answer;
+    }
+
+  private:
+    AppFakes& fakes_;
+    std::vector<Word> script_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+TEST_F(ChallengeTest, AWordsChallengeCountsEveryKeyOfItsWordsAndTellsKanaPerMinuteAfterTheVerdict) {
+    writeFile("RAVIKw01.MON", questionFile("ことば", "20", "2", {"さかな", "学校=がっこう"}));
+    ScriptedWords words(fakes, {{{false, 7, 1, 3}, 6}, {{false, 6, 1, 4}, 8}});
+    challenge.setWordAsker(&words);
+    challenge.runChallenge(KIND_WORDS);
+    EXPECT_EQ(fakes.matching("word:"), (std::vector<std::string>{"word:さかな", "word:学校=がっこう"}));
+    // The words ask their own questions: the challenge shows none itself.
+    EXPECT_TRUE(fakes.matching("question:").empty());
+    EXPECT_EQ(challenge.askedCount, 13);
+    EXPECT_EQ(challenge.wrongCount, 2);
+    EXPECT_EQ(challenge.rightCount, 11);
+    EXPECT_EQ(sjis(statistics().substr(std::string("statistics:").size())),
+              sjis("出題数     13 誤答数      2 正解率     84 経過時間  14秒誤答制限    2 制限時間  20秒"));
+    // 7 kana in 14 seconds, after the verdict.
+    const auto verdict = std::find(fakes.events.begin(), fakes.events.end(), "verdict:pass");
+    ASSERT_NE(verdict, fakes.events.end());
+    EXPECT_EQ(*(verdict + 1), "kana per minute:30字/分");
+    EXPECT_EQ(*(verdict + 2), "kana per minute spoken:１分間に30文字");
+    EXPECT_EQ(readFile("ravikw.lvl"), "2");
+}
+
+TEST_F(ChallengeTest, ShiftEscInAWordStopsTheWordsChallengeWithoutStatisticsOrLevel) {
+    writeFile("RAVIKw01.MON", questionFile("ことば", "20", "2", {"さかな", "ねこ"}));
+    ScriptedWords words(fakes, {{{true, 2, 1, 3}, 1}});
+    challenge.setWordAsker(&words);
+    challenge.runChallenge(KIND_WORDS);
+    EXPECT_EQ(fakes.matching("word:"), std::vector<std::string>{"word:さかな"});
+    EXPECT_EQ(fakes.matching("message:").back(), "message:挑戦を中止します");
+    EXPECT_TRUE(statistics().empty());
+    EXPECT_FALSE(readFile("ravikw.lvl"));
+}
+
+TEST(KanaPerMinute, IsKanaTimesSixtyOverSecondsAPartOfASecondCountingWhole) {
+    struct Case {
+        int kana;
+        std::int16_t seconds;
+        std::int16_t perMinute;
+    };
+    const Case cases[] = {{0, 0, 0}, {10, 0, 600}, {7, 14, 30}, {7, 15, 28}, {30000, 1, 32767}, {5, -3, 300}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(kanaPerMinute(c.kana, c.seconds), c.perMinute) << c.kana << " in " << c.seconds;
+    }
+}

@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "app/kana_keys.h"
 #include "app/key_name_table.h"
 #include "app/level_store.h"
 #include "platform/dos_text.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
+#include "reading/kana_typing.h"
+#include "reading/romaji_table.h"
+#include "reading/word_question.h"
 
 namespace {
 
@@ -283,6 +287,146 @@ TEST_F(Curriculum, OtherKeysCoverTheNamedKeys) {
         ASSERT_FALSE(name.empty()) << "ravik.dat names no key " << int{key};
         EXPECT_TRUE(all.contains(name)) << platform::sjisToUtf8(name);
     }
+}
+
+}  // namespace
+
+namespace {
+
+/// The words challenge's levels, each word typed to its end as a learner would: in romaji by the
+/// spellings the program tells, and in kana input by the keys that type each kana, through the
+/// same key events the keyboard makes.
+class WordsCurriculum : public Curriculum {
+  protected:
+    void SetUp() override {
+        Curriculum::SetUp();
+        const auto table = reading::RomajiTable::load(dataDir_ / reading::ROMAJI_TABLE_FILE_NAME);
+        ASSERT_TRUE(table) << "no shipped romaji table";
+        romaji_ = *table;
+    }
+    std::vector<QuestionFile> wordLevels() const { return levels(Kind{KIND_WORDS, "words", false, 8}); }
+
+    reading::RomajiTable romaji_;
+};
+
+/// Types the reading in romaji by the spellings told to the learner; the keys typed.
+std::optional<std::string> typeInRomaji(const reading::RomajiTable& table, const std::u32string& reading) {
+    reading::KanaTyping typing(table, reading);
+    std::string keys;
+    while (!typing.finished() && keys.size() < 400) {
+        const std::string spelling = typing.nextRomaji();
+        const std::string_view pending = typing.pendingRomaji();
+        if (spelling.size() <= pending.size()) {
+            return std::nullopt;
+        }
+        for (const char letter : spelling.substr(pending.size())) {
+            const auto key = keyTypingCharacter(letter);
+            if (!key || !typing.typeRomaji(static_cast<char>(key->charCode)).accepted) {
+                return std::nullopt;
+            }
+            keys += letter;
+        }
+    }
+    return typing.finished() ? std::optional(keys) : std::nullopt;
+}
+
+bool typeByKanaKeys(const reading::RomajiTable& table, const std::u32string& reading) {
+    reading::KanaTyping typing(table, reading);
+    for (std::size_t guard = 0; !typing.finished() && guard < 400; ++guard) {
+        for (const char32_t half : typing.nextKanaKeys()) {
+            const auto key = keyTypingKana(half);
+            if (!key) {
+                return false;
+            }
+            const auto typed = kanaTypedBy(*key);
+            if (!typed || !typing.typeKana(*typed).accepted) {
+                return false;
+            }
+        }
+        if (typing.nextKanaKeys().empty() && !typing.finished()) {
+            return false;
+        }
+    }
+    return typing.finished();
+}
+
+int kanaOf(const QuestionFile& file) {
+    int kana = 0;
+    for (const auto& line : file.questions) {
+        if (const auto word = reading::parseWordQuestion(line)) {
+            kana += static_cast<int>(word->reading.size());
+        }
+    }
+    return kana;
+}
+
+TEST_F(WordsCurriculum, EveryWordOfEveryLevelCanBeTypedInRomajiAndInKanaInput) {
+    const auto files = wordLevels();
+    EXPECT_GE(files.size(), 8u);
+    EXPECT_FALSE(std::filesystem::exists(
+        dataDir_ / fileName(Kind{KIND_WORDS, "words", false, 8}, static_cast<int>(files.size()) + 1)));
+    for (const auto& file : files) {
+        EXPECT_FALSE(file.title.empty()) << file.name;
+        EXPECT_LE(headerRows(file.title), HEADER_ROWS)
+            << file.name << ": title does not fit the header panel";
+        EXPECT_GE(file.questions.size(), 8u) << file.name;
+        EXPECT_LE(file.questions.size(), 30u) << file.name;
+        for (const auto& line : file.questions) {
+            const auto word = reading::parseWordQuestion(line);
+            ASSERT_TRUE(word) << file.name << ": not a word question: " << platform::sjisToUtf8(line);
+            EXPECT_TRUE(typeInRomaji(romaji_, word->reading))
+                << file.name << ": cannot be typed in romaji: " << platform::sjisToUtf8(line);
+            EXPECT_TRUE(typeByKanaKeys(romaji_, word->reading))
+                << file.name << ": cannot be typed by the kana keys: " << platform::sjisToUtf8(line);
+        }
+    }
+}
+
+TEST_F(WordsCurriculum, StartsOnTheHomeRowAndEndsWithSentencesOfSmallTsuYoonLongVowelsAndN) {
+    const auto files = wordLevels();
+    ASSERT_GE(files.size(), 8u);
+    for (const auto& line : files.front().questions) {
+        const auto word = reading::parseWordQuestion(line);
+        ASSERT_TRUE(word);
+        const auto keys = typeInRomaji(romaji_, word->reading);
+        ASSERT_TRUE(keys);
+        EXPECT_EQ(keys->find_first_not_of("asdfghjkl"), std::string::npos)
+            << platform::sjisToUtf8(line) << " is typed " << *keys;
+    }
+    std::u32string last;
+    int sentences = 0;
+    for (std::size_t i = files.size() - 2; i < files.size(); ++i) {
+        for (const auto& line : files[i].questions) {
+            const auto word = reading::parseWordQuestion(line);
+            ASSERT_TRUE(word);
+            last += word->reading;
+            sentences += word->reading.back() == U'。' ? 1 : 0;
+        }
+    }
+    for (const char32_t kana : std::u32string(U"っゃゅょーん")) {
+        EXPECT_NE(last.find(kana), std::u32string::npos) << "the last levels lack a kana";
+    }
+    EXPECT_GE(sentences, 10);
+}
+
+TEST_F(WordsCurriculum, TimePerKanaAndErrorsAllowedGetStricterLevelByLevel) {
+    const auto files = wordLevels();
+    ASSERT_FALSE(files.empty());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& file = files[i];
+        EXPECT_GT(file.timeLimit, 0) << file.name;
+        EXPECT_LE(file.timeLimit, 999) << file.name;
+        EXPECT_LE(file.errorLimit, 99) << file.name;
+        // A learner hears each word before typing it: at least two seconds for every kana.
+        EXPECT_GE(file.timeLimit, 2 * kanaOf(file)) << file.name;
+        if (i > 0) {
+            const auto& before = files[i - 1];
+            EXPECT_LE(file.timeLimit * kanaOf(before), before.timeLimit * kanaOf(file))
+                << file.name << " allows more time per kana than " << before.name;
+            EXPECT_LE(file.errorLimit, before.errorLimit) << file.name;
+        }
+    }
+    EXPECT_GE(files.front().errorLimit, 3);
 }
 
 }  // namespace

@@ -89,8 +89,9 @@ TEST(RavikCheck, FindsGapsAndUnreadableFilesInAFolder) {
                    "to RAVIKa03.MON",
                    "./RAVIKk02.MON: error: is not a regular file and is not read",
                    "./RAVIKo01.MON: error: is not a regular file and is not read",
+                   "./RAVIKw01.MON: error: is missing: the words challenge has no first level",
                    "./ravika03.mon: warning: is never opened: the file of that level is named RAVIKa03.MON",
-                   "errors that stop a learner: 3, warnings: 1"}));
+                   "errors that stop a learner: 4, warnings: 1"}));
     EXPECT_EQ(output.status, 1);
     // --quiet leaves out exactly the notes.
     const Output quiet = runCheck("--quiet .");
@@ -196,7 +197,8 @@ TEST(RavikCheck, TiesUnanswerableQuestionsToWhereRavikDatStopsLoading) {
                 "./RAVIKk01.MON: error: is missing: the kana challenge has no first level",
                 "./RAVIKo01.MON:5: error: \"ZZ\" cannot be answered: no key is announced so in the other "
                 "keys challenge (カナ lock off)",
-                "errors that stop a learner: 4, warnings: 0"}));
+                "./RAVIKw01.MON: error: is missing: the words challenge has no first level",
+                "errors that stop a learner: 5, warnings: 0"}));
     for (const char* argument : {"-q RAVIKo01.MON"}) {
         const Output output = runCheck(argument);
         std::vector<std::string> questions;
@@ -235,6 +237,26 @@ TEST(RavikCheck, SaysWhenAQuestionFileHasNoRavikDatBesideIt) {
                 "other keys challenge (カナ lock off)",
                 "errors that stop a learner: 2, warnings: 1"}));
     EXPECT_EQ(output.status, 1);
+}
+
+TEST(RavikCheck, TellsEachWordLineThatALearnerCannotType) {
+    const test_support::ScratchDirectory folder("ravik-check");
+    folder.copyShipped("ravik.dat");
+    folder.write("RAVIKw01.MON", *platform::utf8ToSjis("ことば\n60\n3\nさかな\n学校\n学校=学校\nゐど\n=かな\n"
+                                                       "学校=がっこう\n"));
+    const Output output = runCheck("--quiet RAVIKw01.MON");
+    EXPECT_EQ(output.status, 1);
+    EXPECT_EQ(joined(output.lines),
+              joined({"RAVIKw01.MON:5: error: \"学校\" is not plain kana: write its reading after it, as in "
+                      "学校=がっこう",
+                      "RAVIKw01.MON:6: error: the reading of \"学校=学校\" after \"=\" is not all kana",
+                      "RAVIKw01.MON:7: error: \"ゐど\" holds a kana no kana key types (ゐ, ゑ, ゎ)",
+                      "RAVIKw01.MON:8: error: \"=かな\" has nothing to show or nothing to type",
+                      "errors that stop a learner: 4, warnings: 0"}));
+    // The same lines in a file of another name, checked as a words lesson.
+    folder.write("lesson.MON", *platform::utf8ToSjis("ことば\n60\n3\nさかな\n学校=がっこう\n"));
+    EXPECT_EQ(runCheck("--kind words lesson.MON").status, 0);
+    EXPECT_EQ(runCheck("--kind kana lesson.MON").status, 1);
 }
 
 TEST(RavikCheck, ChecksWithTheKeyboardTheFolderWasSeededForOrTheOneNamed) {

@@ -46,6 +46,38 @@ TEST(HistoryFormat, OneDocumentedLinePerRecordThatReadsBackTheSame) {
     EXPECT_EQ(learners::parseJsonLine(std::string_view(line).substr(0, line.size() - 1)), sample());
 }
 
+TEST(HistoryFormat, AWordsRecordAddsItsSpeedAndEachWordsReadingWrongKeysAndSecondsPerKana) {
+    learners::ChallengeRecord record = sample();
+    record.kind = KIND_WORDS;
+    record.questionFile = "RAVIKw02.MON";
+    record.kanaPerMinute = 42;
+    record.items = {{"学校", {{"g", 0x21}, {"q", 0x10}, {"a", 0x1D}}, 5}};
+    record.wordDetails = {{"ガッコウ", {{"q", 0x10}}, 1.25}};
+    record.questions = 1;
+    const std::string line = learners::toJsonLine(record);
+    EXPECT_EQ(
+        line,
+        R"({"version":1,"time":"2026-12-20T16:10:05+09:00","kind":"words","level":2,"file":"RAVIKw02.MON",)"
+        R"("questions":1,"asked":3,"wrong":1,"rate":66,"seconds":7,"timeLimit":150,"errorLimit":5,)"
+        R"("result":"pass","kanaPerMinute":42,"items":[{"expected":"学校","keys":[{"name":"g","code":33},)"
+        R"({"name":"q","code":16},{"name":"a","code":29}],"seconds":5,"reading":"ガッコウ",)"
+        R"("wrongKeys":[{"name":"q","code":16}],"secondsPerKana":1.3}]})"
+        "\n");
+    // Seconds per kana are kept to a tenth.
+    record.wordDetails[0].secondsPerKana = 1.3;
+    EXPECT_EQ(learners::parseJsonLine(std::string_view(line).substr(0, line.size() - 1)), record);
+    // Read back from a history file among the key challenges' lines, as the report reads it.
+    test_support::ScratchDirectory directory;
+    directory.write("history.jsonl", learners::toJsonLine(sample()) + line + learners::toJsonLine(sample()));
+    const learners::History history = learners::readHistory("history.jsonl");
+    EXPECT_EQ(history.records, (std::vector<learners::ChallengeRecord>{sample(), record, sample()}));
+    EXPECT_EQ(history.skippedLines, 0);
+    // A reader that knows nothing of words passes over the new fields of a key challenge's line:
+    // there are none.
+    EXPECT_EQ(learners::toJsonLine(sample()).find("reading"), std::string::npos);
+    EXPECT_EQ(learners::toJsonLine(sample()).find("kanaPerMinute"), std::string::npos);
+}
+
 TEST(HistoryFormat, LocalTimesWithTheirOffsets) {
     for (const int offset : {0, 9 * 60, -(3 * 60 + 30), 5 * 60 + 45}) {
         const std::string text = learners::formatLocalTime(1'797'750'605, offset);

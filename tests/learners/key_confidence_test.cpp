@@ -80,6 +80,14 @@ TEST(KeyConfidence, FromSmallHistories) {
     EXPECT_LT(k.confidence, 0.5);
 }
 
+TEST(KeyConfidence, AWordsChallengeSaysNothingOfHowSureAKeyIs) {
+    ChallengeRecord words = challengeOf({{"a", false, 9}, {"さかな", false, 9}});
+    words.kind = KIND_WORDS;
+    learners::KeyConfidenceTally tally;
+    tally.add(words);
+    EXPECT_TRUE(tally.result().empty());
+}
+
 TEST(KeyConfidence, NewerAnswersWeighMoreAndAStoppedQuestionIsNoAnswer) {
     learners::KeyConfidenceTally tally;
     tally.add(challengeOf(times(10, {"g", false, 4})));

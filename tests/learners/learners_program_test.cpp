@@ -209,27 +209,26 @@ TEST_F(LearnersProgram, EachChallengeLeavesOneRecordWithEveryKeyPressed) {
 TEST_F(LearnersProgram, SummaryKeySpeaksTheLevelsAndTheLastResult) {
     const std::string prefix = "タロさんのレベルは、アルファベット";
     ProgramRun fresh = run("key 6\n", "--learner taro");
-    EXPECT_TRUE(fresh.said(prefix + "1、カナ1、その他1だよ。まだ挑戦の記録はないよ。"));
+    EXPECT_TRUE(fresh.said(prefix + "1、カナ1、その他1、ことば1だよ。まだ挑戦の記録はないよ。"));
 
     ProgramRun later = run(PASS_ALPHABET_1 + "key 6\n", "--learner taro");
-    EXPECT_TRUE(later.said(
-        prefix +
-        "2、カナ1、その他1だよ。この前はアルファベットのレベル1で合格。正解率100パーセント、0秒だったよ。"));
+    EXPECT_TRUE(later.said(prefix + "2、カナ1、その他1、ことば1だよ。この前はアルファベットのレベル1で合格。"
+                                    "正解率100パーセント、0秒だったよ。"));
     ProgramRun nextDay = run("key 2\nkey ESC SHIFT\nkey 6\n", "--learner taro");
-    EXPECT_TRUE(
-        nextDay.said(prefix + "2、カナ1、その他1だよ。この前はアルファベットのレベル2を途中でやめたよ。"));
+    EXPECT_TRUE(nextDay.said(
+        prefix + "2、カナ1、その他1、ことば1だよ。この前はアルファベットのレベル2を途中でやめたよ。"));
     // Hiragana in a name are spoken as katakana, so the name is read as a name (はなこ alone
     // would be read ワナコ); shown as written.
     ProgramRun hanako = run("key 6\n", "--learner はなこ");
     EXPECT_TRUE(hanako.said("ハナコさん、こんにちは"));
-    EXPECT_TRUE(
-        hanako.said("ハナコさんのレベルは、アルファベット1、カナ1、その他1だよ。まだ挑戦の記録はないよ。"));
+    EXPECT_TRUE(hanako.said(
+        "ハナコさんのレベルは、アルファベット1、カナ1、その他1、ことば1だよ。まだ挑戦の記録はないよ。"));
     EXPECT_TRUE(fs::is_directory("learners/はなこ"));
     // Without learners it speaks of あなた.
     fs::remove_all("learners");
     ProgramRun plain = run("key 6\n");
-    EXPECT_TRUE(
-        plain.said("あなたのレベルは、アルファベット1、カナ1、その他1だよ。まだ挑戦の記録はないよ。"));
+    EXPECT_TRUE(plain.said(
+        "あなたのレベルは、アルファベット1、カナ1、その他1、ことば1だよ。まだ挑戦の記録はないよ。"));
 }
 
 TEST_F(LearnersProgram, LevelThatCannotBeSavedIsSaidOnceAndTheRunGoesOn) {

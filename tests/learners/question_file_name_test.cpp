@@ -19,6 +19,7 @@ TEST(QuestionFileName, IsReadBackAsItIsWrittenAndOnlyThenOpened) {
         {"RAVIKa01.MON", true, KIND_ALPHABET, 1, true, true},
         {"RAVIKk12.MON", true, KIND_KANA, 12, true, true},
         {"RAVIKo99.MON", true, KIND_OTHER, 99, true, true},
+        {"RAVIKw03.MON", true, KIND_WORDS, 3, true, true},
         // Past 99 the name grows a digit; the program opens it, and seeding copies it.
         {"RAVIKo100.MON", true, KIND_OTHER, 100, true, true},
         {"RAVIKa32767.MON", true, KIND_ALPHABET, 32767, true, true},

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "learners/history.h"
 #include "platform/sjis.h"
 #include "tests/support/command_output.h"
 #include "tests/support/scratch_directory.h"
@@ -316,6 +317,40 @@ TEST_F(RunnerTest, MemoryStaysFlatOverALongRun) {
     ASSERT_GT(long_run, 0);
     EXPECT_LT(long_run - short_run, 1024)
         << short_run << " KB after 12,000 keys, " << long_run << " KB after 120,000";
+}
+
+TEST_F(RunnerTest, AWordsChallengeRecordsEachWordWithItsKeysWrongKeysAndSecondsPerKana) {
+    write("RAVIKw01.MON", *platform::utf8ToSjis("ことば\n60\n2\nねこ\n切手=きって\n"));
+    const Transcript r =
+        run("key 7\n"
+            "key N\nkey E\nclock +2\nkey K\nkey O\n"                // ねこ in 2 seconds
+            "key K\nkey I\nkey Q\nkey T\nkey T\nkey E\nclock +4\n"  // q is wrong; っ by doubling
+            "key ESC\nkey 5\nkey SPACE\n");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(read("ravikw.lvl"), "2");
+    const std::string history = read("history.jsonl");
+    ASSERT_FALSE(history.empty());
+    const auto record = learners::parseJsonLine(history.substr(0, history.find('\n')));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->kind, KIND_WORDS);
+    EXPECT_EQ(record->outcome, learners::Outcome::PASS);
+    EXPECT_EQ(record->asked, 10);
+    EXPECT_EQ(record->wrong, 1);
+    EXPECT_EQ(record->kanaPerMinute, 5 * 60 / 2);
+    ASSERT_EQ(record->items.size(), 2u);
+    ASSERT_EQ(record->wordDetails.size(), 2u);
+    EXPECT_EQ(record->items[0].expected, "ねこ");
+    EXPECT_EQ(record->items[0].keys.size(), 4u);
+    EXPECT_EQ(record->wordDetails[0].reading, "ネコ");
+    EXPECT_TRUE(record->wordDetails[0].wrongKeys.empty());
+    EXPECT_DOUBLE_EQ(record->wordDetails[0].secondsPerKana, 1.0);
+    EXPECT_EQ(record->items[1].expected, "切手");
+    EXPECT_EQ(record->items[1].keys.size(), 6u);
+    EXPECT_EQ(record->wordDetails[1].reading, "キッテ");
+    ASSERT_EQ(record->wordDetails[1].wrongKeys.size(), 1u);
+    EXPECT_EQ(record->wordDetails[1].wrongKeys[0].name, "q");
+    EXPECT_EQ(record->wordDetails[1].wrongKeys[0].code, 0x10);
+    EXPECT_DOUBLE_EQ(record->wordDetails[1].secondsPerKana, 0.0);
 }
 
 TEST_F(RunnerTest, TheKeyboardOptionRunsTheScriptOnThatKeyboard) {
