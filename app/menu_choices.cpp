@@ -32,12 +32,7 @@ std::string addedMenuChoicesLine() {
 }
 
 std::string addedMenuChoicesDrawn() {
-    // The message panel's 37 columns of one byte each; the hint gives way to the choices, and is
-    // spoken all the same.
-    constexpr std::size_t MESSAGE_PANEL_COLUMNS = 37;
-    const std::string line = addedMenuChoicesLine();
-    const std::string withHint = line + " " + std::string(menu_texts::RESET_KEY_HINT_TEXT);
-    return withHint.size() <= MESSAGE_PANEL_COLUMNS ? withHint : line;
+    return addedMenuChoicesLine() + " " + std::string(menu_texts::RESET_KEY_HINT_TEXT);
 }
 
 std::string_view resetKeyHintSpoken() {

@@ -52,11 +52,10 @@ TEST_F(AppTest, StartsWithTheTitleAndTheMenuAndRepeatsTheMenuOnAnyOtherKey) {
     const std::string menu(texts::MENU_TEXT);
     // The fixed menu, then the line of the choices added since.
     const std::string added = addedMenuChoicesLine();
-    EXPECT_EQ(added, sjis("６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習"));
+    EXPECT_EQ(added, sjis("６記録を聞く ７ｺﾄﾊﾞ ８苦手"));
     // Then how to type the menu's ?, heard otherwise only as ハテナ.
     const std::string question(resetKeyHintSpoken());
-    // With the words challenge the choices fill the line: the hint is only heard.
-    EXPECT_EQ(addedMenuChoicesDrawn(), added);
+    EXPECT_EQ(addedMenuChoicesDrawn(), sjis("６記録を聞く ７ｺﾄﾊﾞ ８苦手 ?=ｼﾌﾄ+/"));
     EXPECT_EQ(spoken(), (std::vector<std::string>{std::string(texts::TITLE_SPOKEN), menu, added, question,
                                                   menu, added, question, menu, added, question}));
 }

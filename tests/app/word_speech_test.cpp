@@ -61,7 +61,7 @@ TEST(KanaKeys, EachKanaAndItsMarksHaveTheirKeyAndTheKeyTypesThem) {
 }
 
 TEST(MenuChoices, TheAddedLineIsBuiltFromTheTableInTheMenusStyle) {
-    EXPECT_EQ(addedMenuChoicesLine(), sjis("６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習"));
+    EXPECT_EQ(addedMenuChoicesLine(), sjis("６記録を聞く ７ｺﾄﾊﾞ ８苦手"));
     ASSERT_EQ(addedMenuChoices().size(), 3u);
     EXPECT_EQ(addedMenuChoices()[1].key, WORDS_CHALLENGE_KEY);
 }

@@ -133,7 +133,7 @@ const std::vector<Lesson> LESSONS = {
     {"6 at the menu shows and says the learner's progress, then the menu again",
      {{"ravika.lvl", "3"}},
      "key 6\nkey 5\nkey A\n",
-     {MENU, "speak\t６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習", "char\t36",
+     {MENU, "speak\t６記録を聞く ７ｺﾄﾊﾞ ８苦手", "char\t36",
       "draw\t1 50 639 399\tあなたのレベルは、アルファベット3*", "speak\tあなたのレベルは、アルファベット3*",
       MENU, "end\texit"},
      {},
@@ -152,8 +152,8 @@ const std::vector<Lesson> LESSONS = {
      "key 7\nkey S\nkey A\nkey Q\nkey K\nkey A\nkey N\nkey A\n"
      "key SPACE CTRL GRPH\nkey SPACE CTRL GRPH\nkey SPACE CTRL GRPH\n"
      "key G\nkey A\nkey K\nkey K\nkey O\nkey U\nkey ESC\nkey 5\nkey A\n",
-     {"draw\t2 350 639 399\t６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習",
-      "speak\t６　記録を聞く　７ｺﾄﾊﾞ　８　苦手練習",
+     {"draw\t2 350 639 399\t６記録を聞く ７ｺﾄﾊﾞ ８苦手 ?=ｼﾌﾄ+/",
+      "speak\t６記録を聞く ７ｺﾄﾊﾞ ８苦手",
       "char\t37",
       "speak\tあなたのレベルは1だよ",
       "draw\t1 40 319 240\tさかな",
