@@ -45,3 +45,22 @@ function(ravik_sjis_data)
     add_custom_target(${ARG_TARGET} ALL DEPENDS ${outputs})
     add_dependencies(ravik_data ${ARG_TARGET})
 endfunction()
+
+#   ravik_utf8_data(TARGET name FILE file.txt COMMENT "what it is")
+# ships a data file the program reads as UTF-8, unconverted: copied beside the executables and
+# installed into the data folder; the custom target `name` is built by default and added to
+# ravik_data.
+function(ravik_utf8_data)
+    cmake_parse_arguments(ARG "" "TARGET;FILE;COMMENT" "" ${ARGN})
+    set(out ${RAVIK_DATA_OUTPUT_DIR}/${ARG_FILE})
+    add_custom_command(
+        OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${RAVIK_DATA_OUTPUT_DIR}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FILE} ${out}
+        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FILE}
+        COMMENT "Copying ${ARG_COMMENT}"
+        VERBATIM)
+    add_custom_target(${ARG_TARGET} ALL DEPENDS ${out})
+    add_dependencies(ravik_data ${ARG_TARGET})
+    install(FILES ${out} DESTINATION ${RAVIK_INSTALL_DATADIR})
+endfunction()

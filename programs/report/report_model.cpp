@@ -43,10 +43,6 @@ FailRow failsAtLevel(const LearnerDigest& digest, ChallengeKind kind, int level)
 
 }  // namespace
 
-std::string questionFileName(ChallengeKind kind, int level) {
-    return learners::questionFileName(kind, level);
-}
-
 Lessons lessonsOf(const std::filesystem::path& dataFolder) {
     Lessons lessons;
     std::error_code error;
@@ -75,7 +71,7 @@ std::vector<Suggestion> suggestNext(const LearnerProgress& progress, const Lesso
                 Suggestion stranded;
                 stranded.kind = kind;
                 stranded.level = level;
-                stranded.questionFile = questionFileName(kind, level);
+                stranded.questionFile = learners::questionFileName(kind, level);
                 stranded.reason = NextReason::NO_LESSON;
                 ranked.push_back(std::move(stranded));
             }
@@ -84,7 +80,7 @@ std::vector<Suggestion> suggestNext(const LearnerProgress& progress, const Lesso
         Suggestion next;
         next.kind = kind;
         next.level = level;
-        next.questionFile = questionFileName(kind, level);
+        next.questionFile = learners::questionFileName(kind, level);
         const FailRow row = failsAtLevel(progress.digest, kind, level);
         const auto& points = progress.digest.points();
         const auto last = std::find_if(points.rbegin(), points.rend(),

@@ -82,8 +82,6 @@ LearnerProgress loadLearner(const std::string& name, const std::filesystem::path
 /// no learners.
 std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder, const DateRange& range = {});
 
-/// "RAVIKa03.MON" and the others, as RAVIK names them.
-std::string questionFileName(ChallengeKind kind, int level);
 
 /// What to practise next, ranked: failed levels (the most fails first), then stopped ones, then
 /// the levels the learner is at (the lowest first); kinds whose every lesson is passed are left
