@@ -82,7 +82,6 @@ LearnerProgress loadLearner(const std::string& name, const std::filesystem::path
 /// no learners.
 std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder, const DateRange& range = {});
 
-
 /// What to practise next, ranked: failed levels (the most fails first), then stopped ones, then
 /// the levels the learner is at (the lowest first); kinds whose every lesson is passed are left
 /// out, and a learner who has passed them all gets FINISHED alone.
