@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sjis.find_first_not_of(" \t\r\n") == std::string_view::npos) {
         FUZZ_CHECK(kana.empty());
     }
-    checkVoiceInput(platform::kanaToEspeakInput(kana));
+    checkVoiceInput(reading::kanaToEspeakInput(kana));
     // Braille's text comes from the same reading as the voice's.
     const reading::TextReading both = converter().read(platform::sjisToUtf8(sjis));
     FUZZ_CHECK(both.spoken == kana);

@@ -127,12 +127,12 @@ int printBraille(const std::vector<std::string>& texts) {
                      reading::IPADIC_UTF8_DIRECTORY.c_str());
         return 1;
     }
-    auto translator = platform::KanaBrailleTranslator::create(
-        std::string(platform::JAPANESE_BRAILLE_TABLE),
+    auto translator = reading::KanaBrailleTranslator::create(
+        std::string(reading::JAPANESE_BRAILLE_TABLE),
         [converter](std::string_view utf8Text) { return converter->read(utf8Text).written; });
     if (translator == nullptr) {
         std::fputs(cli::fillIn(tr("ravik-speak: cannot load the braille table %s\n"),
-                               {std::string(platform::JAPANESE_BRAILLE_TABLE)})
+                               {std::string(reading::JAPANESE_BRAILLE_TABLE)})
                        .c_str(),
                    stderr);
         return 1;

@@ -1,6 +1,6 @@
 #include "reading/braille_cells.h"
 
-namespace platform {
+namespace reading {
 
 std::string dotsText(const BrailleCells& cells) {
     std::string out;
@@ -35,4 +35,4 @@ BrailleCells cellsOfDotsText(std::string_view text) {
     return cells;
 }
 
-}  // namespace platform
+}  // namespace reading

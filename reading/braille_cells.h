@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace reading {
 
 using BrailleCells = std::vector<std::uint8_t>;
 
@@ -29,4 +29,4 @@ std::string dotsText(const BrailleCells& cells);
 /// The reverse of dotsText; blanks and unknown characters inside a cell are ignored.
 BrailleCells cellsOfDotsText(std::string_view text);
 
-}  // namespace platform
+}  // namespace reading

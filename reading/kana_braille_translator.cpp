@@ -12,7 +12,7 @@
 #include "platform/unicode_text.h"
 #include "reading/character_forms.h"
 
-namespace platform {
+namespace reading {
 
 using reading::foldForReading;
 using reading::isJapaneseWordCharacter;
@@ -88,7 +88,7 @@ BrailleCells KanaBrailleTranslator::translateSjis(std::string_view sjisText) {
     // A single byte 5Ch is ¥ in Shift JIS (JIS X 0201), as the screen shows it; CP932 makes it
     // a backslash, which would read the ¥ key as the backslash of the ろ key (＼). A trail byte
     // 5Ch is part of its two-byte character and never becomes U+005C.
-    std::string utf8 = sjisToUtf8(sjisText);
+    std::string utf8 = platform::sjisToUtf8(sjisText);
     for (std::size_t at = utf8.find('\\'); at != std::string::npos; at = utf8.find('\\', at + 2)) {
         utf8.replace(at, 1, "\u00A5");
     }
@@ -97,10 +97,11 @@ BrailleCells KanaBrailleTranslator::translateSjis(std::string_view sjisText) {
 
 std::u32string KanaBrailleTranslator::writtenText(std::string_view utf8Text) {
     if (reader_) {
-        return decodeUtf8(reader_(utf8Text));
+        return platform::decodeUtf8(reader_(utf8Text));
     }
-    const std::u32string folded = foldForReading(decodeUtf8(utf8Text), [](char32_t) { return false; });
-    return decodeUtf8(toKatakana(folded));
+    const std::u32string folded =
+        foldForReading(platform::decodeUtf8(utf8Text), [](char32_t) { return false; });
+    return platform::decodeUtf8(toKatakana(folded));
 }
 
 namespace {
@@ -264,4 +265,4 @@ BrailleCells KanaBrailleTranslator::runCells(std::u32string_view text) {
     return cells;
 }
 
-}  // namespace platform
+}  // namespace reading

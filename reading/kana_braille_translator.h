@@ -18,7 +18,7 @@
 
 #include "reading/braille_cells.h"
 
-namespace platform {
+namespace reading {
 
 /// What braille writes for a whole UTF-8 text: katakana as read, digits, Latin letters,
 /// punctuation and blanks (reading::TextReading::written).
@@ -53,4 +53,4 @@ class KanaBrailleTranslator {
     BrailleReader reader_;
 };
 
-}  // namespace platform
+}  // namespace reading

@@ -6,7 +6,7 @@
 #include "platform/unicode_text.h"
 #include "reading/reading_converter.h"
 
-namespace platform {
+namespace reading {
 
 namespace {
 
@@ -282,4 +282,4 @@ std::string kanaToEspeakInput(std::string_view utf8Kana) {
     return out;
 }
 
-}  // namespace platform
+}  // namespace reading

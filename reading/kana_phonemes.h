@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace reading {
 
 /// espeak-ng input for a kana reading (katakana, ー, words separated by spaces, "、" for a
 /// pause): each run of words between pauses in phoneme brackets, the pauses kept. A word with a
 /// character that is not katakana stays as text, for the voice's own rules.
 std::string kanaToEspeakInput(std::string_view utf8Kana);
 
-}  // namespace platform
+}  // namespace reading

@@ -42,7 +42,7 @@ double percentile(std::vector<double> values, double p) {
 }
 
 /// Waits for a line that begins with these cells; false after a second without one.
-bool waitForStart(platform::VirtualBrailleDisplay& display, const platform::BrailleCells& start) {
+bool waitForStart(test_support::VirtualBrailleDisplay& display, const reading::BrailleCells& start) {
     const auto deadline = Clock::now() + 1s;
     while (Clock::now() < deadline) {
         const auto line =
@@ -54,7 +54,7 @@ bool waitForStart(platform::VirtualBrailleDisplay& display, const platform::Brai
     return false;
 }
 
-platform::BrlapiConnectionOptions optionsFor(const platform::VirtualBrailleDisplay& display) {
+platform::BrlapiConnectionOptions optionsFor(const test_support::VirtualBrailleDisplay& display) {
     platform::BrlapiConnectionOptions options;
     options.host = display.brlapiHost();
     options.auth = display.brlapiAuth();
@@ -70,7 +70,7 @@ bool waitConnected(const platform::BrlapiBrailleOutput& output) {
     return output.connected();
 }
 
-void keyToBraille(platform::VirtualBrailleDisplay& display) {
+void keyToBraille(test_support::VirtualBrailleDisplay& display) {
     const auto output = platform::makeBrailleOutput(true, optionsFor(display));
     if (!waitConnected(*output)) {
         std::fprintf(stderr, "ravik-bench-braille: the braille output did not connect\n");
@@ -81,8 +81,8 @@ void keyToBraille(platform::VirtualBrailleDisplay& display) {
     platform::BrailleKeyBuffer keys(hardware.keys, *output);
     // The letters a and b: each key's line begins with the foreign-letter sign, its letter and a
     // blank, so consecutive lines always differ.
-    const platform::BrailleCells letterA{platform::cellOfDots("56"), platform::cellOfDots("1"), 0};
-    const platform::BrailleCells letterB{platform::cellOfDots("56"), platform::cellOfDots("12"), 0};
+    const reading::BrailleCells letterA{reading::cellOfDots("56"), reading::cellOfDots("1"), 0};
+    const reading::BrailleCells letterB{reading::cellOfDots("56"), reading::cellOfDots("12"), 0};
     std::vector<double> times;
     int given = 0;
     Clock::time_point pressed;
@@ -126,13 +126,13 @@ void keyToBraille(platform::VirtualBrailleDisplay& display) {
     std::printf("key-to-braille-p99-ms: %.2f\n", percentile(times, 0.99));
 }
 
-void textToBraille(platform::VirtualBrailleDisplay& display) {
+void textToBraille(test_support::VirtualBrailleDisplay& display) {
     const auto output = platform::makeBrailleOutput(true, optionsFor(display));
     if (!waitConnected(*output)) {
         return;
     }
-    const platform::BrailleCells letterA{platform::cellOfDots("56"), platform::cellOfDots("1"), 0};
-    const platform::BrailleCells letterB{platform::cellOfDots("56"), platform::cellOfDots("12"), 0};
+    const reading::BrailleCells letterA{reading::cellOfDots("56"), reading::cellOfDots("1"), 0};
+    const reading::BrailleCells letterB{reading::cellOfDots("56"), reading::cellOfDots("12"), 0};
     std::vector<double> times;
     for (int i = 0; i < KEYS; ++i) {
         const auto start = Clock::now();
@@ -173,7 +173,7 @@ void textsRight() {
 int main() {
     textsRight();
     std::string whyNot;
-    auto display = platform::VirtualBrailleDisplay::start(CELLS, whyNot);
+    auto display = test_support::VirtualBrailleDisplay::start(CELLS, whyNot);
     if (!display) {
         std::fprintf(stderr, "ravik-bench-braille: no braille figures: %s\n", whyNot.c_str());
         return 0;

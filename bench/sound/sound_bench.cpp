@@ -89,7 +89,7 @@ std::size_t distance(std::size_t a, std::size_t b) {
 void measure(const std::vector<platform::HeadlessEvent>& events, const std::vector<float>& samples,
              Measures& m) {
     // Where the sound should be: tones laid end to end, back-to-back ones forming one run.
-    std::vector<platform::SoundRun> expected;
+    std::vector<test_support::SoundRun> expected;
     std::size_t position = 0;
     bool previousSounded = false;
     for (const auto& event : events) {
@@ -98,10 +98,10 @@ void measure(const std::vector<platform::HeadlessEvent>& events, const std::vect
             (tone ? tone->durationMs : std::get<platform::RestEvent>(event).durationMs) * SAMPLES_PER_MS;
         if (tone != nullptr && length > 0) {
             const auto pitch =
-                platform::squareWavePitchHz(std::span(samples).subspan(position, length), 48000.0);
+                test_support::squareWavePitchHz(std::span(samples).subspan(position, length), 48000.0);
             if (pitch) {
                 const double cents =
-                    platform::centsBetween(*pitch, platform::beeperPitchHz(tone->frequencyHz));
+                    test_support::centsBetween(*pitch, platform::beeperPitchHz(tone->frequencyHz));
                 m.worstPitchErrorCents = std::max(m.worstPitchErrorCents, std::fabs(cents));
                 ++m.tonesMeasured;
             } else {
@@ -118,7 +118,7 @@ void measure(const std::vector<platform::HeadlessEvent>& events, const std::vect
         }
         position += length;
     }
-    const auto runs = platform::soundRuns(samples);
+    const auto runs = test_support::soundRuns(samples);
     if (runs.size() != expected.size()) {
         // A gap or a lost tone: count the whole sound as wrong.
         m.worstDurationErrorSamples = std::max(m.worstDurationErrorSamples, samples.size());

@@ -8,7 +8,8 @@ namespace {
 
 /// The cells of 。 (dots 2 5 6), ? (2 6) and ! (2 3 5).
 bool endsSentence(std::uint8_t cell) {
-    return cell == cellOfDots("256") || cell == cellOfDots("26") || cell == cellOfDots("235");
+    return cell == reading::cellOfDots("256") || cell == reading::cellOfDots("26") ||
+           cell == reading::cellOfDots("235");
 }
 
 }  // namespace
@@ -31,14 +32,14 @@ void BrailleLine::rebuild() {
     message_.insert(message_.end(), said_.begin(), said_.end());
 }
 
-void BrailleLine::mark(const BrailleCells& cells) {
+void BrailleLine::mark(const reading::BrailleCells& cells) {
     startPendingMessage();
     mark_ = cells;
     rebuild();
     offset_ = 0;
 }
 
-void BrailleLine::append(const BrailleCells& utterance) {
+void BrailleLine::append(const reading::BrailleCells& utterance) {
     startPendingMessage();
     if (utterance.empty()) {
         return;
@@ -62,12 +63,12 @@ void BrailleLine::append(const BrailleCells& utterance) {
     rebuild();
 }
 
-void BrailleLine::lead(const BrailleCells& utterance) {
+void BrailleLine::lead(const reading::BrailleCells& utterance) {
     startPendingMessage();
     if (utterance.empty()) {
         return;
     }
-    BrailleCells said = utterance;
+    reading::BrailleCells said = utterance;
     if (!said_.empty()) {
         said.push_back(0);
     }
@@ -140,8 +141,8 @@ void BrailleLine::panToEnd(std::size_t width) {
     }
 }
 
-BrailleCells BrailleLine::window(std::size_t width) const {
-    BrailleCells cells(width, 0);
+reading::BrailleCells BrailleLine::window(std::size_t width) const {
+    reading::BrailleCells cells(width, 0);
     const std::size_t start = std::min(offset_, message_.size());
     const std::size_t end = windowEnd(start, width);
     std::copy(message_.begin() + static_cast<std::ptrdiff_t>(start),

@@ -20,13 +20,13 @@ class BrailleLine {
 
     /// The next utterance begins a new message.
     void startMessage() { newMessagePending_ = true; }
-    void append(const BrailleCells& utterance);
+    void append(const reading::BrailleCells& utterance);
     /// Puts an utterance at the message's start, after its mark: what a reader looks for first
     /// (a challenge's verdict before its statistics).
-    void lead(const BrailleCells& utterance);
+    void lead(const reading::BrailleCells& utterance);
     /// Puts these cells before the message, one blank cell apart, and shows it from its start:
     /// the mark of the verdict on the key the message begins with. A later mark replaces it.
-    void mark(const BrailleCells& cells);
+    void mark(const reading::BrailleCells& cells);
 
     /// Moves to the next window or back to the one before; false when it is already at that end.
     /// Back goes to exactly the start that forward came from: window starts are laid out from
@@ -37,9 +37,9 @@ class BrailleLine {
     void panToEnd(std::size_t width);
 
     /// The cells the display shows: exactly width cells, blank past the window's end.
-    BrailleCells window(std::size_t width) const;
+    reading::BrailleCells window(std::size_t width) const;
 
-    const BrailleCells& message() const { return message_; }
+    const reading::BrailleCells& message() const { return message_; }
 
   private:
     /// Where the window that starts here ends (one past its last cell).
@@ -53,11 +53,11 @@ class BrailleLine {
     /// The message from its mark and what was said.
     void rebuild();
 
-    BrailleCells mark_;
+    reading::BrailleCells mark_;
     /// The utterances, one blank cell apart.
-    BrailleCells said_;
+    reading::BrailleCells said_;
     /// The mark, a blank, what was said: what the display shows windows of.
-    BrailleCells message_;
+    reading::BrailleCells message_;
     std::size_t offset_ = 0;
     bool newMessagePending_ = true;
 };

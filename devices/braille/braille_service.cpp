@@ -4,14 +4,15 @@
 
 namespace platform {
 
-std::unique_ptr<KanaBrailleTranslator> makeKanaBrailleTranslator() {
+std::unique_ptr<reading::KanaBrailleTranslator> makeKanaBrailleTranslator() {
     // A converter of its own: the speech's one belongs to the speech thread.
     std::shared_ptr<reading::ReadingConverter> converter = reading::loadShippedConverter();
-    BrailleReader reader;
+    reading::BrailleReader reader;
     if (converter) {
         reader = [converter](std::string_view utf8Text) { return converter->read(utf8Text).written; };
     }
-    return KanaBrailleTranslator::create(std::string(JAPANESE_BRAILLE_TABLE), std::move(reader));
+    return reading::KanaBrailleTranslator::create(std::string(reading::JAPANESE_BRAILLE_TABLE),
+                                                  std::move(reader));
 }
 
 std::unique_ptr<BrlapiBrailleOutput> makeBrailleOutput(bool brailleOn, BrlapiConnectionOptions options) {

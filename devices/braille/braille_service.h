@@ -11,7 +11,7 @@ namespace platform {
 /// The kana braille translator with the readings the speech uses (MeCab's dictionary and the
 /// shipped reading lexicon); kanji stay unread when the dictionary is missing. Nothing
 /// when liblouis' Japanese table is missing.
-std::unique_ptr<KanaBrailleTranslator> makeKanaBrailleTranslator();
+std::unique_ptr<reading::KanaBrailleTranslator> makeKanaBrailleTranslator();
 
 /// The display of the BrlAPI server named by the options (by default $BRLAPI_HOST or the local
 /// one); null when braille is off.

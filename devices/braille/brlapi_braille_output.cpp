@@ -341,8 +341,8 @@ class Worker {
         return stopping;
     }
 
-    BrailleCells translate(const std::string& sjisText) {
-        return translator_ ? translator_->translateSjis(sjisText) : BrailleCells{};
+    reading::BrailleCells translate(const std::string& sjisText) {
+        return translator_ ? translator_->translateSjis(sjisText) : reading::BrailleCells{};
     }
 
     void readKeys() {
@@ -405,7 +405,7 @@ class Worker {
             width_ = width;
             shown_.clear();
         }
-        BrailleCells cells = line_.window(width);
+        reading::BrailleCells cells = line_.window(width);
         if (cells == shown_) {
             return;
         }
@@ -421,14 +421,14 @@ class Worker {
     brlapi_handle_t* handle_;
     int fd_ = -1;
     std::optional<std::chrono::steady_clock::time_point> disconnectedAt_;
-    std::unique_ptr<KanaBrailleTranslator> translator_;
+    std::unique_ptr<reading::KanaBrailleTranslator> translator_;
     KeptMessage kept_;
     /// The key the challenge asks for now, in Shift JIS; empty outside a challenge.
     std::string question_;
     /// The next utterance is a challenge's verdict and goes first on the line.
     bool verdictNext_ = false;
     BrailleLine line_;
-    BrailleCells shown_;
+    reading::BrailleCells shown_;
     std::size_t width_ = 0;
 };
 

@@ -38,7 +38,7 @@ struct BrlapiConnectionOptions {
     std::optional<std::uint32_t> xWindowId;
     /// Builds the translator on the worker thread once a display is there, so nothing is loaded
     /// while no server runs.
-    std::function<std::unique_ptr<KanaBrailleTranslator>()> makeTranslator;
+    std::function<std::unique_ptr<reading::KanaBrailleTranslator>()> makeTranslator;
 };
 
 class BrlapiBrailleOutput final : public BrailleOutput {

@@ -21,7 +21,7 @@ std::unique_ptr<EspeakKanaVoice> EspeakKanaVoice::create(
 }
 
 std::string EspeakKanaVoice::synthesisInput(std::string_view utf8Text) {
-    return kanaToEspeakInput(converter_->toKana(utf8Text));
+    return reading::kanaToEspeakInput(converter_->toKana(utf8Text));
 }
 
 void EspeakKanaVoice::render(std::string_view utf8Text, const SampleSink& sink) {

@@ -201,7 +201,7 @@ TEST_F(AnnounceTest, NoTwoKeysSoundAlikeInAnyLockState) {
 // state look alike on the display (a sign braille gives two keys, + and ? both ⠢, is written by
 // its name).
 TEST_F(AnnounceTest, NoTwoKeysLookAlikeInAnyLockState) {
-    if (!std::filesystem::exists(platform::JAPANESE_BRAILLE_TABLE)) {
+    if (!std::filesystem::exists(reading::JAPANESE_BRAILLE_TABLE)) {
         GTEST_SKIP() << "liblouis' Japanese table is not installed (package liblouis-data)";
     }
     auto translator = platform::makeKanaBrailleTranslator();
@@ -227,7 +227,7 @@ TEST_F(AnnounceTest, NoTwoKeysLookAlikeInAnyLockState) {
             announce(key.keyCode, state.status, std::nullopt);
             const std::vector<std::string> speech = spoken();
             ASSERT_FALSE(speech.empty()) << state.name << " " << key.label;
-            const std::string cells = platform::dotsText(translator->translateSjis(speech.back()));
+            const std::string cells = reading::dotsText(translator->translateSjis(speech.back()));
             EXPECT_FALSE(cells.empty()) << state.name << ": " << key.label << " is not shown";
             const auto [other, added] = shown.emplace(cells, key.label);
             EXPECT_TRUE(added) << state.name << ": " << key.label << " and " << other->second

@@ -40,16 +40,16 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
-using platform::BrailleCells;
-using platform::cellsOfDotsText;
-using platform::dotsText;
+using reading::BrailleCells;
+using reading::cellsOfDotsText;
+using reading::dotsText;
 
 constexpr std::size_t DISPLAY_CELLS = 40;
 
 /// The windows a braille user expects for these cells on a display this wide: as many whole
 /// words as fit, a word longer than the display cut at the display's width; each window as the
 /// display shows it, blank-padded.
-std::vector<BrailleCells> wordWrapped(const BrailleCells& message, std::size_t width) {
+std::vector<reading::BrailleCells> wordWrapped(const reading::BrailleCells& message, std::size_t width) {
     struct Word {
         std::size_t begin;
         std::size_t end;
@@ -67,10 +67,10 @@ std::vector<BrailleCells> wordWrapped(const BrailleCells& message, std::size_t w
         words.push_back({i, end});
         i = end;
     }
-    std::vector<BrailleCells> windows;
+    std::vector<reading::BrailleCells> windows;
     const auto add = [&](std::size_t begin, std::size_t end) {
-        BrailleCells window(message.begin() + static_cast<std::ptrdiff_t>(begin),
-                            message.begin() + static_cast<std::ptrdiff_t>(end));
+        reading::BrailleCells window(message.begin() + static_cast<std::ptrdiff_t>(begin),
+                                     message.begin() + static_cast<std::ptrdiff_t>(end));
         window.resize(width, 0);
         windows.push_back(window);
     };
@@ -93,8 +93,8 @@ std::vector<BrailleCells> wordWrapped(const BrailleCells& message, std::size_t w
 }
 
 /// The first window of these cells, as the display shows it.
-BrailleCells onDisplay(std::string_view dots) {
-    return wordWrapped(cellsOfDotsText(dots), DISPLAY_CELLS).front();
+reading::BrailleCells onDisplay(std::string_view dots) {
+    return wordWrapped(reading::cellsOfDotsText(dots), DISPLAY_CELLS).front();
 }
 
 struct DisplayCase {
@@ -106,11 +106,11 @@ struct DisplayCase {
 class BrailleDisplay : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(platform::JAPANESE_BRAILLE_TABLE)) {
+        if (!std::filesystem::exists(reading::JAPANESE_BRAILLE_TABLE)) {
             GTEST_SKIP() << "liblouis' Japanese table is not installed (package liblouis-data)";
         }
         std::string whyNot;
-        display_ = platform::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot);
+        display_ = test_support::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot);
         if (!display_) {
             GTEST_SKIP() << "no brltty with the virtual display here: " << whyNot;
         }
@@ -176,14 +176,14 @@ class BrailleDisplay : public ::testing::Test {
 
     std::string linesSeen() const {
         std::string seen;
-        for (const BrailleCells& line : display_->lines()) {
-            seen += dotsText(line) + "\n";
+        for (const reading::BrailleCells& line : display_->lines()) {
+            seen += reading::dotsText(line) + "\n";
         }
         return seen;
     }
 
     test_support::ScratchDirectory scratch_{"ravik-braille"};
-    std::unique_ptr<platform::VirtualBrailleDisplay> display_;
+    std::unique_ptr<test_support::VirtualBrailleDisplay> display_;
 };
 
 TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
@@ -208,7 +208,7 @@ TEST_F(BrailleDisplay, ShowsWhatTheProgramSaysAfterEachKey) {
 /// Cells written by hand in the notation of braille_expectation.h.
 std::string expected(std::string_view notation) {
     const auto cells = test_support::expectedCells(notation);
-    return cells ? dotsText(*cells) : "(not in the notation: " + std::string(notation) + ")";
+    return cells ? reading::dotsText(*cells) : "(not in the notation: " + std::string(notation) + ")";
 }
 
 TEST_F(BrailleDisplay, AChallengesVerdictIsWrittenBeforeTheKeyItJudgedAndNeverSpoken) {
@@ -226,8 +226,8 @@ TEST_F(BrailleDisplay, AChallengesVerdictIsWrittenBeforeTheKeyItJudgedAndNeverSp
     expectShown(cases);
     auto translator = platform::makeKanaBrailleTranslator();
     ASSERT_NE(translator, nullptr);
-    EXPECT_EQ(dotsText(translator->translate("ﾏﾁｶﾞｲ")), wrong);
-    EXPECT_EQ(dotsText(translator->translate("ｾｲｶｲ")), right);
+    EXPECT_EQ(reading::dotsText(translator->translate("ﾏﾁｶﾞｲ")), wrong);
+    EXPECT_EQ(reading::dotsText(translator->translate("ｾｲｶｲ")), right);
 
     // What is heard and drawn is the same with the braille line as without it.
     const std::string script = "key 2\nkey Q\nkey A\n";  // the level stays as it was
@@ -315,7 +315,7 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
     platform::BrailleKeyBuffer keys(hardware_.keys, *output_);
     std::size_t next = 0;
     bool checked = false;
-    std::vector<BrailleCells> windows;
+    std::vector<reading::BrailleCells> windows;
     bool keysStayedOut = false;
     hardware_.keys.setWaitHook([&](platform::HeadlessKeyboard& k) {
         if (next == 0) {
@@ -335,16 +335,16 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
             const auto verdict = std::find(said.begin(), said.end(), *platform::utf8ToSjis("ｺﾞｳｶｸ"));
             ASSERT_NE(verdict, said.end());
             std::rotate(said.begin(), verdict, verdict + 1);
-            BrailleCells message;
+            reading::BrailleCells message;
             for (const std::string& text : said) {
-                const BrailleCells cells = translator->translateSjis(text);
+                const reading::BrailleCells cells = translator->translateSjis(text);
                 if (!message.empty() && !cells.empty()) {
                     message.push_back(0);
                 }
                 message.insert(message.end(), cells.begin(), cells.end());
             }
             ASSERT_GT(message.size(), 2 * DISPLAY_CELLS) << "the statistics fill more than two displays";
-            const std::vector<BrailleCells> expected = wordWrapped(message, DISPLAY_CELLS);
+            const std::vector<reading::BrailleCells> expected = wordWrapped(message, DISPLAY_CELLS);
             bool aWidthWouldSplitAWord = false;
             for (std::size_t end = DISPLAY_CELLS; end < message.size(); end += DISPLAY_CELLS) {
                 aWidthWouldSplitAWord = aWidthWouldSplitAWord || (message[end - 1] != 0 && message[end] != 0);
@@ -352,15 +352,16 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
             ASSERT_TRUE(aWidthWouldSplitAWord) << "the message shows no word wrapping";
             // The first line waits for the worker's translator, which a cold start under the
             // sanitizers may take seconds to load.
-            EXPECT_TRUE(display_->waitForLine(expected[0], 10s)) << dotsText(expected[0]) << "\nlines seen:\n"
-                                                                 << linesSeen();
+            EXPECT_TRUE(display_->waitForLine(expected[0], 10s))
+                << reading::dotsText(expected[0]) << "\nlines seen:\n"
+                << linesSeen();
             // The panning keys move through the message a window at a time, each ending between
             // words, a routing key does nothing; none of them reaches the program's key buffer.
             for (std::size_t i = 1; i < expected.size(); ++i) {
                 display_->press("ROUTE 3");
                 display_->press("FWINRT");
                 EXPECT_TRUE(display_->waitForLine(expected[i], 3s))
-                    << "window " << i << ": " << dotsText(expected[i]) << "\nlines seen:\n"
+                    << "window " << i << ": " << reading::dotsText(expected[i]) << "\nlines seen:\n"
                     << linesSeen();
             }
             display_->press("FWINRT");  // at the end already: nothing to show
@@ -368,7 +369,8 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
             for (std::size_t i = expected.size() - 1; i-- > 0;) {
                 display_->press("FWINLT");
                 EXPECT_TRUE(display_->waitForLine(expected[i], 3s))
-                    << "panned back to window " << i << ": " << dotsText(expected[i]) << "\nlines seen:\n"
+                    << "panned back to window " << i << ": " << reading::dotsText(expected[i])
+                    << "\nlines seen:\n"
                     << linesSeen();
             }
             display_->press("BOT_LEFT");
@@ -406,11 +408,11 @@ TEST_F(BrailleDisplay, AWordBeingTypedShowsTheWordTheKanaTypedAndTheNextKana) {
     ASSERT_NE(translator, nullptr);
     // After n e: the verdict, the word, the kana typed so far, ﾂｷﾞ and the next kana; then ﾈ,
     // which is what was said.
-    const std::string typedNe =
-        dotsText(translator->translate("ｾｲｶｲ ねこ ネ ﾂｷﾞ コ")) + "||" + dotsText(translator->translate("ﾈ"));
+    const std::string typedNe = reading::dotsText(translator->translate("ｾｲｶｲ ねこ ネ ﾂｷﾞ コ")) + "||" +
+                                reading::dotsText(translator->translate("ﾈ"));
     // After n q: q is wrong and not typed; the next kana is still ネ.
-    const std::string wrongQ =
-        dotsText(translator->translate("ﾏﾁｶﾞｲ ねこ ﾂｷﾞ ネ")) + "||" + dotsText(translator->translate("ﾈ"));
+    const std::string wrongQ = reading::dotsText(translator->translate("ﾏﾁｶﾞｲ ねこ ﾂｷﾞ ネ")) + "||" +
+                               reading::dotsText(translator->translate("ﾈ"));
     const DisplayCase cases[] = {
         {"a kana typed", "key 7\nkey N\nkey E\n", typedNe},
         {"a wrong key", "key 7\nkey N\nkey Q\n", wrongQ},
@@ -426,7 +428,7 @@ TEST_F(BrailleDisplay, AServerThatGoesAwayIsSurvivedAndOneThatComesBackGetsTheMe
     ::chmod(keyFile.c_str(), 0600);
     std::string whyNot;
     display_.reset();
-    display_ = platform::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, 0, keyFile);
+    display_ = test_support::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, 0, keyFile);
     ASSERT_TRUE(display_) << whyNot;
     const int port = display_->port();
     platform::BrlapiConnectionOptions options;
@@ -452,7 +454,7 @@ TEST_F(BrailleDisplay, AServerThatGoesAwayIsSurvivedAndOneThatComesBackGetsTheMe
     }
     EXPECT_FALSE(output->connected());
 
-    display_ = platform::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, port, keyFile);
+    display_ = test_support::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, port, keyFile);
     ASSERT_TRUE(display_) << whyNot;
     // ﾏﾁｶﾞｲ ﾘﾀｰﾝ: the verdict too.
     EXPECT_TRUE(display_->waitForLine(onDisplay("1356|1235|5|16|12||125|135|25|356"), 3s)) << linesSeen();
@@ -465,7 +467,7 @@ TEST(BrailleOutput, WithoutAServerNothingWaitsAndNothingIsLoaded) {
     bool translatorMade = false;
     options.makeTranslator = [&translatorMade] {
         translatorMade = true;
-        return std::unique_ptr<platform::KanaBrailleTranslator>();
+        return std::unique_ptr<reading::KanaBrailleTranslator>();
     };
     const auto before = std::chrono::steady_clock::now();
     {

@@ -11,11 +11,11 @@
 
 namespace {
 
-using platform::BrailleCells;
 using platform::BrailleLine;
+using reading::BrailleCells;
 
-BrailleCells run(std::uint8_t first, std::size_t count) {
-    BrailleCells cells;
+reading::BrailleCells run(std::uint8_t first, std::size_t count) {
+    reading::BrailleCells cells;
     for (std::size_t i = 0; i < count; ++i) {
         cells.push_back(static_cast<std::uint8_t>(first + i));
     }
@@ -26,12 +26,12 @@ TEST(BrailleLine, UtterancesUntilTheNextKeyMakeOneMessage) {
     BrailleLine line;
     line.append({1, 2});
     line.append({3});
-    EXPECT_EQ(line.window(6), (BrailleCells{1, 2, 0, 3, 0, 0}));
+    EXPECT_EQ(line.window(6), (reading::BrailleCells{1, 2, 0, 3, 0, 0}));
     line.startMessage();
     // Until something is said after the key, the last message stays on the display.
-    EXPECT_EQ(line.window(3), (BrailleCells{1, 2, 0}));
+    EXPECT_EQ(line.window(3), (reading::BrailleCells{1, 2, 0}));
     line.append({9});
-    EXPECT_EQ(line.window(3), (BrailleCells{9, 0, 0}));
+    EXPECT_EQ(line.window(3), (reading::BrailleCells{9, 0, 0}));
 }
 
 TEST(BrailleLine, PansAWordLongerThanTheDisplayAWidthAtATimeAndStopsAtBothEnds) {
@@ -39,21 +39,21 @@ TEST(BrailleLine, PansAWordLongerThanTheDisplayAWidthAtATimeAndStopsAtBothEnds) 
     line.append(run(1, 10));
     EXPECT_FALSE(line.panBack(4));
     EXPECT_TRUE(line.panForward(4));
-    EXPECT_EQ(line.window(4), (BrailleCells{5, 6, 7, 8}));
+    EXPECT_EQ(line.window(4), (reading::BrailleCells{5, 6, 7, 8}));
     EXPECT_TRUE(line.panForward(4));
-    EXPECT_EQ(line.window(4), (BrailleCells{9, 10, 0, 0}));
+    EXPECT_EQ(line.window(4), (reading::BrailleCells{9, 10, 0, 0}));
     EXPECT_FALSE(line.panForward(4));
     EXPECT_TRUE(line.panBack(4));
-    EXPECT_EQ(line.window(4), (BrailleCells{5, 6, 7, 8}));
+    EXPECT_EQ(line.window(4), (reading::BrailleCells{5, 6, 7, 8}));
     line.panToEnd(4);
-    EXPECT_EQ(line.window(4), (BrailleCells{9, 10, 0, 0}));
+    EXPECT_EQ(line.window(4), (reading::BrailleCells{9, 10, 0, 0}));
     line.panToStart();
-    EXPECT_EQ(line.window(4), (BrailleCells{1, 2, 3, 4}));
+    EXPECT_EQ(line.window(4), (reading::BrailleCells{1, 2, 3, 4}));
 }
 
 /// Cells for a text of letters and spaces: a letter is a cell of its own, a space a blank.
-BrailleCells cellsOf(std::string_view text) {
-    BrailleCells cells;
+reading::BrailleCells cellsOf(std::string_view text) {
+    reading::BrailleCells cells;
     for (const char c : text) {
         cells.push_back(c == ' ' ? 0 : static_cast<std::uint8_t>(c));
     }
@@ -61,7 +61,7 @@ BrailleCells cellsOf(std::string_view text) {
 }
 
 /// What a window shows, as text, its blank end left out.
-std::string textOf(const BrailleCells& window) {
+std::string textOf(const reading::BrailleCells& window) {
     std::string text;
     for (const std::uint8_t cell : window) {
         text += cell == 0 ? ' ' : static_cast<char>(cell);
@@ -111,7 +111,7 @@ TEST(BrailleLine, ANewMessageShowsFromItsStart) {
     line.panForward(4);
     line.startMessage();
     line.append({42});
-    EXPECT_EQ(line.window(2), (BrailleCells{42, 0}));
+    EXPECT_EQ(line.window(2), (reading::BrailleCells{42, 0}));
     EXPECT_FALSE(line.panForward(2));
 }
 
@@ -122,18 +122,18 @@ TEST(BrailleLine, AVerdictsMarkComesBeforeTheKeyItJudgedUntilTheNextKey) {
     line.append({3});
     line.panForward(3);
     line.mark({8, 9});
-    EXPECT_EQ(line.window(8), (BrailleCells{8, 9, 0, 1, 2, 0, 3, 0})) << "shown from the mark";
+    EXPECT_EQ(line.window(8), (reading::BrailleCells{8, 9, 0, 1, 2, 0, 3, 0})) << "shown from the mark";
     line.append({4});
-    EXPECT_EQ(line.window(9), (BrailleCells{8, 9, 0, 1, 2, 0, 3, 0, 4}));
+    EXPECT_EQ(line.window(9), (reading::BrailleCells{8, 9, 0, 1, 2, 0, 3, 0, 4}));
     line.mark({7});
-    EXPECT_EQ(line.window(5), (BrailleCells{7, 0, 1, 2, 0})) << "one mark at a time";
+    EXPECT_EQ(line.window(5), (reading::BrailleCells{7, 0, 1, 2, 0})) << "one mark at a time";
     line.startMessage();
     line.append({5});
-    EXPECT_EQ(line.window(3), (BrailleCells{5, 0, 0})) << "the next key's message has none";
+    EXPECT_EQ(line.window(3), (reading::BrailleCells{5, 0, 0})) << "the next key's message has none";
     line.startMessage();
     line.mark({6});
     line.append({5});
-    EXPECT_EQ(line.window(3), (BrailleCells{6, 0, 5})) << "a mark before anything is said";
+    EXPECT_EQ(line.window(3), (reading::BrailleCells{6, 0, 5})) << "a mark before anything is said";
 }
 
 TEST(BrailleLine, ALeadingUtteranceGoesFirstAfterTheMarkAndIsShownFromTheStart) {
@@ -143,25 +143,25 @@ TEST(BrailleLine, ALeadingUtteranceGoesFirstAfterTheMarkAndIsShownFromTheStart) 
     line.append({3});
     line.panForward(3);
     line.lead({9});
-    EXPECT_EQ(line.window(7), (BrailleCells{9, 0, 1, 2, 0, 3, 0}));
+    EXPECT_EQ(line.window(7), (reading::BrailleCells{9, 0, 1, 2, 0, 3, 0}));
     line.mark({8});
     line.lead({7});
-    EXPECT_EQ(line.window(5), (BrailleCells{8, 0, 7, 0, 9}));
+    EXPECT_EQ(line.window(5), (reading::BrailleCells{8, 0, 7, 0, 9}));
     line.startMessage();
     line.lead({6});
-    EXPECT_EQ(line.window(2), (BrailleCells{6, 0})) << "a new message starts with it";
+    EXPECT_EQ(line.window(2), (reading::BrailleCells{6, 0})) << "a new message starts with it";
 }
 
 TEST(BrailleLine, AnUtteranceAfterOneThatEndsASentenceComesTwoBlanksAfterIt) {
-    const std::uint8_t period = platform::cellOfDots("256");
-    const std::uint8_t question = platform::cellOfDots("26");
+    const std::uint8_t period = reading::cellOfDots("256");
+    const std::uint8_t question = reading::cellOfDots("26");
     BrailleLine line;
     line.startMessage();
     line.append({1, period});
     line.append({2, question});
     line.append({3});
     line.append({4});
-    EXPECT_EQ(line.window(12), (BrailleCells{1, period, 0, 0, 2, question, 0, 0, 3, 0, 4, 0}));
+    EXPECT_EQ(line.window(12), (reading::BrailleCells{1, period, 0, 0, 2, question, 0, 0, 3, 0, 4, 0}));
 }
 
 TEST(BrailleLine, AnEndlessMessageKeepsItsNewestCells) {

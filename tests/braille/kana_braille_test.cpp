@@ -15,21 +15,21 @@
 
 namespace {
 
-using platform::cellsOfDotsText;
-using platform::dotsText;
+using reading::cellsOfDotsText;
+using reading::dotsText;
 
 class KanaBraille : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(platform::JAPANESE_BRAILLE_TABLE)) {
+        if (!std::filesystem::exists(reading::JAPANESE_BRAILLE_TABLE)) {
             GTEST_SKIP() << "liblouis' Japanese table is not installed (package liblouis-data)";
         }
         translator_ = platform::makeKanaBrailleTranslator();
         ASSERT_NE(translator_, nullptr);
     }
-    std::string dots(std::string_view utf8) { return dotsText(translator_->translate(utf8)); }
+    std::string dots(std::string_view utf8) { return reading::dotsText(translator_->translate(utf8)); }
 
-    std::unique_ptr<platform::KanaBrailleTranslator> translator_;
+    std::unique_ptr<reading::KanaBrailleTranslator> translator_;
 };
 
 struct Case {
@@ -66,7 +66,7 @@ TEST_F(KanaBraille, WritesKanaDigitsAndLatinLettersInSixDotBraille) {
     for (const Case& c : cases) {
         const auto expected = test_support::expectedCells(c.dots);
         ASSERT_TRUE(expected) << c.dots;
-        EXPECT_EQ(dots(c.text), dotsText(*expected)) << c.text;
+        EXPECT_EQ(dots(c.text), reading::dotsText(*expected)) << c.text;
     }
 }
 
@@ -74,7 +74,7 @@ TEST_F(KanaBraille, ProgramAndTeacherTextsGiveTheCellsTheRulesGive) {
     for (const test_support::BrailleTextCase& c : test_support::BRAILLE_TEXT_CASES) {
         const auto expected = test_support::expectedCells(c.expected);
         ASSERT_TRUE(expected) << "the expectation has a character the notation does not know: " << c.expected;
-        EXPECT_EQ(dots(c.text), dotsText(*expected)) << c.text << "\n  expected " << c.expected;
+        EXPECT_EQ(dots(c.text), reading::dotsText(*expected)) << c.text << "\n  expected " << c.expected;
     }
 }
 
@@ -86,8 +86,8 @@ TEST_F(KanaBraille, EveryProgramTextIsWrittenInSixDotsWithItsOwnBlanksOnly) {
         if (text.find_first_not_of(" \xE3\x80") == std::string::npos) {
             continue;
         }
-        const platform::BrailleCells cells = translator_->translate(text);
-        const std::string shown = dotsText(cells);
+        const reading::BrailleCells cells = translator_->translate(text);
+        const std::string shown = reading::dotsText(cells);
         EXPECT_FALSE(cells.empty()) << text;
         // Dots 7 and 8 are the table's marks of a kanji without a reading.
         EXPECT_TRUE(std::none_of(cells.begin(), cells.end(), [](std::uint8_t c) { return (c & 0xC0) != 0; }))
@@ -101,14 +101,14 @@ TEST(BrailleExpectation, SpellsTheNotationCellByCell) {
     // The hand-written notation itself, against cells looked up in a braille table by hand.
     const auto cells = test_support::expectedCells("ガ_キャ#1*^a~ー");
     ASSERT_TRUE(cells);
-    EXPECT_EQ(dotsText(*cells), "5|16||4|16|3456|1|56|6|1|36|25");
+    EXPECT_EQ(reading::dotsText(*cells), "5|16||4|16|3456|1|56|6|1|36|25");
     EXPECT_FALSE(test_support::expectedCells("漢"));
 }
 
 TEST_F(KanaBraille, TakesTheProgramsShiftJisText) {
     const auto sjis = platform::utf8ToSjis("ｼﾌﾄ 練習");
     ASSERT_TRUE(sjis);
-    EXPECT_EQ(dotsText(translator_->translateSjis(*sjis)), "1256|1346|2345||1245|356|4|1456|25");
+    EXPECT_EQ(reading::dotsText(translator_->translateSjis(*sjis)), "1256|1346|2345||1245|356|4|1456|25");
 }
 
 TEST_F(KanaBraille, EmptyTextIsNoCells) {
@@ -117,10 +117,10 @@ TEST_F(KanaBraille, EmptyTextIsNoCells) {
 }
 
 TEST(BrailleCells, DotsTextRoundTrips) {
-    const platform::BrailleCells cells{platform::cellOfDots("1"), 0, platform::cellOfDots("3456"),
-                                       platform::cellOfDots("78")};
-    EXPECT_EQ(dotsText(cells), "1||3456|78");
-    EXPECT_EQ(cellsOfDotsText("1| |3456|78"), cells);
+    const reading::BrailleCells cells{reading::cellOfDots("1"), 0, reading::cellOfDots("3456"),
+                                      reading::cellOfDots("78")};
+    EXPECT_EQ(reading::dotsText(cells), "1||3456|78");
+    EXPECT_EQ(reading::cellsOfDotsText("1| |3456|78"), cells);
 }
 
 }  // namespace

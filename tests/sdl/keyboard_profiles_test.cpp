@@ -352,7 +352,7 @@ TEST(KeyboardNames, NoTwoKeysOfOneKeyboardSoundOrLookAlike) {
                 continue;
             }
             std::map<std::string, std::string_view> heard;
-            std::map<BrailleCells, std::string> felt;
+            std::map<reading::BrailleCells, std::string> felt;
             std::map<std::string, std::uint8_t> seen;
             for (const pc98::KeyInfo& info : profile.layout().allKeys()) {
                 if (!profile.layout().entersKeyBuffer(info.keyCode)) {

@@ -34,7 +34,7 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
-using platform::BrailleCells;
+using reading::BrailleCells;
 
 constexpr std::size_t DISPLAY_CELLS = 40;
 
@@ -74,14 +74,14 @@ class Child {
     pid_t pid_ = -1;
 };
 
-BrailleCells onDisplay(std::string_view dots) {
-    BrailleCells cells = platform::cellsOfDotsText(dots);
+reading::BrailleCells onDisplay(std::string_view dots) {
+    reading::BrailleCells cells = reading::cellsOfDotsText(dots);
     cells.resize(DISPLAY_CELLS, 0);
     return cells;
 }
 
 TEST(BrailleOnX, TheDisplayShowsTheProgramWhileItsWindowHasTheFocus) {
-    if (!std::filesystem::exists(platform::JAPANESE_BRAILLE_TABLE)) {
+    if (!std::filesystem::exists(reading::JAPANESE_BRAILLE_TABLE)) {
         GTEST_SKIP() << "liblouis' Japanese table is not installed (package liblouis-data)";
     }
     for (const char* program : {"xbrlapi", "xdotool"}) {
@@ -94,7 +94,7 @@ TEST(BrailleOnX, TheDisplayShowsTheProgramWhileItsWindowHasTheFocus) {
         GTEST_SKIP() << "Xvfb cannot be started here";
     }
     std::string whyNot;
-    const auto display = platform::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot);
+    const auto display = test_support::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot);
     if (!display) {
         GTEST_SKIP() << "no brltty with the virtual display here: " << whyNot;
     }
@@ -129,17 +129,17 @@ TEST(BrailleOnX, TheDisplayShowsTheProgramWhileItsWindowHasTheFocus) {
     options.xWindowId = windowId;
     const auto output = platform::makeBrailleOutput(true, options);
     output->say(*platform::utf8ToSjis("ｼﾌﾄ"));
-    const BrailleCells shift = onDisplay("1256|1346|2345");
+    const reading::BrailleCells shift = onDisplay("1256|1346|2345");
     EXPECT_TRUE(display->waitForLine(shift, 5s)) << "the program's window has the focus";
 
     // Another window takes the focus: the display shows what xbrlapi writes for it (its name),
     // and nothing the program writes meanwhile.
     focus(otherId);
-    std::optional<BrailleCells> line = display->nextLine(5s);
+    std::optional<reading::BrailleCells> line = display->nextLine(5s);
     EXPECT_TRUE(line && *line != shift) << "the display stayed with the program";
     output->keyTaken();
     output->say(*platform::utf8ToSjis("ﾘﾀｰﾝ"));
-    const BrailleCells enter = onDisplay("125|135|25|356");
+    const reading::BrailleCells enter = onDisplay("125|135|25|356");
     EXPECT_FALSE(display->waitForLine(enter, 500ms)) << "shown while another window has the focus";
 
     // Back to the program's window: its line as it is now.

@@ -45,8 +45,8 @@ std::vector<float> render(std::string_view tune, std::size_t blockSamples = 512)
 }
 
 /// The tones laid end to end; back-to-back tones form one run of sound.
-std::vector<platform::SoundRun> expectedRuns(const std::vector<ExpectedTone>& tones) {
-    std::vector<platform::SoundRun> runs;
+std::vector<test_support::SoundRun> expectedRuns(const std::vector<ExpectedTone>& tones) {
+    std::vector<test_support::SoundRun> runs;
     std::size_t position = 0;
     bool previousSounded = false;
     for (const auto& t : tones) {
@@ -79,17 +79,18 @@ TEST_P(RenderedTune, HasExactLengthsAndTheTimersPitch) {
     const auto& [tune, tones] = GetParam();
     for (const std::size_t block : {std::size_t{512}, std::size_t{333}}) {
         const std::vector<float> samples = render(tune, block);
-        EXPECT_EQ(platform::soundRuns(samples), expectedRuns(tones)) << tune << " in blocks of " << block;
+        EXPECT_EQ(test_support::soundRuns(samples), expectedRuns(tones)) << tune << " in blocks of " << block;
 
         std::size_t position = 0;
         for (const auto& t : tones) {
             const std::size_t length = t.durationMs * SAMPLES_PER_MS;
             if (t.frequencyHz != 0) {
                 const auto pitch =
-                    platform::squareWavePitchHz(std::span(samples).subspan(position, length), 48000.0);
+                    test_support::squareWavePitchHz(std::span(samples).subspan(position, length), 48000.0);
                 ASSERT_TRUE(pitch.has_value()) << t.frequencyHz << " Hz in " << tune;
-                EXPECT_LT(std::fabs(platform::centsBetween(*pitch, platform::beeperPitchHz(t.frequencyHz))),
-                          0.5)
+                EXPECT_LT(
+                    std::fabs(test_support::centsBetween(*pitch, platform::beeperPitchHz(t.frequencyHz))),
+                    0.5)
                     << t.frequencyHz << " Hz measured as " << *pitch << " in " << tune;
             }
             position += length;

@@ -148,7 +148,7 @@ TEST(PulseAudioOutput, PlaysOnTheSinkNamedByNameOrDescriptionAndRefusesOneTheSer
     unsetenv("PULSE_SERVER");
     pulse.stopRecording();
     // Recorded from the named sink, not the server's default.
-    const auto runs = platform::soundRuns(test_support::readFloats(pulse.recordingPath()));
+    const auto runs = test_support::soundRuns(test_support::readFloats(pulse.recordingPath()));
     ASSERT_EQ(runs.size(), given.size());
     for (const auto& run : runs) {
         EXPECT_EQ(run.length, test_support::WORD_SAMPLES);

@@ -45,13 +45,13 @@ TEST(SdlAudioOutput, PlaysABeeperToneIntoSdlsDiskDriverWithItsExactLengthAndPitc
     const std::vector<float> samples = readFloats(file);
     std::filesystem::remove(file);
 
-    const auto runs = platform::soundRuns(samples);
+    const auto runs = test_support::soundRuns(samples);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].length, 100u * 48u);
     const auto pitch =
-        platform::squareWavePitchHz(std::span(samples).subspan(runs[0].start, runs[0].length), 48000.0);
+        test_support::squareWavePitchHz(std::span(samples).subspan(runs[0].start, runs[0].length), 48000.0);
     ASSERT_TRUE(pitch.has_value());
-    EXPECT_LT(std::fabs(platform::centsBetween(*pitch, platform::beeperPitchHz(880))), 0.5);
+    EXPECT_LT(std::fabs(test_support::centsBetween(*pitch, platform::beeperPitchHz(880))), 0.5);
 }
 
 TEST(SdlAudioOutput, AsksForBlocksShortEnoughThatAKeysSoundIsNotHeldBack) {

@@ -142,11 +142,11 @@ TEST(HardWords, AreSaidWithTheSoundsJapaneseHas) {
 }
 
 TEST(KanaPhonemes, KeepsPausesAndLeavesWhatIsNotKanaToTheVoice) {
-    EXPECT_EQ(platform::kanaToEspeakInput("イチ、ニ"), "[['it_s\\i]]、[[n'i]]");
-    EXPECT_EQ(platform::kanaToEspeakInput("オオモジ エー"), "[[o:m'od_z\\i 'e:]]");
+    EXPECT_EQ(reading::kanaToEspeakInput("イチ、ニ"), "[['it_s\\i]]、[[n'i]]");
+    EXPECT_EQ(reading::kanaToEspeakInput("オオモジ エー"), "[[o:m'od_z\\i 'e:]]");
     // A kanji left without a reading is the voice's to read; brackets never reach it.
-    EXPECT_EQ(platform::kanaToEspeakInput("ア 漢[[x]]"), "[['a ]]漢x");
-    EXPECT_EQ(platform::kanaToEspeakInput(""), "");
+    EXPECT_EQ(reading::kanaToEspeakInput("ア 漢[[x]]"), "[['a ]]漢x");
+    EXPECT_EQ(reading::kanaToEspeakInput(""), "");
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ inline WordClock::time_point say(platform::SpeechAudioSource& speech) {
 /// second on (a device playing nowhere may take a while to start taking samples at its pace).
 inline void expectPlayedAsGiven(const std::vector<float>& played,
                                 const std::vector<WordClock::time_point>& given) {
-    const auto runs = platform::soundRuns(played);
+    const auto runs = test_support::soundRuns(played);
     // Appended piece by piece: GCC 12 at -O3 sees a false overlap (-Wrestrict) in
     // `" " + std::to_string(...)`, which inserts into the temporary's front.
     std::string heard;
@@ -83,7 +83,7 @@ WordsGiven giveWordsAfterPausesAndAMomentAfter(platform::SpeechAudioSource& spee
 /// those after a pause), in ms. The device's clock and this one run at the same pace.
 inline double extraLagMs(const std::vector<float>& played, const std::vector<WordClock::time_point>& given,
                          const std::vector<bool>& afterPause) {
-    const auto runs = platform::soundRuns(played);
+    const auto runs = test_support::soundRuns(played);
     std::vector<double> pausedLags;
     std::vector<double> otherLags;
     for (std::size_t i = 0; i < runs.size() && i < given.size(); ++i) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace platform {
+namespace test_support {
 
 std::vector<SoundRun> soundRuns(std::span<const float> samples, std::size_t minimumSilence) {
     std::vector<SoundRun> runs;
@@ -82,4 +82,4 @@ double centsBetween(double measured, double reference) {
     return 1200.0 * std::log2(measured / reference);
 }
 
-}  // namespace platform
+}  // namespace test_support

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace platform {
+namespace test_support {
 
 /// A stretch of sound: samples [start, start + length).
 struct SoundRun {
@@ -32,4 +32,4 @@ std::optional<double> squareWavePitchHz(std::span<const float> samples, double s
 /// How far measured lies from reference, in cents (hundredths of a semitone).
 double centsBetween(double measured, double reference);
 
-}  // namespace platform
+}  // namespace test_support

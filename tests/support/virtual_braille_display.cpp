@@ -20,7 +20,7 @@
 #include <random>
 #include <thread>
 
-namespace platform {
+namespace test_support {
 
 namespace {
 
@@ -277,14 +277,14 @@ bool VirtualBrailleDisplay::readMore(std::chrono::milliseconds timeout) {
         }
         constexpr std::string_view BRAILLE = "Braille \"";
         if (line.starts_with(BRAILLE) && line.ends_with('"')) {
-            lines_.push_back(cellsOfDotsText(
+            lines_.push_back(reading::cellsOfDotsText(
                 std::string_view(line).substr(BRAILLE.size(), line.size() - BRAILLE.size() - 1)));
         }
     }
     return true;
 }
 
-std::optional<BrailleCells> VirtualBrailleDisplay::nextLine(std::chrono::milliseconds timeout) {
+std::optional<reading::BrailleCells> VirtualBrailleDisplay::nextLine(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (taken_ >= lines_.size()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -297,11 +297,13 @@ std::optional<BrailleCells> VirtualBrailleDisplay::nextLine(std::chrono::millise
     return lines_[taken_++];
 }
 
-bool VirtualBrailleDisplay::waitForLine(const BrailleCells& expected, std::chrono::milliseconds timeout) {
+bool VirtualBrailleDisplay::waitForLine(const reading::BrailleCells& expected,
+                                        std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (true) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        const std::optional<BrailleCells> line = nextLine(std::max(left, std::chrono::milliseconds(0)));
+        const std::optional<reading::BrailleCells> line =
+            nextLine(std::max(left, std::chrono::milliseconds(0)));
         if (!line) {
             return false;
         }
@@ -311,4 +313,4 @@ bool VirtualBrailleDisplay::waitForLine(const BrailleCells& expected, std::chron
     }
 }
 
-}  // namespace platform
+}  // namespace test_support

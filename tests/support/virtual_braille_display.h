@@ -15,7 +15,7 @@
 
 #include "reading/braille_cells.h"
 
-namespace platform {
+namespace test_support {
 
 class VirtualBrailleDisplay {
   public:
@@ -36,11 +36,11 @@ class VirtualBrailleDisplay {
     std::vector<std::string> clientEnvironment() const;
 
     /// Waits for the next braille line brltty writes; nothing when none comes in time.
-    std::optional<BrailleCells> nextLine(std::chrono::milliseconds timeout);
+    std::optional<reading::BrailleCells> nextLine(std::chrono::milliseconds timeout);
     /// Waits until brltty writes exactly these cells; false when it does not in time.
-    bool waitForLine(const BrailleCells& expected, std::chrono::milliseconds timeout);
+    bool waitForLine(const reading::BrailleCells& expected, std::chrono::milliseconds timeout);
     /// Every line read so far, oldest first.
-    const std::vector<BrailleCells>& lines() const { return lines_; }
+    const std::vector<reading::BrailleCells>& lines() const { return lines_; }
 
     /// A command of the display's own (a key): "FWINRT" pans right, "ROUTE 3" is a routing key.
     void press(std::string_view command);
@@ -60,8 +60,8 @@ class VirtualBrailleDisplay {
     int socket_ = -1;
     std::size_t cells_ = 0;
     std::string pending_;
-    std::vector<BrailleCells> lines_;
+    std::vector<reading::BrailleCells> lines_;
     std::size_t taken_ = 0;
 };
 
-}  // namespace platform
+}  // namespace test_support
