@@ -314,8 +314,7 @@ void Challenge::reportMissingQuestionFile(ChallengeKind kind, platform::FileRead
                                 "gap in the question files?)"),
                         {levelText});
     }
-    diagnostics_ << "ravik: " << missing << ": " << why << '\n';
-    diagnostics_.flush();
+    diagnostics_.report(missing + ": " + why);
 }
 
 void Challenge::reportEmptyQuestionFile(ChallengeKind kind) {
@@ -324,11 +323,10 @@ void Challenge::reportEmptyQuestionFile(ChallengeKind kind) {
     std::snprintf(lineBuffer.data(), lineBuffer.size(), challenge_texts::QUESTION_FILE_EMPTY_FORMAT.data(),
                   empty.c_str());
     view_.showMessage(lineBuffer.data(), challenge_texts::QUESTION_FILE_EMPTY_SPOKEN);
-    diagnostics_ << "ravik: " << empty << ": "
-                 << cli::fillIn(trRavik("the question file for level %s holds no question; the level stays"),
-                                {std::to_string(levels_.currentLevel)})
-                 << '\n';
-    diagnostics_.flush();
+    diagnostics_.report(
+        empty + ": " +
+        cli::fillIn(trRavik("the question file for level %s holds no question; the level stays"),
+                    {std::to_string(levels_.currentLevel)}));
 }
 
 std::optional<std::int16_t> Challenge::laterLevelWithQuestions(std::int16_t level, ChallengeKind kind) {

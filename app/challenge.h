@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "learners/challenge_kind.h"
 #include "platform/answer_listener.h"
 #include "platform/calendar_clock.h"
+#include "platform/diagnostics.h"
 #include "platform/dos_text.h"
 
 class LevelStore;
@@ -54,10 +54,19 @@ struct DrillQuestions {
 
 class Challenge {
   public:
-    /// diagnostics: where faults of the installation are reported besides being spoken (stderr).
+    /// diagnostics: where faults of the installation are reported besides being spoken.
+    /// observer: told of the challenge's course, for the learner's history; answers: told whether
+    /// each answer was right, as its effect sounds. Either may be null: nobody listens.
     Challenge(ChallengeView& view, Announcer& announcer, LevelStore& levels, platform::CalendarClock& clock,
-              std::ostream& diagnostics)
-        : view_(view), announcer_(announcer), levels_(levels), clock_(clock), diagnostics_(diagnostics) {}
+              platform::Diagnostics& diagnostics, ChallengeObserver* observer = nullptr,
+              platform::AnswerListener* answers = nullptr)
+        : view_(view),
+          announcer_(announcer),
+          levels_(levels),
+          clock_(clock),
+          observer_(observer),
+          answers_(answers),
+          diagnostics_(diagnostics) {}
 
     /// Attempts: one for every key read for a question, but the chord that asks to hear the
     /// question again.
@@ -84,12 +93,8 @@ class Challenge {
     /// Shift+ESC.
     bool runDrill(const DrillQuestions& drill);
 
-    /// Told of the challenge's course, for the learner's history; none by default.
-    void setObserver(ChallengeObserver* observer) { observer_ = observer; }
     /// Asks the words of a words challenge; without one a words challenge asks nothing.
     void setWordAsker(WordAsker* asker) { words_ = asker; }
-    /// Told whether each answer was right, as its effect sounds; none by default.
-    void setAnswerListener(platform::AnswerListener* listener) { answers_ = listener; }
 
     /// The counters so far, with these seconds.
     ChallengeTotals totals(std::int16_t elapsed) const;
@@ -119,10 +124,10 @@ class Challenge {
     /// Asks one question of the words challenge; false when the learner stopped the challenge.
     bool askWord(const std::string& line, std::int64_t startSeconds);
 
-    ChallengeObserver* observer_ = nullptr;
+    ChallengeObserver* const observer_;
+    platform::AnswerListener* const answers_;
     WordAsker* words_ = nullptr;
-    platform::AnswerListener* answers_ = nullptr;
-    std::ostream& diagnostics_;
+    platform::Diagnostics& diagnostics_;
     /// The first challenge of a run tells the chord that repeats a question; the others do not.
     bool repeatChordTold_ = false;
 };

@@ -1,6 +1,5 @@
 #include "app/challenge_recorder.h"
 
-#include <cstdio>
 #include <system_error>
 
 #include "learners/level_file.h"
@@ -150,7 +149,7 @@ std::optional<learners::ChallengeRecord> ChallengeRecorder::lastRecord() const {
         toldUnreadable_ = true;
         learners::HistoryScan scan;
         scan.problem = learners::HistoryProblem::NOT_A_FILE;
-        std::fprintf(stderr, "ravik: %s\n", learners::describeHistoryScan(historyFile(), scan).c_str());
+        diagnostics_.report(learners::describeHistoryScan(historyFile(), scan));
     }
     return learners::readLastRecord(historyFile());
 }

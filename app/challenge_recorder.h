@@ -11,13 +11,15 @@
 #include "app/save_failure_report.h"
 #include "learners/history.h"
 #include "platform/calendar_clock.h"
+#include "platform/diagnostics.h"
 
 class ChallengeRecorder final : public ChallengeObserver {
   public:
     /// announcer: the key announcement whose keys a challenge reads, for their names and codes.
+    /// diagnostics: told of a history that is not a file.
     ChallengeRecorder(platform::CalendarClock& clock, const KeyAnnouncer& announcer,
-                      SaveFailureReport& failures)
-        : clock_(clock), announcer_(announcer), failures_(failures) {}
+                      SaveFailureReport& failures, platform::Diagnostics& diagnostics)
+        : clock_(clock), announcer_(announcer), failures_(failures), diagnostics_(diagnostics) {}
 
     /// The folder of the history file: the learner's own, or "." (the data folder).
     void setFolder(std::filesystem::path folder) { folder_ = std::move(folder); }
@@ -48,6 +50,7 @@ class ChallengeRecorder final : public ChallengeObserver {
     platform::CalendarClock& clock_;
     const KeyAnnouncer& announcer_;
     SaveFailureReport& failures_;
+    platform::Diagnostics& diagnostics_;
     std::filesystem::path folder_ = ".";
     std::optional<learners::ChallengeRecord> running_;
     std::optional<learners::ChallengeRecord> lastOfRun_;

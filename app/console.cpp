@@ -1,6 +1,5 @@
 #include "app/console.h"
 
-#include "app/input_observer.h"
 #include "platform/break_checking.h"
 #include "speech/speak.h"
 
@@ -13,8 +12,8 @@ std::uint8_t Console::getConsoleChar() {
         press = keys_.waitKey();
     }
     lastShiftStatus_ = press.shiftStatus;
-    if (InputObserver* observer = inputObserver()) {
-        observer->consoleCharRead(press.charCode);
+    if (input_ != nullptr) {
+        input_->consoleCharRead(press.charCode);
     }
     return press.charCode;
 }

@@ -4,14 +4,17 @@
 
 #include <cstdint>
 
+#include "app/input_observer.h"
 #include "platform/event_pump.h"
 #include "platform/key_buffer.h"
 
 class Console {
   public:
     /// events: where a wait for speech sleeps between looks; none: it looks without sleeping.
-    explicit Console(platform::KeyBuffer& keys, platform::EventPump* events = nullptr)
-        : keys_(keys), events_(events) {}
+    /// input: told each character read; none: nobody listens.
+    explicit Console(platform::KeyBuffer& keys, platform::EventPump* events = nullptr,
+                     InputObserver* input = nullptr)
+        : keys_(keys), events_(events), input_(input) {}
 
     /// Waits for the next key and returns its character code (0 for keys without one).
     std::uint8_t getConsoleChar();
@@ -32,5 +35,6 @@ class Console {
   private:
     platform::KeyBuffer& keys_;
     platform::EventPump* events_;
+    InputObserver* const input_;
     std::uint8_t lastShiftStatus_ = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // A listener for what the program takes from the keyboard, for a runner that has no window to
-// watch (its transcript records every key read). Unset by default.
+// watch (its transcript records every key read). Whoever reads keys is given it when made.
 
 #include <cstdint>
 
@@ -14,7 +14,3 @@ class InputObserver {
     /// Console input returned this character.
     virtual void consoleCharRead(std::uint8_t character) = 0;
 };
-
-/// Installs the observer (nullptr removes it). The caller keeps it alive while installed.
-void setInputObserver(InputObserver* observer);
-InputObserver* inputObserver();

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "app/c_text.h"
-#include "app/input_observer.h"
 #include "app/key_text.h"
 #include "app/spoken_key_name.h"
 #include "keyboard/read_key.h"
@@ -55,8 +54,8 @@ std::int16_t KeyAnnouncer::announceKey(std::optional<std::string_view> expected)
         const Awaiting awaiting(*this, expected);
         key = readKey(keys_);
     }
-    if (InputObserver* observer = inputObserver()) {
-        observer->keyRead(key);
+    if (input_ != nullptr) {
+        input_->keyRead(key);
     }
     // Asking for the question again is not an answer: the panels of the last key stay.
     if (expected && isRepeatQuestionChord(key)) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/announcer.h"
+#include "app/input_observer.h"
 #include "app/key_name_table.h"
 #include "app/key_view.h"
 #include "keyboard/key_data_obj.h"
@@ -22,10 +23,12 @@ bool isRepeatQuestionChord(const KeyDataObj& key);
 
 class KeyAnnouncer final : public Announcer {
   public:
+    /// input: told each key read; none: nobody listens.
     KeyAnnouncer(platform::KeyBuffer& keys, KeyView& view, const KeyNameTable& names,
                  const keyboard::KeyboardProfile& keyboard =
-                     keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98))
-        : keys_(keys), view_(view), names_(names), keyboard_(keyboard) {}
+                     keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98),
+                 InputObserver* input = nullptr)
+        : keys_(keys), view_(view), names_(names), keyboard_(keyboard), input_(input) {}
 
     const keyboard::KeyboardProfile& keyboard() const { return keyboard_; }
 
@@ -45,6 +48,7 @@ class KeyAnnouncer final : public Announcer {
     KeyView& view_;
     const KeyNameTable& names_;
     const keyboard::KeyboardProfile& keyboard_;
+    InputObserver* const input_;
     std::string lastKeyText_;
     std::uint8_t lastKeyCode_ = 0;
     std::string awaitedQuestion_;

@@ -47,11 +47,9 @@ void completeInterruptedResult(const std::filesystem::path& folder, SaveFailureR
         failures.report(
             cli::fillIn(trRavik("cannot complete the last challenge's result: %s"), {recovery.error}));
     } else if (recovery.whole) {
-        std::fprintf(stderr, "ravik: %s\n",
-                     cli::fillIn(trRavik("%s: the last challenge's result, cut short while it was saved, is "
-                                         "saved now"),
-                                 {(folder / learners::RESULT_JOURNAL_NAME).string()})
-                         .c_str());
+        failures.note(cli::fillIn(trRavik("%s: the last challenge's result, cut short while it was saved, is "
+                                          "saved now"),
+                                  {(folder / learners::RESULT_JOURNAL_NAME).string()}));
     }
 }
 
@@ -205,10 +203,8 @@ bool LearnerSession::lockFolder(Console& console, const std::filesystem::path& f
         // which is said when it is saved; a file system without locks still saves.
         if (errno != EROFS && errno != EACCES && errno != ENOSPC && errno != EDQUOT && errno != ENOENT &&
             errno != ENOTDIR) {
-            std::fprintf(
-                stderr, "ravik: %s\n",
-                cli::fillIn(trRavik("%s; a second program for this learner would not be noticed"), {error})
-                    .c_str());
+            diagnostics_.report(
+                cli::fillIn(trRavik("%s; a second program for this learner would not be noticed"), {error}));
         }
         return true;
     }
@@ -222,12 +218,10 @@ bool LearnerSession::lockFolder(Console& console, const std::filesystem::path& f
         std::snprintf(who.data(), who.size(), learner_texts::SUMMARY_NAMED_FORMAT.data(),
                       spokenLearnerName(name_).c_str());
     }
-    std::fprintf(
-        stderr, "ravik: %s\n",
+    diagnostics_.report(
         cli::fillIn(trRavik("the progress in %s is in use by another RAVIK program: press ESC to end, or "
                             "the space bar to go on without saving anything"),
-                    {folder.string()})
-            .c_str());
+                    {folder.string()}));
     std::array<char, 256> question{};
     std::snprintf(question.data(), question.size(), learner_texts::LEARNER_IN_USE_FORMAT.data(), who.data());
     for (;;) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "learners/file_lock.h"
+#include "platform/diagnostics.h"
 
 class Console;
 class LevelStore;
@@ -28,8 +29,10 @@ std::size_t chooseLearner(Console& console, const std::vector<std::string>& name
 
 class LearnerSession {
   public:
-    /// requested: the name given with --learner (UTF-8), or empty.
-    explicit LearnerSession(std::string requested) : requested_(std::move(requested)) {}
+    /// requested: the name given with --learner (UTF-8), or empty. diagnostics: told of a lock
+    /// that cannot be taken or is held by another program.
+    LearnerSession(std::string requested, platform::Diagnostics& diagnostics)
+        : requested_(std::move(requested)), diagnostics_(diagnostics) {}
 
     /// Settles the learner (asking when needed), makes their folder and moves the data folder's
     /// progress into it for the first learner, removes stale temporaries and points the level
@@ -38,8 +41,8 @@ class LearnerSession {
     /// that cannot be saved, and the run goes on from level 1 with nothing saved.
     ///
     /// One program per learner: the learner's folder (the data folder without learners) is
-    /// locked for the run. When another program holds it, that is said and written to standard
-    /// error, and the learner chooses: ESC ends the program (false), the space bar goes on with
+    /// locked for the run. When another program holds it, that is said and reported to the
+    /// diagnostics, and the learner chooses: ESC ends the program (false), the space bar goes on with
     /// nothing saved.
     bool begin(Console& console, LevelStore& levels, ChallengeRecorder& recorder,
                SaveFailureReport& failures);
@@ -53,6 +56,7 @@ class LearnerSession {
                     ChallengeRecorder& recorder);
 
     std::string requested_;
+    platform::Diagnostics& diagnostics_;
     std::string name_;
     std::optional<learners::FileLock> lock_;
     /// False once this run keeps everything in memory (another program has the progress).

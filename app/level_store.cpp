@@ -66,10 +66,8 @@ bool LevelStore::writeLevel(ChallengeKind kind) {
     }
     if (written.replaced != platform::Intruder::NONE) {
         // Never opened, so nothing blocked and nothing was written through it.
-        std::fprintf(stderr, "ravik: %s\n",
-                     cli::fillIn(trRavik("%s was %s, not a level file: it is replaced by the level file"),
-                                 {target, learners::describeIntruder(written.replaced)})
-                         .c_str());
+        report_->note(cli::fillIn(trRavik("%s was %s, not a level file: it is replaced by the level file"),
+                                  {target, learners::describeIntruder(written.replaced)}));
     }
     unsaved.reset();
     learners::settleJournal(folder_, levelFileName(kind));

@@ -52,12 +52,12 @@ class LevelStore {
 
     /// Writes currentLevel in decimal, without a line break, to the kind's level file, never
     /// through a link (of the file or of a folder on the way). Something else than a regular
-    /// file in its place (a link, a FIFO, a device) is replaced, never opened, and said on
-    /// standard error. The file is replaced as a whole through a temporary file in the same
+    /// file in its place (a link, a FIFO, a device) is replaced, never opened, and noted in the
+    /// failure report. The file is replaced as a whole through a temporary file in the same
     /// directory, so it holds
     /// either the old or the new level whatever happens; when it cannot be written the level
-    /// stays in memory only and the first such failure of the run is reported (spoken and on
-    /// standard error). True when the level was written.
+    /// stays in memory only and the first such failure of the run is reported (spoken and to the
+    /// diagnostics). True when the level was written.
     bool writeLevel(ChallengeKind kind);
 
     /// From now on nothing is written: every level is kept in memory only, without a report

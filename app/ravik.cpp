@@ -8,24 +8,26 @@
 #include "sound/tune.h"
 #include "speech/speak.h"
 
-Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std::ostream& diagnostics)
-    : console_(machine.keys, &machine.events),
+Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings,
+             platform::Diagnostics& diagnostics, const ProgramListeners& listeners)
+    : saveFailures_(&diagnostics),
+      console_(machine.keys, &machine.events, listeners.input),
       panels_(console_, settings.colours, settings.magnifiedKey,
               keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))),
       announcer_(machine.keys, panels_, keyNames_,
-                 keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))),
+                 keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard)),
+                 listeners.input),
       lockAnnouncer_(announcer_),
-      recorder_(machine.clock, announcer_, saveFailures_),
-      learner_(settings.learner),
+      recorder_(machine.clock, announcer_, saveFailures_, diagnostics),
+      learner_(settings.learner, diagnostics),
       romaji_(reading::loadShippedRomajiTable().value_or(reading::RomajiTable{})),
-      wordTyper_(machine.keys, panels_, panels_, keyNames_, romaji_),
-      challenge_(panels_, announcer_, levels_, machine.clock, diagnostics),
+      wordTyper_(machine.keys, panels_, panels_, keyNames_, romaji_, listeners.input),
+      challenge_(panels_, announcer_, levels_, machine.clock, diagnostics, &recorder_, listeners.answers),
       drill_(panels_, challenge_, levels_, recorder_, machine.clock),
       clock_(machine.clock),
+      diagnostics_(diagnostics),
       keyboard_(keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))) {
     levels_.reportFailuresTo(saveFailures_);
-    challenge_.setObserver(&recorder_);
-    challenge_.setAnswerListener(machine.answers);
     challenge_.setWordAsker(&wordTyper_);
     machine.keys.setLockListener(&lockAnnouncer_);
     keys_ = &machine.keys;
@@ -71,7 +73,7 @@ void Ravik::run(std::string_view startPath) {
     // Without a table every key is announced by its fallback text.
     keyNames_.loadKeyNames();
     // What would stop a learner goes to ravik.log for the teacher, and is told in one message.
-    runStartupCheck(panels_, clock_, keyboard_);
+    runStartupCheck(panels_, clock_, diagnostics_, keyboard_);
     if (!learner_.begin(console_, levels_, recorder_, saveFailures_)) {
         // Another program keeps this learner's progress, and the learner chose to end.
         return;

@@ -2,8 +2,6 @@
 // The application: its state and the entry function.
 
 #include <functional>
-#include <iostream>
-#include <ostream>
 #include <string_view>
 
 #include "app/challenge.h"
@@ -17,10 +15,12 @@
 #include "app/lock_announcer.h"
 #include "app/menu_choices.h"
 #include "app/panels.h"
+#include "app/program_listeners.h"
 #include "app/ravik_keys.h"
 #include "app/save_failure_report.h"
 #include "app/word_typer.h"
 #include "keyboard/keyboard_profile.h"
+#include "platform/diagnostics.h"
 #include "platform/machine.h"
 #include "reading/romaji_table.h"
 #include "settings/settings.h"
@@ -30,8 +30,9 @@ class Ravik {
     /// settings: the colour set of every panel, the learner this program keeps the progress
     /// of, and the learner's keyboard (auto is the PC-9801 keyboard here: main resolves it). diagnostics:
     /// where faults the learner is told about are also reported for whoever looks after the installation.
-    explicit Ravik(platform::Machine& machine, const settings::Settings& settings = {},
-                   std::ostream& diagnostics = std::cerr);
+    /// listeners: who else is told what the program does; each must outlive the program.
+    Ravik(platform::Machine& machine, const settings::Settings& settings, platform::Diagnostics& diagnostics,
+          const ProgramListeners& listeners = {});
 
     /// The entry function: start-up, then the main menu until the farewell or the closing
     /// panel. The service objects must exist while it runs. Every exception but the end of the
@@ -64,6 +65,7 @@ class Ravik {
     Challenge challenge_;
     Drill drill_;
     platform::CalendarClock& clock_;
+    platform::Diagnostics& diagnostics_;
     std::function<void(settings::ColourSet)> keepColours_;
     platform::KeyBuffer* keys_ = nullptr;
     const keyboard::KeyboardProfile& keyboard_;

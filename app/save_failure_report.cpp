@@ -1,7 +1,5 @@
 #include "app/save_failure_report.h"
 
-#include <cstdio>
-
 #include "learners_texts.h"
 #include "platform/translation.h"
 #include "speech/speak.h"
@@ -11,8 +9,12 @@ void SaveFailureReport::report(const std::string& detail) {
         return;
     }
     reported_ = true;
-    const std::string line =
-        cli::fillIn(trRavik("%s; the progress of this run is kept in memory only"), {detail});
-    std::fprintf(stderr, "ravik: %s\n", line.c_str());
+    note(cli::fillIn(trRavik("%s; the progress of this run is kept in memory only"), {detail}));
     speak(learner_texts::NOT_SAVED_SPOKEN);
+}
+
+void SaveFailureReport::note(const std::string& line) {
+    if (diagnostics_ != nullptr) {
+        diagnostics_->report(line);
+    }
 }

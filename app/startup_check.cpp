@@ -2,7 +2,6 @@
 
 #include <libintl.h>
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -22,10 +21,6 @@ bool isLoadStop(lesson_check::Problem problem) {
     return problem == lesson_check::Problem::STOP_NOT_A_NUMBER ||
            problem == lesson_check::Problem::STOP_INCOMPLETE_RECORD ||
            problem == lesson_check::Problem::STOP_TABLE_FULL;
-}
-
-void tell(const std::string& line) {
-    std::fprintf(stderr, "ravik: %s\n", line.c_str());
 }
 
 std::string timestamp(std::int64_t seconds) {
@@ -67,7 +62,9 @@ bool stopsALesson(const lesson_check::Finding& finding) {
 }
 
 lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& clock,
+                                     platform::Diagnostics& diagnostics,
                                      const keyboard::KeyboardProfile& keyboard) {
+    const auto tell = [&diagnostics](const std::string& line) { diagnostics.report(line); };
     lesson_check::Report report = lesson_check::checkDataFolder(".", nullptr, keyboard);
 
     // Files read as Shift JIS, as they were meant to be, are not worth a line at every start.
@@ -103,7 +100,7 @@ lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& cl
     const bool unchanged = lastLoggedCheck(LESSON_LOG_FILE_NAME) == body;
     if (const auto whyNot = unchanged ? std::nullopt : appendLessonLog(".", log)) {
         // A folder that cannot be written (a shared read-only one, a full disk) keeps a clean
-        // check quiet; whatever was found is then on standard error, every line of it.
+        // check quiet; whatever was found is then told to the diagnostics, every line of it.
         if (!lines.empty()) {
             tell(cli::fillIn(trRavik("%s: %s; what the start-up check found follows here instead"),
                              {LESSON_LOG_FILE_NAME, *whyNot}));

@@ -1,7 +1,6 @@
 #include "app/word_typer.h"
 
 #include "app/c_text.h"
-#include "app/input_observer.h"
 #include "app/kana_keys.h"
 #include "app/key_announcer.h"
 #include "app/key_text.h"
@@ -191,8 +190,8 @@ WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* 
     int repeats = 0;
     while (!typing.finished()) {
         const KeyDataObj key = readKey(keys_);
-        if (InputObserver* input = inputObserver()) {
-            input->keyRead(key);
+        if (input_ != nullptr) {
+            input_->keyRead(key);
         }
         if (isRepeatQuestionChord(key)) {
             ++repeats;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/challenge_view.h"
+#include "app/input_observer.h"
 #include "app/key_name_table.h"
 #include "app/key_view.h"
 #include "app/word_asker.h"
@@ -26,10 +27,11 @@ std::string spokenCompletedKana(std::u32string_view unit, char32_t kanaBefore);
 
 class WordTyper final : public WordAsker {
   public:
-    /// romaji: the romaji table; without one only kana input is possible.
+    /// romaji: the romaji table; without one only kana input is possible. input: told each key
+    /// read; none: nobody listens.
     WordTyper(platform::KeyBuffer& keys, ChallengeView& view, KeyView& keyView, const KeyNameTable& names,
-              const reading::RomajiTable& romaji)
-        : keys_(keys), view_(view), keyView_(keyView), names_(names), romaji_(romaji) {}
+              const reading::RomajiTable& romaji, InputObserver* input = nullptr)
+        : keys_(keys), view_(view), keyView_(keyView), names_(names), romaji_(romaji), input_(input) {}
 
     WordAnswer askWord(std::string_view questionLine, ChallengeObserver* observer,
                        platform::AnswerListener* answers) override;
@@ -48,4 +50,5 @@ class WordTyper final : public WordAsker {
     KeyView& keyView_;
     const KeyNameTable& names_;
     const reading::RomajiTable& romaji_;
+    InputObserver* const input_;
 };

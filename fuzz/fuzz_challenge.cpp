@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -20,12 +19,20 @@
 #include "app/service_objects.h"
 #include "devices/headless/headless_machine.h"
 #include "fuzz_support.h"
+#include "platform/diagnostics.h"
 #include "platform/run_state.h"
 #include "shipped_data.h"
 
 namespace {
 
 struct KeysUsedUp {};
+
+/// A missing or empty question file is reported at every run of a fuzzer's millions: what it
+/// says is the challenge test's to check, not the fuzzer's.
+class UnreadDiagnostics final : public platform::Diagnostics {
+  public:
+    void report(std::string_view /*line*/) override {}
+};
 
 constexpr std::uint8_t STATUS_BITS = platform::SHIFT_STATUS_SHIFT | platform::SHIFT_STATUS_CTRL |
                                      platform::SHIFT_STATUS_GRPH | platform::SHIFT_STATUS_CAPS |
@@ -84,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console console(machine.keys);
     Panels panels(console);
     KeyAnnouncer announcer(machine.keys, panels, shippedKeyNames());
-    Challenge challenge(panels, announcer, levels, machine.clock, std::cerr);
+    UnreadDiagnostics diagnostics;
+    Challenge challenge(panels, announcer, levels, machine.clock, diagnostics);
 
     bool ended = false;
     try {

@@ -2,7 +2,6 @@
 // The old machine's services as the program reaches them. main chooses the backends (the real
 // window, sound and speech, or the headless ones) and passes this by reference.
 
-#include "platform/answer_listener.h"
 #include "platform/beeper_device.h"
 #include "platform/calendar_clock.h"
 #include "platform/event_pump.h"
@@ -19,8 +18,6 @@ struct Machine {
     BeeperDevice& beeper;
     SpeechDriver& speech;
     CalendarClock& clock;
-    /// Told each answer's verdict, besides the effect that sounds it; none by default.
-    AnswerListener* answers = nullptr;
 };
 
 }  // namespace platform

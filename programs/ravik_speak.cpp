@@ -25,6 +25,7 @@
 #include "platform/atomic_file.h"
 #include "platform/audio_output.h"
 #include "platform/sjis.h"
+#include "platform/stderr_diagnostics.h"
 #include "platform/translation.h"
 #include "platform/unicode_text.h"
 #include "reading/kana_braille_translator.h"
@@ -200,7 +201,10 @@ int writeSpeech(const std::string& path, const std::vector<std::string>& texts,
 }
 
 int speakAloud(const std::vector<std::string>& texts, const settings::Settings& chosen) {
-    platform::SystemAudio sound = platform::openSystemAudio(chosen.audioDevice);
+    // What the audio device and the engine report on the way, from their own threads; declared
+    // first, so that it outlives both.
+    platform::StderrDiagnostics diagnostics;
+    platform::SystemAudio sound = platform::openSystemAudio(diagnostics, chosen.audioDevice);
     platform::AudioOutput& output = *sound.output;
     if (!output.isOpen()) {
         std::fprintf(stderr, tr("ravik-speak: no sound: %s\n"), sound.failure.c_str());
@@ -210,7 +214,7 @@ int speakAloud(const std::vector<std::string>& texts, const settings::Settings& 
     if (voice == nullptr) {
         return 1;
     }
-    auto engine = platform::EmbeddedSpeechEngine::create(std::move(voice));
+    auto engine = platform::EmbeddedSpeechEngine::create(diagnostics, std::move(voice));
     if (engine == nullptr) {
         return 1;
     }

@@ -20,6 +20,7 @@
 #include "devices/headless/headless_machine.h"
 #include "platform/event_pump.h"
 #include "platform/pc98_keyboard.h"
+#include "platform/stderr_diagnostics.h"
 #include "tests/braille/braille_expectation.h"
 #include "tests/braille/braille_text_cases.h"
 #include "tests/support/virtual_braille_display.h"
@@ -114,7 +115,8 @@ void keyToBraille(test_support::VirtualBrailleDisplay& display) {
     platform::Machine machine{plain.screen, plain.events, keys, plain.beeper, speech, plain.clock};
     try {
         ServiceObjects services(machine);
-        Ravik program(machine);
+        platform::StderrDiagnostics diagnostics;
+        Ravik program(machine, {}, diagnostics);
         program.run("/opt/ravik/ravik");
     } catch (const platform::PowerOff&) {
     }

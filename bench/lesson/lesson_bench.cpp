@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "platform/sjis.h"
+#include "platform/stderr_diagnostics.h"
 #include "programs/ravik/real_machine.h"
 #include "tests/support/raw_audio.h"
 #include "tests/support/utterance_gaps.h"
@@ -66,7 +67,7 @@ class Machine {
         settings::Settings chosen;
         chosen.voice = settings::Voice::Builtin;
         try {
-            hardware = std::make_unique<RealMachine>(chosen);
+            hardware = std::make_unique<RealMachine>(diagnostics, chosen);
         } catch (const std::exception& error) {
             failure = std::string("the window cannot open: ") + error.what();
             return;
@@ -93,6 +94,7 @@ class Machine {
         hardware->beeperDevice.toneOff();
     }
 
+    platform::StderrDiagnostics diagnostics;
     std::unique_ptr<RealMachine> hardware;
     std::string failure;
 };

@@ -17,6 +17,7 @@
 #include "devices/voice/espeak_kana_voice.h"
 #include "devices/voice/utterance_renderer.h"
 #include "platform/sjis.h"
+#include "platform/stderr_diagnostics.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ int main() {
     }
 
     HeldOutput output;
-    auto engine = platform::EmbeddedSpeechEngine::create(std::move(voice));
+    platform::StderrDiagnostics diagnostics;
+    auto engine = platform::EmbeddedSpeechEngine::create(diagnostics, std::move(voice));
     platform::EmbeddedSpeechDriver driver(output, std::move(engine));
     std::atomic<Clock::rep> firstSampleAt{0};
     driver.engine().setFirstSampleObserver(

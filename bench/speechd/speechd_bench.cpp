@@ -27,6 +27,7 @@
 #include "devices/voice/espeak_synthesizer.h"
 #include "devices/voice/speech_dispatcher_driver.h"
 #include "platform/sjis.h"
+#include "platform/stderr_diagnostics.h"
 #include "reading/espeak_ng_spelling.h"
 #include "reading/reading_converter.h"
 #include "tests/support/private_speech_dispatcher.h"
@@ -87,6 +88,9 @@ class HandOverClock final : public platform::CancellableSpeechDriver {
 };
 
 struct Driven {
+    /// Where the driver reports, as the program's do; first, so that it outlives the driver.
+    std::unique_ptr<platform::StderrDiagnostics> diagnostics =
+        std::make_unique<platform::StderrDiagnostics>();
     std::unique_ptr<platform::SpeechDispatcherDriver> driver;
     HandOverClock* builtin = nullptr;
 };
@@ -95,7 +99,7 @@ Driven connect(const PrivateSpeechDispatcher& server) {
     Driven driven;
     std::unique_ptr<reading::ReadingConverter> noConverter;
     driven.driver = platform::SpeechDispatcherDriver::connect(
-        platform::SsipAddress::local(server.socketPath()), noConverter, {},
+        *driven.diagnostics, platform::SsipAddress::local(server.socketPath()), noConverter, {},
         [&driven](std::unique_ptr<reading::ReadingConverter>) {
             auto voice = std::make_unique<HandOverClock>();
             driven.builtin = voice.get();
@@ -236,8 +240,9 @@ void espeakModuleTexts() {
     }
     platform::SpeechDispatcherOptions options;
     options.answerLimit = std::chrono::seconds(5);
-    auto driver = platform::SpeechDispatcherDriver::connect(platform::SsipAddress::local(server.socketPath()),
-                                                            converter, options, nullptr);
+    platform::StderrDiagnostics diagnostics;
+    auto driver = platform::SpeechDispatcherDriver::connect(
+        diagnostics, platform::SsipAddress::local(server.socketPath()), converter, options, nullptr);
     if (driver == nullptr) {
         std::printf("speechd-espeak-texts-right: n/a (no connection)\n");
         return;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <string_view>
 
@@ -51,9 +50,10 @@ int AlsaAudioOutput::newEventFd() {
     return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
-std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(const std::string& deviceName, std::string& whyNot,
+std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(Diagnostics& diagnostics,
+                                                       const std::string& deviceName, std::string& whyNot,
                                                        std::size_t leadSamples) {
-    std::unique_ptr<AlsaAudioOutput> output(new AlsaAudioOutput());
+    std::unique_ptr<AlsaAudioOutput> output(new AlsaAudioOutput(diagnostics));
     output->lead_ = std::clamp(leadSamples, BLOCK_SAMPLES, MAX_LEAD_SAMPLES);
     if (output->wakes_.get() < 0) {
         whyNot = "no eventfd";
@@ -278,7 +278,7 @@ void AlsaAudioOutput::lose() {
     if (closing_.load()) {
         return;
     }
-    std::fprintf(stderr, "ravik: %s\n", trRavik("the sound device went away; no sound from now on"));
+    diagnostics_.report(trRavik("the sound device went away; no sound from now on"));
     nowhere_.start(mixer_);
 }
 

@@ -21,6 +21,7 @@
 #include "devices/audio/audio_mixer.h"
 #include "devices/audio/nowhere_playback.h"
 #include "platform/audio_output.h"
+#include "platform/diagnostics.h"
 #include "platform/file_descriptor.h"
 
 struct _snd_pcm;
@@ -51,9 +52,10 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     /// Opens the named ALSA device ("default" when empty); null, with ALSA's reason in whyNot,
     /// when it cannot be opened for 48 kHz mono float (through ALSA's own conversions).
     /// leadSamples: what to keep queued from the start (tests on an emulated machine, whose
-    /// clock moves in jumps of 4 ms, keep more).
-    static std::unique_ptr<AlsaAudioOutput> open(const std::string& deviceName, std::string& whyNot,
-                                                 std::size_t leadSamples = LEAD_SAMPLES);
+    /// clock moves in jumps of 4 ms, keep more). diagnostics: told, from the audio thread, when
+    /// the device goes away.
+    static std::unique_ptr<AlsaAudioOutput> open(Diagnostics& diagnostics, const std::string& deviceName,
+                                                 std::string& whyNot, std::size_t leadSamples = LEAD_SAMPLES);
     ~AlsaAudioOutput() override;
     AlsaAudioOutput(const AlsaAudioOutput&) = delete;
     AlsaAudioOutput& operator=(const AlsaAudioOutput&) = delete;
@@ -75,7 +77,7 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     std::uint64_t blocksWritten() const { return blocksWritten_.load(); }
 
   private:
-    AlsaAudioOutput() = default;
+    explicit AlsaAudioOutput(Diagnostics& diagnostics) : diagnostics_(diagnostics) {}
     bool configure(std::string& whyNot);
     void run();
     /// Mixes and writes blocks until the lead is queued; false once the device is gone.
@@ -95,6 +97,7 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     void lose();
     void soundGiven() noexcept override;
 
+    Diagnostics& diagnostics_;
     AudioMixer mixer_;
     _snd_pcm* pcm_ = nullptr;
     static int newEventFd();

@@ -1,7 +1,8 @@
 #pragma once
 // A machine whose speech and keys also feed a braille display: each utterance goes to the braille
-// line as well, a key taken starts a new message there, and each answer's verdict is marked. The
-// real program and the headless runner wire braille through this one piece.
+// line as well, and a key taken starts a new message there. The real program and the headless
+// runner wire braille through this one piece; each hands the display to the program as the
+// listener of the answers, whose verdicts it marks.
 
 #include <optional>
 
@@ -23,7 +24,7 @@ class BrailleWiring {
         }
         speech_.emplace(plain.speech, *braille);
         keys_.emplace(plain.keys, *braille);
-        return Machine{plain.screen, plain.events, *keys_, plain.beeper, *speech_, plain.clock, braille};
+        return Machine{plain.screen, plain.events, *keys_, plain.beeper, *speech_, plain.clock};
     }
 
   private:

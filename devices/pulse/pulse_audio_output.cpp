@@ -6,7 +6,6 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -60,13 +59,13 @@ bool waitFor(pa_threaded_mainloop* loop, Ready ready, Failed failed) {
 
 }  // namespace
 
-PulseAudioOutput::PulseAudioOutput() {
+PulseAudioOutput::PulseAudioOutput(Diagnostics& diagnostics) : diagnostics_(diagnostics) {
     mixer_.setWakeListener(this);
 }
 
-std::unique_ptr<PulseAudioOutput> PulseAudioOutput::connect(std::string& whyNot,
+std::unique_ptr<PulseAudioOutput> PulseAudioOutput::connect(Diagnostics& diagnostics, std::string& whyNot,
                                                             const std::string& sinkName) {
-    std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput());
+    std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput(diagnostics));
     if (!output->open(whyNot, sinkName)) {
         return nullptr;
     }
@@ -266,14 +265,6 @@ void PulseAudioOutput::onWrite(pa_stream* /*stream*/, std::size_t bytes, void* u
         // Given up on (it stalled): the mixer is pulled elsewhere now.
         return;
     }
-    if (getenv("X_DEBUG")) {
-        static auto last = std::chrono::steady_clock::now();
-        auto now = std::chrono::steady_clock::now();
-        fprintf(stderr, "req %zu after %lld us paused %d\n", bytes,
-                (long long)std::chrono::duration_cast<std::chrono::microseconds>(now - last).count(),
-                (int)self->paused_.load());
-        last = now;
-    }
     if (!self->paused_.load() && self->mixer_.idle()) {
         // Raised before the last look: a source given sound from here on sees it and writes
         // (waiting for this callback to end); one given sound before was seen here.
@@ -353,15 +344,15 @@ void PulseAudioOutput::lose(const char* what) {
         fallback = std::move(opening->output);
     }
     if (fallback != nullptr && fallback->isOpen()) {
-        std::fprintf(stderr, "ravik: %s; %s\n", what,
-                     trRavik("the sound goes to the sound card through ALSA"));
+        diagnostics_.report(std::string(what) + "; " +
+                            trRavik("the sound goes to the sound card through ALSA"));
         fellBackTo_ = std::move(fallback);
         fellBackTo_->addSource(toFallback_);
         fellBack_.store(true);
         settled_.store(true);
         return;
     }
-    std::fprintf(stderr, "ravik: %s; %s\n", what, trRavik("no sound from now on"));
+    diagnostics_.report(std::string(what) + "; " + trRavik("no sound from now on"));
     nowhere_.start(mixer_);
     settled_.store(true);
 }

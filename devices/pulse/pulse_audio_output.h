@@ -18,6 +18,7 @@
 #include "devices/audio/audio_mixer.h"
 #include "devices/audio/nowhere_playback.h"
 #include "platform/audio_output.h"
+#include "platform/diagnostics.h"
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -34,8 +35,10 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     /// Connects to the user's sound server (PULSE_SERVER, or the session's) and plays on its
     /// default sink, or on the sink named (by its name or its description, as the desktop's
     /// sound settings show it); null, with the reason in whyNot, when none answers within a
-    /// second or it has no such sink. Never starts a server.
-    static std::unique_ptr<PulseAudioOutput> connect(std::string& whyNot, const std::string& sinkName = {});
+    /// second or it has no such sink. Never starts a server. diagnostics: told, from the
+    /// server's threads, when the server stalls or goes away and where the sound goes then.
+    static std::unique_ptr<PulseAudioOutput> connect(Diagnostics& diagnostics, std::string& whyNot,
+                                                     const std::string& sinkName = {});
     ~PulseAudioOutput() override;
     PulseAudioOutput(const PulseAudioOutput&) = delete;
     PulseAudioOutput& operator=(const PulseAudioOutput&) = delete;
@@ -68,13 +71,13 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     std::uint64_t pauses() const { return pauses_.load(); }
 
   private:
-    PulseAudioOutput();
+    explicit PulseAudioOutput(Diagnostics& diagnostics);
     bool open(std::string& whyNot, const std::string& sinkName);
     /// The server's name for the sink called that (by name or description); empty when none is.
     std::string findSink(const std::string& called);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);
     static void onStreamState(pa_stream* stream, void* self);
-    /// The server went away: one line on stderr, and from then on the mixer is pulled at the
+    /// The server went away: one line to the diagnostics, and from then on the mixer is pulled at the
     /// pace of a sound card into nowhere, so that speech and tones go on as heard (as SDL
     /// does with a device that is gone).
     void lose(const char* what);
@@ -88,6 +91,7 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
     void write(std::size_t bytes, From from);
     void soundGiven() noexcept override;
 
+    Diagnostics& diagnostics_;
     AudioMixer mixer_;
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;

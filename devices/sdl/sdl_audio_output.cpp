@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <span>
 
 #include "devices/alsa/quiet_alsa_errors.h"
@@ -11,7 +10,7 @@
 
 namespace platform {
 
-SdlAudioOutput::SdlAudioOutput(const std::string& deviceName) {
+SdlAudioOutput::SdlAudioOutput(Diagnostics& diagnostics, const std::string& deviceName) {
     applySdlProcessHints();
     const QuietAlsaErrors quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -35,7 +34,7 @@ SdlAudioOutput::SdlAudioOutput(const std::string& deviceName) {
         if (device_ == 0) {
             const std::string told = cli::fillIn(trRavik("audio device %s: %s; playing on the default one"),
                                                  {deviceName, SDL_GetError()});
-            std::fprintf(stderr, "ravik: %s\n", told.c_str());
+            diagnostics.report(told);
         }
     }
     if (device_ == 0) {

@@ -11,6 +11,7 @@
 
 #include "devices/audio/audio_mixer.h"
 #include "platform/audio_output.h"
+#include "platform/diagnostics.h"
 
 namespace platform {
 
@@ -30,10 +31,10 @@ class SdlAudioOutput final : public AudioOutput {
     static std::uint16_t blockSamplesFor(std::string_view driver);
 
     /// Opens the named device (the system's default when the name is empty, or when the named
-    /// one cannot be opened, which one line on stderr tells). On failure isOpen() is false and
-    /// failure() says why; that is not printed, so that whoever owns the output tells the user
-    /// once, in its own words.
-    explicit SdlAudioOutput(const std::string& deviceName = {});
+    /// one cannot be opened, which one line to the diagnostics tells). On failure isOpen() is
+    /// false and failure() says why; that is not reported, so that whoever owns the output tells
+    /// the user once, in its own words.
+    explicit SdlAudioOutput(Diagnostics& diagnostics, const std::string& deviceName = {});
     ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/audio_output.h"
+#include "platform/diagnostics.h"
 
 namespace platform {
 
@@ -18,7 +19,7 @@ struct SystemAudio {
 /// SDL_AUDIODRIVER, when set, says which way: "pulseaudio" or "pipewire" the sound server,
 /// "alsa" ALSA, any other that SDL driver; unset, the sound server, then ALSA, then SDL. A
 /// named device is the server's sink of that name or description, or ALSA's name for a
-/// device, or SDL's.
-SystemAudio openSystemAudio(const std::string& deviceName);
+/// device, or SDL's. diagnostics: where the output chosen reports, for as long as it lives.
+SystemAudio openSystemAudio(Diagnostics& diagnostics, const std::string& deviceName);
 
 }  // namespace platform

@@ -9,7 +9,8 @@ namespace {
 constexpr std::chrono::milliseconds ROOM_WAIT{2};
 }  // namespace
 
-std::unique_ptr<EmbeddedSpeechEngine> EmbeddedSpeechEngine::create(std::unique_ptr<SampleVoice> voice,
+std::unique_ptr<EmbeddedSpeechEngine> EmbeddedSpeechEngine::create(Diagnostics& diagnostics,
+                                                                   std::unique_ptr<SampleVoice> voice,
                                                                    int volumePercent) {
     auto renderer = UtteranceRenderer::create(*voice);
     if (renderer == nullptr) {
@@ -17,12 +18,12 @@ std::unique_ptr<EmbeddedSpeechEngine> EmbeddedSpeechEngine::create(std::unique_p
     }
     renderer->setVolume(volumePercent);
     return std::unique_ptr<EmbeddedSpeechEngine>(
-        new EmbeddedSpeechEngine(std::move(voice), std::move(renderer)));
+        new EmbeddedSpeechEngine(diagnostics, std::move(voice), std::move(renderer)));
 }
 
-EmbeddedSpeechEngine::EmbeddedSpeechEngine(std::unique_ptr<SampleVoice> voice,
+EmbeddedSpeechEngine::EmbeddedSpeechEngine(Diagnostics& diagnostics, std::unique_ptr<SampleVoice> voice,
                                            std::unique_ptr<UtteranceRenderer> renderer)
-    : voice_(std::move(voice)), renderer_(std::move(renderer)), queue_(*this) {}
+    : voice_(std::move(voice)), renderer_(std::move(renderer)), queue_(*this, diagnostics) {}
 
 EmbeddedSpeechEngine::~EmbeddedSpeechEngine() {
     queue_.cancel();

@@ -28,8 +28,10 @@ class EmbeddedSpeechEngine final : private UtteranceSink {
     static constexpr std::size_t UTTERANCE_GAP_SAMPLES = AUDIO_SAMPLE_RATE * 180 / 1000;
 
     /// Nothing when the rate conversion cannot be set up.
-    /// volumePercent: the loudness, 0 … 100 percent of the voice's own.
-    static std::unique_ptr<EmbeddedSpeechEngine> create(std::unique_ptr<SampleVoice> voice,
+    /// volumePercent: the loudness, 0 … 100 percent of the voice's own. diagnostics: told of an
+    /// utterance that could not be spoken.
+    static std::unique_ptr<EmbeddedSpeechEngine> create(Diagnostics& diagnostics,
+                                                        std::unique_ptr<SampleVoice> voice,
                                                         int volumePercent = 100);
     ~EmbeddedSpeechEngine() override;
 
@@ -52,7 +54,8 @@ class EmbeddedSpeechEngine final : private UtteranceSink {
     void setFirstSampleObserver(std::function<void()> observer);
 
   private:
-    EmbeddedSpeechEngine(std::unique_ptr<SampleVoice> voice, std::unique_ptr<UtteranceRenderer> renderer);
+    EmbeddedSpeechEngine(Diagnostics& diagnostics, std::unique_ptr<SampleVoice> voice,
+                         std::unique_ptr<UtteranceRenderer> renderer);
     void utter(const std::string& utf8Text, const std::function<bool()>& stillWanted) override;
     void cutOff() override { source_.cut(); }
     /// Writes the silence that keeps this utterance apart from the one before; false when the

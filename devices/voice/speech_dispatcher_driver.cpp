@@ -64,25 +64,28 @@ int serverVolume(int percent, bool espeakNgModule) {
 }
 
 std::unique_ptr<SpeechDispatcherDriver> SpeechDispatcherDriver::connect(
-    const SsipAddress& address, std::unique_ptr<reading::ReadingConverter>& converter,
-    SpeechDispatcherOptions options, Fallback fallback) {
+    Diagnostics& diagnostics, const SsipAddress& address,
+    std::unique_ptr<reading::ReadingConverter>& converter, SpeechDispatcherOptions options,
+    Fallback fallback) {
     auto connection = SsipConnection::open(address);
     if (connection == nullptr) {
         return nullptr;
     }
     return std::unique_ptr<SpeechDispatcherDriver>(new SpeechDispatcherDriver(
-        std::move(connection), std::move(converter), options, std::move(fallback)));
+        diagnostics, std::move(connection), std::move(converter), options, std::move(fallback)));
 }
 
-SpeechDispatcherDriver::SpeechDispatcherDriver(std::unique_ptr<SsipConnection> connection,
+SpeechDispatcherDriver::SpeechDispatcherDriver(Diagnostics& diagnostics,
+                                               std::unique_ptr<SsipConnection> connection,
                                                std::unique_ptr<reading::ReadingConverter> converter,
                                                SpeechDispatcherOptions options, Fallback fallback)
-    : options_(options),
+    : diagnostics_(diagnostics),
+      options_(options),
       makeFallback_(std::move(fallback)),
       connection_(std::move(connection)),
       converter_(std::move(converter)),
       wake_{eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)},
-      queue_(*this) {}
+      queue_(*this, diagnostics) {}
 
 SpeechDispatcherDriver::~SpeechDispatcherDriver() {
     // Wakes the worker from any wait on the server; the queue's destructor then stops it,
@@ -356,7 +359,7 @@ void SpeechDispatcherDriver::fallBack(const char* reason) {
         cli::fillIn(trRavik("speech-dispatcher %s; %s"),
                     {trRavik(reason), builtin != nullptr ? trRavik("the built-in voice speaks from here on")
                                                          : trRavik("speech is silent from here on")});
-    std::fprintf(stderr, "ravik: %s\n", told.c_str());
+    diagnostics_.report(told);
     if (builtin == nullptr) {
         builtin = std::make_unique<NoSpeechDriver>();
     }

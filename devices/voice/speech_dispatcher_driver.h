@@ -61,10 +61,12 @@ class SpeechDispatcherDriver final : public CancellableSpeechDriver, private Utt
     using Observer = std::function<void(SpeechdReport, const std::string& text)>;
 
     /// Connects to the server listening there, without starting one and without waiting for
-    /// it; nothing when none listens. The converter is taken only when one does.
+    /// it; nothing when none listens. The converter is taken only when one does. diagnostics:
+    /// told why the server was given up on, and of an utterance that could not be spoken.
     static std::unique_ptr<SpeechDispatcherDriver> connect(
-        const SsipAddress& address, std::unique_ptr<reading::ReadingConverter>& converter,
-        SpeechDispatcherOptions options, Fallback fallback);
+        Diagnostics& diagnostics, const SsipAddress& address,
+        std::unique_ptr<reading::ReadingConverter>& converter, SpeechDispatcherOptions options,
+        Fallback fallback);
     ~SpeechDispatcherDriver() override;
 
     bool detect() override { return true; }
@@ -83,7 +85,7 @@ class SpeechDispatcherDriver final : public CancellableSpeechDriver, private Utt
     bool fellBack();
 
   private:
-    SpeechDispatcherDriver(std::unique_ptr<SsipConnection> connection,
+    SpeechDispatcherDriver(Diagnostics& diagnostics, std::unique_ptr<SsipConnection> connection,
                            std::unique_ptr<reading::ReadingConverter> converter,
                            SpeechDispatcherOptions options, Fallback fallback);
     void utter(const std::string& utf8Text, const std::function<bool()>& stillWanted) override;
@@ -100,11 +102,12 @@ class SpeechDispatcherDriver final : public CancellableSpeechDriver, private Utt
     bool cancelOnServer(std::uint64_t messageId);
     void noteEvents();
     void report(SpeechdReport what, const std::string& text);
-    /// Switches to the built-in voice for the rest of the run, saying why once on stderr.
+    /// Switches to the built-in voice for the rest of the run, saying why once.
     void fallBack(const char* reason);
     void handToFallback(const std::string& utf8Text, const std::function<bool()>& stillWanted);
     void drainWakes();
 
+    Diagnostics& diagnostics_;
     SpeechDispatcherOptions options_;
     Fallback makeFallback_;
     Observer observer_;

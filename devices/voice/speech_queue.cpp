@@ -1,6 +1,5 @@
 #include "devices/voice/speech_queue.h"
 
-#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -9,7 +8,8 @@
 
 namespace platform {
 
-SpeechQueue::SpeechQueue(UtteranceSink& sink) : sink_(sink), worker_([this] { run(); }) {}
+SpeechQueue::SpeechQueue(UtteranceSink& sink, Diagnostics& diagnostics)
+    : sink_(sink), diagnostics_(diagnostics), worker_([this] { run(); }) {}
 
 SpeechQueue::~SpeechQueue() {
     {
@@ -86,14 +86,12 @@ void SpeechQueue::speakOne(Utterance utterance) {
         // One text that cannot be spoken must not end the program or silence the ones after it.
         if (!failureReported_) {
             failureReported_ = true;
-            std::fprintf(
-                stderr, "ravik: %s\n",
-                cli::fillIn(trRavik("an utterance could not be spoken: %s"), {error.what()}).c_str());
+            diagnostics_.report(cli::fillIn(trRavik("an utterance could not be spoken: %s"), {error.what()}));
         }
     } catch (...) {
         if (!failureReported_) {
             failureReported_ = true;
-            std::fprintf(stderr, "ravik: %s\n", trRavik("an utterance could not be spoken"));
+            diagnostics_.report(trRavik("an utterance could not be spoken"));
         }
     }
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/diagnostics.h"
+
 namespace platform {
 
 enum class TextEncoding { ShiftJis, Utf8 };
@@ -26,7 +28,8 @@ class UtteranceSink {
 
 class SpeechQueue {
   public:
-    explicit SpeechQueue(UtteranceSink& sink);
+    /// diagnostics: told, once, of an utterance that could not be spoken.
+    SpeechQueue(UtteranceSink& sink, Diagnostics& diagnostics);
     /// Drops what is queued and stops the worker after the utterance in progress.
     ~SpeechQueue();
     SpeechQueue(const SpeechQueue&) = delete;
@@ -52,6 +55,7 @@ class SpeechQueue {
     void speakOne(Utterance utterance);
 
     UtteranceSink& sink_;
+    Diagnostics& diagnostics_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

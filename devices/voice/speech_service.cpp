@@ -1,7 +1,5 @@
 #include "devices/voice/speech_service.h"
 
-#include <cstdio>
-
 #include "devices/voice/embedded_speech_driver.h"
 #include "devices/voice/espeak_kana_voice.h"
 #include "devices/voice/speech_dispatcher_driver.h"
@@ -16,7 +14,7 @@ struct VoiceSettings {
     std::optional<int> volumePercent;
 };
 
-std::unique_ptr<CancellableSpeechDriver> embeddedDriver(AudioOutput& output,
+std::unique_ptr<CancellableSpeechDriver> embeddedDriver(Diagnostics& diagnostics, AudioOutput& output,
                                                         std::unique_ptr<reading::ReadingConverter> converter,
                                                         VoiceSettings voiceSettings) {
     if (!output.isOpen()) {
@@ -27,7 +25,8 @@ std::unique_ptr<CancellableSpeechDriver> embeddedDriver(AudioOutput& output,
         return nullptr;
     }
     voice->synthesizer().setRate(voiceSettings.rate.value_or(0));
-    auto engine = EmbeddedSpeechEngine::create(std::move(voice), voiceSettings.volumePercent.value_or(100));
+    auto engine = EmbeddedSpeechEngine::create(diagnostics, std::move(voice),
+                                               voiceSettings.volumePercent.value_or(100));
     if (engine == nullptr) {
         return nullptr;
     }
@@ -43,7 +42,8 @@ VoiceSettings voiceSettingsOf(const settings::Settings& settings) {
 }
 
 std::unique_ptr<SpeechDispatcherDriver> dispatcherDriver(
-    AudioOutput& output, std::unique_ptr<reading::ReadingConverter>& converter, VoiceSettings voiceSettings) {
+    Diagnostics& diagnostics, AudioOutput& output, std::unique_ptr<reading::ReadingConverter>& converter,
+    VoiceSettings voiceSettings) {
     const auto address = SsipConnection::defaultAddress();
     if (!address) {
         return nullptr;
@@ -52,20 +52,23 @@ std::unique_ptr<SpeechDispatcherDriver> dispatcherDriver(
     options.rate = voiceSettings.rate;
     options.volumePercent = voiceSettings.volumePercent;
     // The built-in voice is built only if the server fails, from the dictionary it leaves.
-    auto fallback = [&output, voiceSettings](std::unique_ptr<reading::ReadingConverter> leftConverter) {
-        return embeddedDriver(output, std::move(leftConverter), voiceSettings);
+    auto fallback = [&diagnostics, &output,
+                     voiceSettings](std::unique_ptr<reading::ReadingConverter> leftConverter) {
+        return embeddedDriver(diagnostics, output, std::move(leftConverter), voiceSettings);
     };
-    return SpeechDispatcherDriver::connect(*address, converter, options, fallback);
+    return SpeechDispatcherDriver::connect(diagnostics, *address, converter, options, fallback);
 }
 
 }  // namespace
 
-std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(AudioOutput& output,
+std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(Diagnostics& diagnostics,
+                                                                  AudioOutput& output,
                                                                   const settings::Settings& settings) {
-    return embeddedDriver(output, loadConverter(), voiceSettingsOf(settings));
+    return embeddedDriver(diagnostics, output, loadConverter(), voiceSettingsOf(settings));
 }
 
-std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const settings::Settings& settings) {
+std::unique_ptr<SpeechService> makeSpeechService(Diagnostics& diagnostics, AudioOutput& output,
+                                                 const settings::Settings& settings) {
     const settings::Voice voice = settings.voice;
     if (voice == settings::Voice::None) {
         return std::make_unique<NoSpeechDriver>();
@@ -74,21 +77,19 @@ std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output, const sett
     // The dictionary loads once, for whichever driver is chosen.
     auto converter = loadConverter();
     if (voice != settings::Voice::Builtin) {
-        if (auto dispatcher = dispatcherDriver(output, converter, voiceSettings)) {
+        if (auto dispatcher = dispatcherDriver(diagnostics, output, converter, voiceSettings)) {
             return dispatcher;
         }
         if (voice == settings::Voice::Speechd) {
-            std::fprintf(stderr, "ravik: %s\n",
-                         trRavik("speech-dispatcher is not running; RAVIK runs without speech"));
+            diagnostics.report(trRavik("speech-dispatcher is not running; RAVIK runs without speech"));
             return std::make_unique<NoSpeechDriver>();
         }
     }
-    if (auto embedded = embeddedDriver(output, std::move(converter), voiceSettings)) {
+    if (auto embedded = embeddedDriver(diagnostics, output, std::move(converter), voiceSettings)) {
         return embedded;
     }
     if (voice == settings::Voice::Builtin) {
-        std::fprintf(stderr, "ravik: %s\n",
-                     trRavik("the built-in voice cannot be loaded; RAVIK runs without speech"));
+        diagnostics.report(trRavik("the built-in voice cannot be loaded; RAVIK runs without speech"));
     }
     return std::make_unique<NoSpeechDriver>();
 }

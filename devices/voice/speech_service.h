@@ -8,6 +8,7 @@
 
 #include "devices/voice/cancellable_speech_driver.h"
 #include "platform/audio_output.h"
+#include "platform/diagnostics.h"
 #include "settings/settings.h"
 
 namespace platform {
@@ -18,13 +19,15 @@ using SpeechService = CancellableSpeechDriver;
 
 /// The output must outlive the service. The voice the user chose (settings.voice): Auto as
 /// above; Builtin the embedded engine only; Speechd speech-dispatcher only; None silence. A
-/// chosen voice that cannot be had is told on stderr in one line, and the program runs silently.
-/// A speech-dispatcher that fails later hands over to the embedded engine.
-std::unique_ptr<SpeechService> makeSpeechService(AudioOutput& output,
+/// chosen voice that cannot be had is told to the diagnostics in one line, and the program runs
+/// silently. A speech-dispatcher that fails later hands over to the embedded engine, and says so
+/// there.
+std::unique_ptr<SpeechService> makeSpeechService(Diagnostics& diagnostics, AudioOutput& output,
                                                  const settings::Settings& settings = {});
 
 /// The embedded engine alone, or nothing when its dictionary, voice or output is missing.
-std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(AudioOutput& output,
+std::unique_ptr<CancellableSpeechDriver> makeEmbeddedSpeechDriver(Diagnostics& diagnostics,
+                                                                  AudioOutput& output,
                                                                   const settings::Settings& settings = {});
 
 }  // namespace platform

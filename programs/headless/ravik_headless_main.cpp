@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/input_observer.h"
 #include "app/lesson_check_messages.h"
+#include "app/program_listeners.h"
 #include "app/ravik.h"
 #include "app/service_objects.h"
 #include "cli/file_size_limit.h"
@@ -41,6 +41,7 @@
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
 #include "platform/run_state.h"
+#include "platform/stderr_diagnostics.h"
 #include "platform/translation.h"
 #include "programs/headless/script.h"
 #include "programs/headless/script_runner.h"
@@ -213,7 +214,6 @@ int main(int argc, char** argv) {
     hardware.keys.setKeyboard(keyboard::keyboardNamedBy(settings.keyboard));
     runner::Transcript transcript(std::cout, hardware.log);
     const Installed<DisplayObserver> drawing(&setDisplayObserver, &transcript);
-    const Installed<InputObserver> input(&setInputObserver, &transcript);
     runner::ScriptRunner player([&steps] { return steps.next(); }, hardware);
     std::unique_ptr<display::OutlineFont> outlineFont;
     display::TextLayer textLayer;
@@ -239,8 +239,12 @@ int main(int argc, char** argv) {
     platform::Machine machine = brailleWiring.machine(plain, brailleOutput.get());
     try {
         {
+            // Inside the try: every line the program reported is written out before a fault of
+            // its is told below.
+            platform::StderrDiagnostics diagnostics;
             ServiceObjects services(machine);
-            Ravik program(machine, settings);
+            Ravik program(machine, settings, diagnostics,
+                          ProgramListeners{.answers = brailleOutput.get(), .input = &transcript});
             program.run(executablePath(argv[0]));
         }
         player.finish();

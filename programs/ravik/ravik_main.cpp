@@ -3,7 +3,6 @@
 // the data-folder setting; every other setting is read and reported here and handed to the
 // machine.
 
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "platform/event_pump.h"
 #include "platform/program_directory.h"
 #include "platform/run_state.h"
+#include "platform/stderr_diagnostics.h"
 #include "platform/translation.h"
 #include "programs/ravik/chosen_keyboard.h"
 #include "programs/ravik/data_folder.h"
@@ -82,8 +82,11 @@ int main(int argc, char** argv) {
                                                   tr(learners::describeNameProblem(problem)));
         }
     }
+    // The one route of the program's lines for whoever looks after the installation, from here
+    // to the end: the devices report from their own threads.
+    platform::StderrDiagnostics diagnostics;
     for (const std::string& problem : loaded.fileProblems) {
-        std::fprintf(stderr, "ravik: %s\n", problem.c_str());
+        diagnostics.report(problem);
     }
     // The keyboard, settled once. The launcher settles auto by the desktop's layout, chooses
     // that keyboard's folder and hands the keyboard on; started directly in a folder, auto is
@@ -100,12 +103,10 @@ int main(int argc, char** argv) {
         const std::string folderName = std::filesystem::current_path().string();
         const std::string recordedName(platform::keyboardLayout(*recorded).name());
         const std::string name(platform::keyboardLayout(keyboard).name());
-        std::fprintf(
-            stderr, "ravik: %s\n",
+        diagnostics.report(
             cli::fillIn(tr("the data folder %s holds the lessons of the %s keyboard, not of the %s keyboard: "
                            "start RAVIK with the ravik command, or set the keyboard to %s"),
-                        {folderName, recordedName, name, recordedName})
-                .c_str());
+                        {folderName, recordedName, name, recordedName}));
         return 1;
     }
     // Set by the ravik command for the start that made the data folder; not for anything started later.
@@ -113,16 +114,16 @@ int main(int argc, char** argv) {
     ::unsetenv(settings::NEW_DATA_FOLDER_VARIABLE);
     try {
         const platform::RunState run;
-        RealMachine hardware(chosen);
+        RealMachine hardware(diagnostics, chosen);
         platform::Machine machine = hardware.machine();
         ServiceObjects services(machine);
-        Ravik program(machine, chosen);
+        Ravik program(machine, chosen, diagnostics, hardware.listeners());
         if (newDataFolder && !loaded.coloursChosen) {
             const std::filesystem::path choices =
                 settings::firstStartChoicesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-            program.askColoursFirst([choices](settings::ColourSet colours) {
+            program.askColoursFirst([choices, &diagnostics](settings::ColourSet colours) {
                 if (const auto problem = settings::keepFirstStartColours(choices, colours)) {
-                    std::fprintf(stderr, "ravik: %s\n", problem->c_str());
+                    diagnostics.report(*problem);
                 }
             });
         }
@@ -132,10 +133,10 @@ int main(int argc, char** argv) {
         return 0;
     } catch (const std::exception& error) {
         // A fault is reported, never shown to the learner as the end of the lessons.
-        std::fprintf(stderr, "ravik: %s\n", error.what());
+        diagnostics.report(error.what());
         return 1;
     } catch (...) {
-        std::fprintf(stderr, "ravik: %s\n", tr("the program ended with an unexpected exception"));
+        diagnostics.report(tr("the program ended with an unexpected exception"));
         return 1;
     }
     return 0;

@@ -5,11 +5,11 @@
 // queued, the way a screen reader stops talking when a key is pressed, and a tone waits for the
 // speech queued before it, so that what is heard keeps the order of the program's calls.
 
-#include <cstdio>
 #include <future>
 #include <memory>
 #include <optional>
 
+#include "app/program_listeners.h"
 #include "devices/audio/timeline_beeper.h"
 #include "devices/braille/braille_service.h"
 #include "devices/braille/braille_wiring.h"
@@ -24,6 +24,7 @@
 #include "display/sharp_frame_painter.h"
 #include "keyboard/keyboard_profile.h"
 #include "platform/calendar_clock.h"
+#include "platform/diagnostics.h"
 #include "platform/machine.h"
 #include "platform/translation.h"
 #include "settings/settings.h"
@@ -33,13 +34,16 @@ class RealMachine {
     /// Built as the user set it. Throws std::runtime_error with a one-line message when the
     /// window cannot open. The speech driver (the dictionary, the voice, the connection to a
     /// speech server) is made while the window opens, and is ready when this returns.
-    explicit RealMachine(const settings::Settings& chosen = {})
+    /// diagnostics: where the devices report, from any thread; it must outlive the machine.
+    explicit RealMachine(platform::Diagnostics& diagnostics, const settings::Settings& chosen = {})
         : userSettings(chosen),
-          sound(platform::openSystemAudio(chosen.audioDevice)),
+          sound(platform::openSystemAudio(diagnostics, chosen.audioDevice)),
           audio(*sound.output),
           speechStarting(std::async(std::launch::async,
-                                    [this] { return platform::makeSpeechService(audio, userSettings); })),
-          outlineFont(openOutlineFont(chosen)),
+                                    [this, &diagnostics] {
+                                        return platform::makeSpeechService(diagnostics, audio, userSettings);
+                                    })),
+          outlineFont(openOutlineFont(diagnostics, chosen)),
           painter(makePainter(outlineFont.get(), textLayer)),
           window(windowOptions(chosen, painter.get())),
           keys(window, keyboard::keyboardNamedBy(chosen.keyboard)),
@@ -53,8 +57,7 @@ class RealMachine {
         bgi::settextlayer(outlineFont ? &textLayer : nullptr);
         // Told only once the window is open: without a display that is the one line printed.
         if (!audio.isOpen()) {
-            const std::string told = cli::fillIn(trRavik("no sound: %s"), {sound.failure});
-            std::fprintf(stderr, "ravik: %s\n", told.c_str());
+            diagnostics.report(cli::fillIn(trRavik("no sound: %s"), {sound.failure}));
         }
     }
     RealMachine(const RealMachine&) = delete;
@@ -66,6 +69,9 @@ class RealMachine {
         return brailleWiring.machine(
             platform::Machine{window, window, keys, beeperDevice, speechDriver, clock}, braille.get());
     }
+
+    /// Who listens to the program besides the learner: the braille display marks each verdict.
+    ProgramListeners listeners() { return ProgramListeners{.answers = braille.get()}; }
 
     /// Under X the braille display follows the window: its id goes to BrlAPI.
     static platform::BrlapiConnectionOptions brailleOptions(const platform::SdlWindow& shownIn) {
@@ -91,16 +97,16 @@ class RealMachine {
     }
 
     /// The outline font when it was chosen; without its files the bitmap font is used, and said.
-    static std::unique_ptr<display::OutlineFont> openOutlineFont(const settings::Settings& chosen) {
+    static std::unique_ptr<display::OutlineFont> openOutlineFont(platform::Diagnostics& diagnostics,
+                                                                 const settings::Settings& chosen) {
         if (chosen.glyphs != settings::Glyphs::Outline) {
             return nullptr;
         }
         try {
             return std::make_unique<display::OutlineFont>(display::defaultOutlineFontFiles());
         } catch (const std::exception& error) {
-            const std::string told =
-                cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"), {error.what()});
-            std::fprintf(stderr, "ravik: %s\n", told.c_str());
+            diagnostics.report(
+                cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"), {error.what()}));
             return nullptr;
         }
     }

@@ -30,6 +30,7 @@
 #include "platform/event_pump.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
+#include "platform/stderr_diagnostics.h"
 #include "tests/braille/braille_expectation.h"
 #include "tests/support/headless_program.h"
 #include "tests/support/scratch_directory.h"
@@ -388,11 +389,11 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
         spoken.clear();
     });
     platform::Machine plain = hardware_.machine();
-    platform::Machine machine{plain.screen, plain.events, keys,         plain.beeper,
-                              speech,       plain.clock,  output_.get()};
+    platform::Machine machine{plain.screen, plain.events, keys, plain.beeper, speech, plain.clock};
     {
         ServiceObjects services(machine);
-        Ravik program(machine);
+        platform::StderrDiagnostics diagnostics;
+        Ravik program(machine, {}, diagnostics, ProgramListeners{.answers = output_.get()});
         try {
             program.run("/opt/ravik/ravik");
         } catch (const platform::PowerOff&) {

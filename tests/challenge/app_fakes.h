@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/announcer.h"
 #include "app/challenge_view.h"
 #include "devices/headless/virtual_clock.h"
+#include "tests/support/recording_diagnostics.h"
 
 struct ScriptedAnswer {
     std::int16_t result;
@@ -75,7 +75,7 @@ struct AppFakes {
     /// used up.
     std::deque<bool> keysWhileSpeaking;
     /// What the challenge reports besides speaking it.
-    std::ostringstream diagnostics;
+    test_support::RecordingDiagnostics diagnostics;
     RecordingView view{*this};
     ScriptedAnnouncer announcer{*this};
 

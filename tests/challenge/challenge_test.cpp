@@ -110,7 +110,7 @@ TEST_F(ChallengeTest, TheResultIsSavedBeforeAnythingOfItIsSaidAndAWindowClosedTh
         writeFile("ravikk.lvl", "1");
         fakes.answers = {right(4)};
         ResultObserver observer(fakes);
-        challenge.setObserver(&observer);
+        Challenge observing{fakes.view, fakes.announcer, levels, fakes.clock, fakes.diagnostics, &observer};
         std::optional<std::string> levelWhenSaid;
         fakes.onShown = [&](const std::string& event) {
             if (event == "message:記録はどうかな") {
@@ -121,11 +121,10 @@ TEST_F(ChallengeTest, TheResultIsSavedBeforeAnythingOfItIsSaidAndAWindowClosedTh
             }
         };
         if (closeAt.empty()) {
-            challenge.runChallenge(KIND_KANA);
+            observing.runChallenge(KIND_KANA);
         } else {
-            EXPECT_THROW(challenge.runChallenge(KIND_KANA), platform::PowerOff);
+            EXPECT_THROW(observing.runChallenge(KIND_KANA), platform::PowerOff);
         }
-        challenge.setObserver(nullptr);
         EXPECT_EQ(levelWhenSaid, "2");
         EXPECT_EQ(readFile("ravikk.lvl"), "2");
         const auto observed = fakes.matching("observer:");
@@ -192,9 +191,10 @@ class RecordingAnswerListener final : public platform::AnswerListener {
 TEST_F(ChallengeTest, EachAnswerIsJudgedToTheListenerWithItsEffectAndNothingElseIs) {
     writeFile("RAVIKa01.MON", questionFile("t", "60", "5", {"a", "s"}));
     RecordingAnswerListener listener(fakes);
-    challenge.setAnswerListener(&listener);
+    Challenge listened{fakes.view,        fakes.announcer, levels,   fakes.clock,
+                       fakes.diagnostics, nullptr,         &listener};
     fakes.answers = {wrong(), repeatRequest(), right(), abortKey()};
-    challenge.runChallenge(KIND_ALPHABET);
+    listened.runChallenge(KIND_ALPHABET);
     std::vector<std::string> told;
     for (const std::string& event : fakes.events) {
         if (event.starts_with("verdict:") || event.starts_with("effect:")) {
@@ -208,9 +208,10 @@ TEST_F(ChallengeTest, EachAnswerIsJudgedToTheListenerWithItsEffectAndNothingElse
 TEST_F(ChallengeTest, TheListenerHearsEachQuestionAndWhereTheResultsAndTheVerdictBegin) {
     writeFile("RAVIKa01.MON", questionFile("t", "60", "5", {"a", "s"}));
     RecordingAnswerListener listener(fakes);
-    challenge.setAnswerListener(&listener);
+    Challenge listened{fakes.view,        fakes.announcer, levels,   fakes.clock,
+                       fakes.diagnostics, nullptr,         &listener};
     fakes.answers = {right(), wrong(), right()};
-    challenge.runChallenge(KIND_ALPHABET);
+    listened.runChallenge(KIND_ALPHABET);
     std::vector<std::string> told;
     for (const std::string& event : fakes.events) {
         if (event.starts_with("asked:") || event.starts_with("verdict") || event.starts_with("results") ||
@@ -332,7 +333,7 @@ TEST_F(ChallengeTest, MissingQuestionFileEndsTheCurriculumOnlyAfterThePassedLast
             std::filesystem::remove(name);
         }
         fakes.events.clear();
-        fakes.diagnostics.str("");
+        fakes.diagnostics.clear();
         writeFile("raviko.lvl", c.level);
         for (const int level : c.filesPresent) {
             writeFile(levels.questionFileName(static_cast<std::int16_t>(level), KIND_OTHER),
@@ -355,7 +356,7 @@ TEST_F(ChallengeTest, MissingQuestionFileEndsTheCurriculumOnlyAfterThePassedLast
             EXPECT_EQ(fakes.events.back(), "message spoken:ﾓﾝﾀﾞｲﾉ ﾌｧｲﾙｶﾞ ﾐﾂｶﾗﾅｲﾖ ｾﾝｾｲﾆ ｷｲﾃﾈ") << c.what;
         }
         EXPECT_TRUE(asked().empty()) << c.what;
-        const std::string reported = fakes.diagnostics.str();
+        const std::string reported = fakes.diagnostics.text();
         if (*c.diagnostic == '\0') {
             EXPECT_EQ(reported, "") << c.what;
         } else {
@@ -448,7 +449,7 @@ TEST_F(ChallengeTest, FileWithoutQuestionsIsAnInstallationFaultAndTheLevelStays)
     for (const std::string& file : {std::string("t\n60\n0\n"), std::string("t\n60\n0"),
                                     std::string("t\n60\n0\n\na\n"), std::string("")}) {
         fakes.events.clear();
-        fakes.diagnostics.str("");
+        fakes.diagnostics.clear();
         writeFile("RAVIKa01.MON", file);
         writeFile("ravika.lvl", "1");
         challenge.runChallenge(KIND_ALPHABET);
@@ -458,8 +459,9 @@ TEST_F(ChallengeTest, FileWithoutQuestionsIsAnInstallationFaultAndTheLevelStays)
         EXPECT_EQ(fakes.matching("message:RAVIKa01"),
                   std::vector<std::string>{"message:RAVIKa01.MONに問題がありません"});
         EXPECT_EQ(readFile("ravika.lvl"), "1");
-        EXPECT_EQ(fakes.diagnostics.str(),
-                  "ravik: RAVIKa01.MON: the question file for level 1 holds no question; the level stays\n");
+        EXPECT_EQ(fakes.diagnostics.lines(),
+                  std::vector<std::string>{
+                      "RAVIKa01.MON: the question file for level 1 holds no question; the level stays"});
     }
 }
 

@@ -8,10 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devices/audio/offline_audio_output.h"
 #include "devices/voice/embedded_speech_driver.h"
 #include "devices/voice/speech_service.h"
+#include "tests/support/recording_diagnostics.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -48,6 +50,7 @@ class NoSpeechDispatcher : public ::testing::Test {
     std::optional<std::string> savedAddress_;
     std::optional<std::string> savedRuntime_;
     platform::OfflineAudioOutput output;
+    test_support::RecordingDiagnostics diagnostics;
 };
 
 settings::Settings chosen(Voice voice) {
@@ -62,20 +65,21 @@ bool is(const std::unique_ptr<platform::SpeechService>& service) {
 }
 
 TEST_F(NoSpeechDispatcher, NoneIsSilent) {
-    EXPECT_TRUE(is<platform::NoSpeechDriver>(platform::makeSpeechService(output, chosen(Voice::None))));
+    EXPECT_TRUE(
+        is<platform::NoSpeechDriver>(platform::makeSpeechService(diagnostics, output, chosen(Voice::None))));
+    EXPECT_EQ(diagnostics.lines(), std::vector<std::string>{}) << "silence that was chosen is no fault";
 }
 
 TEST_F(NoSpeechDispatcher, SpeechdWithoutADispatcherIsSilentAndSaysSo) {
-    ::testing::internal::CaptureStderr();
-    const auto service = platform::makeSpeechService(output, chosen(Voice::Speechd));
-    const std::string told = ::testing::internal::GetCapturedStderr();
+    const auto service = platform::makeSpeechService(diagnostics, output, chosen(Voice::Speechd));
     EXPECT_TRUE(is<platform::NoSpeechDriver>(service));
-    EXPECT_NE(told.find("speech-dispatcher is not running"), std::string::npos) << told;
+    EXPECT_EQ(diagnostics.lines(),
+              std::vector<std::string>{"speech-dispatcher is not running; RAVIK runs without speech"});
 }
 
 TEST_F(NoSpeechDispatcher, BuiltinAndAutoSpeakWithTheBuiltInVoice) {
     for (const Voice voice : {Voice::Builtin, Voice::Auto}) {
-        const auto service = platform::makeSpeechService(output, chosen(voice));
+        const auto service = platform::makeSpeechService(diagnostics, output, chosen(voice));
         if (is<platform::NoSpeechDriver>(service)) {
             GTEST_SKIP()
                 << "the built-in voice cannot load here (MeCab's dictionary or espeak-ng's voice missing)";

@@ -30,6 +30,7 @@
 #include "programs/ravik/real_machine.h"
 #include "speech/vdm.h"
 #include "tests/support/raw_audio.h"
+#include "tests/support/recording_diagnostics.h"
 #include "tests/support/utterance_gaps.h"
 
 namespace {
@@ -61,7 +62,7 @@ class RealMachineLesson : public testing::Test {
     /// The machine, or a reason why it cannot be used here.
     std::string open() {
         try {
-            hardware = std::make_unique<RealMachine>(chosen);
+            hardware = std::make_unique<RealMachine>(diagnostics, chosen);
         } catch (const std::exception& error) {
             return std::string("the window cannot open: ") + error.what();
         }
@@ -110,6 +111,7 @@ class RealMachineLesson : public testing::Test {
 
     std::filesystem::path file;
     settings::Settings chosen;
+    test_support::RecordingDiagnostics diagnostics;
     std::unique_ptr<RealMachine> hardware;
     platform::EmbeddedSpeechDriver* builtIn = nullptr;
 };

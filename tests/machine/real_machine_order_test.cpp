@@ -21,6 +21,7 @@
 #include "platform/sjis.h"
 #include "programs/ravik/real_machine.h"
 #include "tests/support/raw_audio.h"
+#include "tests/support/recording_diagnostics.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ class RealMachineOrder : public testing::Test {
     /// The machine, or a reason why it cannot be used here.
     std::string open() {
         try {
-            hardware = std::make_unique<RealMachine>(voice);
+            hardware = std::make_unique<RealMachine>(diagnostics, voice);
         } catch (const std::exception& error) {
             return std::string("the window cannot open: ") + error.what();
         }
@@ -110,6 +111,7 @@ class RealMachineOrder : public testing::Test {
 
     std::filesystem::path file;
     settings::Settings voice;
+    test_support::RecordingDiagnostics diagnostics;
     std::unique_ptr<RealMachine> hardware;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/sjis.h"
 #include "programs/ravik/real_machine.h"
 #include "tests/support/raw_audio.h"
+#include "tests/support/recording_diagnostics.h"
 
 namespace {
 
@@ -38,9 +39,10 @@ TEST(RealMachine, TheSpeechEngineIsReadyWhenTheTitleIsSpoken) {
     setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/ravik-test-speechd.sock", 1);
     std::size_t audible = 0;
     {
+        test_support::RecordingDiagnostics diagnostics;
         std::optional<RealMachine> hardware;
         try {
-            hardware.emplace();
+            hardware.emplace(diagnostics);
         } catch (const std::runtime_error& error) {
             GTEST_SKIP() << "the machine cannot be built here: " << error.what();
         }

@@ -38,6 +38,7 @@
 #include "display/display_observer.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/run_state.h"
+#include "platform/stderr_diagnostics.h"
 #include "scratch_directory.h"
 #include "tests/support/sanitizer.h"
 
@@ -292,7 +293,8 @@ TEST_F(SoakTest, RandomKeystrokesNeverHangLeakOrSpoilALevelFile) {
             setDisplayObserver(&watcher);
             platform::Machine machine = hardware->machine();
             ServiceObjects services(machine);
-            Ravik program(machine);
+            platform::StderrDiagnostics diagnostics;
+            Ravik program(machine, {}, diagnostics);
             program.run("/opt/ravik/ravik");
             ++runsEndedByThemselves;
         } catch (const RunBudgetSpent&) {

@@ -16,6 +16,7 @@
 #include "tests/sound/loopback_recorder.h"
 #include "tests/support/alsa_vm.h"
 #include "tests/support/played_words.h"
+#include "tests/support/recording_diagnostics.h"
 #include "tests/support/tone_after_speech.h"
 
 namespace {
@@ -48,7 +49,7 @@ class CardStream : public testing::Test {
         const std::string notRecording = recorder.start();
         ASSERT_TRUE(notRecording.empty()) << notRecording;
         std::string whyNot;
-        output = platform::AlsaAudioOutput::open(deviceName(), whyNot, EMULATED_LEAD);
+        output = platform::AlsaAudioOutput::open(diagnostics, deviceName(), whyNot, EMULATED_LEAD);
         ASSERT_NE(output, nullptr) << whyNot;
     }
     virtual std::string deviceName() const { return {}; }
@@ -84,6 +85,7 @@ class CardStream : public testing::Test {
     }
 
     sound_test::LoopbackRecorder recorder{"hw:Loopback,1,0", 2};
+    test_support::RecordingDiagnostics diagnostics;
     std::unique_ptr<platform::AlsaAudioOutput> output;
     std::uint64_t ranDry = 0;
 };
@@ -186,19 +188,26 @@ TEST(SystemAudioOnACard,
     }
     setenv("PULSE_SERVER", "unix:/nonexistent/pulse/native", 1);
     unsetenv("SDL_AUDIODRIVER");
-    EXPECT_NE(dynamic_cast<platform::AlsaAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    test_support::RecordingDiagnostics diagnostics;
+    EXPECT_NE(
+        dynamic_cast<platform::AlsaAudioOutput*>(platform::openSystemAudio(diagnostics, "").output.get()),
+        nullptr);
     setenv("SDL_AUDIODRIVER", "alsa", 1);
-    EXPECT_NE(dynamic_cast<platform::AlsaAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    EXPECT_NE(
+        dynamic_cast<platform::AlsaAudioOutput*>(platform::openSystemAudio(diagnostics, "").output.get()),
+        nullptr);
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_NE(dynamic_cast<platform::AlsaAudioOutput*>(
-                  platform::openSystemAudio("plughw:Loopback,0,0").output.get()),
+                  platform::openSystemAudio(diagnostics, "plughw:Loopback,0,0").output.get()),
               nullptr)
         << "a device named as ALSA names it";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
     EXPECT_NE(
-        dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("Some SDL device").output.get()),
+        dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio(diagnostics, "").output.get()),
         nullptr);
+    EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(
+                  platform::openSystemAudio(diagnostics, "Some SDL device").output.get()),
+              nullptr);
     unsetenv("PULSE_SERVER");
 }
 

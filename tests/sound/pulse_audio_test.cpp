@@ -16,6 +16,7 @@
 #include "tests/support/played_words.h"
 #include "tests/support/private_pulse_server.h"
 #include "tests/support/raw_audio.h"
+#include "tests/support/recording_diagnostics.h"
 #include "tests/support/square_wave_measurement.h"
 #include "tests/support/tone_after_speech.h"
 
@@ -34,6 +35,7 @@ using test_support::say;
 
 TEST(PulseAudioOutput, WordsArePlayedWholeAndAsFarApartAsTheyWereGiven) {
     test_support::PrivatePulseServer pulse;
+    test_support::RecordingDiagnostics diagnostics;
     if (!pulse.failure().empty()) {
         GTEST_SKIP() << pulse.failure();
     }
@@ -46,7 +48,7 @@ TEST(PulseAudioOutput, WordsArePlayedWholeAndAsFarApartAsTheyWereGiven) {
     std::vector<Clock::time_point> given;
     std::size_t block = 0;
     {
-        platform::SdlAudioOutput output;
+        platform::SdlAudioOutput output(diagnostics);
         ASSERT_TRUE(output.isOpen()) << output.failure();
         output.addSource(speech);
         std::this_thread::sleep_for(200ms);
@@ -77,7 +79,7 @@ class ServerStream : public testing::Test {
         pulse.startRecording();
         std::this_thread::sleep_for(500ms);  // the recorder connects
         std::string whyNot;
-        output = platform::PulseAudioOutput::connect(whyNot);
+        output = platform::PulseAudioOutput::connect(diagnostics, whyNot);
         ASSERT_NE(output, nullptr) << whyNot;
     }
     void TearDown() override { unsetenv("PULSE_SERVER"); }
@@ -91,6 +93,7 @@ class ServerStream : public testing::Test {
     }
 
     test_support::PrivatePulseServer pulse;
+    test_support::RecordingDiagnostics diagnostics;
     std::unique_ptr<platform::PulseAudioOutput> output;
 };
 
@@ -121,20 +124,21 @@ TEST_F(ServerStream, PausesWhenSilentAndPlaysAWordGivenThenWholeAndAtOnce) {
 
 TEST(PulseAudioOutput, PlaysOnTheSinkNamedByNameOrDescriptionAndRefusesOneTheServerHasNot) {
     test_support::PrivatePulseServer pulse;
+    test_support::RecordingDiagnostics diagnostics;
     if (!pulse.failure().empty()) {
         GTEST_SKIP() << pulse.failure();
     }
     ASSERT_TRUE(pulse.addDefaultSinkElsewhere());
     setenv("PULSE_SERVER", pulse.address().c_str(), 1);
     std::string whyNot;
-    EXPECT_EQ(platform::PulseAudioOutput::connect(whyNot, "No such headset"), nullptr);
+    EXPECT_EQ(platform::PulseAudioOutput::connect(diagnostics, whyNot, "No such headset"), nullptr);
     EXPECT_NE(whyNot.find("No such headset"), std::string::npos) << whyNot;
     pulse.startRecording();
     std::this_thread::sleep_for(500ms);  // the recorder connects
     platform::SpeechAudioSource speech;
     std::vector<Clock::time_point> given;
     for (const char* called : {"ravik", "Test-Headset"}) {
-        auto output = platform::PulseAudioOutput::connect(whyNot, called);
+        auto output = platform::PulseAudioOutput::connect(diagnostics, whyNot, called);
         ASSERT_NE(output, nullptr) << called << ": " << whyNot;
         output->addSource(speech);
         // A new stream on a sink that plays nowhere takes a moment to be pulled at its pace.
@@ -183,7 +187,6 @@ TEST_F(ServerStream, AServerThatGoesAwayLeavesSpeechHeardIntoNowhere) {
     platform::SpeechAudioSource speech;
     output->addSource(speech);
     say(speech);
-    testing::internal::CaptureStderr();
     pulse.killServer();
     const std::vector<float> sentence(48000, 0.5f);
     ASSERT_EQ(speech.write(sentence, speech.generation()), sentence.size());
@@ -191,37 +194,44 @@ TEST_F(ServerStream, AServerThatGoesAwayLeavesSpeechHeardIntoNowhere) {
     while (speech.pendingSamples() > 0 && Clock::now() - given < 10s) {
         std::this_thread::sleep_for(5ms);
     }
-    const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(speech.pendingSamples(), 0u) << "speech waits for a server that is gone";
     EXPECT_GE(Clock::now() - given, 900ms) << "taken faster than it would be heard";
+    const std::string told = diagnostics.text();
     EXPECT_NE(told.find("sound server"), std::string::npos) << told;
     output->removeSource(speech);
 }
 
 TEST(SystemAudio, TheSoundServerWhereOneAnswersAndSdlWhereNoneOrAnotherDriverIsChosen) {
     test_support::PrivatePulseServer pulse;
+    test_support::RecordingDiagnostics diagnostics;
     if (!pulse.failure().empty()) {
         GTEST_SKIP() << pulse.failure();
     }
     setenv("PULSE_SERVER", pulse.address().c_str(), 1);
     unsetenv("SDL_AUDIODRIVER");
-    EXPECT_NE(dynamic_cast<platform::PulseAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    EXPECT_NE(
+        dynamic_cast<platform::PulseAudioOutput*>(platform::openSystemAudio(diagnostics, "").output.get()),
+        nullptr);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    EXPECT_NE(
+        dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio(diagnostics, "").output.get()),
+        nullptr);
     setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-    EXPECT_NE(
-        dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("Some SDL device").output.get()),
-        nullptr)
+    EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(
+                  platform::openSystemAudio(diagnostics, "Some SDL device").output.get()),
+              nullptr)
         << "a device the server has not is SDL's";
-    EXPECT_NE(
-        dynamic_cast<platform::PulseAudioOutput*>(platform::openSystemAudio("Test-Headset").output.get()),
-        nullptr)
+    EXPECT_NE(dynamic_cast<platform::PulseAudioOutput*>(
+                  platform::openSystemAudio(diagnostics, "Test-Headset").output.get()),
+              nullptr)
         << "a sink named by its description is the server's";
     const std::string nowhere = "unix:" + pulse.socketPath() + ".none";
     setenv("PULSE_SERVER", nowhere.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const auto start = Clock::now();
-    EXPECT_NE(dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio("").output.get()), nullptr);
+    EXPECT_NE(
+        dynamic_cast<platform::SdlAudioOutput*>(platform::openSystemAudio(diagnostics, "").output.get()),
+        nullptr);
     EXPECT_LT(Clock::now() - start, 2s);
     unsetenv("PULSE_SERVER");
 }

@@ -16,6 +16,7 @@
 #include "devices/voice/speech_audio_source.h"
 #include "tests/support/played_words.h"
 #include "tests/support/private_pulse_server.h"
+#include "tests/support/recording_diagnostics.h"
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libpulse.so\n";
@@ -69,7 +70,7 @@ class StalledServer : public testing::Test {
         pulse.startRecording();
         std::this_thread::sleep_for(500ms);
         std::string whyNot;
-        output = platform::PulseAudioOutput::connect(whyNot);
+        output = platform::PulseAudioOutput::connect(diagnostics, whyNot);
         ASSERT_NE(output, nullptr) << whyNot;
     }
     void TearDown() override {
@@ -88,6 +89,7 @@ class StalledServer : public testing::Test {
     }
 
     test_support::PrivatePulseServer pulse;
+    test_support::RecordingDiagnostics diagnostics;
     std::unique_ptr<platform::PulseAudioOutput> output;
 };
 
@@ -98,17 +100,18 @@ TEST_F(StalledServer, WhilePlayingTheSoundGoesToTheCardWithinAboutASecond) {
     output->addSource(speech);
     test_support::say(speech);
     std::this_thread::sleep_for(50ms);
-    testing::internal::CaptureStderr();
+    diagnostics.clear();
     const auto stopped = Clock::now();
     pulse.stopServer(true);
     give(speech);  // not taken by the stopped server
     const auto taken = lostAfter(stopped);
-    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(output->lost());
     EXPECT_LT(taken, platform::PulseAudioOutput::STALL_AFTER + 600ms);
     EXPECT_GE(taken, platform::PulseAudioOutput::STALL_AFTER - 300ms) << "given up before it could be known";
-    EXPECT_EQ(said,
-              "ravik: the sound server does not answer; the sound goes to the sound card through ALSA\n");
+    // Told from the output's own threads, through the program's one route.
+    EXPECT_EQ(diagnostics.lines(),
+              std::vector<std::string>{
+                  "the sound server does not answer; the sound goes to the sound card through ALSA"});
     ASSERT_TRUE(output->fellBack());
     // The word given meanwhile is there to be played by the card.
     EXPECT_GT(card->pullPeak(48000), 0.01f);
@@ -127,13 +130,13 @@ TEST_F(StalledServer, AtRestAndWithoutACardItIsNoticedAndTheNextWordRunsItsCours
     ASSERT_TRUE(output->paused());
     std::this_thread::sleep_for(1500ms);
     EXPECT_FALSE(output->lost()) << "a resting stream of a server that answers was given up";
-    testing::internal::CaptureStderr();
+    diagnostics.clear();
     const auto stopped = Clock::now();
     pulse.stopServer(true);
     const auto taken = lostAfter(stopped);
     EXPECT_LT(taken, platform::PulseAudioOutput::STALL_AFTER + 600ms);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "ravik: the sound server does not answer; no sound from now on\n");
+    EXPECT_EQ(diagnostics.lines(),
+              std::vector<std::string>{"the sound server does not answer; no sound from now on"});
     EXPECT_FALSE(output->fellBack());
     // Pulled into nowhere at a card's pace: the word is used up.
     test_support::say(speech);

@@ -13,6 +13,7 @@
 #include "devices/audio/timeline_beeper.h"
 #include "devices/sdl/sdl_audio_output.h"
 #include "tests/support/raw_audio.h"
+#include "tests/support/recording_diagnostics.h"
 #include "tests/support/sleeping_pump.h"
 #include "tests/support/square_wave_measurement.h"
 
@@ -29,7 +30,8 @@ TEST(SdlAudioOutput, PlaysABeeperToneIntoSdlsDiskDriverWithItsExactLengthAndPitc
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "2", 1);
     {
-        platform::SdlAudioOutput output;
+        test_support::RecordingDiagnostics diagnostics;
+        platform::SdlAudioOutput output(diagnostics);
         if (!output.isOpen()) {
             GTEST_SKIP() << "SDL's disk audio driver could not be opened here";
         }
@@ -62,7 +64,8 @@ TEST(SdlAudioOutput, AsksForBlocksShortEnoughThatAKeysSoundIsNotHeldBack) {
     setenv("SDL_DISKAUDIODELAY", "2", 1);
     std::size_t block = 0;
     {
-        platform::SdlAudioOutput output;
+        test_support::RecordingDiagnostics diagnostics;
+        platform::SdlAudioOutput output(diagnostics);
         if (!output.isOpen()) {
             GTEST_SKIP() << "SDL's disk audio driver could not be opened here";
         }
@@ -81,7 +84,8 @@ TEST(SdlAudioOutput, AsksForBlocksShortEnoughThatAKeysSoundIsNotHeldBack) {
 
 TEST(SdlAudioOutput, WithoutADeviceStaysClosedAndTheBeeperRunsSilently) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    platform::SdlAudioOutput output;
+    test_support::RecordingDiagnostics diagnostics;
+    platform::SdlAudioOutput output(diagnostics);
     EXPECT_FALSE(output.isOpen());
     SleepingPump pump;
     platform::TimelineBeeper device(pump, output);
@@ -91,6 +95,27 @@ TEST(SdlAudioOutput, WithoutADeviceStaysClosedAndTheBeeperRunsSilently) {
     device.delayMs(30);
     device.toneOff();
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+}
+
+TEST(SdlAudioOutput, ANamedDeviceThatCannotBeOpenedIsToldOnceAndTheDefaultPlays) {
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ravik-named-test-" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "2", 1);
+    test_support::RecordingDiagnostics diagnostics;
+    {
+        // SDL's disk driver has its default device only: any name is one it cannot open.
+        platform::SdlAudioOutput output(diagnostics, "Headset that is not there");
+        if (!output.isOpen()) {
+            GTEST_SKIP() << "SDL's disk audio driver could not be opened here";
+        }
+    }
+    std::filesystem::remove(file);
+    const std::vector<std::string> told = diagnostics.lines();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].starts_with("audio device Headset that is not there: ")) << told[0];
+    EXPECT_TRUE(told[0].ends_with("; playing on the default one")) << told[0];
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "devices/voice/embedded_speech_engine.h"
 #include "devices/voice/speech_queue.h"
 #include "platform/audio_output.h"
+#include "tests/support/recording_diagnostics.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ class ScriptedVoice final : public platform::SampleVoice {
 class EngineQueue : public testing::Test {
   protected:
     void SetUp() override {
-        engine = platform::EmbeddedSpeechEngine::create(std::make_unique<ScriptedVoice>(endlessBlocks));
+        engine = platform::EmbeddedSpeechEngine::create(diagnostics,
+                                                        std::make_unique<ScriptedVoice>(endlessBlocks));
         ASSERT_NE(engine, nullptr);
     }
     /// Everything in the audio source now, as 16-bit levels.
@@ -93,6 +95,7 @@ class EngineQueue : public testing::Test {
     }
 
     std::atomic<int> endlessBlocks{0};
+    test_support::RecordingDiagnostics diagnostics;
     std::unique_ptr<platform::EmbeddedSpeechEngine> engine;
 };
 
@@ -201,9 +204,11 @@ class RecordingOutput final : public platform::AudioOutput {
 TEST(EmbeddedSpeechDriver, AttachesItsSamplesWhileAliveAndKeepsModesAsState) {
     std::atomic<int> blocks{0};
     RecordingOutput output;
+    test_support::RecordingDiagnostics diagnostics;
     {
         platform::EmbeddedSpeechDriver driver(
-            output, platform::EmbeddedSpeechEngine::create(std::make_unique<ScriptedVoice>(blocks)));
+            output,
+            platform::EmbeddedSpeechEngine::create(diagnostics, std::make_unique<ScriptedVoice>(blocks)));
         ASSERT_EQ(output.attached.size(), 1u);
         EXPECT_EQ(output.attached[0], &driver.engine().audio());
         EXPECT_TRUE(driver.detect());
@@ -265,19 +270,19 @@ class ThrowingSink final : public platform::UtteranceSink {
 
 TEST(SpeechQueue, AnUtteranceThatThrowsIsReportedOnceAndTheOnesAfterItAreSpoken) {
     ThrowingSink sink;
-    testing::internal::CaptureStderr();
+    test_support::RecordingDiagnostics diagnostics;
     {
-        platform::SpeechQueue queue(sink);
+        platform::SpeechQueue queue(sink, diagnostics);
         for (const char* text : {"one", "bad", "two", "bad", "three"}) {
             queue.push(text, platform::TextEncoding::Utf8);
         }
         queue.waitUntilIdle();
         EXPECT_TRUE(queue.idle());
     }
-    const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(sink.spoken, (std::vector<std::string>{"one", "two", "three"}));
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-    EXPECT_NE(errors.find("iconv: invalid sequence"), std::string::npos) << errors;
+    // Told from the worker thread, once, through the route it was given.
+    EXPECT_EQ(diagnostics.lines(),
+              std::vector<std::string>{"an utterance could not be spoken: iconv: invalid sequence"});
 }
 
 }  // namespace

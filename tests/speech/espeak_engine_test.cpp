@@ -11,6 +11,7 @@
 #include "devices/voice/speech_service.h"
 #include "devices/voice/utterance_renderer.h"
 #include "platform/audio_output.h"
+#include "tests/support/recording_diagnostics.h"
 
 namespace {
 
@@ -66,11 +67,12 @@ class FixedOutput final : public platform::AudioOutput {
 };
 
 TEST(EmbeddedSpeechDriverChoice, NoAudioDeviceMeansNoDriverAndAWorkingOneIsDetected) {
+    test_support::RecordingDiagnostics diagnostics;
     FixedOutput closed(false);
-    EXPECT_EQ(platform::makeEmbeddedSpeechDriver(closed), nullptr);
+    EXPECT_EQ(platform::makeEmbeddedSpeechDriver(diagnostics, closed), nullptr);
 
     FixedOutput open(true);
-    auto driver = platform::makeEmbeddedSpeechDriver(open);
+    auto driver = platform::makeEmbeddedSpeechDriver(diagnostics, open);
     if (driver == nullptr) {
         GTEST_SKIP() << "espeak-ng's Japanese voice or the MeCab IPA dictionary is not installed here";
     }

@@ -18,6 +18,7 @@
 
 #include "devices/voice/speech_dispatcher_driver.h"
 #include "tests/speech/scripted_ssip_server.h"
+#include "tests/support/recording_diagnostics.h"
 
 namespace {
 
@@ -96,8 +97,9 @@ TEST(SpeechDispatcherMissedCancel, IsSaidAgainUntilTheServerReportsTheTextCutBef
     std::vector<std::string> commands;
     std::thread script([&] { playServerThatMissesTheFirstCancel(server, commands); });
     std::unique_ptr<reading::ReadingConverter> noConverter;
+    test_support::RecordingDiagnostics diagnostics;
     auto driver = platform::SpeechDispatcherDriver::connect(
-        platform::SsipAddress::local(server.path()), noConverter, {},
+        diagnostics, platform::SsipAddress::local(server.path()), noConverter, {},
         [](std::unique_ptr<reading::ReadingConverter>) { return nullptr; });
     if (driver == nullptr) {
         script.detach();  // still waiting for a client: the test is over anyway

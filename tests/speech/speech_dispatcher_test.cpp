@@ -27,6 +27,7 @@
 #include "reading/espeak_ng_spelling.h"
 #include "reading/reading_converter.h"
 #include "tests/support/private_speech_dispatcher.h"
+#include "tests/support/recording_diagnostics.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ class SpeechDispatcher : public testing::Test {
         driver.reset();
         std::unique_ptr<reading::ReadingConverter> noConverter;
         driver = platform::SpeechDispatcherDriver::connect(
-            platform::SsipAddress::local(server->socketPath()), noConverter, options,
+            diagnostics, platform::SsipAddress::local(server->socketPath()), noConverter, options,
             [this](std::unique_ptr<reading::ReadingConverter>) {
                 return std::make_unique<RecordingVoice>(builtin);
             });
@@ -171,6 +172,7 @@ class SpeechDispatcher : public testing::Test {
     std::unique_ptr<PrivateSpeechDispatcher> server;
     Record<Report> reports;
     Record<std::string> builtin;
+    test_support::RecordingDiagnostics diagnostics;
     std::unique_ptr<platform::SpeechDispatcherDriver> driver;
 };
 
@@ -271,8 +273,8 @@ TEST_F(SpeechDispatcherWithEspeak, TheModuleGetsSpellingsItSaysRight) {
         GTEST_SKIP() << "espeak-ng's Japanese voice or the MeCab IPA dictionary is not installed here";
     }
     driver.reset();
-    driver = platform::SpeechDispatcherDriver::connect(platform::SsipAddress::local(server->socketPath()),
-                                                       converter, patient(), nullptr);
+    driver = platform::SpeechDispatcherDriver::connect(
+        diagnostics, platform::SsipAddress::local(server->socketPath()), converter, patient(), nullptr);
     ASSERT_NE(driver, nullptr);
     driver->setObserver([this](SpeechdReport what, const std::string& text) { reports.add({what, text}); });
     for (const char* text : {"さあ頑張ろう", "w", "全部", "300", "600", "800", "鉛筆"}) {
@@ -414,7 +416,7 @@ class FailingSpeechDispatcher : public SpeechDispatcher, public testing::WithPar
 };
 
 TEST_P(FailingSpeechDispatcher, WhatWasNotHeardIsSpokenByTheBuiltinVoiceWithinASecond) {
-    testing::internal::CaptureStderr();
+    diagnostics.clear();
     driver->speak(sjis("サイショノ ナガイ ブンショー デス"));
     driver->speak(sjis("ツギノ ブン"));
     ASSERT_TRUE(reports.waitFor({SpeechdReport::Begin, "サイショノ ナガイ ブンショー デス"}));
@@ -432,13 +434,14 @@ TEST_P(FailingSpeechDispatcher, WhatWasNotHeardIsSpokenByTheBuiltinVoiceWithinAS
 
     EXPECT_LT(timed([&] { driver->speak(sjis("エー")); }), CALL_BOUND);
     ASSERT_TRUE(builtin.waitFor("エー", 1s));
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-    EXPECT_NE(errors.find("built-in voice"), std::string::npos) << errors;
+    // One line, told from the driver's worker thread through the route it was given.
+    const std::vector<std::string> told = diagnostics.lines();
+    ASSERT_EQ(told.size(), 1u) << diagnostics.text();
+    EXPECT_TRUE(told[0].starts_with("speech-dispatcher ")) << told[0];
+    EXPECT_TRUE(told[0].ends_with("; the built-in voice speaks from here on")) << told[0];
 }
 
 TEST_P(FailingSpeechDispatcher, KeysAreTakenAtOnceAndTheirNamesSpokenByTheBuiltinVoice) {
-    testing::internal::CaptureStderr();
     driver->speak(sjis("キーヲ オシテ クダサイ ネ"));
     ASSERT_TRUE(reports.waitFor({SpeechdReport::Begin, "キーヲ オシテ クダサイ ネ"}));
     fail();
@@ -454,7 +457,6 @@ TEST_P(FailingSpeechDispatcher, KeysAreTakenAtOnceAndTheirNamesSpokenByTheBuilti
     const auto lastCut = std::find(afterTheKey.rbegin(), afterTheKey.rend(), "<cancel>");
     afterTheKey.erase(afterTheKey.begin(), lastCut.base());
     EXPECT_EQ(afterTheKey, std::vector<std::string>{"エフ"});
-    testing::internal::GetCapturedStderr();
 }
 
 TEST(StoppedSpeechDispatcher,
@@ -466,9 +468,9 @@ TEST(StoppedSpeechDispatcher,
     server.stop();  // it still takes connections, and answers nothing
     Record<std::string> builtin;
     std::unique_ptr<reading::ReadingConverter> noConverter;
-    testing::internal::CaptureStderr();
+    test_support::RecordingDiagnostics diagnostics;
     auto driver = platform::SpeechDispatcherDriver::connect(
-        platform::SsipAddress::local(server.socketPath()), noConverter, {},
+        diagnostics, platform::SsipAddress::local(server.socketPath()), noConverter, {},
         [&](std::unique_ptr<reading::ReadingConverter>) {
             return std::make_unique<RecordingVoice>(builtin);
         });
@@ -479,14 +481,14 @@ TEST(StoppedSpeechDispatcher,
     ASSERT_TRUE(builtin.waitForCount(2, 3s));
     EXPECT_LT(Clock::now() - start, 1100ms);
     EXPECT_EQ(builtin.items(), (std::vector<std::string>{"ラビック", "メニュー"}));
-    const std::string errors = testing::internal::GetCapturedStderr();
+    const std::string errors = diagnostics.text();
     EXPECT_NE(errors.find("did not answer"), std::string::npos) << errors;
 
     // Closing the window while the server is stopped: no wait on it, no voice built for nothing.
     PrivateSpeechDispatcher second(20);
     second.stop();
     auto closing = platform::SpeechDispatcherDriver::connect(
-        platform::SsipAddress::local(second.socketPath()), noConverter, {}, [](auto) {
+        diagnostics, platform::SsipAddress::local(second.socketPath()), noConverter, {}, [](auto) {
             ADD_FAILURE() << "a built-in voice was made while the driver was going";
             return std::unique_ptr<platform::CancellableSpeechDriver>();
         });
@@ -523,10 +525,11 @@ TEST(SpeechServiceChoice, TheVoiceSettingChoosesTheUsersServerTheBuiltinVoiceOrN
     // The user's server is found where speech-dispatcher's own clients look for it.
     setenv("SPEECHD_ADDRESS", ("unix_socket:" + server.socketPath()).c_str(), 1);
     OpenOutput output;
+    test_support::RecordingDiagnostics diagnostics;
     settings::Settings chosen;
     const auto kind = [&](settings::Voice voice) {
         chosen.voice = voice;
-        const auto service = platform::makeSpeechService(output, chosen);
+        const auto service = platform::makeSpeechService(diagnostics, output, chosen);
         if (dynamic_cast<platform::SpeechDispatcherDriver*>(service.get()) != nullptr) {
             return std::string("speech-dispatcher");
         }

@@ -10,6 +10,7 @@
 #include "display/bgi.h"
 #include "display/outline/text_layer.h"
 #include "platform/run_state.h"
+#include "platform/stderr_diagnostics.h"
 
 namespace test_support {
 
@@ -25,7 +26,9 @@ inline bool runHeadlessProgram(platform::HeadlessMachine& hardware,
     ServiceObjects services(machine);
     settings::Settings settings;
     settings.colours = colours;
-    Ravik program(machine, settings);
+    // The whole program reports as the installed one does, onto the test's standard error.
+    platform::StderrDiagnostics diagnostics;
+    Ravik program(machine, settings, diagnostics);
     try {
         program.run("/opt/ravik/ravik");
     } catch (const KeysUsedUp&) {
@@ -48,7 +51,8 @@ inline bool runHeadlessProgram(platform::HeadlessMachine& hardware, const settin
     }
     platform::Machine machine = hardware.machine();
     ServiceObjects services(machine);
-    Ravik program(machine, settings);
+    platform::StderrDiagnostics diagnostics;
+    Ravik program(machine, settings, diagnostics);
     if (keepColours) {
         program.askColoursFirst(std::move(keepColours));
     }
