@@ -22,8 +22,9 @@ namespace platform {
 class StderrDiagnostics final : public Diagnostics {
   public:
     /// Lines waiting beyond this many are dropped: a reader that never reads must not make the
-    /// program's memory grow without end.
-    static constexpr std::size_t MAX_WAITING_LINES = 1024;
+    /// program's memory grow without end. A run reports a handful; a burst of thousands while
+    /// the reader keeps up is still written whole.
+    static constexpr std::size_t MAX_WAITING_LINES = 4096;
 
     /// descriptor: where the lines go, standard error but in a test. It must stay open while
     /// this object lives.

@@ -105,8 +105,9 @@ TEST(SdlAudioOutput, ANamedDeviceThatCannotBeOpenedIsToldOnceAndTheDefaultPlays)
     setenv("SDL_DISKAUDIODELAY", "2", 1);
     test_support::RecordingDiagnostics diagnostics;
     {
-        // SDL's disk driver has its default device only: any name is one it cannot open.
-        platform::SdlAudioOutput output(diagnostics, "Headset that is not there");
+        // SDL's disk driver takes a device's name for the file it writes: one in a folder that
+        // is not there cannot be opened.
+        platform::SdlAudioOutput output(diagnostics, "/nonexistent/ravik-headset");
         if (!output.isOpen()) {
             GTEST_SKIP() << "SDL's disk audio driver could not be opened here";
         }
@@ -114,7 +115,7 @@ TEST(SdlAudioOutput, ANamedDeviceThatCannotBeOpenedIsToldOnceAndTheDefaultPlays)
     std::filesystem::remove(file);
     const std::vector<std::string> told = diagnostics.lines();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(told[0].starts_with("audio device Headset that is not there: ")) << told[0];
+    EXPECT_TRUE(told[0].starts_with("audio device /nonexistent/ravik-headset: ")) << told[0];
     EXPECT_TRUE(told[0].ends_with("; playing on the default one")) << told[0];
 }
 
