@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -171,6 +173,38 @@ TEST_F(HardwareStream, IsFedSilenceRatherThanStoppedAndPlaysEveryWordWhole) {
     closeOutput();
     recorder.stop();
     expectPlayedOnTheCard(given);
+}
+
+TEST_F(HardwareStream, ACardThatGoesAwayIsToldOnceAndSpeechGoesOnBeingTakenIntoNowhere) {
+    if (!test_support::runInAlsaVm()) {
+        return;
+    }
+    platform::SpeechAudioSource speech;
+    output->addSource(speech);
+    say(speech);
+    // The card's driver let go, as a USB card pulled out: every stream of the card fails from
+    // then on. The kernel finishes only once the card's last stream is closed, so it waits on a
+    // thread of its own.
+    std::thread unplug([] {
+        std::ofstream unbind("/sys/bus/platform/drivers/snd_aloop/unbind");
+        unbind << "snd_aloop.0" << std::flush;
+        EXPECT_TRUE(unbind.good()) << "the loopback card could not be let go";
+    });
+    // Told from the output's own thread, through the route it was given.
+    EXPECT_TRUE(diagnostics.waitForLineContaining("went away", 5s)) << diagnostics.text();
+    const std::vector<float> sentence(48000, 0.5f);
+    ASSERT_EQ(speech.write(sentence, speech.generation()), sentence.size());
+    const auto given = Clock::now();
+    while (speech.pendingSamples() > 0 && Clock::now() - given < 10s) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(speech.pendingSamples(), 0u) << "speech waits for a card that is gone";
+    EXPECT_EQ(diagnostics.lines(),
+              std::vector<std::string>{"the sound device went away; no sound from now on"});
+    output->removeSource(speech);
+    closeOutput();
+    recorder.stop();
+    unplug.join();
 }
 
 TEST_F(CardStream, AToneWaitingForSpeechElsewhereKeepsTheStreamPlaying) {
