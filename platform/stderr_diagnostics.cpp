@@ -1,30 +1,10 @@
 #include "platform/stderr_diagnostics.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <utility>
 
+#include "platform/atomic_file.h"
+
 namespace platform {
-namespace {
-
-/// The whole buffer in as few writes as the descriptor allows: one, but for a write cut short
-/// by a signal or a full pipe, whose rest follows at once from the same (the only) writer.
-void writeWhole(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            // Standard error closed or broken: there is nowhere else to say it.
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-}  // namespace
 
 StderrDiagnostics::StderrDiagnostics(int descriptor)
     : descriptor_(descriptor), writer_([this] { writeLines(); }) {}
@@ -64,7 +44,9 @@ void StderrDiagnostics::writeLines() {
         lines_.pop_front();
         // Written without the lock: a reporter never waits for the descriptor.
         lock.unlock();
-        writeWhole(descriptor_, line);
+        // One write but for one cut short (a signal, a full pipe), whose rest follows at once from
+        // this, the only writer. Standard error closed or broken: there is nowhere else to say it.
+        [[maybe_unused]] const bool written = writeAll(descriptor_, line);
         lock.lock();
     }
 }
