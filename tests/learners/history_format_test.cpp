@@ -241,21 +241,18 @@ TEST(HistoryFormat, WordsLinesAreReadFastToTheRecordTheJsonParserReads) {
         std::string line;
         bool fast;  ///< still in the written form
     };
+    // The first word's seconds per kana written otherwise.
+    const auto perKana = [&](const std::string& value) {
+        return edited(written, "\"secondsPerKana\":1.3", "\"secondsPerKana\":" + value);
+    };
     const Case cases[] = {
-        {"seconds per kana as a whole number",
-         edited(written, "\"secondsPerKana\":1.3", "\"secondsPerKana\":1"), true},
-        {"seconds per kana with many decimals",
-         edited(written, "\"secondsPerKana\":1.3", "\"secondsPerKana\":1.25000000000000001"), true},
-        {"seconds per kana negative", edited(written, "\"secondsPerKana\":1.3", "\"secondsPerKana\":-1.3"),
-         false},
-        {"seconds per kana with an exponent",
-         edited(written, "\"secondsPerKana\":1.3", "\"secondsPerKana\":1.3e2"), false},
-        {"seconds per kana past 10⁹",
-         edited(written, "\"secondsPerKana\":1.3", "\"secondsPerKana\":1000000000.0"), false},
-        {"seconds per kana with a bare point",
-         edited(written, "\"secondsPerKana\":1.3", "\"secondsPerKana\":1."), false},
-        {"seconds per kana as a string",
-         edited(written, "\"secondsPerKana\":1.3", "\"secondsPerKana\":\"1.3\""), false},
+        {"seconds per kana as a whole number", perKana("1"), true},
+        {"seconds per kana with many decimals", perKana("1.25000000000000001"), true},
+        {"seconds per kana negative", perKana("-1.3"), false},
+        {"seconds per kana with an exponent", perKana("1.3e2"), false},
+        {"seconds per kana past 10⁹", perKana("1000000000.0"), false},
+        {"seconds per kana with a bare point", perKana("1."), false},
+        {"seconds per kana as a string", perKana("\"1.3\""), false},
         {"a fractional speed", edited(written, "\"kanaPerMinute\":42", "\"kanaPerMinute\":42.5"), false},
         {"no speed", edited(written, "\"kanaPerMinute\":42,", ""), true},
         {"the speed after the items' place",
@@ -271,8 +268,7 @@ TEST(HistoryFormat, WordsLinesAreReadFastToTheRecordTheJsonParserReads) {
          edited(written, "\"wrongKeys\":[{\"name\":\"q\",\"code\":16}]", "\"wrongKeys\":7"), false},
         {"a reading that is not a string", edited(written, "\"reading\":\"ガッコウ\"", "\"reading\":1"),
          false},
-        {"a word's field it does not know",
-         edited(written, "\"secondsPerKana\":1.3", "\"secondsPerKana\":1.3,\"x\":1"), false},
+        {"a word's field it does not know", perKana("1.3,\"x\":1"), false},
         {"a word's details after a question without them",
          edited(
              written,
@@ -297,5 +293,7 @@ TEST(HistoryFormat, WordsLinesAreReadFastToTheRecordTheJsonParserReads) {
     // What falls back is still read, as the general parser reads it.
     learners::ChallengeRecord withoutWrongKeysList = wordsSample();
     withoutWrongKeysList.wordDetails[0].wrongKeys.clear();
-    EXPECT_EQ(learners::parseJsonLine(cases[11].line), withoutWrongKeysList);
+    EXPECT_EQ(learners::parseJsonLine(
+                  edited(written, "\"wrongKeys\":[{\"name\":\"q\",\"code\":16}]", "\"wrongKeys\":7")),
+              withoutWrongKeysList);
 }
