@@ -15,6 +15,7 @@
 #include "app/key_view.h"
 #include "app/word_asker.h"
 #include "keyboard/key_data_obj.h"
+#include "keyboard/keyboard_profile.h"
 #include "platform/key_buffer.h"
 #include "reading/kana_typing.h"
 #include "reading/romaji_table.h"
@@ -27,12 +28,22 @@ std::string spokenCompletedKana(std::u32string_view unit, char32_t kanaBefore);
 
 class WordTyper final : public WordAsker {
   public:
-    /// romaji: the romaji table; without one only kana input is possible. input: told each key
-    /// read; none: nobody listens.
+    /// romaji: the romaji table; without one only kana input is possible. keyboard: the learner's
+    /// keyboard, whose keys type the kana and name every key shown, said or told. input: told each
+    /// key read; none: nobody listens.
     WordTyper(platform::KeyBuffer& keys, ChallengeView& view, KeyView& keyView, const KeyNameTable& names,
-              const reading::RomajiTable& romaji, InputObserver* input = nullptr)
-        : keys_(keys), view_(view), keyView_(keyView), names_(names), romaji_(romaji), input_(input) {}
+              const reading::RomajiTable& romaji, const keyboard::KeyboardProfile& keyboard,
+              InputObserver* input = nullptr)
+        : keys_(keys),
+          view_(view),
+          keyView_(keyView),
+          names_(names),
+          romaji_(romaji),
+          keyboard_(keyboard),
+          input_(input) {}
 
+    /// On a keyboard without a カナ lock, tells that words are typed in romaji.
+    void beginChallenge() override;
     WordAnswer askWord(std::string_view questionLine, ChallengeObserver* observer,
                        platform::AnswerListener* answers) override;
 
@@ -40,6 +51,8 @@ class WordTyper final : public WordAsker {
     /// The keys of the next kana, said: letters in romaji, the kana keys in kana input.
     std::string spokenNextKeys(const reading::KanaTyping& typing, bool kanaInput) const;
     std::string spokenKeyOf(const KeyDataObj& key) const;
+    /// A key to press as the learner is told it: SHIFT named before the key it is held with.
+    std::string spokenStroke(const KeyDataObj& key) const;
     /// Shows where the learner is (the kana typed, ﾂｷﾞ and the next kana) and tells a written
     /// output the same after the word.
     void tellProgress(platform::AnswerListener* answers, std::string_view shown,
@@ -50,5 +63,6 @@ class WordTyper final : public WordAsker {
     KeyView& keyView_;
     const KeyNameTable& names_;
     const reading::RomajiTable& romaji_;
+    const keyboard::KeyboardProfile& keyboard_;
     InputObserver* const input_;
 };
