@@ -25,13 +25,14 @@ class GlobalHandle {
 
 class ServiceObjects {
   public:
-    explicit ServiceObjects(platform::Machine& machine)
+    /// drawing: told what the program draws, for as long as graphics mode lasts; none: nobody.
+    explicit ServiceObjects(platform::Machine& machine, DisplayObserver* drawing = nullptr)
         : guardObject(0),
           beeperObject(machine.beeper, 100),
           beeperHandle(beeper, beeperObject),
           voiceObject(machine.speech),
           voiceHandle(voice, voiceObject),
-          graphicsObject(machine.screen, 1, 0) {}
+          graphicsObject(machine.screen, 1, 0, drawing) {}
 
   private:
     non_stop guardObject;

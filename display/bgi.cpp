@@ -20,13 +20,13 @@ std::int16_t registerfarbgidriver() {
     return PC98_DRIVER;
 }
 
-void initgraph(platform::Framebuffer& framebuffer) {
-    device().open(framebuffer);
+void initgraph(platform::Framebuffer& framebuffer, DisplayObserver* observer) {
+    device().open(framebuffer, observer);
 }
 
-void initgraph(std::int16_t& driver, std::int16_t& mode, std::string_view,
-               platform::Framebuffer& framebuffer) {
-    device().open(framebuffer);
+void initgraph(std::int16_t& driver, std::int16_t& mode, std::string_view, platform::Framebuffer& framebuffer,
+               DisplayObserver* observer) {
+    device().open(framebuffer, observer);
     driver = PC98_DRIVER;
     mode = PC98_MODE_640X400_8COLOR;
 }
@@ -34,6 +34,10 @@ void initgraph(std::int16_t& driver, std::int16_t& mode, std::string_view,
 // The driver has one mode, so every mode number selects it.
 void setgraphmode(std::int16_t) {
     device().setDefaults();
+}
+
+DisplayObserver* displayObserver() {
+    return device().observer();
 }
 
 void closegraph() {

@@ -9,6 +9,8 @@
 
 #include "platform/framebuffer.h"
 
+class DisplayObserver;
+
 namespace display {
 class TextLayer;
 }
@@ -41,12 +43,15 @@ struct viewporttype {
 /// driver's number.
 std::int16_t registerfarbgidriver();
 /// Graphics on, drawing into this framebuffer, in mode 0 with the defaults of setgraphmode.
-/// The built-in font is part of the program, so nothing is loaded from a file.
-void initgraph(platform::Framebuffer& framebuffer);
+/// The built-in font is part of the program, so nothing is loaded from a file. observer: told
+/// of every text put into a box, box erased and screen cleared until closegraph; none: nobody.
+void initgraph(platform::Framebuffer& framebuffer, DisplayObserver* observer = nullptr);
 /// The same, in the old calling form: driver 0 asks for detection; the detected driver and mode
 /// are written back. Nothing is read through the search path.
 void initgraph(std::int16_t& driver, std::int16_t& mode, std::string_view searchPath,
-               platform::Framebuffer& framebuffer);
+               platform::Framebuffer& framebuffer, DisplayObserver* observer = nullptr);
+/// Who the graphics mode tells what is drawn; none outside graphics mode.
+DisplayObserver* displayObserver();
 /// Mode 0, 640 × 400 in eight colours: screen cleared, full-screen viewport with clipping,
 /// solid one-pixel lines, the built-in font.
 void setgraphmode(std::int16_t mode);

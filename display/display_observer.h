@@ -1,7 +1,8 @@
 #pragma once
 // A listener for what the panels show, for a runner that has no window to look at (its
-// transcript records every text written into a box). Unset by default; when unset, drawing pays
-// one pointer test.
+// transcript records every text written into a box). Given to the graphics mode when it is
+// entered (GRAPHICS, bgi::initgraph) and told until it ends; without one, drawing pays one
+// pointer test.
 
 #include <string_view>
 
@@ -17,7 +18,3 @@ class DisplayObserver {
     /// A box was destroyed and its rectangle blacked out.
     virtual void boxErased(const JBRect& /*rect*/) {}
 };
-
-/// Installs the observer (nullptr removes it). The caller keeps it alive while installed.
-void setDisplayObserver(DisplayObserver* observer);
-DisplayObserver* displayObserver();

@@ -42,13 +42,15 @@ std::string_view untilZeroByte(std::string_view text) {
 
 }  // namespace
 
-void GraphicsDevice::open(platform::Framebuffer& framebuffer) {
+void GraphicsDevice::open(platform::Framebuffer& framebuffer, DisplayObserver* observer) {
     framebuffer_ = &framebuffer;
+    observer_ = observer;
     setDefaults();
 }
 
 void GraphicsDevice::close() {
     framebuffer_ = nullptr;
+    observer_ = nullptr;
 }
 
 void GraphicsDevice::setDefaults() {

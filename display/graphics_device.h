@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "display/bgi.h"
+#include "display/display_observer.h"
 #include "display/outline/text_layer.h"
 #include "platform/framebuffer.h"
 
@@ -14,10 +15,12 @@ namespace bgi {
 
 class GraphicsDevice {
   public:
-    /// Binds the device to a framebuffer and selects mode 0 with its defaults.
-    void open(platform::Framebuffer& framebuffer);
-    /// Unbinds it: drawing does nothing until the next open.
+    /// Binds the device to a framebuffer and selects mode 0 with its defaults. observer: told
+    /// what the program draws until the device is closed; none: nobody listens.
+    void open(platform::Framebuffer& framebuffer, DisplayObserver* observer = nullptr);
+    /// Unbinds it and lets its observer go: drawing does nothing until the next open.
     void close();
+    DisplayObserver* observer() const { return observer_; }
     bool isOpen() const { return framebuffer_ != nullptr; }
 
     /// Screen cleared; full-screen viewport with clipping; colour 7 (white) for lines and text;
@@ -66,6 +69,7 @@ class GraphicsDevice {
     void drawCharacter(std::string_view character);
 
     platform::Framebuffer* framebuffer_ = nullptr;
+    DisplayObserver* observer_ = nullptr;
     viewporttype viewport_{0, 0, platform::SCREEN_WIDTH - 1, platform::SCREEN_HEIGHT - 1, 1};
     std::int16_t currentX_ = 0;
     std::int16_t currentY_ = 0;

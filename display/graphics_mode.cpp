@@ -9,13 +9,14 @@ namespace {
 constexpr std::string_view DRIVER_SEARCH_PATH = "";
 }  // namespace
 
-GRAPHICS::GRAPHICS(platform::Screen& screen, std::int16_t registerDriver, std::int16_t startMode)
+GRAPHICS::GRAPHICS(platform::Screen& screen, std::int16_t registerDriver, std::int16_t startMode,
+                   DisplayObserver* observer)
     : registerDriver(registerDriver) {
     driver = 0;
     if (registerDriver != 0) {
         bgi::registerfarbgidriver();
     }
-    bgi::initgraph(driver, mode, DRIVER_SEARCH_PATH, screen.framebuffer());
+    bgi::initgraph(driver, mode, DRIVER_SEARCH_PATH, screen.framebuffer(), observer);
     bgi::setgraphmode(startMode);
     bgi::getviewsettings(viewportSettings());
 }

@@ -62,7 +62,7 @@ ZoomBox::~ZoomBox() {
         activate();
     }
     bgi::clearviewport();
-    if (DisplayObserver* observer = displayObserver())
+    if (DisplayObserver* observer = bgi::displayObserver())
         observer->boxErased(rect);
 }
 
@@ -104,7 +104,7 @@ std::int16_t ZoomBox::putString(std::string_view text) {
     }
     bgi::setcolor(textColor);
     text = text.substr(0, text.find('\0'));
-    if (DisplayObserver* observer = displayObserver())
+    if (DisplayObserver* observer = bgi::displayObserver())
         observer->boxText(rect, text);
     while (!text.empty()) {
         // A lead byte takes the next byte with it, unless the text ends there.

@@ -1,6 +1,6 @@
 #pragma once
 // The state that one run of the program keeps outside its objects: the graphics system's one
-// screen state, the installed observers, the panels' shared serials. Each part is made on first
+// screen state (with whoever watches what it draws), the panels' shared serials. Each part is made on first
 // use inside the run that is current and dies with it, so two runs in one process (the tests,
 // the soak) never see each other's state. Code used outside any run (unit tests of a single
 // subsystem) shares one run that lasts as long as the process.

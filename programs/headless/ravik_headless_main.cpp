@@ -32,7 +32,6 @@
 #include "devices/braille/braille_wiring.h"
 #include "devices/headless/headless_machine.h"
 #include "display/bgi.h"
-#include "display/display_observer.h"
 #include "display/outline/outline_font.h"
 #include "display/outline/outline_frame_painter.h"
 #include "display/outline/text_layer.h"
@@ -82,19 +81,6 @@ cli::Program program() {
                "Exit status: 0 the program ended by itself, 3 it waited for a key after the\n"
                "script was used up, 2 a wrong option or script error, 1 anything else.\n")};
 }
-
-/// Keeps an observer installed for as long as this lives.
-template <typename Observer>
-class Installed {
-  public:
-    Installed(void (*install)(Observer*), Observer* observer) : install_(install) { install_(observer); }
-    ~Installed() { install_(nullptr); }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-
-  private:
-    void (*install_)(Observer*);
-};
 
 }  // namespace
 
@@ -213,7 +199,6 @@ int main(int argc, char** argv) {
     platform::HeadlessMachine hardware(speechPresent);
     hardware.keys.setKeyboard(keyboard::keyboardNamedBy(settings.keyboard));
     runner::Transcript transcript(std::cout, hardware.log);
-    const Installed<DisplayObserver> drawing(&setDisplayObserver, &transcript);
     runner::ScriptRunner player([&steps] { return steps.next(); }, hardware);
     std::unique_ptr<display::OutlineFont> outlineFont;
     display::TextLayer textLayer;
@@ -242,7 +227,7 @@ int main(int argc, char** argv) {
             // Inside the try: every line the program reported is written out before a fault of
             // its is told below.
             platform::StderrDiagnostics diagnostics;
-            ServiceObjects services(machine);
+            ServiceObjects services(machine, &transcript);
             Ravik program(machine, settings, diagnostics,
                           ProgramListeners{.answers = brailleOutput.get(), .input = &transcript});
             program.run(executablePath(argv[0]));

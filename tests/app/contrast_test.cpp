@@ -161,7 +161,6 @@ class ContrastTest : public AppTest {
             keys.insert(keys.begin(), {drawing.colourAnswer, 0});
         }
         hardware.keys.setWaitHook([&](platform::HeadlessKeyboard& k) {
-            setDisplayObserver(&panels);
             if (drawing.outline != nullptr) {
                 measureOutline(hardware.screen.framebuffer(), *drawing.outline, panels.written, pairs);
             } else {
@@ -182,8 +181,7 @@ class ContrastTest : public AppTest {
         if (drawing.colourAnswer != 0) {
             keep = [&kept](settings::ColourSet chosen) { kept = chosen; };
         }
-        test_support::runHeadlessProgram(hardware, settings, drawing.outline, keep,
-                                         [&panels] { setDisplayObserver(&panels); });
+        test_support::runHeadlessProgram(hardware, settings, drawing.outline, keep, &panels);
         EXPECT_EQ(next, keys.size()) << "the lesson ended early";
         EXPECT_EQ(kept.has_value(), drawing.colourAnswer != 0);
         if (kept) {

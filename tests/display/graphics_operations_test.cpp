@@ -180,21 +180,25 @@ class RecordingObserver : public DisplayObserver {
 
 TEST_F(GraphicsOperations, ClearDeviceBlanksTheWholeScreenKeepsTheViewportAndTellsTheObserver) {
     RecordingObserver observer;
-    setDisplayObserver(&observer);
-    bgi::setfillstyle(bgi::SOLID_FILL, 6);
-    bgi::bar(0, 0, 639, 399);
-    bgi::setviewport(50, 60, 70, 80, 1);
-    bgi::moveto(5, 5);
-    bgi::cleardevice();
-    setDisplayObserver(nullptr);
-    bgi::cleardevice();
+    {
+        // Told from the graphics mode it was given to, not of the clear that starting it makes.
+        GRAPHICS watched(*session.screen, 1, 0, &observer);
+        bgi::setfillstyle(bgi::SOLID_FILL, 6);
+        bgi::bar(0, 0, 639, 399);
+        bgi::setviewport(50, 60, 70, 80, 1);
+        bgi::moveto(5, 5);
+        bgi::cleardevice();
 
-    EXPECT_TRUE(allColour(fb, 0, wholeScreen()));
-    EXPECT_EQ(bgi::getx(), 0);
-    EXPECT_EQ(bgi::gety(), 0);
-    bgi::viewporttype view{};
-    bgi::getviewsettings(view);
-    EXPECT_EQ(view.left, 50);
+        EXPECT_TRUE(allColour(fb, 0, wholeScreen()));
+        EXPECT_EQ(bgi::getx(), 0);
+        EXPECT_EQ(bgi::gety(), 0);
+        bgi::viewporttype view{};
+        bgi::getviewsettings(view);
+        EXPECT_EQ(view.left, 50);
+    }
+    // A graphics mode entered without one tells no one.
+    GRAPHICS unwatched(*session.screen, 1, 0);
+    bgi::cleardevice();
     EXPECT_EQ(observer.clears, 1);
 }
 

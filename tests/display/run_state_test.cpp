@@ -21,15 +21,14 @@ class SilentObserver : public DisplayObserver {
 
 TEST(RunState, EachRunStartsFromNothingAndGivesBackTheOuterRun) {
     platform::Framebuffer first;
-    bgi::initgraph(first);
-    const std::int16_t outerSerial = serialCounter();
     SilentObserver outerObserver;
-    setDisplayObserver(&outerObserver);
+    bgi::initgraph(first, &outerObserver);
+    const std::int16_t outerSerial = serialCounter();
     {
         const platform::RunState run;
         EXPECT_EQ(serialCounter(), 0);
         EXPECT_EQ(lastActiveSerial(), 0);
-        EXPECT_EQ(displayObserver(), nullptr);
+        EXPECT_EQ(bgi::displayObserver(), nullptr);
 
         // Drawing in a run that opened no graphics reaches no framebuffer of another run.
         bgi::setcolor(7);
@@ -43,9 +42,9 @@ TEST(RunState, EachRunStartsFromNothingAndGivesBackTheOuterRun) {
         EXPECT_EQ(box.serial, 1);
     }
     EXPECT_EQ(serialCounter(), outerSerial);
-    EXPECT_EQ(displayObserver(), &outerObserver);
-    setDisplayObserver(nullptr);
+    EXPECT_EQ(bgi::displayObserver(), &outerObserver);
     bgi::closegraph();
+    EXPECT_EQ(bgi::displayObserver(), nullptr) << "the observer outlived graphics mode";
 }
 
 }  // namespace

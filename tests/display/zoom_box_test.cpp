@@ -334,16 +334,16 @@ class TranscriptObserver : public DisplayObserver {
     std::vector<std::string> events;
 };
 
-TEST_F(ZoomBoxTest, AnInstalledObserverIsToldOfEveryTextAndErasedBox) {
+TEST_F(ZoomBoxTest, TheGraphicsModesObserverIsToldOfEveryTextAndErasedBox) {
     TranscriptObserver observer;
-    setDisplayObserver(&observer);
     {
+        GRAPHICS watched(*session.screen, 1, 0, &observer);
         ZoomBox box(1, 0, {5, 6, 300, 30});
         box.putString(std::string_view("hi\0there", 8));
         box.putString("");
     }
-    setDisplayObserver(nullptr);
     {
+        GRAPHICS unwatched(*session.screen, 1, 0);
         ZoomBox unobserved(1, 0, {5, 6, 300, 30});
         unobserved.putString("x");
     }

@@ -290,9 +290,8 @@ TEST_F(SoakTest, RandomKeystrokesNeverHangLeakOrSpoilALevelFile) {
         try {
             // Each run of the program starts from nothing of the runs before it.
             const platform::RunState run;
-            setDisplayObserver(&watcher);
             platform::Machine machine = hardware->machine();
-            ServiceObjects services(machine);
+            ServiceObjects services(machine, &watcher);
             platform::StderrDiagnostics diagnostics;
             Ravik program(machine, {}, diagnostics);
             program.run("/opt/ravik/ravik");

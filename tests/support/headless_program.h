@@ -38,19 +38,16 @@ inline bool runHeadlessProgram(platform::HeadlessMachine& hardware,
 }
 
 /// The same with settings of the test's choice; text drawn into textLayer (outline glyphs) when
-/// one is given; keepColours, when given, is asked the first-start question's answer. atStart is
-/// called inside the run before the program starts (to install the run's observers).
+/// one is given; keepColours, when given, is asked the first-start question's answer. drawing,
+/// when given, is told what the program draws.
 inline bool runHeadlessProgram(platform::HeadlessMachine& hardware, const settings::Settings& settings,
                                display::TextLayer* textLayer,
                                std::function<void(settings::ColourSet)> keepColours = {},
-                               const std::function<void()>& atStart = {}) {
+                               DisplayObserver* drawing = nullptr) {
     const platform::RunState run;
     bgi::settextlayer(textLayer);
-    if (atStart) {
-        atStart();
-    }
     platform::Machine machine = hardware.machine();
-    ServiceObjects services(machine);
+    ServiceObjects services(machine, drawing);
     platform::StderrDiagnostics diagnostics;
     Ravik program(machine, settings, diagnostics);
     if (keepColours) {
