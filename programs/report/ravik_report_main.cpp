@@ -1,7 +1,7 @@
 // ravik-report: the learners' progress from a RAVIK data folder, as a table in the terminal and
 // as a self-contained HTML page with charts.
 //
-//     ravik-report [--data-folder DIR] [--learner NAME] [--html FILE] [--csv FILE]
+//     ravik-report [--data-folder DIR] [--learner NAME] [--html FILE] [--csv FILE] [--words-csv FILE]
 //                  [--since DATE] [--until DATE] [--stuck-fails N] [--away-days N]
 
 #include <cerrno>
@@ -42,6 +42,8 @@ void printUsage() {
                          "                         output, without the table)\n"
                          "      --csv FILE         also write one row per challenge to FILE as CSV\n"
                          "                         (UTF-8; - for standard output, without the table)\n"
+                         "      --words-csv FILE   also write one row per word of each words challenge\n"
+                         "                         to FILE as CSV (UTF-8; - as for --csv)\n"
                          "      --since DATE       only challenges from DATE on (YYYY-MM-DD)\n"
                          "      --until DATE       only challenges up to DATE (YYYY-MM-DD)\n"
                          "      --stuck-fails N    flag a learner who failed one level N times in a\n"
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
     std::string learner;
     std::string htmlFile;
     std::string csvFile;
+    std::string wordsCsvFile;
     report::DateRange range;
     report::StuckRule rule;
     for (int i = 1; i < argc; ++i) {
@@ -120,6 +123,11 @@ int main(int argc, char** argv) {
                 return usageError(tr("option %s needs a value"), std::string(arg));
             }
             csvFile = *given;
+        } else if (arg == "--words-csv" || arg.starts_with("--words-csv=")) {
+            if (!(given = value("--words-csv"))) {
+                return usageError(tr("option %s needs a value"), std::string(arg));
+            }
+            wordsCsvFile = *given;
         } else if (arg == "--since" || arg.starts_with("--since=") || arg == "--until" ||
                    arg.starts_with("--until=")) {
             const bool since = arg.starts_with("--since");
@@ -162,12 +170,16 @@ int main(int argc, char** argv) {
     if (range.since && range.until && *range.since > *range.until) {
         return usageError(tr("--since %s is after --until"), *range.since);
     }
-    if (htmlFile == "-" && csvFile == "-") {
-        return usageError(tr("%s: only one of --html and --csv can go to standard output"), "-");
+    if ((htmlFile == "-") + (csvFile == "-") + (wordsCsvFile == "-") > 1) {
+        return usageError(tr("%s: only one of --html, --csv and --words-csv can go to standard output"), "-");
     }
+    // The heat maps draw, and the keys typed wrong are named by, the keyboard the folder was
+    // seeded for (the PC-9801's without a record).
+    const platform::KeyboardKind keyboard =
+        ravik_launcher::recordedKeyboard(dataFolder).value_or(platform::KeyboardKind::PC98);
     std::vector<report::LearnerProgress> progress;
     if (learner.empty()) {
-        progress = report::loadAll(dataFolder, range);
+        progress = report::loadAll(dataFolder, range, keyboard);
     } else {
         const auto folder = learners::learnersRoot(dataFolder) / learner;
         if (!std::filesystem::is_directory(folder, error)) {
@@ -175,7 +187,8 @@ int main(int argc, char** argv) {
                          dataFolder.c_str());
             return EXIT_FAILED;
         }
-        progress.push_back(report::loadLearner(learner, folder, report::lessonsOf(dataFolder), range));
+        progress.push_back(
+            report::loadLearner(learner, folder, report::lessonsOf(dataFolder), range, keyboard));
     }
 
     // A history not read whole is said, and the report, made of what could be read, ends as a
@@ -188,7 +201,7 @@ int main(int argc, char** argv) {
         }
     }
     const auto now = static_cast<std::int64_t>(std::time(nullptr));
-    if (htmlFile != "-" && csvFile != "-") {
+    if (htmlFile != "-" && csvFile != "-" && wordsCsvFile != "-") {
         std::fputs(report::textReport(progress, now, rule).c_str(), stdout);
     }
     // The table goes out first: a file may be standard output by another name.
@@ -207,13 +220,13 @@ int main(int argc, char** argv) {
         }
         return true;
     };
-    // The heat maps draw the keyboard the folder was seeded for (the PC-9801's without a record).
-    const platform::KeyboardKind keyboard =
-        ravik_launcher::recordedKeyboard(dataFolder).value_or(platform::KeyboardKind::PC98);
     if (!htmlFile.empty() && !writeOut(htmlFile, report::htmlReport(progress, now, rule, keyboard))) {
         return EXIT_FAILED;
     }
     if (!csvFile.empty() && !writeOut(csvFile, report::csvReport(progress))) {
+        return EXIT_FAILED;
+    }
+    if (!wordsCsvFile.empty() && !writeOut(wordsCsvFile, report::wordsCsvReport(progress))) {
         return EXIT_FAILED;
     }
     // A full disk behind standard output is a failure too, and said.
