@@ -127,7 +127,7 @@ inline std::vector<learners::ChallengeRecord> yukiWords() {
 /// A words record written by hand: its first word lacks secondsPerKana, its second its details
 /// altogether, and the challenge its kana per minute.
 inline const char* YUKI_HAND_WRITTEN =
-    R"({"version":1,"time":"2026-12-25T10:00:00+09:00","kind":"words","level":2,"file":"RAVIKw02.MON",)"
+    R"({"version":1,"time":"2026-12-25T10:00:00+09:00","kind":"words","level":3,"file":"RAVIKw03.MON",)"
     R"("questions":2,"asked":4,"wrong":0,"rate":100,"seconds":200,"timeLimit":120,"errorLimit":1,)"
     R"("result":"fail","items":[{"expected":"うみ","keys":[{"name":"u","code":22},{"name":"m","code":47},)"
     R"({"name":"i","code":23}],"seconds":3,"reading":"ウミ","wrongKeys":[]},{"expected":"やま",)"

@@ -22,6 +22,14 @@ test_support::CommandOutput runReport(const std::string& arguments) {
                                     " 2>errors.txt");
 }
 
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++found;
+    }
+    return found;
+}
+
 std::vector<std::string> csvRows(const std::string& csv) {
     std::vector<std::string> rows;
     for (std::size_t start = 0, end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
@@ -30,13 +38,13 @@ std::vector<std::string> csvRows(const std::string& csv) {
     return rows;
 }
 
-/// The part of the page from a heading to the next heading of its rank or higher.
-std::string sectionAfter(const std::string& html, const std::string& heading) {
+/// The part of the page from one heading to the next one named (or to the learner's end).
+std::string sectionBetween(const std::string& html, const std::string& heading, const std::string& next) {
     const auto start = html.find("<h3>" + heading + "</h3>");
     if (start == std::string::npos) {
         return {};
     }
-    const auto end = html.find("<h3>", start + 4);
+    const auto end = html.find(next.empty() ? "</section>" : "<h3>" + next + "</h3>", start);
     return html.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
@@ -67,7 +75,7 @@ TEST_F(WordsReport, ThePageShowsTheWordsChallengesEachWordAndTheKeysTypedWrong) 
         << "words level 3, six challenges";
 
     // Over time: every words challenge with its level, kana per minute and result.
-    const std::string challenges = sectionAfter(html, "Words challenges");
+    const std::string challenges = sectionBetween(html, "Words challenges", "Words typed");
     ASSERT_FALSE(challenges.empty()) << html;
     EXPECT_NE(challenges.find(">Kana per minute per words challenge</title>"), std::string::npos);
     for (const char* row : {
@@ -82,12 +90,14 @@ TEST_F(WordsReport, ThePageShowsTheWordsChallengesEachWordAndTheKeysTypedWrong) 
          }) {
         EXPECT_NE(challenges.find(row), std::string::npos) << row << "\n" << challenges;
     }
-    // Six challenges, the hand-written one among them; six points on the chart.
-    EXPECT_EQ(std::regex_search(challenges, std::regex("(<tr><td>2026-12-2[0-9 :-]+</td>.*){6}")), true);
+    // Six challenges, the hand-written one among them, and five points on the chart: the stopped
+    // one too, hollow.
+    EXPECT_EQ(count(challenges, "<tr><td>2026-12-2"), 6u);
+    EXPECT_EQ(count(challenges, "<circle class=\"point\""), 6u);
 
     // Per word, the most wrong keys per typing first: latest and median seconds per kana, wrong keys,
     // and the keys by the PC-9801's key tops ("A" for the key that typed ﾁ in kana input).
-    const std::string words = sectionAfter(html, "Words typed");
+    const std::string words = sectionBetween(html, "Words typed", "Keys most often typed wrong in words");
     const std::string word = "<td class=\"word\" style=\"overflow-wrap:anywhere;max-width:20em\">";
     const std::vector<std::string> expected = {
         "<tr>" + word + "かさ</td>" + word +
@@ -117,7 +127,7 @@ TEST_F(WordsReport, ThePageShowsTheWordsChallengesEachWordAndTheKeysTypedWrong) 
     }
 
     // The keys typed wrong, on the keyboard and as a table naming the words they went wrong in.
-    const std::string keys = sectionAfter(html, "Keys most often typed wrong in words");
+    const std::string keys = sectionBetween(html, "Keys most often typed wrong in words", "Recent challenges");
     EXPECT_NE(keys.find(">Keys typed wrong in words on the PC-9801 keyboard</title>"), std::string::npos);
     EXPECT_NE(keys.find("data-code=\"35\" data-words-wrong=\"4\""), std::string::npos) << keys;
     EXPECT_NE(keys.find("<tr><td>J</td><td class=\"n\">4</td><td>かさ (3), 学校 (1)</td></tr>"
@@ -143,11 +153,13 @@ TEST_F(WordsReport, TheWordsCsvHasOneRowPerWordPerChallenge) {
     EXPECT_EQ(rows[6], "yuki,2026-12-23T16:10:05+09:00,1,RAVIKw01.MON,pass,60,あさ,アサ,yes,2,3,1,2,1.0,A (ﾁ)");
     EXPECT_EQ(rows[7], "yuki,2026-12-23T16:20:05+09:00,2,RAVIKw02.MON,pass,30,学校,ガッコウ,yes,4,7,1,8,2.0,F");
     // The long phrase stays one field; the stopped word has no reading and no seconds per kana.
-    EXPECT_EQ(rows[8].substr(rows[8].find(",ながい")).find(",yes,31,1,0,45,1.5,"), 88u) << rows[8];
+    EXPECT_TRUE(rows[8].ends_with(",30,ながいことばをゆっくりとただしくうつれんしゅうをつづけましょう,"
+                                  "ナガイコトバヲユックリトタダシクウツレンシュウヲツヅケマショウ,yes,31,1,0,45,1.5,"))
+        << rows[8];
     EXPECT_EQ(rows[9], "yuki,2026-12-24T16:10:05+09:00,2,RAVIKw02.MON,abort,0,学校,,no,,1,1,3,,J");
     // The hand-written record: what it tells, and nothing made up for what it does not.
-    EXPECT_EQ(rows[10], "yuki,2026-12-25T10:00:00+09:00,2,RAVIKw02.MON,fail,0,うみ,ウミ,yes,2,3,0,3,0.0,");
-    EXPECT_EQ(rows[11], "yuki,2026-12-25T10:00:00+09:00,2,RAVIKw02.MON,fail,0,やま,,,,1,,9,,");
+    EXPECT_EQ(rows[10], "yuki,2026-12-25T10:00:00+09:00,3,RAVIKw03.MON,fail,0,うみ,ウミ,yes,2,3,0,3,0.0,");
+    EXPECT_EQ(rows[11], "yuki,2026-12-25T10:00:00+09:00,3,RAVIKw03.MON,fail,0,やま,,,,1,,9,,");
 
     // The challenges' CSV has the words challenges as rows of their kind.
     const auto challenges = runReport("--learner yuki --csv -");
@@ -164,15 +176,18 @@ TEST_F(WordsReport, TheTerminalTableHasTheWordsLevelAndALineOfTheLastWordsChalle
     const auto run = runReport("");
     ASSERT_EQ(run.status, 0) << directory.read("errors.txt").value_or("");
     EXPECT_NE(run.out.find("Other keys  Words  Challenges"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\nyuki                   1     1           1      3           6  2026-12-25"),
+    EXPECT_NE(run.out.find("\nyuki            1     1           1      3           6  2026-12-25"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("  Words: 0 kana per minute at level 2, not passed (best 60); keys most often\n"
+    EXPECT_NE(run.out.find("  Words: 0 kana per minute at level 3, not passed (best 60); keys most often\n"
                            "    typed wrong: J (4), A (ﾁ) (1), F (1)\n"),
               std::string::npos)
         << run.out;
-    // Words to practise next, with the keys typed wrong.
-    EXPECT_NE(run.out.find("Words level 3 (RAVIKw03.MON)"), std::string::npos) << run.out;
+    // The words level failed comes first in what to practise, with the keys typed wrong.
+    EXPECT_NE(run.out.find("  Practise next: Words level 3 (RAVIKw03.MON) again: not passed 1 times, last\n"
+                           "    on time; keys to practise: J, A (ﾁ), F\n"),
+              std::string::npos)
+        << run.out;
     std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_LE(line.size(), 80u * 3) << line;
