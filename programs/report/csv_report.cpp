@@ -95,8 +95,8 @@ std::string wordsCsvReport(const std::vector<LearnerProgress>& learners) {
                         names += (names.empty() ? "" : ", ") + wrongKeyName(wrong, learner.keyboard);
                     }
                     char perKana[32] = "";
-                    if (finished) {
-                        std::snprintf(perKana, sizeof perKana, "%.1f", word.secondsPerKana);
+                    if (const auto seconds = secondsPerKana(item, word)) {
+                        std::snprintf(perKana, sizeof perKana, "%.1f", *seconds);
                     }
                     row += csvField(word.reading) + ',' + (finished ? "yes" : "no") + ',' +
                            (finished ? number(static_cast<int>(platform::decodeUtf8(word.reading).size())) : "") +

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/pc98_keyboard.h"
+#include "platform/unicode_text.h"
 
 namespace report {
 
@@ -27,6 +28,17 @@ std::string wrongKeyName(const WrongKey& key, platform::KeyboardKind keyboard) {
         name += " (" + key.typed + ")";
     }
     return name;
+}
+
+std::optional<double> secondsPerKana(const learners::QuestionRecord& item, const learners::WordDetail& detail) {
+    if (detail.reading.empty()) {
+        return std::nullopt;
+    }
+    if (detail.secondsPerKana > 0 || item.seconds <= 0) {
+        return detail.secondsPerKana;
+    }
+    const auto kana = static_cast<double>(platform::decodeUtf8(detail.reading).size());
+    return std::round(static_cast<double>(item.seconds) / kana * 10) / 10;
 }
 
 std::vector<WrongKey> mostOftenWrong(const std::map<int, WrongKey>& byCode, std::size_t most) {
@@ -78,7 +90,7 @@ void WordResults::add(const learners::ChallengeRecord& record) {
         word.shown = item.expected;
         // The recorder gives a word its reading once it is typed to the end: a word without one
         // is the one the challenge stopped at.
-        const bool finished = !detail.reading.empty();
+        const auto perKanaRecorded = secondsPerKana(item, detail);
         for (const auto& key : detail.wrongKeys) {
             // By the key itself, whatever the shift keys held made it report.
             const int code = platform::pc98::physicalKeyCode(static_cast<std::uint8_t>(key.code));
@@ -92,19 +104,19 @@ void WordResults::add(const learners::ChallengeRecord& record) {
             }
         }
         word.wrongKeys += static_cast<int>(detail.wrongKeys.size());
-        if (!finished) {
+        if (!perKanaRecorded) {
             ++word.left;
             continue;
         }
         ++word.typed;
-        const double perKana = std::clamp(detail.secondsPerKana, 0.0, 6553.5);
+        const double perKana = std::clamp(*perKanaRecorded, 0.0, 6553.5);
         word.tenthsPerKana.push_back(static_cast<std::uint16_t>(std::lround(perKana * 10)));
         // Records come in any order: the latest is the one of the latest time (of one record, the
         // later question).
         if (word.typed == 1 || record.time >= word.latestTime) {
             word.latestTime = record.time;
             word.reading = detail.reading;
-            word.latestSecondsPerKana = detail.secondsPerKana;
+            word.latestSecondsPerKana = *perKanaRecorded;
             word.latestWrongKeys = static_cast<int>(detail.wrongKeys.size());
         }
     }

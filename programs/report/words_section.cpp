@@ -19,7 +19,12 @@ namespace {
 constexpr std::size_t CHALLENGE_ROWS = 30;
 constexpr std::size_t WORD_ROWS = 40;
 constexpr std::size_t KEY_ROWS = 12;
-constexpr const char* WORD_CELL = "class=\"word\" style=\"overflow-wrap:anywhere;max-width:20em\"";
+/// The words' tables have more columns than the page is wide for unbroken headings: theirs wrap.
+std::string wrappingHeading(const char* text) {
+    return "<th style=\"white-space:normal\">" + escapeXml(text) + "</th>";
+}
+
+constexpr const char* WORD_CELL = "class=\"word\" style=\"overflow-wrap:anywhere\"";
 
 std::vector<ChallengePoint> wordsPoints(const LearnerDigest& digest) {
     std::vector<ChallengePoint> points;
@@ -75,7 +80,7 @@ std::string challengesTable(const std::vector<ChallengePoint>& points) {
     std::string html = "<table class=\"words-challenges\"><thead><tr>";
     for (const char* title : {tr("Date"), tr("Level"), tr("Question file"), tr("Words typed"),
                               tr("Kana per minute"), tr("Wrong keys"), tr("Seconds"), tr("Limits"), tr("Result")}) {
-        html += heading(title);
+        html += wrappingHeading(title);
     }
     html += "</tr></thead><tbody>";
     const std::size_t first = points.size() > CHALLENGE_ROWS ? points.size() - CHALLENGE_ROWS : 0;
@@ -112,7 +117,7 @@ std::string wordsTable(const WordResults& results, platform::KeyboardKind keyboa
     for (const char* title :
          {tr("Word"), tr("Reading"), tr("Typed"), tr("Seconds per kana, latest"), tr("Wrong keys, latest"),
           tr("Seconds per kana, median"), tr("Wrong keys per typing"), tr("Keys most often typed wrong")}) {
-        html += heading(title);
+        html += wrappingHeading(title);
     }
     html += "</tr></thead><tbody>";
     for (std::size_t i = 0; i < words.size() && i < WORD_ROWS; ++i) {
@@ -151,8 +156,9 @@ std::string wordsWrongAtText(const WordResults& results, int code) {
 }
 
 std::string wrongKeysTable(const WordResults& results, platform::KeyboardKind keyboard) {
-    std::string html = "<table class=\"words-keys\"><thead><tr>" + heading(tr("Key")) +
-                       heading(tr("Times typed wrong")) + heading(tr("In the words")) + "</tr></thead><tbody>";
+    std::string html = "<table class=\"words-keys\"><thead><tr>" + wrappingHeading(tr("Key")) +
+                       wrappingHeading(tr("Times typed wrong")) + wrappingHeading(tr("In the words")) +
+                       "</tr></thead><tbody>";
     for (const auto& key : mostOftenWrong(results.wrongByCode(), KEY_ROWS)) {
         html += "<tr>" + cell(wrongKeyName(key, keyboard)) + cell(std::to_string(key.count), true) +
                 cell(wordsWrongAtText(results, key.code)) + "</tr>";

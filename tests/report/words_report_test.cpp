@@ -95,10 +95,10 @@ TEST_F(WordsReport, ThePageShowsTheWordsChallengesEachWordAndTheKeysTypedWrong) 
     EXPECT_EQ(count(challenges, "<tr><td>2026-12-2"), 6u);
     EXPECT_EQ(count(challenges, "<circle class=\"point\""), 6u);
 
-    // Per word, the most wrong keys per typing first: latest and median seconds per kana, wrong keys,
+    // Per word, the most wrong keys per typing first (then the slowest, then by the word): latest and median seconds per kana, wrong keys,
     // and the keys by the PC-9801's key tops ("A" for the key that typed ﾁ in kana input).
     const std::string words = sectionBetween(html, "Words typed", "Keys most often typed wrong in words");
-    const std::string word = "<td class=\"word\" style=\"overflow-wrap:anywhere;max-width:20em\">";
+    const std::string word = "<td class=\"word\" style=\"overflow-wrap:anywhere\">";
     const std::vector<std::string> expected = {
         "<tr>" + word + "かさ</td>" + word +
             "</td><td class=\"n\">3</td><td class=\"n\">0.5</td><td class=\"n\">0</td><td class=\"n\">2.0</td>"
@@ -109,10 +109,11 @@ TEST_F(WordsReport, ThePageShowsTheWordsChallengesEachWordAndTheKeysTypedWrong) 
         "<tr>" + word + "あさ</td>" + word +
             "</td><td class=\"n\">3</td><td class=\"n\">1.0</td><td class=\"n\">1</td><td class=\"n\">1.0</td>"
             "<td class=\"n\">0.3</td><td>A (ﾁ) (1)</td></tr>",
+        // Its record lacks secondsPerKana: its 3 seconds by its two kana. The word after it lacks
+        // its details altogether, and is left out.
+        "<tr>" + word + "うみ</td>" + word + "</td><td class=\"n\">1</td><td class=\"n\">1.5</td>",
         "<tr>" + word + "ながいことばをゆっくりとただしくうつれんしゅうをつづけましょう</td>" + word +
             "</td><td class=\"n\">1</td><td class=\"n\">1.5</td>",
-        // Its record lacks secondsPerKana; the word after it, its details altogether, is left out.
-        "<tr>" + word + "うみ</td>" + word + "</td><td class=\"n\">1</td><td class=\"n\">0.0</td>",
     };
     std::size_t at = 0;
     for (const auto& row : expected) {
@@ -121,8 +122,8 @@ TEST_F(WordsReport, ThePageShowsTheWordsChallengesEachWordAndTheKeysTypedWrong) 
         at = found == std::string::npos ? at : found;
     }
     EXPECT_EQ(words.find("やま"), std::string::npos);
-    for (const char* title : {"<th>Word</th>", "<th>Reading</th>", "<th>Seconds per kana, latest</th>",
-                              "<th>Seconds per kana, median</th>", "<th>Keys most often typed wrong</th>"}) {
+    for (const char* title : {">Word</th>", ">Reading</th>", ">Seconds per kana, latest</th>",
+                              ">Seconds per kana, median</th>", ">Keys most often typed wrong</th>"}) {
         EXPECT_NE(words.find(title), std::string::npos) << title;
     }
 
@@ -158,7 +159,7 @@ TEST_F(WordsReport, TheWordsCsvHasOneRowPerWordPerChallenge) {
         << rows[8];
     EXPECT_EQ(rows[9], "yuki,2026-12-24T16:10:05+09:00,2,RAVIKw02.MON,abort,0,学校,,no,,1,1,3,,J");
     // The hand-written record: what it tells, and nothing made up for what it does not.
-    EXPECT_EQ(rows[10], "yuki,2026-12-25T10:00:00+09:00,3,RAVIKw03.MON,fail,0,うみ,ウミ,yes,2,3,0,3,0.0,");
+    EXPECT_EQ(rows[10], "yuki,2026-12-25T10:00:00+09:00,3,RAVIKw03.MON,fail,0,うみ,ウミ,yes,2,3,0,3,1.5,");
     EXPECT_EQ(rows[11], "yuki,2026-12-25T10:00:00+09:00,3,RAVIKw03.MON,fail,0,やま,,,,1,,9,,");
 
     // The challenges' CSV has the words challenges as rows of their kind.
