@@ -48,10 +48,10 @@ std::string csvField(const std::string& text) {
 }
 
 std::string csvReport(const std::vector<LearnerProgress>& learners) {
-    std::string csv =
-        std::string(BYTE_ORDER_MARK) +
-        "learner,time,kind,level,level_after,question_file,questions,asked,wrong,rate,seconds,"
-        "time_limit,error_limit,result,failed_on,level_before" + ROW_END;
+    std::string csv = std::string(BYTE_ORDER_MARK) +
+                      "learner,time,kind,level,level_after,question_file,questions,asked,wrong,rate,seconds,"
+                      "time_limit,error_limit,result,failed_on,level_before" +
+                      ROW_END;
     for (const auto& learner : learners) {
         const std::string name = csvField(learner.name);
         for (const auto& p : learner.digest.points()) {
@@ -69,10 +69,11 @@ std::string csvReport(const std::vector<LearnerProgress>& learners) {
 }
 
 std::string wordsCsvReport(const std::vector<LearnerProgress>& learners) {
-    std::string csv = std::string(BYTE_ORDER_MARK) +
-                      "learner,time,level,question_file,result,kana_per_minute,word,reading,finished,kana,keys,"
-                      "wrong_keys,seconds,seconds_per_kana,wrong_key_names" +
-                      ROW_END;
+    std::string csv =
+        std::string(BYTE_ORDER_MARK) +
+        "learner,time,level,question_file,result,kana_per_minute,word,reading,finished,kana,keys,"
+        "wrong_keys,seconds,seconds_per_kana,wrong_key_names" +
+        ROW_END;
     for (const auto& learner : learners) {
         const std::string name = csvField(learner.name);
         for (const auto& p : learner.digest.points()) {
@@ -90,8 +91,9 @@ std::string wordsCsvReport(const std::vector<LearnerProgress>& learners) {
                     const bool finished = !word.reading.empty();
                     std::string names;
                     for (const auto& key : word.wrongKeys) {
-                        const WrongKey wrong{platform::pc98::physicalKeyCode(static_cast<std::uint8_t>(key.code)),
-                                             key.name, 1};
+                        const WrongKey wrong{
+                            platform::pc98::physicalKeyCode(static_cast<std::uint8_t>(key.code)), key.name,
+                            1};
                         names += (names.empty() ? "" : ", ") + wrongKeyName(wrong, learner.keyboard);
                     }
                     char perKana[32] = "";
@@ -99,14 +101,15 @@ std::string wordsCsvReport(const std::vector<LearnerProgress>& learners) {
                         std::snprintf(perKana, sizeof perKana, "%.1f", *seconds);
                     }
                     row += csvField(word.reading) + ',' + (finished ? "yes" : "no") + ',' +
-                           (finished ? number(static_cast<int>(platform::decodeUtf8(word.reading).size())) : "") +
+                           (finished ? number(static_cast<int>(platform::decodeUtf8(word.reading).size()))
+                                     : "") +
                            ',' + number(static_cast<int>(item.keys.size())) + ',' +
                            number(static_cast<int>(word.wrongKeys.size())) + ',' +
                            std::to_string(item.seconds) + ',' + perKana + ',' + csvField(names);
                 } else {
                     // A record without the word's details tells only its keys and seconds.
-                    row += ",,," + number(static_cast<int>(item.keys.size())) + ",," + std::to_string(item.seconds) +
-                           ",,";
+                    row += ",,," + number(static_cast<int>(item.keys.size())) + ",," +
+                           std::to_string(item.seconds) + ",,";
                 }
                 csv += row + ROW_END;
             }

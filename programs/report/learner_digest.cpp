@@ -160,7 +160,8 @@ int LearnerDigest::passed() const {
 }
 
 bool LearnerDigest::has(ChallengeKind kind) const {
-    return std::any_of(points_.begin(), points_.end(), [&](const ChallengePoint& p) { return p.kind == kind; });
+    return std::any_of(points_.begin(), points_.end(),
+                       [&](const ChallengePoint& p) { return p.kind == kind; });
 }
 
 std::optional<std::int64_t> LearnerDigest::lastPractice() const {

@@ -24,6 +24,7 @@
 #include "programs/report/html_report.h"
 #include "programs/report/report_model.h"
 #include "programs/report/text_report.h"
+#include "programs/teacher_options.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ void printUsage() {
                          "Show the progress of RAVIK's learners: a table in the terminal, and with --html a\n"
                          "self-contained HTML page with charts.\n"
                          "\n"
-                         "  -d, --data-folder DIR  the data folder (default: $XDG_DATA_HOME/ravik,\n"
-                         "                         or ~/.local/share/ravik)\n"
+                         "  -d, --data-folder DIR  the data folder (default: the one RAVIK uses)\n"
                          "  -l, --learner NAME     only this learner (default: every learner)\n"
                          "  -o, --html FILE        also write the HTML report to FILE (- for standard\n"
                          "                         output, without the table)\n"
@@ -54,14 +54,6 @@ void printUsage() {
                          "      --version          show the version and exit\n"));
 }
 
-std::filesystem::path defaultDataFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
-        return std::filesystem::path(data) / "ravik";
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : ".") / ".local/share/ravik";
-}
-
 int usageError(const char* format, const std::string& what) {
     std::fprintf(stderr, "ravik-report: ");
     std::fprintf(stderr, format, what.c_str());
@@ -76,7 +68,7 @@ int main(int argc, char** argv) {
     // What the shared readers say of a history (learners/) reads as RAVIK writes it.
     cli::bindMessageDomain(cli::RAVIK_TEXT_DOMAIN, argv[0]);
     cli::failWritesPastFileSizeLimit();
-    std::filesystem::path dataFolder = defaultDataFolder();
+    std::filesystem::path dataFolder = teacher_options::defaultDataFolder(argv[0]);
     std::string learner;
     std::string htmlFile;
     std::string csvFile;

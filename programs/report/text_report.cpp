@@ -75,8 +75,8 @@ std::string wordsNote(const LearnerProgress& learner) {
                                     outcomeTitle(last->outcome), std::to_string(best)});
     std::string keys;
     for (const auto& key : mostOftenWrong(learner.digest.words().wrongByCode(), 3)) {
-        keys += (keys.empty() ? "" : ", ") + wrongKeyName(key, learner.keyboard) + " (" + std::to_string(key.count) +
-                ")";
+        keys += (keys.empty() ? "" : ", ") + wrongKeyName(key, learner.keyboard) + " (" +
+                std::to_string(key.count) + ")";
     }
     if (!keys.empty()) {
         note += "; " + cli::fillIn(tr("keys most often typed wrong: %s"), {keys});

@@ -30,7 +30,8 @@ std::string wrongKeyName(const WrongKey& key, platform::KeyboardKind keyboard) {
     return name;
 }
 
-std::optional<double> secondsPerKana(const learners::QuestionRecord& item, const learners::WordDetail& detail) {
+std::optional<double> secondsPerKana(const learners::QuestionRecord& item,
+                                     const learners::WordDetail& detail) {
     if (detail.reading.empty()) {
         return std::nullopt;
     }
@@ -146,7 +147,8 @@ std::vector<std::pair<std::string, int>> WordResults::wordsWrongAt(int code, std
             found.emplace_back(shown, key->second.count);
         }
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     if (found.size() > most) {
         found.resize(most);
     }

@@ -31,7 +31,8 @@ std::string wrongKeyName(const WrongKey& key, platform::KeyboardKind keyboard);
 /// A word's seconds per kana as recorded; for a record that lacks them (read as 0 though the word
 /// took seconds), worked out from its seconds and its reading as the recorder does. Nothing for a
 /// word not typed to the end.
-std::optional<double> secondsPerKana(const learners::QuestionRecord& item, const learners::WordDetail& detail);
+std::optional<double> secondsPerKana(const learners::QuestionRecord& item,
+                                     const learners::WordDetail& detail);
 
 /// The wrong keys counted by code, the most often first (ties by code), at most `most`.
 std::vector<WrongKey> mostOftenWrong(const std::map<int, WrongKey>& byCode, std::size_t most);

@@ -40,8 +40,9 @@ std::string kanaPerMinuteChart(const std::vector<ChallengePoint>& points, const 
     const DayAxis axis = dayAxis(points);
     ChartAxes axes;
     axes.title = tr("Kana per minute per words challenge");
-    axes.description = tr("The kana typed per minute in each words challenge, by date; a ring marks a "
-                          "challenge not passed.");
+    axes.description =
+        tr("The kana typed per minute in each words challenge, by date; a ring marks a "
+           "challenge not passed.");
     axes.xLabel = tr("Date");
     axes.yLabel = tr("Kana per minute");
     axes.yMin = 0;
@@ -78,27 +79,32 @@ std::string resultText(const ChallengePoint& p) {
 
 std::string challengesTable(const std::vector<ChallengePoint>& points) {
     std::string html = "<table class=\"words-challenges\"><thead><tr>";
-    for (const char* title : {tr("Date"), tr("Level"), tr("Question file"), tr("Words typed"),
-                              tr("Kana per minute"), tr("Wrong keys"), tr("Seconds"), tr("Limits"), tr("Result")}) {
+    for (const char* title :
+         {tr("Date"), tr("Level"), tr("Question file"), tr("Words typed"), tr("Kana per minute"),
+          tr("Wrong keys"), tr("Seconds"), tr("Limits"), tr("Result")}) {
         html += wrappingHeading(title);
     }
     html += "</tr></thead><tbody>";
     const std::size_t first = points.size() > CHALLENGE_ROWS ? points.size() - CHALLENGE_ROWS : 0;
     for (std::size_t i = first; i < points.size(); ++i) {
         const auto& p = points[i];
-        const auto number = [&](int value) { return cell(p.isChallenge() ? std::to_string(value) : "", true); };
-        html += "<tr>" + cell(shortTime(p.time, p.utcOffsetMinutes)) + cell(std::to_string(p.level), true) +
-                cell(p.questionFile) + number(p.wordsTyped) + number(p.kanaPerMinute) + number(p.wrong) +
-                number(p.seconds) +
-                cell(p.isChallenge() ? std::to_string(p.errorLimit) + " / " + std::to_string(p.timeLimit) : "") +
-                cell(resultText(p)) + "</tr>";
+        const auto number = [&](int value) {
+            return cell(p.isChallenge() ? std::to_string(value) : "", true);
+        };
+        html +=
+            "<tr>" + cell(shortTime(p.time, p.utcOffsetMinutes)) + cell(std::to_string(p.level), true) +
+            cell(p.questionFile) + number(p.wordsTyped) + number(p.kanaPerMinute) + number(p.wrong) +
+            number(p.seconds) +
+            cell(p.isChallenge() ? std::to_string(p.errorLimit) + " / " + std::to_string(p.timeLimit) : "") +
+            cell(resultText(p)) + "</tr>";
     }
     html += "</tbody></table>\n";
     if (first > 0) {
-        html += "<p class=\"legend\">" +
-                escapeXml(cli::fillIn(tr("The last %s of %s words challenges; the words CSV has every one."),
-                                      {std::to_string(points.size() - first), std::to_string(points.size())})) +
-                "</p>\n";
+        html +=
+            "<p class=\"legend\">" +
+            escapeXml(cli::fillIn(tr("The last %s of %s words challenges; the words CSV has every one."),
+                                  {std::to_string(points.size() - first), std::to_string(points.size())})) +
+            "</p>\n";
     }
     return html;
 }
@@ -106,7 +112,8 @@ std::string challengesTable(const std::vector<ChallengePoint>& points) {
 std::string wrongKeysText(const std::map<int, WrongKey>& byCode, platform::KeyboardKind keyboard) {
     std::string text;
     for (const auto& key : mostOftenWrong(byCode, 3)) {
-        text += (text.empty() ? "" : ", ") + wrongKeyName(key, keyboard) + " (" + std::to_string(key.count) + ")";
+        text +=
+            (text.empty() ? "" : ", ") + wrongKeyName(key, keyboard) + " (" + std::to_string(key.count) + ")";
     }
     return text;
 }
@@ -129,8 +136,8 @@ std::string wordsTable(const WordResults& results, platform::KeyboardKind keyboa
             typed += " " + format(tr("(%d left unfinished)"), word.left);
         }
         // A long phrase wraps inside its cell rather than widen the table past the page.
-        html += "<tr><td " + std::string(WORD_CELL) + ">" + escapeXml(word.shown) + "</td><td " + WORD_CELL + ">" +
-                escapeXml(readingBeside(word.shown, word.reading)) + "</td>" + cell(typed, true) +
+        html += "<tr><td " + std::string(WORD_CELL) + ">" + escapeXml(word.shown) + "</td><td " + WORD_CELL +
+                ">" + escapeXml(readingBeside(word.shown, word.reading)) + "</td>" + cell(typed, true) +
                 cell(word.typed > 0 ? decimal(word.latestSecondsPerKana) : "-", true) +
                 cell(word.typed > 0 ? std::to_string(word.latestWrongKeys) : "-", true) +
                 cell(median ? decimal(*median) : "-", true) +
@@ -203,15 +210,17 @@ std::string wordsHeatMap(const WordResults& words, const std::string& id, platfo
     return heatMapSvg(byCode, title, id, keyboard);
 }
 
-std::string wordsSection(const LearnerProgress& learner, const std::string& id, platform::KeyboardKind keyboard) {
+std::string wordsSection(const LearnerProgress& learner, const std::string& id,
+                         platform::KeyboardKind keyboard) {
     const auto points = wordsPoints(learner.digest);
     if (points.empty()) {
         return {};
     }
-    std::string html = "<h3>" + escapeXml(tr("Words challenges")) + "</h3>\n<p class=\"legend\">" +
-                       escapeXml(tr("Kana per minute: the kana of the words typed to the end, per minute of the "
-                                    "challenge. Wrong keys: keys pressed that were not the next of the word.")) +
-                       "</p>\n" + kanaPerMinuteChart(points, id + "-words") + challengesTable(points);
+    std::string html =
+        "<h3>" + escapeXml(tr("Words challenges")) + "</h3>\n<p class=\"legend\">" +
+        escapeXml(tr("Kana per minute: the kana of the words typed to the end, per minute of the "
+                     "challenge. Wrong keys: keys pressed that were not the next of the word.")) +
+        "</p>\n" + kanaPerMinuteChart(points, id + "-words") + challengesTable(points);
     const WordResults& words = learner.digest.words();
     html += "<h3>" + escapeXml(tr("Words typed")) + "</h3>\n";
     if (words.empty()) {

@@ -12,7 +12,8 @@ namespace report {
 
 /// The words part of a learner's section; empty for a learner who never met the words challenge
 /// (so that their section stays as it was without it).
-std::string wordsSection(const LearnerProgress& learner, const std::string& id, platform::KeyboardKind keyboard);
+std::string wordsSection(const LearnerProgress& learner, const std::string& id,
+                         platform::KeyboardKind keyboard);
 
 /// The keyboard coloured by how often each key went wrong in words, as SVG.
 std::string wordsHeatMap(const WordResults& words, const std::string& id, platform::KeyboardKind keyboard);

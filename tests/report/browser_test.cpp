@@ -143,9 +143,10 @@ TEST_F(BrowserTest, ChartsAreInTheBrowsersDomWithTheirLabelsAndOnItsScreenshot) 
 
 TEST_F(BrowserTest, TheWordsPartIsInTheBrowsersDomAsTablesWithHeadersAndOnItsScreenshot) {
     report_fixture::writeWords(directory);
-    ASSERT_EQ(run("env LC_ALL=C LANGUAGE= '" RAVIK_REPORT "' -d . --learner yuki --html report.html >/dev/null")
-                  .status,
-              0);
+    ASSERT_EQ(
+        run("env LC_ALL=C LANGUAGE= '" RAVIK_REPORT "' -d . --learner yuki --html report.html >/dev/null")
+            .status,
+        0);
     const Command dom = run(chromium + "--dump-dom " + page + " 2>chromium.log");
     if (dom.status != 0 || dom.out.find("<html") == std::string::npos) {
         GTEST_SKIP() << "chromium could not start here (status " << dom.status
@@ -153,10 +154,11 @@ TEST_F(BrowserTest, TheWordsPartIsInTheBrowsersDomAsTablesWithHeadersAndOnItsScr
     }
     // The three words tables as the browser parsed them: a head of column headers, then a row per
     // challenge, per word and per key.
-    for (const auto& [table, rows] : {std::pair{"words-challenges", 6}, std::pair{"words", 5},
-                                      std::pair{"words-keys", 3}}) {
-        const std::regex whole(std::string("<table class=\"") + table +
-                               "\"><thead><tr>(<th[^>]*>[^<]+</th>)+</tr></thead><tbody>((?!</tbody>).)*</tbody>");
+    for (const auto& [table, rows] :
+         {std::pair{"words-challenges", 6}, std::pair{"words", 5}, std::pair{"words-keys", 3}}) {
+        const std::regex whole(
+            std::string("<table class=\"") + table +
+            "\"><thead><tr>(<th[^>]*>[^<]+</th>)+</tr></thead><tbody>((?!</tbody>).)*</tbody>");
         std::smatch found;
         ASSERT_TRUE(std::regex_search(dom.out, found, whole)) << table;
         EXPECT_EQ(count(found.str(), "<tr><td"), static_cast<std::size_t>(rows)) << table;

@@ -110,16 +110,23 @@ inline std::vector<learners::ChallengeRecord> yukiWords() {
     const learners::KeyPressRecord a{"a", 0x1D}, s{"s", 0x1E}, k{"k", 0x24}, j{"j", 0x23}, f{"f", 0x20},
         g{"g", 0x21}, o{"o", 0x18}, u{"u", 0x16}, chi{"ﾁ", 0x1D}, sa{"ｻ", 0x2C}, ar{"ｱ", 0x03};
     return {
-        wordsChallenge(1, Outcome::PASS, day, 40,
-                       {{"あさ", "アサ", {a, s, a}, {}, 2, 1.0}, {"かさ", "カサ", {j, k, a, s, a}, {j}, 4, 2.0}}),
-        wordsChallenge(1, Outcome::FAIL, day + 600, 20,
-                       {{"かさ", "カサ", {j, j, k, a, s, a}, {j, j}, 6, 3.0}, {"あさ", "アサ", {a, s, a}, {}, 1, 0.5}}),
-        wordsChallenge(1, Outcome::PASS, day + 86400, 60,
-                       {{"かさ", "カサ", {k, a, s, a}, {}, 1, 0.5}, {"あさ", "アサ", {chi, ar, sa}, {chi}, 2, 1.0}}),
+        wordsChallenge(
+            1, Outcome::PASS, day, 40,
+            {{"あさ", "アサ", {a, s, a}, {}, 2, 1.0}, {"かさ", "カサ", {j, k, a, s, a}, {j}, 4, 2.0}}),
+        wordsChallenge(
+            1, Outcome::FAIL, day + 600, 20,
+            {{"かさ", "カサ", {j, j, k, a, s, a}, {j, j}, 6, 3.0}, {"あさ", "アサ", {a, s, a}, {}, 1, 0.5}}),
+        wordsChallenge(
+            1, Outcome::PASS, day + 86400, 60,
+            {{"かさ", "カサ", {k, a, s, a}, {}, 1, 0.5}, {"あさ", "アサ", {chi, ar, sa}, {chi}, 2, 1.0}}),
         wordsChallenge(2, Outcome::PASS, day + 86400 + 600, 30,
                        {{"学校", "ガッコウ", {g, a, f, k, k, o, u}, {f}, 8, 2.0},
                         {"ながいことばをゆっくりとただしくうつれんしゅうをつづけましょう",
-                         "ナガイコトバヲユックリトタダシクウツレンシュウヲツヅケマショウ", {a}, {}, 45, 1.5}}),
+                         "ナガイコトバヲユックリトタダシクウツレンシュウヲツヅケマショウ",
+                         {a},
+                         {},
+                         45,
+                         1.5}}),
         wordsChallenge(2, Outcome::ABORT, day + 2 * 86400, 0, {{"学校", "", {j}, {j}, 3, 0}}),
     };
 }

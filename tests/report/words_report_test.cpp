@@ -80,13 +80,16 @@ TEST_F(WordsReport, ThePageShowsTheWordsChallengesEachWordAndTheKeysTypedWrong) 
     EXPECT_NE(challenges.find(">Kana per minute per words challenge</title>"), std::string::npos);
     for (const char* row : {
              "<tr><td>2026-12-22 16:10</td><td class=\"n\">1</td><td>RAVIKw01.MON</td><td class=\"n\">2</td>"
-             "<td class=\"n\">40</td><td class=\"n\">1</td><td class=\"n\">6</td><td>1 / 120</td><td>passed</td>",
+             "<td class=\"n\">40</td><td class=\"n\">1</td><td class=\"n\">6</td><td>1 / "
+             "120</td><td>passed</td>",
              "<tr><td>2026-12-22 16:20</td><td class=\"n\">1</td><td>RAVIKw01.MON</td><td class=\"n\">2</td>"
-             "<td class=\"n\">20</td><td class=\"n\">2</td><td class=\"n\">7</td><td>1 / 120</td><td>not passed "
+             "<td class=\"n\">20</td><td class=\"n\">2</td><td class=\"n\">7</td><td>1 / 120</td><td>not "
+             "passed "
              "(on errors)</td>",
              // Stopped at its only word: none typed to the end.
              "<tr><td>2026-12-24 16:10</td><td class=\"n\">2</td><td>RAVIKw02.MON</td><td class=\"n\">0</td>"
-             "<td class=\"n\">0</td><td class=\"n\">1</td><td class=\"n\">3</td><td>1 / 120</td><td>stopped</td>",
+             "<td class=\"n\">0</td><td class=\"n\">1</td><td class=\"n\">3</td><td>1 / "
+             "120</td><td>stopped</td>",
          }) {
         EXPECT_NE(challenges.find(row), std::string::npos) << row << "\n" << challenges;
     }
@@ -95,19 +98,23 @@ TEST_F(WordsReport, ThePageShowsTheWordsChallengesEachWordAndTheKeysTypedWrong) 
     EXPECT_EQ(count(challenges, "<tr><td>2026-12-2"), 6u);
     EXPECT_EQ(count(challenges, "<circle class=\"point\""), 6u);
 
-    // Per word, the most wrong keys per typing first (then the slowest, then by the word): latest and median seconds per kana, wrong keys,
-    // and the keys by the PC-9801's key tops ("A" for the key that typed ﾁ in kana input).
+    // Per word, the most wrong keys per typing first (then the slowest, then by the word): latest and median
+    // seconds per kana, wrong keys, and the keys by the PC-9801's key tops ("A" for the key that typed ﾁ in
+    // kana input).
     const std::string words = sectionBetween(html, "Words typed", "Keys most often typed wrong in words");
     const std::string word = "<td class=\"word\" style=\"overflow-wrap:anywhere\">";
     const std::vector<std::string> expected = {
         "<tr>" + word + "かさ</td>" + word +
-            "</td><td class=\"n\">3</td><td class=\"n\">0.5</td><td class=\"n\">0</td><td class=\"n\">2.0</td>"
+            "</td><td class=\"n\">3</td><td class=\"n\">0.5</td><td class=\"n\">0</td><td "
+            "class=\"n\">2.0</td>"
             "<td class=\"n\">1.0</td><td>J (3)</td></tr>",
         "<tr>" + word + "学校</td>" + word +
-            "ガッコウ</td><td class=\"n\">1 (1 left unfinished)</td><td class=\"n\">2.0</td><td class=\"n\">1</td>"
+            "ガッコウ</td><td class=\"n\">1 (1 left unfinished)</td><td class=\"n\">2.0</td><td "
+            "class=\"n\">1</td>"
             "<td class=\"n\">2.0</td><td class=\"n\">1.0</td><td>F (1), J (1)</td></tr>",
         "<tr>" + word + "あさ</td>" + word +
-            "</td><td class=\"n\">3</td><td class=\"n\">1.0</td><td class=\"n\">1</td><td class=\"n\">1.0</td>"
+            "</td><td class=\"n\">3</td><td class=\"n\">1.0</td><td class=\"n\">1</td><td "
+            "class=\"n\">1.0</td>"
             "<td class=\"n\">0.3</td><td>A (ﾁ) (1)</td></tr>",
         // Its record lacks secondsPerKana: its 3 seconds by its two kana. The word after it lacks
         // its details altogether, and is left out.
@@ -128,7 +135,8 @@ TEST_F(WordsReport, ThePageShowsTheWordsChallengesEachWordAndTheKeysTypedWrong) 
     }
 
     // The keys typed wrong, on the keyboard and as a table naming the words they went wrong in.
-    const std::string keys = sectionBetween(html, "Keys most often typed wrong in words", "Recent challenges");
+    const std::string keys =
+        sectionBetween(html, "Keys most often typed wrong in words", "Recent challenges");
     EXPECT_NE(keys.find(">Keys typed wrong in words on the PC-9801 keyboard</title>"), std::string::npos);
     EXPECT_NE(keys.find("data-code=\"35\" data-words-wrong=\"4\""), std::string::npos) << keys;
     EXPECT_NE(keys.find("<tr><td>J</td><td class=\"n\">4</td><td>かさ (3), 学校 (1)</td></tr>"
@@ -147,15 +155,20 @@ TEST_F(WordsReport, TheWordsCsvHasOneRowPerWordPerChallenge) {
     ASSERT_TRUE(run.out.starts_with("\xEF\xBB\xBF"));
     const auto rows = csvRows(run.out.substr(3));
     ASSERT_EQ(rows.size(), 12u) << run.out;
-    EXPECT_EQ(rows[0],
-              "learner,time,level,question_file,result,kana_per_minute,word,reading,finished,kana,keys,wrong_keys,"
-              "seconds,seconds_per_kana,wrong_key_names");
-    EXPECT_EQ(rows[3], "yuki,2026-12-22T16:20:05+09:00,1,RAVIKw01.MON,fail,20,かさ,カサ,yes,2,6,2,6,3.0,\"J, J\"");
-    EXPECT_EQ(rows[6], "yuki,2026-12-23T16:10:05+09:00,1,RAVIKw01.MON,pass,60,あさ,アサ,yes,2,3,1,2,1.0,A (ﾁ)");
-    EXPECT_EQ(rows[7], "yuki,2026-12-23T16:20:05+09:00,2,RAVIKw02.MON,pass,30,学校,ガッコウ,yes,4,7,1,8,2.0,F");
+    EXPECT_EQ(
+        rows[0],
+        "learner,time,level,question_file,result,kana_per_minute,word,reading,finished,kana,keys,wrong_keys,"
+        "seconds,seconds_per_kana,wrong_key_names");
+    EXPECT_EQ(rows[3],
+              "yuki,2026-12-22T16:20:05+09:00,1,RAVIKw01.MON,fail,20,かさ,カサ,yes,2,6,2,6,3.0,\"J, J\"");
+    EXPECT_EQ(rows[6],
+              "yuki,2026-12-23T16:10:05+09:00,1,RAVIKw01.MON,pass,60,あさ,アサ,yes,2,3,1,2,1.0,A (ﾁ)");
+    EXPECT_EQ(rows[7],
+              "yuki,2026-12-23T16:20:05+09:00,2,RAVIKw02.MON,pass,30,学校,ガッコウ,yes,4,7,1,8,2.0,F");
     // The long phrase stays one field; the stopped word has no reading and no seconds per kana.
-    EXPECT_TRUE(rows[8].ends_with(",30,ながいことばをゆっくりとただしくうつれんしゅうをつづけましょう,"
-                                  "ナガイコトバヲユックリトタダシクウツレンシュウヲツヅケマショウ,yes,31,1,0,45,1.5,"))
+    EXPECT_TRUE(rows[8].ends_with(
+        ",30,ながいことばをゆっくりとただしくうつれんしゅうをつづけましょう,"
+        "ナガイコトバヲユックリトタダシクウツレンシュウヲツヅケマショウ,yes,31,1,0,45,1.5,"))
         << rows[8];
     EXPECT_EQ(rows[9], "yuki,2026-12-24T16:10:05+09:00,2,RAVIKw02.MON,abort,0,学校,,no,,1,1,3,,J");
     // The hand-written record: what it tells, and nothing made up for what it does not.
@@ -215,7 +228,8 @@ TEST(WordsLessReport, IsTheReportItWasBeforeTheWordsHadAPart) {
             continue;
         }
         const auto expected = test_support::readFile(reference);
-        ASSERT_TRUE(expected.has_value()) << "no reference " << reference << " (RAVIK_UPDATE_GOLDEN=1 writes it)";
+        ASSERT_TRUE(expected.has_value())
+            << "no reference " << reference << " (RAVIK_UPDATE_GOLDEN=1 writes it)";
         EXPECT_EQ(text, *expected) << name;
     }
     if (std::getenv("RAVIK_UPDATE_GOLDEN") != nullptr) {
