@@ -217,4 +217,35 @@ std::string heatMapSvg(const std::map<int, KeyHeat>& byCode, const std::string& 
     return svg + "</svg>\n";
 }
 
+std::map<int, KeyHeat> countHeats(const std::map<int, int>& countByCode, std::string_view dataName,
+                                  const std::function<std::string(int code, int count)>& tooltip,
+                                  platform::KeyboardKind keyboard) {
+    int most = 0;
+    for (const auto& [code, count] : countByCode) {
+        most = std::max(most, count);
+    }
+    std::map<int, KeyHeat> byCode;
+    for (const auto& place : keyPlaces(keyboard)) {
+        const auto found = countByCode.find(place.keyCode);
+        const int count = found == countByCode.end() ? 0 : found->second;
+        byCode[place.keyCode] = {most > 0 ? static_cast<double>(count) / most : 0.0,
+                                 count > 0 ? std::to_string(count) : std::string(),
+                                 tooltip(place.keyCode, count),
+                                 " " + std::string(dataName) + "=\"" + std::to_string(count) + "\""};
+    }
+    return byCode;
+}
+
+const char* byKeyboard(platform::KeyboardKind keyboard, const char* pc98, const char* jis, const char* us) {
+    switch (keyboard) {
+        case platform::KeyboardKind::JIS:
+            return jis;
+        case platform::KeyboardKind::US:
+            return us;
+        case platform::KeyboardKind::PC98:
+            break;
+    }
+    return pc98;
+}
+
 }  // namespace report

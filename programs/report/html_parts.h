@@ -3,6 +3,7 @@
 // of the charts, and the keyboard drawn with each key coloured by its heat.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -54,5 +55,14 @@ struct KeyHeat {
 /// The learners' keyboard with each key coloured by its heat, as SVG.
 std::string heatMapSvg(const std::map<int, KeyHeat>& byCode, const std::string& title, std::string_view id,
                        platform::KeyboardKind keyboard);
+
+/// The heats of a count per key code: the most counted key the darkest, each count on its key's
+/// top and in its attribute `dataName`; tooltip(code, count) says the rest after the label.
+std::map<int, KeyHeat> countHeats(const std::map<int, int>& countByCode, std::string_view dataName,
+                                  const std::function<std::string(int code, int count)>& tooltip,
+                                  platform::KeyboardKind keyboard);
+
+/// One of three texts by the keyboard (a chart's title that names it).
+const char* byKeyboard(platform::KeyboardKind keyboard, const char* pc98, const char* jis, const char* us);
 
 }  // namespace report

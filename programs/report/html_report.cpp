@@ -244,23 +244,13 @@ std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_vi
         }
         about += ", " + std::string(tr("median time to the right key")) + " " + medianText(key);
     }
-    int most = 0;
-    for (const auto& [code, count] : wrongByCode) {
-        most = std::max(most, count);
-    }
-    std::map<int, KeyHeat> byCode;
-    for (const auto& place : keyPlaces(keyboard)) {
-        const auto found = wrongByCode.find(place.keyCode);
-        const int count = found == wrongByCode.end() ? 0 : found->second;
-        byCode[place.keyCode] = {most > 0 ? static_cast<double>(count) / most : 0.0,
-                                 count > 0 ? std::to_string(count) : std::string(),
-                                 ": " + format(tr("%d wrong answers"), count) + detail[place.keyCode],
-                                 " data-wrong=\"" + std::to_string(count) + "\""};
-    }
-    const char* title =
-        keyboard == platform::KeyboardKind::JIS  ? tr("Keys most often missed on the Japanese keyboard")
-        : keyboard == platform::KeyboardKind::US ? tr("Keys most often missed on the US keyboard")
-                                                 : tr("Keys most often missed on the PC-9801 keyboard");
+    const auto byCode = countHeats(
+        wrongByCode, "data-wrong",
+        [&](int code, int count) { return ": " + format(tr("%d wrong answers"), count) + detail[code]; },
+        keyboard);
+    const char* title = byKeyboard(keyboard, tr("Keys most often missed on the PC-9801 keyboard"),
+                                   tr("Keys most often missed on the Japanese keyboard"),
+                                   tr("Keys most often missed on the US keyboard"));
     return heatMapSvg(byCode, title, id, keyboard);
 }
 

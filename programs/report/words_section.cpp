@@ -187,26 +187,23 @@ std::string readingBeside(const std::string& shown, const std::string& reading) 
 }
 
 std::string wordsHeatMap(const WordResults& words, const std::string& id, platform::KeyboardKind keyboard) {
-    int most = 0;
+    std::map<int, int> countByCode;
     for (const auto& [code, key] : words.wrongByCode()) {
-        most = std::max(most, key.count);
+        countByCode[code] = key.count;
     }
-    std::map<int, KeyHeat> byCode;
-    for (const auto& place : keyPlaces(keyboard)) {
-        const auto found = words.wrongByCode().find(place.keyCode);
-        const int count = found == words.wrongByCode().end() ? 0 : found->second.count;
-        std::string detail = ": " + format(tr("typed wrong %d times"), count);
-        if (count > 0) {
-            detail += "; " + std::string(tr("in the words")) + " " + wordsWrongAtText(words, place.keyCode);
-        }
-        byCode[place.keyCode] = {most > 0 ? static_cast<double>(count) / most : 0.0,
-                                 count > 0 ? std::to_string(count) : std::string(), detail,
-                                 " data-words-wrong=\"" + std::to_string(count) + "\""};
-    }
-    const char* title =
-        keyboard == platform::KeyboardKind::JIS  ? tr("Keys typed wrong in words on the Japanese keyboard")
-        : keyboard == platform::KeyboardKind::US ? tr("Keys typed wrong in words on the US keyboard")
-                                                 : tr("Keys typed wrong in words on the PC-9801 keyboard");
+    const auto byCode = countHeats(
+        countByCode, "data-words-wrong",
+        [&](int code, int count) {
+            std::string tooltip = ": " + format(tr("typed wrong %d times"), count);
+            if (count > 0) {
+                tooltip += "; " + std::string(tr("in the words")) + " " + wordsWrongAtText(words, code);
+            }
+            return tooltip;
+        },
+        keyboard);
+    const char* title = byKeyboard(keyboard, tr("Keys typed wrong in words on the PC-9801 keyboard"),
+                                   tr("Keys typed wrong in words on the Japanese keyboard"),
+                                   tr("Keys typed wrong in words on the US keyboard"));
     return heatMapSvg(byCode, title, id, keyboard);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "report_fixture.h"
 #include "tests/support/command_output.h"
 #include "tests/support/scratch_directory.h"
 
@@ -21,14 +22,6 @@ std::string answers(const std::vector<const char*>& keys, int firstSeconds) {
         script += "clock +" + std::to_string(i == 0 ? firstSeconds : 1) + "\nkey " + keys[i] + "\n";
     }
     return script;
-}
-
-std::vector<std::string> rows(const std::string& csv) {
-    std::vector<std::string> result;
-    for (std::size_t start = 0, end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        result.push_back(csv.substr(start, end - start));
-    }
-    return result;
 }
 
 }  // namespace
@@ -53,7 +46,7 @@ TEST(PlayedHistory, TheReportCountsWhatTheLearnerDid) {
 
     const auto csv = test_support::runCommand("env LC_ALL=C LANGUAGE= '" RAVIK_REPORT "' -d . --csv -");
     ASSERT_EQ(csv.status, 0);
-    const auto lines = rows(csv.out);
+    const auto lines = report_fixture::csvRows(csv.out);
     ASSERT_EQ(lines.size(), 4u) << csv.out;
     // Past the time: learner, kind, level, level after, file, questions, asked, wrong, rate,
     // seconds, limits, result, failed on.

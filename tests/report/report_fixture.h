@@ -72,6 +72,15 @@ inline void write(const test_support::ScratchDirectory& directory) {
     }
 }
 
+/// The rows of a CSV the report wrote, each without its CR LF.
+inline std::vector<std::string> csvRows(const std::string& csv) {
+    std::vector<std::string> rows;
+    for (std::size_t start = 0, end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        rows.push_back(csv.substr(start, end - start));
+    }
+    return rows;
+}
+
 struct TypedWord {
     const char* shown;
     /// Empty: the word the challenge stopped at.

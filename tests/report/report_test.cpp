@@ -317,10 +317,7 @@ TEST(ReportConfidence, WeakestKeysComeFirstWithTheirFiguresAndShowOnTheKeyboard)
 TEST_F(ReportOnFixture, CsvHasOneRowPerChallengeWithAByteOrderMark) {
     const std::string csv = report::csvReport(all);
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFlearner,time,kind,level,level_after,question_file,"));
-    std::vector<std::string> rows;
-    for (std::size_t start = 0, end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        rows.push_back(csv.substr(start, end - start));
-    }
+    const auto rows = report_fixture::csvRows(csv);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1], "taro,2026-12-20T16:10:05+09:00,alphabet,1,2,RAVIKa01.MON,2,3,1,66,30,150,6,pass,,");
     EXPECT_EQ(rows[4], "taro,2026-12-21T16:10:05+09:00,kana,1,1,RAVIKk01.MON,2,4,2,50,200,150,6,fail,time,");

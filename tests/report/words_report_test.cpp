@@ -30,14 +30,6 @@ std::size_t count(const std::string& text, const std::string& part) {
     return found;
 }
 
-std::vector<std::string> csvRows(const std::string& csv) {
-    std::vector<std::string> rows;
-    for (std::size_t start = 0, end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        rows.push_back(csv.substr(start, end - start));
-    }
-    return rows;
-}
-
 /// The part of the page from one heading to the next one named (or to the learner's end).
 std::string sectionBetween(const std::string& html, const std::string& heading, const std::string& next) {
     const auto start = html.find("<h3>" + heading + "</h3>");
@@ -153,7 +145,7 @@ TEST_F(WordsReport, TheWordsCsvHasOneRowPerWordPerChallenge) {
     const auto run = runReport("--words-csv -");
     ASSERT_EQ(run.status, 0) << directory.read("errors.txt").value_or("");
     ASSERT_TRUE(run.out.starts_with("\xEF\xBB\xBF"));
-    const auto rows = csvRows(run.out.substr(3));
+    const auto rows = report_fixture::csvRows(run.out.substr(3));
     ASSERT_EQ(rows.size(), 12u) << run.out;
     EXPECT_EQ(
         rows[0],
@@ -178,7 +170,7 @@ TEST_F(WordsReport, TheWordsCsvHasOneRowPerWordPerChallenge) {
     // The challenges' CSV has the words challenges as rows of their kind.
     const auto challenges = runReport("--learner yuki --csv -");
     ASSERT_EQ(challenges.status, 0);
-    const auto challengeRows = csvRows(challenges.out);
+    const auto challengeRows = report_fixture::csvRows(challenges.out);
     ASSERT_EQ(challengeRows.size(), 7u);
     EXPECT_NE(challengeRows[2].find(",words,1,1,RAVIKw01.MON,2,"), std::string::npos) << challengeRows[2];
 
