@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sjis.h"
 #include "report_fixture.h"
 #include "tests/support/command_output.h"
 #include "tests/support/scratch_directory.h"
@@ -81,4 +82,39 @@ TEST(PlayedHistory, TheReportCountsWhatTheLearnerDid) {
     EXPECT_NE(html.find("<tr><td>h</td><td class=\"n\">3</td><td class=\"n\">0</td><td></td><td "
                         "class=\"n\">2 s</td></tr>"),
               std::string::npos);
+}
+
+TEST(PlayedHistory, TheReportShowsTheWordsTheLearnerTyped) {
+    const test_support::ScratchDirectory folder("ravik-played-words");
+    ASSERT_GT(folder.copyShippedData(), 20);
+    folder.write("RAVIKw01.MON", *platform::utf8ToSjis("ことば\n60\n2\nねこ\n切手=きって\n"));
+    // ねこ in 2 seconds without a wrong key; 切手 with Q typed wrong before っ by doubling.
+    folder.write("script.txt",
+                 "key 7\nkey N\nkey E\nclock +2\nkey K\nkey O\n"
+                 "key K\nkey I\nkey Q\nkey T\nkey T\nkey E\nclock +4\nkey ESC\nkey 5\nkey SPACE\n");
+    const auto played =
+        test_support::runCommand("'" RAVIK_HEADLESS "' --learner hana script.txt 2>errors.txt");
+    ASSERT_EQ(played.status, 0) << folder.read("errors.txt").value_or("");
+
+    const auto csv = test_support::runCommand("env LC_ALL=C LANGUAGE= '" RAVIK_REPORT "' -d . --words-csv -");
+    ASSERT_EQ(csv.status, 0);
+    const auto lines = report_fixture::csvRows(csv.out);
+    ASSERT_EQ(lines.size(), 3u) << csv.out;
+    const auto afterTime = [](const std::string& row) {
+        return row.substr(row.find(',', row.find(',') + 1) + 1);
+    };
+    EXPECT_EQ(afterTime(lines[1]), "1,RAVIKw01.MON,pass,150,ねこ,ネコ,yes,2,4,0,2,1.0,");
+    EXPECT_EQ(afterTime(lines[2]), "1,RAVIKw01.MON,pass,150,切手,キッテ,yes,3,6,1,0,0.0,Q");
+
+    const auto table =
+        test_support::runCommand("env LC_ALL=C LANGUAGE= '" RAVIK_REPORT "' -d . --html report.html");
+    ASSERT_EQ(table.status, 0);
+    EXPECT_NE(table.out.find("  Words: 150 kana per minute at level 1, passed (best 150); keys most often\n"
+                             "    typed wrong: Q (1)\n"),
+              std::string::npos)
+        << table.out;
+    const std::string html = folder.read("report.html").value_or("");
+    EXPECT_NE(html.find(">切手</td><td class=\"word\" style=\"overflow-wrap:anywhere\">キッテ</td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<tr><td>Q</td><td class=\"n\">1</td><td>切手 (1)</td></tr>"), std::string::npos);
 }
