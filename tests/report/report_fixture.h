@@ -150,9 +150,20 @@ inline const char* YUKI_HAND_WRITTEN =
     R"("keys":[{"name":"y","code":21}],"seconds":9}]})"
     "\n";
 
-/// taro and hanako as write() makes them, and yuki with her words challenges and a words level.
+/// taro as write() makes him, hanako set to words level 2 by her teacher (before any words
+/// challenge), and yuki with her words challenges and a words level.
 inline void writeWords(const test_support::ScratchDirectory& directory) {
     write(directory);
+    learners::ChallengeRecord set;
+    set.time = 1'797'750'605 + 86400;
+    set.utcOffsetMinutes = 9 * 60;
+    set.kind = KIND_WORDS;
+    set.level = 2;
+    set.levelBefore = 1;
+    set.questionFile = "RAVIKw02.MON";
+    set.outcome = learners::Outcome::LEVEL_SET;
+    directory.write("learners/hanako/history.jsonl", learners::toJsonLine(set));
+    directory.write("learners/hanako/ravikw.lvl", "2");
     std::filesystem::create_directories(directory.path() / "learners/yuki");
     directory.write("learners/yuki/ravikw.lvl", "3");
     std::string lines;

@@ -139,6 +139,14 @@ TEST_F(WordsReport, ThePageShowsTheWordsChallengesEachWordAndTheKeysTypedWrong) 
 
     // The words' keys are words typed, not key questions: they stay out of the keys missed.
     EXPECT_NE(html.find("No questions answered yet."), std::string::npos);
+
+    // Set a words level and never played: the level set, and no words yet.
+    ASSERT_EQ(runReport("--learner hanako --html hanako.html").status, 0);
+    const std::string hanako = directory.read("hanako.html").value_or("");
+    const std::string setOnly = sectionBetween(hanako, "Words challenges", "Recent challenges");
+    EXPECT_NE(setOnly.find("<td>level set by the teacher (1 → 2)</td>"), std::string::npos) << setOnly;
+    EXPECT_NE(setOnly.find("<h3>Words typed</h3>\n<p>No words typed yet.</p>"), std::string::npos) << setOnly;
+    EXPECT_EQ(setOnly.find("<svg"), std::string::npos) << "no chart without a words challenge";
 }
 
 TEST_F(WordsReport, TheWordsCsvHasOneRowPerWordPerChallenge) {
