@@ -181,8 +181,9 @@ TEST_F(BrowserTest, PrintedEachLearnerStartsAPageAndNoHeadingEndsOne) {
     if (run("command -v pdftoppm >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1").status != 0) {
         GTEST_SKIP() << "pdftoppm and pdftotext are not installed (Debian package poppler-utils)";
     }
-    // A class of four: taro with his challenges, hanako with none, two more with a long history
-    // each, so that a learner's part runs over a page.
+    // A class of five: taro with his challenges, hanako with a words level set, yuki with her words
+    // challenges, two more with a long history each, so that a learner's part runs over a page.
+    report_fixture::writeWords(directory);
     for (const char* name : {"jiro", "saburo"}) {
         std::filesystem::create_directories(directory.path() / "learners" / name);
         std::string lines;
@@ -212,8 +213,8 @@ TEST_F(BrowserTest, PrintedEachLearnerStartsAPageAndNoHeadingEndsOne) {
         }
     }
     std::sort(pages.begin(), pages.end());
-    // The overview, then at least a page for each of the four learners.
-    ASSERT_GE(pages.size(), 5u);
+    // The overview, then at least a page for each of the five learners.
+    ASSERT_GE(pages.size(), 6u);
     for (const auto& file : pages) {
         const auto image = readPng(file.string());
         ASSERT_TRUE(image) << file;
@@ -231,6 +232,10 @@ TEST_F(BrowserTest, PrintedEachLearnerStartsAPageAndNoHeadingEndsOne) {
                                                "Seconds per challenge and the time limit",
                                                "Wrong answers per challenge and the error limit",
                                                "Keys most often missed",
+                                               "Words challenges",
+                                               "Kana per minute per words challenge",
+                                               "Words typed",
+                                               "Keys most often typed wrong in words",
                                                "Recent challenges"};
     std::vector<std::string> firstLines;
     for (std::size_t n = 1; n <= pages.size(); ++n) {
@@ -252,7 +257,7 @@ TEST_F(BrowserTest, PrintedEachLearnerStartsAPageAndNoHeadingEndsOne) {
         }
     }
     EXPECT_EQ(firstLines.front(), "RAVIK progress report");
-    for (const char* learner : {"hanako", "jiro", "saburo", "taro"}) {
+    for (const char* learner : {"hanako", "jiro", "saburo", "taro", "yuki"}) {
         EXPECT_NE(std::find(firstLines.begin(), firstLines.end(), learner), firstLines.end())
             << learner << " does not start a page";
     }
