@@ -1,7 +1,8 @@
 #pragma once
 // One learner's history summed up record by record, as the records are read: what the report's
 // charts, tables, class overview and CSV show. Of each record only a line of numbers is kept (its
-// challenge) and what it adds to the counts per key, so that a long history needs little memory.
+// challenge) and what it adds to the counts per key and per word, so that a long history needs
+// little memory; a words challenge keeps its words too, for the words CSV's row per word.
 
 #include <array>
 #include <cstdint>

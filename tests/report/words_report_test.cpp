@@ -140,6 +140,12 @@ TEST_F(WordsReport, ThePageShowsTheWordsChallengesEachWordAndTheKeysTypedWrong) 
     // The words' keys are words typed, not key questions: they stay out of the keys missed.
     EXPECT_NE(html.find("No questions answered yet."), std::string::npos);
 
+    // In Japanese under a Japanese locale.
+    const auto japanese = test_support::runCommand("env LC_ALL=C.UTF-8 LANGUAGE=ja '" RAVIK_REPORT
+                                                   "' -d . --learner yuki --html - 2>/dev/null");
+    EXPECT_NE(japanese.out.find("<h3>ことばの挑戦</h3>"), std::string::npos);
+    EXPECT_NE(japanese.out.find(">1 字の秒数 (中央値)</th>"), std::string::npos);
+
     // Set a words level and never played: the level set, and no words yet.
     ASSERT_EQ(runReport("--learner hanako --html hanako.html").status, 0);
     const std::string hanako = directory.read("hanako.html").value_or("");
