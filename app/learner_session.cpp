@@ -198,21 +198,22 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
 
 bool LearnerSession::lockFolder(Console& console, const std::filesystem::path& folder, LevelStore& levels,
                                 ChallengeRecorder& recorder) {
-    std::string error;
-    const auto result = learners::FileLock::lock(folder / learners::LEARNER_LOCK_NAME, false, lock_, error);
-    if (result == learners::FileLock::Result::FAILED) {
-        // A folder that cannot take the lock file (read-only) cannot take the progress either,
-        // which is said when it is saved; a file system without locks still saves.
-        if (errno != EROFS && errno != EACCES && errno != ENOSPC && errno != EDQUOT && errno != ENOENT &&
-            errno != ENOTDIR) {
-            std::fprintf(
-                stderr, "ravik: %s\n",
-                cli::fillIn(trRavik("%s; a second program for this learner would not be noticed"), {error})
-                    .c_str());
-        }
+    auto locked = learners::FileLock::lock(folder / learners::LEARNER_LOCK_NAME, false);
+    if (locked) {
+        lock_.emplace(std::move(locked).value());
         return true;
     }
-    if (result == learners::FileLock::Result::LOCKED) {
+    if (const auto& failure = locked.failure(); failure.cause == learners::FileLock::Failed::FAILED) {
+        // A folder that cannot take the lock file (read-only) cannot take the progress either,
+        // which is said when it is saved; a file system without locks still saves.
+        const int error = failure.errorNumber;
+        if (error != EROFS && error != EACCES && error != ENOSPC && error != EDQUOT && error != ENOENT &&
+            error != ENOTDIR) {
+            std::fprintf(stderr, "ravik: %s\n",
+                         cli::fillIn(trRavik("%s; a second program for this learner would not be noticed"),
+                                     {failure.message})
+                             .c_str());
+        }
         return true;
     }
     std::array<char, 96> who{};

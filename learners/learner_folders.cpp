@@ -72,9 +72,8 @@ std::string finishInterruptedTakeOver(const std::filesystem::path& dataFolder) {
     if (!std::filesystem::is_directory(learnersRoot(dataFolder), error)) {
         return {};
     }
-    std::optional<FileLock> takeOver;
-    std::string lockError;
-    FileLock::lock(learnersRoot(dataFolder) / TAKE_OVER_LOCK_NAME, true, takeOver, lockError);
+    // Held until the move is finished; without the lock the move is finished all the same.
+    const auto takeOver = FileLock::lock(learnersRoot(dataFolder) / TAKE_OVER_LOCK_NAME, true);
     return finishInterruptedMove(dataFolder);
 }
 
@@ -137,9 +136,7 @@ OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_v
     }
     std::filesystem::create_directories(root);
     // One start at a time past here: the others wait a moment and then find the folder made.
-    std::optional<FileLock> takeOver;
-    std::string lockError;
-    FileLock::lock(root / TAKE_OVER_LOCK_NAME, true, takeOver, lockError);
+    const auto takeOver = FileLock::lock(root / TAKE_OVER_LOCK_NAME, true);
     OpenedLearner opened;
     opened.folder = root / std::string(name);
     opened.migrated = finishInterruptedMove(dataFolder) == name;
@@ -149,10 +146,8 @@ OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_v
     if (listLearners(dataFolder).empty() && hasDataFolderFiles(dataFolder)) {
         // A program playing on the data folder's own progress keeps it until it ends: taken
         // over now, its next level would be written beside the learner's folder.
-        std::optional<FileLock> dataFolderInUse;
-        std::string inUseError;
-        if (FileLock::lock(dataFolder / LEARNER_LOCK_NAME, false, dataFolderInUse, inUseError) ==
-            FileLock::Result::HELD_ELSEWHERE) {
+        const auto dataFolderLock = FileLock::lock(dataFolder / LEARNER_LOCK_NAME, false);
+        if (!dataFolderLock && dataFolderLock.failure().cause == FileLock::Failed::HELD_ELSEWHERE) {
             throw std::filesystem::filesystem_error("the data folder's progress is in use by another program",
                                                     opened.folder,
                                                     std::make_error_code(std::errc::device_or_resource_busy));

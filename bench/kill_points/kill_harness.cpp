@@ -75,8 +75,7 @@ void prepare(const Programs& programs, Scenario scenario, const fs::path& folder
     writeText(progress / learners::levelFileName(KIND_KANA), "3");
     writeText(progress / learners::levelFileName(KIND_ALPHABET), "1");
     for (const auto& record : priorRecords()) {
-        std::string error;
-        learners::appendRecord(progress / learners::HISTORY_FILE_NAME, record, error);
+        (void)learners::appendRecord(progress / learners::HISTORY_FILE_NAME, record);
     }
 }
 

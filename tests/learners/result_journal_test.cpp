@@ -10,6 +10,7 @@
 
 #include "learners/history.h"
 #include "learners/level_file.h"
+#include "tests/support/result_assertions.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/synthetic_history.h"
 
@@ -40,17 +41,17 @@ TEST(ResultJournal, CompletesWhateverOfTheResultIsMissingAndNothingTwice) {
         ScratchDirectory directory;
         const auto pending = passAt(3, 1'797'750'605);
         writeFile("ravika.lvl", reached == Reached::BOTH ? "4" : "3");
-        std::string error;
-        ASSERT_TRUE(learners::writeJournal(".", pending, error)) << error;
+        ASSERT_TRUE(test_support::succeeded(learners::writeJournal(".", pending)));
         if (reached != Reached::JOURNAL_ONLY) {
-            ASSERT_TRUE(learners::appendRecord(learners::HISTORY_FILE_NAME, pending.record, error)) << error;
+            ASSERT_TRUE(
+                test_support::succeeded(learners::appendRecord(learners::HISTORY_FILE_NAME, pending.record)));
         }
         if (reached == Reached::RECORD_AND_A_LATER_ONE) {
             // The level could not be written in that run, which went on to another challenge.
             auto later = pending.record;
             later.time += 600;
             later.outcome = learners::Outcome::ABORT;
-            ASSERT_TRUE(learners::appendRecord(learners::HISTORY_FILE_NAME, later, error)) << error;
+            ASSERT_TRUE(test_support::succeeded(learners::appendRecord(learners::HISTORY_FILE_NAME, later)));
         }
 
         const auto recovery = learners::completeJournal(".");
