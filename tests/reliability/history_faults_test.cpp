@@ -7,8 +7,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cerrno>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
