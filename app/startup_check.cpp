@@ -101,12 +101,12 @@ lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& cl
 
     // The log says a thing once: a check that finds what the last one logged adds nothing.
     const bool unchanged = lastLoggedCheck(LESSON_LOG_FILE_NAME) == body;
-    if (const auto whyNot = unchanged ? std::nullopt : appendLessonLog(".", log)) {
+    if (const auto logged = unchanged ? platform::Result<void>{} : appendLessonLog(".", log); !logged) {
         // A folder that cannot be written (a shared read-only one, a full disk) keeps a clean
         // check quiet; whatever was found is then on standard error, every line of it.
         if (!lines.empty()) {
             tell(cli::fillIn(trRavik("%s: %s; what the start-up check found follows here instead"),
-                             {LESSON_LOG_FILE_NAME, *whyNot}));
+                             {LESSON_LOG_FILE_NAME, logged.failure().message}));
             for (const std::string& line : lines) {
                 tell(line);
             }

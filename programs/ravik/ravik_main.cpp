@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
             const std::filesystem::path choices =
                 settings::firstStartChoicesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
             program.askColoursFirst([choices](settings::ColourSet colours) {
-                if (const auto problem = settings::keepFirstStartColours(choices, colours)) {
-                    std::fprintf(stderr, "ravik: %s\n", problem->c_str());
+                if (const auto kept = settings::keepFirstStartColours(choices, colours); !kept) {
+                    std::fprintf(stderr, "ravik: %s\n", kept.failure().message.c_str());
                 }
             });
         }
