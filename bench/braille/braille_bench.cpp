@@ -172,13 +172,13 @@ void textsRight() {
 
 int main() {
     textsRight();
-    std::string whyNot;
-    auto display = test_support::VirtualBrailleDisplay::start(CELLS, whyNot);
+    auto display = test_support::VirtualBrailleDisplay::start(CELLS);
     if (!display) {
-        std::fprintf(stderr, "ravik-bench-braille: no braille figures: %s\n", whyNot.c_str());
+        std::fprintf(stderr, "ravik-bench-braille: no braille figures: %s\n",
+                     display.failure().message.c_str());
         return 0;
     }
-    keyToBraille(*display);
-    textToBraille(*display);
+    keyToBraille(**display);
+    textToBraille(**display);
     return 0;
 }
