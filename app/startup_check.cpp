@@ -47,11 +47,11 @@ bool isLevelProblem(lesson_check::Problem problem) {
 
 /// The findings of the last check in the log, without its heading line; empty when there is none.
 std::string lastLoggedCheck(const std::filesystem::path& log) {
-    const platform::FileBytes read = platform::readDataFileBytes(log);
-    if (read.status != platform::FileReadStatus::READ) {
+    const auto read = platform::readDataFileBytes(log);
+    if (!read) {
         return {};
     }
-    const std::string_view text = read.bytes;
+    const std::string_view text = *read;
     std::size_t heading = text.rfind("\n== ");
     heading = heading == std::string_view::npos ? (text.starts_with("== ") ? 0 : text.size()) : heading + 1;
     const std::size_t body = text.find('\n', heading);

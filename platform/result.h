@@ -74,6 +74,10 @@ class [[nodiscard]] Result {
     T* operator->() { return valueOf(*this); }
     const T* operator->() const { return valueOf(*this); }
 
+    /// The value, or the fallback for a failure whose cause does not matter here.
+    T value_or(T fallback) const& { return ok() ? value() : std::move(fallback); }
+    T value_or(T fallback) && { return ok() ? std::move(*this).value() : std::move(fallback); }
+
     const FailureType& failure() const& { return *failureOf(*this); }
     FailureType&& failure() && { return std::move(*failureOf(*this)); }
 

@@ -38,6 +38,8 @@ TEST(Result, HoldsTheValueOrTheFailureWithItsErrno) {
     EXPECT_EQ(odd.failure().message, "odd");
     EXPECT_EQ(odd.failure().errorNumber, EDOM);
     EXPECT_EQ(odd.message(), "odd");
+    EXPECT_EQ(halfText(7).value_or("none"), "none");
+    EXPECT_EQ(halfText(6).value_or("none"), "3");
 }
 
 TEST(Result, CarriesACauseThatCallersBranchOn) {
