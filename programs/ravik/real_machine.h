@@ -95,14 +95,14 @@ class RealMachine {
         if (chosen.glyphs != settings::Glyphs::Outline) {
             return nullptr;
         }
-        try {
-            return std::make_unique<display::OutlineFont>(display::defaultOutlineFontFiles());
-        } catch (const std::exception& error) {
-            const std::string told =
-                cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"), {error.what()});
+        auto font = display::OutlineFont::open(display::defaultOutlineFontFiles());
+        if (!font) {
+            const std::string told = cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"),
+                                                 {font.failure().message});
             std::fprintf(stderr, "ravik: %s\n", told.c_str());
             return nullptr;
         }
+        return std::move(font).value();
     }
 
     // Declared in the order they must be built; the window outlives everything that uses it.
