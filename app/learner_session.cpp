@@ -116,12 +116,10 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
     learners::removeStaleLevelTemporaries(dataFolder);
     // A take-over that a killed run left half done is finished whoever starts, so that the
     // progress is never split between the data folder and a learner's folder.
-    try {
-        learners::finishInterruptedTakeOver(dataFolder);
-    } catch (const std::filesystem::filesystem_error& error) {
+    if (const auto finished = learners::finishInterruptedTakeOver(dataFolder); !finished) {
         failures.report(
             cli::fillIn(trRavik("cannot finish moving the progress into the learner's folder: %s"),
-                        {error.code().message()}));
+                        {finished.failure().message}));
     }
     name_ = requested_;
     if (name_.empty()) {
@@ -151,11 +149,11 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
             {name_, *alike}));
     }
     std::filesystem::path folder = learners::learnersRoot(dataFolder) / name_;
-    try {
-        folder = learners::openLearner(dataFolder, name_).folder;
+    if (const auto opened = learners::openLearner(dataFolder, name_)) {
+        folder = opened->folder;
         learners::removeStaleLevelTemporaries(folder);
-    } catch (const std::filesystem::filesystem_error& error) {
-        if (error.code() == std::errc::device_or_resource_busy) {
+    } else {
+        if (opened.failure().cause == learners::OpenFailed::IN_USE) {
             failures.report(
                 cli::fillIn(trRavik("%s: the data folder's progress is in use by another RAVIK program; "
                                     "it moves into this learner's folder at a start after that one "
@@ -163,7 +161,7 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
                             {folder.string()}));
         } else {
             failures.report(cli::fillIn(trRavik("cannot make the learner's folder %s: %s"),
-                                        {folder.string(), error.code().message()}));
+                                        {folder.string(), opened.failure().message}));
         }
     }
     levels.setFolder(folder);

@@ -263,6 +263,12 @@ TEST_F(LearnersProgram, LearnersFolderThatCannotBeMadeIsSaidOnceAndTheLearnerPla
         1);
     EXPECT_TRUE(result.said("あなたのレベルは1だよ"));
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    // The line says which folder and the file system's reason.
+    EXPECT_TRUE(result.errors.starts_with("ravik: cannot make the learner's folder ./learners/taro: "))
+        << result.errors;
+    EXPECT_GT(result.errors.size(),
+              std::string_view("ravik: cannot make the learner's folder ./learners/taro: \n").size())
+        << result.errors;
     EXPECT_EQ(directory.read("ravika.lvl"), "4");
 }
 
