@@ -110,8 +110,8 @@ std::size_t chooseLearner(Console& console, const std::vector<std::string>& name
     }
 }
 
-bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecorder& recorder,
-                           SaveFailureReport& failures) {
+platform::Result<bool> LearnerSession::begin(Console& console, LevelStore& levels,
+                                             ChallengeRecorder& recorder, SaveFailureReport& failures) {
     const std::filesystem::path dataFolder = ".";
     learners::removeStaleLevelTemporaries(dataFolder);
     // A take-over that a killed run left half done is finished whoever starts, so that the
@@ -140,11 +140,11 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
         return true;
     }
     if (const auto problem = learners::checkLearnerName(name_); problem != learners::NameProblem::NONE) {
-        throw std::runtime_error(cli::fillIn(trRavik("learner \"%s\": %s"),
-                                             {name_, trRavik(learners::describeNameProblem(problem))}));
+        return platform::fail(cli::fillIn(trRavik("learner \"%s\": %s"),
+                                          {name_, trRavik(learners::describeNameProblem(problem))}));
     }
     if (const auto alike = learners::learnerNamedAlike(dataFolder, name_)) {
-        throw std::runtime_error(cli::fillIn(
+        return platform::fail(cli::fillIn(
             trRavik("learner \"%s\": the learner \"%s\" has a name that is shown and spoken alike"),
             {name_, *alike}));
     }

@@ -115,7 +115,9 @@ void keyToBraille(test_support::VirtualBrailleDisplay& display) {
     try {
         ServiceObjects services(machine);
         Ravik program(machine);
-        program.run("/opt/ravik/ravik");
+        if (const auto ran = program.run("/opt/ravik/ravik"); !ran) {
+            std::fprintf(stderr, "ravik-bench-braille: %s\n", ran.failure().message.c_str());
+        }
     } catch (const platform::PowerOff&) {
     }
     std::filesystem::current_path(previous);

@@ -241,7 +241,11 @@ int main(int argc, char** argv) {
         {
             ServiceObjects services(machine);
             Ravik program(machine, settings);
-            program.run(executablePath(argv[0]));
+            if (const auto ran = program.run(executablePath(argv[0])); !ran) {
+                transcript.catchUp();
+                std::fprintf(stderr, "ravik-headless: %s\n", ran.failure().message.c_str());
+                return EXIT_FAILED;
+            }
         }
         player.finish();
         transcript.end("exit");

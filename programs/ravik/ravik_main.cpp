@@ -126,7 +126,10 @@ int main(int argc, char** argv) {
                 }
             });
         }
-        program.run(executablePath(argv[0]));
+        if (const auto ran = program.run(executablePath(argv[0])); !ran) {
+            std::fprintf(stderr, "ravik: %s\n", ran.failure().message.c_str());
+            return 1;
+        }
     } catch (const platform::PowerOff&) {
         // The window was closed: everything has been put away in order on the way here.
         return 0;

@@ -32,6 +32,7 @@
 #include "platform/sjis.h"
 #include "tests/braille/braille_expectation.h"
 #include "tests/support/headless_program.h"
+#include "tests/support/result_assertions.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/virtual_braille_display.h"
 
@@ -394,7 +395,7 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
         ServiceObjects services(machine);
         Ravik program(machine);
         try {
-            program.run("/opt/ravik/ravik");
+            EXPECT_TRUE(test_support::succeeded(program.run("/opt/ravik/ravik")));
         } catch (const platform::PowerOff&) {
         }
     }
