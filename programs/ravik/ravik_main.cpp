@@ -113,8 +113,12 @@ int main(int argc, char** argv) {
     ::unsetenv(settings::NEW_DATA_FOLDER_VARIABLE);
     try {
         const platform::RunState run;
-        RealMachine hardware(chosen);
-        platform::Machine machine = hardware.machine();
+        auto hardware = RealMachine::open(chosen);
+        if (!hardware) {
+            std::fprintf(stderr, "ravik: %s\n", hardware.failure().message.c_str());
+            return 1;
+        }
+        platform::Machine machine = (*hardware)->machine();
         ServiceObjects services(machine);
         Ravik program(machine, chosen);
         if (newDataFolder && !loaded.coloursChosen) {

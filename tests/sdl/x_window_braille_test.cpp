@@ -102,7 +102,7 @@ TEST(BrailleOnX, TheDisplayShowsTheProgramWhileItsWindowHasTheFocus) {
     // put the windows of the X server under that tty.
     setenv("WINDOWPATH", "7", 1);
     unsetenv("XDG_VTNR");
-    std::optional<platform::SdlWindow> window;
+    std::unique_ptr<platform::SdlWindow> window;
     ASSERT_TRUE(test_support::openWindowOn(server.display(), window));
     const std::optional<std::uint32_t> windowId = window->xWindowId();
     ASSERT_TRUE(windowId) << "no X window id from SDL";
