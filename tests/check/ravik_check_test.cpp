@@ -282,3 +282,19 @@ TEST(RavikCheck, ChecksWithTheKeyboardTheFolderWasSeededForOrTheOneNamed) {
     EXPECT_EQ(runCheck("-q RAVIKo07.MON").status, 0);
     EXPECT_EQ(runCheck("-q --keyboard pc98 RAVIKo07.MON").status, 1);
 }
+
+TEST(RavikCheck, ChecksWordsInKanaInputOnlyOnAKeyboardWithAKanaLock) {
+    const test_support::ScratchDirectory folder("ravik-check");
+    folder.copyShipped("ravik.dat");
+    // ゐ: romaji spells it (wyi), no kana key types it.
+    folder.write("RAVIKw01.MON", *platform::utf8ToSjis("ことば\n60\n3\nゐど\n"));
+    for (const char* keyboard : {"pc98", "jis"}) {
+        const Output output = runCheck(std::string("--quiet --keyboard ") + keyboard + " RAVIKw01.MON");
+        EXPECT_EQ(output.status, 1) << keyboard;
+        EXPECT_NE(joined(output.lines).find("RAVIKw01.MON:4: error: \"ゐど\" holds a kana no kana key types"),
+                  std::string::npos)
+            << keyboard << ": " << joined(output.lines);
+    }
+    const Output us = runCheck("--quiet --keyboard us RAVIKw01.MON");
+    EXPECT_EQ(us.status, 0) << joined(us.lines);
+}
