@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -82,10 +83,7 @@ class [[nodiscard]] Result {
     FailureType&& failure() && { return std::move(*failureOf(*this)); }
 
     /// The message of a failure, empty for a value: for callers that only pass the reason on.
-    const std::string& message() const {
-        static const std::string none;
-        return ok() ? none : failure().message;
-    }
+    std::string_view message() const { return ok() ? std::string_view{} : failure().message; }
 
   private:
     template <class Self>
@@ -128,7 +126,7 @@ class [[nodiscard]] Result<void, Cause> {
         return std::move(failure_);
     }
 
-    const std::string& message() const { return failure_.message; }
+    std::string_view message() const { return failure_.message; }
 
   private:
     void checkFailed() const {
