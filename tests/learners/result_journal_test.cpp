@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -87,6 +88,16 @@ TEST(ResultJournal, AJournalThatIsNotWholeIsRemovedAndChangesNothing) {
     EXPECT_EQ(parsed->levelFile, pending.levelFile);
     EXPECT_EQ(parsed->level, 8);
     EXPECT_EQ(parsed->record, pending.record);
+}
+
+TEST(ResultJournal, AJournalThatCannotBeWrittenSaysWhereAndWhy) {
+    const ScratchDirectory directory;
+    const auto refused = learners::writeJournal("missing", passAt(3, 1'797'750'605));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().errorNumber, ENOENT);
+    EXPECT_TRUE(refused.failure().message.starts_with("cannot write missing/.pending-result: "))
+        << refused.failure().message;
+    EXPECT_FALSE(fs::exists("missing"));
 }
 
 }  // namespace
