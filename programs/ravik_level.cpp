@@ -209,11 +209,12 @@ int main(int argc, char** argv) {
     record.levelBefore = before;
     record.questionFile = LevelStore().questionFileName(level, *kind);
     record.outcome = learners::Outcome::LEVEL_SET;
-    std::string whyNot;
-    if (!learners::appendRecord(folder / learners::HISTORY_FILE_NAME, record, whyNot)) {
-        std::fprintf(
-            stderr, "ravik-level: %s\n",
-            cli::fillIn(tr("the level is set, but the history cannot record it: %s"), {whyNot}).c_str());
+    if (const auto appended = learners::appendRecord(folder / learners::HISTORY_FILE_NAME, record);
+        !appended) {
+        std::fprintf(stderr, "ravik-level: %s\n",
+                     cli::fillIn(tr("the level is set, but the history cannot record it: %s"),
+                                 {appended.failure().message})
+                         .c_str());
         return EXIT_REFUSED;
     }
     std::printf("%s%s%s %d -> %d (%s)\n", learner.c_str(), learner.empty() ? "" : ": ",
