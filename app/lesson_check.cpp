@@ -726,8 +726,8 @@ void explainNamesNotLoaded(const std::filesystem::path& keyNamesFile, const KeyN
 }
 
 void checkDefinitionFile(const std::filesystem::path& file, Report& report) {
-    const platform::TeacherFile read = platform::readTeacherFile(file);
-    reportRead(read.status, read.content, file, Severity::WARNING, report);
+    const auto read = platform::readTeacherFile(file);
+    reportRead(platform::readStatus(read), read.value_or({}), file, Severity::WARNING, report);
 }
 
 LessonLevels lessonLevels(const std::filesystem::path& folder) {

@@ -19,6 +19,7 @@
 #include "devices/audio/nowhere_playback.h"
 #include "platform/audio_output.h"
 #include "platform/diagnostics.h"
+#include "platform/result.h"
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -34,11 +35,11 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
 
     /// Connects to the user's sound server (PULSE_SERVER, or the session's) and plays on its
     /// default sink, or on the sink named (by its name or its description, as the desktop's
-    /// sound settings show it); null, with the reason in whyNot, when none answers within a
-    /// second or it has no such sink. Never starts a server. diagnostics: told, from the
-    /// server's threads, when the server stalls or goes away and where the sound goes then.
-    static std::unique_ptr<PulseAudioOutput> connect(Diagnostics& diagnostics, std::string& whyNot,
-                                                     const std::string& sinkName = {});
+    /// sound settings show it); a failure when none answers within a second or it has no such
+    /// sink. Never starts a server. diagnostics: told, from the server's threads, when the server
+    /// stalls or goes away and where the sound goes then.
+    static Result<std::unique_ptr<PulseAudioOutput>> connect(Diagnostics& diagnostics,
+                                                             const std::string& sinkName = {});
     ~PulseAudioOutput() override;
     PulseAudioOutput(const PulseAudioOutput&) = delete;
     PulseAudioOutput& operator=(const PulseAudioOutput&) = delete;
@@ -72,7 +73,7 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
 
   private:
     explicit PulseAudioOutput(Diagnostics& diagnostics);
-    bool open(std::string& whyNot, const std::string& sinkName);
+    Result<void> open(const std::string& sinkName);
     /// The server's name for the sink called that (by name or description); empty when none is.
     std::string findSink(const std::string& called);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);

@@ -204,12 +204,12 @@ int main(int argc, char** argv) {
     display::TextLayer textLayer;
     std::optional<display::OutlineFramePainter> painter;
     if (settings.glyphs == settings::Glyphs::Outline) {
-        try {
-            outlineFont = std::make_unique<display::OutlineFont>(display::defaultOutlineFontFiles());
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "ravik-headless: %s\n", error.what());
+        auto font = display::OutlineFont::open(display::defaultOutlineFontFiles());
+        if (!font) {
+            std::fprintf(stderr, "ravik-headless: %s\n", font.failure().message.c_str());
             return EXIT_FAILED;
         }
+        outlineFont = std::move(font).value();
         painter.emplace(*outlineFont, textLayer);
         bgi::settextlayer(&textLayer);
         player.paintSnapshotsWith(&*painter, screenWidth, screenHeight);
@@ -223,14 +223,20 @@ int main(int argc, char** argv) {
     platform::BrailleWiring brailleWiring;
     platform::Machine machine = brailleWiring.machine(plain, brailleOutput.get());
     try {
+        platform::Result<void> ran;
         {
-            // Inside the try: every line the program reported is written out before a fault of
-            // its is told below.
+            // Its own block inside the try: every line the program reported is written out
+            // before a fault of its is told below.
             platform::StderrDiagnostics diagnostics;
             ServiceObjects services(machine, &transcript);
             Ravik program(machine, settings, diagnostics,
                           ProgramListeners{.answers = brailleOutput.get(), .input = &transcript});
-            program.run(executablePath(argv[0]));
+            ran = program.run(executablePath(argv[0]));
+        }
+        if (!ran) {
+            transcript.catchUp();
+            std::fprintf(stderr, "ravik-headless: %s\n", ran.failure().message.c_str());
+            return EXIT_FAILED;
         }
         player.finish();
         transcript.end("exit");

@@ -114,20 +114,27 @@ int main(int argc, char** argv) {
     ::unsetenv(settings::NEW_DATA_FOLDER_VARIABLE);
     try {
         const platform::RunState run;
-        RealMachine hardware(diagnostics, chosen);
-        platform::Machine machine = hardware.machine();
+        auto hardware = RealMachine::open(diagnostics, chosen);
+        if (!hardware) {
+            diagnostics.report(hardware.failure().message);
+            return 1;
+        }
+        platform::Machine machine = (*hardware)->machine();
         ServiceObjects services(machine);
-        Ravik program(machine, chosen, diagnostics, hardware.listeners());
+        Ravik program(machine, chosen, diagnostics, (*hardware)->listeners());
         if (newDataFolder && !loaded.coloursChosen) {
             const std::filesystem::path choices =
                 settings::firstStartChoicesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
             program.askColoursFirst([choices, &diagnostics](settings::ColourSet colours) {
-                if (const auto problem = settings::keepFirstStartColours(choices, colours)) {
-                    diagnostics.report(*problem);
+                if (const auto kept = settings::keepFirstStartColours(choices, colours); !kept) {
+                    diagnostics.report(kept.failure().message);
                 }
             });
         }
-        program.run(executablePath(argv[0]));
+        if (const auto ran = program.run(executablePath(argv[0])); !ran) {
+            diagnostics.report(ran.failure().message);
+            return 1;
+        }
     } catch (const platform::PowerOff&) {
         // The window was closed: everything has been put away in order on the way here.
         return 0;

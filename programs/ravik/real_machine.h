@@ -31,34 +31,19 @@
 
 class RealMachine {
   public:
-    /// Built as the user set it. Throws std::runtime_error with a one-line message when the
-    /// window cannot open. The speech driver (the dictionary, the voice, the connection to a
-    /// speech server) is made while the window opens, and is ready when this returns.
-    /// diagnostics: where the devices report, from any thread; it must outlive the machine.
-    explicit RealMachine(platform::Diagnostics& diagnostics, const settings::Settings& chosen = {})
-        : userSettings(chosen),
-          sound(platform::openSystemAudio(diagnostics, chosen.audioDevice)),
-          audio(*sound.output),
-          speechStarting(std::async(std::launch::async,
-                                    [this, &diagnostics] {
-                                        return platform::makeSpeechService(diagnostics, audio, userSettings);
-                                    })),
-          outlineFont(openOutlineFont(diagnostics, chosen)),
-          painter(makePainter(outlineFont.get(), textLayer)),
-          window(windowOptions(chosen, painter.get())),
-          keys(window, keyboard::keyboardNamedBy(chosen.keyboard)),
-          beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
-          speech(speechStarting.get()),
-          braille(platform::makeBrailleOutput(chosen.braille, brailleOptions(window))) {
-        // Both only flag and look: neither waits for a speech server.
-        keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
-        beeperDevice.followSpeech([this] { return speech->allHeard(); });
-        // Text goes to the outline font's layer for the whole run of the program.
-        bgi::settextlayer(outlineFont ? &textLayer : nullptr);
-        // Told only once the window is open: without a display that is the one line printed.
-        if (!audio.isOpen()) {
-            diagnostics.report(cli::fillIn(trRavik("no sound: %s"), {sound.failure}));
+    /// Built as the user set it; a failure with a one-line message when the window cannot
+    /// open. The speech driver (the dictionary, the voice, the connection to a speech server) is
+    /// made while the window opens, and is ready when this returns. diagnostics: where the
+    /// devices report, from any thread; it must outlive the machine.
+    static platform::Result<std::unique_ptr<RealMachine>> open(platform::Diagnostics& diagnostics,
+                                                               const settings::Settings& chosen = {}) {
+        std::unique_ptr<RealMachine> hardware(new RealMachine(diagnostics, chosen));
+        auto window = platform::SdlWindow::open(windowOptions(chosen, hardware->painter.get()));
+        if (!window) {
+            return std::move(window).failure();
         }
+        hardware->useWindow(std::move(window).value());
+        return hardware;
     }
     RealMachine(const RealMachine&) = delete;
     RealMachine& operator=(const RealMachine&) = delete;
@@ -67,9 +52,42 @@ class RealMachine {
     /// The machine with another speech driver in front of the real one.
     platform::Machine machine(platform::SpeechDriver& speechDriver) {
         return brailleWiring.machine(
-            platform::Machine{window, window, keys, beeperDevice, speechDriver, clock}, braille.get());
+            platform::Machine{*window, *window, *keys, *beeperDevice, speechDriver, clock}, braille.get());
     }
 
+  private:
+    /// What comes before the window: the sound, the speech driver starting, the font.
+    RealMachine(platform::Diagnostics& diagnostics, const settings::Settings& chosen)
+        : diagnostics_(diagnostics),
+          userSettings(chosen),
+          sound(platform::openSystemAudio(diagnostics, chosen.audioDevice)),
+          audio(*sound.output),
+          speechStarting(std::async(std::launch::async,
+                                    [this] { return platform::makeSpeechService(diagnostics_, audio, userSettings); })),
+          outlineFont(openOutlineFont(diagnostics, chosen)),
+          painter(makePainter(outlineFont.get(), textLayer)) {}
+
+    /// What the window is needed for: the keys, the beeper's pace, the braille display's window.
+    void useWindow(std::unique_ptr<platform::SdlWindow> opened) {
+        window = std::move(opened);
+        keys.emplace(*window, keyboard::keyboardNamedBy(userSettings.keyboard));
+        beeperDevice.emplace(*window, audio, static_cast<float>(userSettings.soundVolume) / 100.0f);
+        speech = speechStarting.get();
+        braille = platform::makeBrailleOutput(userSettings.braille, brailleOptions(*window));
+        // Both only flag and look: neither waits for a speech server.
+        keys->setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
+        beeperDevice->followSpeech([this] { return speech->allHeard(); });
+        // Text goes to the outline font's layer for the whole run of the program.
+        bgi::settextlayer(outlineFont ? &textLayer : nullptr);
+        // Told only once the window is open: without a display that is the one line printed.
+        if (!audio.isOpen()) {
+            diagnostics_.report(cli::fillIn(trRavik("no sound: %s"), {sound.failure}));
+        }
+    }
+
+    platform::Diagnostics& diagnostics_;
+
+  public:
     /// Who listens to the program besides the learner: the braille display marks each verdict.
     ProgramListeners listeners() { return ProgramListeners{.answers = braille.get()}; }
 
@@ -102,13 +120,13 @@ class RealMachine {
         if (chosen.glyphs != settings::Glyphs::Outline) {
             return nullptr;
         }
-        try {
-            return std::make_unique<display::OutlineFont>(display::defaultOutlineFontFiles());
-        } catch (const std::exception& error) {
+        auto font = display::OutlineFont::open(display::defaultOutlineFontFiles());
+        if (!font) {
             diagnostics.report(
-                cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"), {error.what()}));
+                cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"), {font.failure().message}));
             return nullptr;
         }
+        return std::move(font).value();
     }
 
     // Declared in the order they must be built; the window outlives everything that uses it.
@@ -123,9 +141,9 @@ class RealMachine {
     std::unique_ptr<display::OutlineFont> outlineFont;
     display::TextLayer textLayer;
     std::unique_ptr<platform::FramePainter> painter;
-    platform::SdlWindow window;
-    platform::SdlKeyBuffer keys;
-    platform::TimelineBeeper beeperDevice;
+    std::unique_ptr<platform::SdlWindow> window;
+    std::optional<platform::SdlKeyBuffer> keys;
+    std::optional<platform::TimelineBeeper> beeperDevice;
     std::unique_ptr<platform::SpeechService> speech;
     platform::SystemCalendarClock clock;
     /// Null when braille is off; the wiring feeds it what is said and the keys taken.

@@ -130,6 +130,13 @@ TEST(RavikCheck, FollowsTheCommandLineConventions) {
     folder.write("notes.txt", "x");
     EXPECT_EQ(runCheck("notes.txt").status, 2);
     EXPECT_EQ(runCheck("--kind").status, 2);
+    // The drill has no question files; the message names every kind that has.
+    const Output drill = runCheck("--kind drill lesson.MON");
+    EXPECT_EQ(drill.status, 2);
+    ASSERT_FALSE(drill.lines.empty());
+    EXPECT_TRUE(
+        drill.lines.front().starts_with("ravik-check: --kind takes one of: alphabet, kana, other, words"))
+        << drill.lines.front();
     // A question file of another name is checked as the kind given.
     folder.write("lesson.MON", "t\n150\n5\nｱ\n");
     EXPECT_EQ(runCheck("--kind kana lesson.MON").status, 0);

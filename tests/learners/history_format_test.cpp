@@ -114,9 +114,10 @@ TEST(HistoryFormat, WhatIsNotARegularFileIsNotReadAndNeverWaitedFor) {
     const learners::History fifo = learners::readHistory("history.jsonl");
     EXPECT_TRUE(fifo.unreadable);
     EXPECT_TRUE(fifo.records.empty());
-    std::string error;
-    EXPECT_FALSE(learners::appendRecord("history.jsonl", sample(), error));
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    const auto refused = learners::appendRecord("history.jsonl", sample());
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.failure().message.find("not a regular file"), std::string::npos)
+        << refused.failure().message;
     std::filesystem::create_directory("folder.jsonl");
     EXPECT_TRUE(learners::readHistory("folder.jsonl").unreadable);
     EXPECT_FALSE(learners::readHistory("missing.jsonl").unreadable);

@@ -40,12 +40,11 @@ TEST(RealMachine, TheSpeechEngineIsReadyWhenTheTitleIsSpoken) {
     std::size_t audible = 0;
     {
         test_support::RecordingDiagnostics diagnostics;
-        std::optional<RealMachine> hardware;
-        try {
-            hardware.emplace(diagnostics);
-        } catch (const std::runtime_error& error) {
-            GTEST_SKIP() << "the machine cannot be built here: " << error.what();
+        auto opened = RealMachine::open(diagnostics);
+        if (!opened) {
+            GTEST_SKIP() << "the machine cannot be built here: " << opened.failure().message;
         }
+        const std::unique_ptr<RealMachine> hardware = std::move(opened).value();
         ASSERT_TRUE(hardware->audio.isOpen()) << hardware->sound.failure;
         platform::Machine machine = hardware->machine();
         ASSERT_TRUE(machine.speech.detect());

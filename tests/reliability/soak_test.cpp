@@ -40,6 +40,7 @@
 #include "platform/run_state.h"
 #include "platform/stderr_diagnostics.h"
 #include "scratch_directory.h"
+#include "tests/support/result_assertions.h"
 #include "tests/support/sanitizer.h"
 
 namespace {
@@ -294,7 +295,7 @@ TEST_F(SoakTest, RandomKeystrokesNeverHangLeakOrSpoilALevelFile) {
             ServiceObjects services(machine, &watcher);
             platform::StderrDiagnostics diagnostics;
             Ravik program(machine, {}, diagnostics);
-            program.run("/opt/ravik/ravik");
+            ASSERT_TRUE(test_support::succeeded(program.run("/opt/ravik/ravik")));
             ++runsEndedByThemselves;
         } catch (const RunBudgetSpent&) {
         }
