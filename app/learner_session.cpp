@@ -205,8 +205,8 @@ bool LearnerSession::lockFolder(Console& console, const std::filesystem::path& f
         const int error = failure.errorNumber;
         if (error != EROFS && error != EACCES && error != ENOSPC && error != EDQUOT && error != ENOENT &&
             error != ENOTDIR) {
-            diagnostics_.report(cli::fillIn(trRavik("%s; a second program for this learner would not be noticed"),
-                                            {failure.message}));
+            diagnostics_.report(cli::fillIn(
+                trRavik("%s; a second program for this learner would not be noticed"), {failure.message}));
         }
         return true;
     }

@@ -55,7 +55,8 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     /// leadSamples: what to keep queued from the start (tests on an emulated machine, whose
     /// clock moves in jumps of 4 ms, keep more). diagnostics: told, from the audio thread, when
     /// the device goes away.
-    static Result<std::unique_ptr<AlsaAudioOutput>> open(Diagnostics& diagnostics, const std::string& deviceName,
+    static Result<std::unique_ptr<AlsaAudioOutput>> open(Diagnostics& diagnostics,
+                                                         const std::string& deviceName,
                                                          std::size_t leadSamples = LEAD_SAMPLES);
     ~AlsaAudioOutput() override;
     AlsaAudioOutput(const AlsaAudioOutput&) = delete;

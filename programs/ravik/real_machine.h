@@ -62,8 +62,9 @@ class RealMachine {
           userSettings(chosen),
           sound(platform::openSystemAudio(diagnostics, chosen.audioDevice)),
           audio(*sound.output),
-          speechStarting(std::async(std::launch::async,
-                                    [this] { return platform::makeSpeechService(diagnostics_, audio, userSettings); })),
+          speechStarting(
+              std::async(std::launch::async,
+                         [this] { return platform::makeSpeechService(diagnostics_, audio, userSettings); })),
           outlineFont(openOutlineFont(diagnostics, chosen)),
           painter(makePainter(outlineFont.get(), textLayer)) {}
 
@@ -122,8 +123,8 @@ class RealMachine {
         }
         auto font = display::OutlineFont::open(display::defaultOutlineFontFiles());
         if (!font) {
-            diagnostics.report(
-                cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"), {font.failure().message}));
+            diagnostics.report(cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"),
+                                           {font.failure().message}));
             return nullptr;
         }
         return std::move(font).value();

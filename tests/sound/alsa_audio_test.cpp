@@ -192,13 +192,9 @@ TEST_F(HardwareStream, ACardThatGoesAwayIsToldOnceAndSpeechGoesOnBeingTakenIntoN
     });
     // Told from the output's own thread, through the route it was given.
     EXPECT_TRUE(diagnostics.waitForLineContaining("went away", 5s)) << diagnostics.text();
-    const std::vector<float> sentence(48000, 0.5f);
-    ASSERT_EQ(speech.write(sentence, speech.generation()), sentence.size());
-    const auto given = Clock::now();
-    while (speech.pendingSamples() > 0 && Clock::now() - given < 10s) {
-        std::this_thread::sleep_for(5ms);
-    }
+    const auto took = test_support::takeASecond(speech);
     EXPECT_EQ(speech.pendingSamples(), 0u) << "speech waits for a card that is gone";
+    EXPECT_GE(took, 900ms) << "taken faster than it would be heard";
     EXPECT_EQ(diagnostics.lines(),
               std::vector<std::string>{"the sound device went away; no sound from now on"});
     output->removeSource(speech);

@@ -190,14 +190,9 @@ TEST_F(ServerStream, AServerThatGoesAwayLeavesSpeechHeardIntoNowhere) {
     output->addSource(speech);
     say(speech);
     pulse.killServer();
-    const std::vector<float> sentence(48000, 0.5f);
-    ASSERT_EQ(speech.write(sentence, speech.generation()), sentence.size());
-    const auto given = Clock::now();
-    while (speech.pendingSamples() > 0 && Clock::now() - given < 10s) {
-        std::this_thread::sleep_for(5ms);
-    }
+    const auto took = test_support::takeASecond(speech);
     EXPECT_EQ(speech.pendingSamples(), 0u) << "speech waits for a server that is gone";
-    EXPECT_GE(Clock::now() - given, 900ms) << "taken faster than it would be heard";
+    EXPECT_GE(took, 900ms) << "taken faster than it would be heard";
     const std::string told = diagnostics.text();
     EXPECT_NE(told.find("sound server"), std::string::npos) << told;
     output->removeSource(speech);

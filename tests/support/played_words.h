@@ -32,6 +32,19 @@ inline WordClock::time_point say(platform::SpeechAudioSource& speech) {
     return given;
 }
 
+/// Gives a second of sound and waits, ten seconds at most, until the output has taken it all (an
+/// output whose device is gone takes it into nowhere, at the pace it would be heard). How long
+/// that took; the samples left are speech.pendingSamples().
+inline WordClock::duration takeASecond(platform::SpeechAudioSource& speech) {
+    const std::vector<float> sentence(48000, 0.5f);
+    EXPECT_EQ(speech.write(sentence, speech.generation()), sentence.size());
+    const auto given = WordClock::now();
+    while (speech.pendingSamples() > 0 && WordClock::now() - given < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WordClock::now() - given;
+}
+
 /// Words as the device played them: each whole, and as far apart as they were given, from the
 /// second on (a device playing nowhere may take a while to start taking samples at its pace).
 inline void expectPlayedAsGiven(const std::vector<float>& played,
