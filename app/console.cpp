@@ -13,6 +13,7 @@ std::uint8_t Console::getConsoleChar() {
         press = keys_.waitKey();
     }
     lastShiftStatus_ = press.shiftStatus;
+    lastScanCode_ = press.scanCode;
     if (InputObserver* observer = inputObserver()) {
         observer->consoleCharRead(press.charCode);
     }
