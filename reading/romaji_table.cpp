@@ -1,6 +1,5 @@
 #include "reading/romaji_table.h"
 
-
 #include "platform/unicode_text.h"
 #include "reading/character_forms.h"
 #include "reading/shipped_file.h"
