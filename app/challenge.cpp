@@ -136,6 +136,9 @@ void Challenge::runChallenge(ChallengeKind kind) {
     if (kind == KIND_KANA) {
         view_.tellKanaLockKey();
     }
+    if (kind == KIND_WORDS && words_ != nullptr) {
+        words_->beginChallenge();
+    }
     view_.showMessage(challenge_texts::CHALLENGE_GO_MESSAGE);
     if (observer_ != nullptr) {
         observer_->challengeStarted(kind, levels_.currentLevel, questionFile, timeLimit, errorLimit);

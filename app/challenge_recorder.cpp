@@ -113,7 +113,6 @@ void ChallengeRecorder::end(const ChallengeTotals& totals, learners::Outcome out
     record.errorLimit = totals.errorLimit;
     record.kanaPerMinute = totals.kanaPerMinute;
     record.outcome = outcome;
-    std::string error;
     if (inMemoryOnly_) {
         lastOfRun_ = std::move(record);
         return;
@@ -126,13 +125,13 @@ void ChallengeRecorder::end(const ChallengeTotals& totals, learners::Outcome out
         pending.level = outcome == learners::Outcome::PASS ? platform::low16(std::int64_t{record.level} + 1)
                                                            : static_cast<std::int16_t>(record.level);
         pending.record = record;
-        if (!learners::writeJournal(folder_, pending, error)) {
-            // Without a journal the two files are still written, one after the other.
-            error.clear();
-        }
+        // Without a journal the two files are still written, one after the other: a failure
+        // here only loses the repair after a kill, and the record's own write tells its failure.
+        (void)learners::writeJournal(folder_, pending);
     }
-    if (!learners::appendRecord(historyFile(), record, error)) {
-        failures_.report(cli::fillIn(trRavik("cannot save the challenge's record: %s"), {error}));
+    if (const auto appended = learners::appendRecord(historyFile(), record); !appended) {
+        failures_.report(
+            cli::fillIn(trRavik("cannot save the challenge's record: %s"), {appended.failure().message}));
     }
     lastOfRun_ = std::move(record);
 }

@@ -59,13 +59,13 @@ std::string_view KeyNameEntry::text() const {
 
 std::int16_t KeyNameTable::loadKeyNames(const char* fileName) {
     loadReport = {};
-    platform::TeacherFile file = platform::readTeacherFile(fileName);
-    loadReport.status = file.status;
-    if (file.status != platform::FileReadStatus::READ) {
+    platform::FileRead<platform::TeacherText> file = platform::readTeacherFile(fileName);
+    loadReport.status = platform::readStatus(file);
+    if (!file) {
         return -1;
     }
-    const std::string content = std::move(file.content.text);
-    loadReport.file = std::move(file.content);
+    const std::string content = std::move(file->text);
+    loadReport.file = std::move(file).value();
     platform::TextReader reader(content);
     LineCounter lines(content);
     // A record counts only when all six tokens are there and the first is wholly a number; the

@@ -110,18 +110,16 @@ std::size_t chooseLearner(Console& console, const std::vector<std::string>& name
     }
 }
 
-bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecorder& recorder,
-                           SaveFailureReport& failures) {
+platform::Result<bool> LearnerSession::begin(Console& console, LevelStore& levels,
+                                             ChallengeRecorder& recorder, SaveFailureReport& failures) {
     const std::filesystem::path dataFolder = ".";
     learners::removeStaleLevelTemporaries(dataFolder);
     // A take-over that a killed run left half done is finished whoever starts, so that the
     // progress is never split between the data folder and a learner's folder.
-    try {
-        learners::finishInterruptedTakeOver(dataFolder);
-    } catch (const std::filesystem::filesystem_error& error) {
+    if (const auto finished = learners::finishInterruptedTakeOver(dataFolder); !finished) {
         failures.report(
             cli::fillIn(trRavik("cannot finish moving the progress into the learner's folder: %s"),
-                        {error.code().message()}));
+                        {finished.failure().message}));
     }
     name_ = requested_;
     if (name_.empty()) {
@@ -142,20 +140,20 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
         return true;
     }
     if (const auto problem = learners::checkLearnerName(name_); problem != learners::NameProblem::NONE) {
-        throw std::runtime_error(cli::fillIn(trRavik("learner \"%s\": %s"),
-                                             {name_, trRavik(learners::describeNameProblem(problem))}));
+        return platform::fail(cli::fillIn(trRavik("learner \"%s\": %s"),
+                                          {name_, trRavik(learners::describeNameProblem(problem))}));
     }
     if (const auto alike = learners::learnerNamedAlike(dataFolder, name_)) {
-        throw std::runtime_error(cli::fillIn(
+        return platform::fail(cli::fillIn(
             trRavik("learner \"%s\": the learner \"%s\" has a name that is shown and spoken alike"),
             {name_, *alike}));
     }
     std::filesystem::path folder = learners::learnersRoot(dataFolder) / name_;
-    try {
-        folder = learners::openLearner(dataFolder, name_).folder;
+    if (const auto opened = learners::openLearner(dataFolder, name_)) {
+        folder = opened->folder;
         learners::removeStaleLevelTemporaries(folder);
-    } catch (const std::filesystem::filesystem_error& error) {
-        if (error.code() == std::errc::device_or_resource_busy) {
+    } else {
+        if (opened.failure().cause == learners::OpenFailed::IN_USE) {
             failures.report(
                 cli::fillIn(trRavik("%s: the data folder's progress is in use by another RAVIK program; "
                                     "it moves into this learner's folder at a start after that one "
@@ -163,7 +161,7 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
                             {folder.string()}));
         } else {
             failures.report(cli::fillIn(trRavik("cannot make the learner's folder %s: %s"),
-                                        {folder.string(), error.code().message()}));
+                                        {folder.string(), opened.failure().message}));
         }
     }
     levels.setFolder(folder);
@@ -198,21 +196,22 @@ bool LearnerSession::begin(Console& console, LevelStore& levels, ChallengeRecord
 
 bool LearnerSession::lockFolder(Console& console, const std::filesystem::path& folder, LevelStore& levels,
                                 ChallengeRecorder& recorder) {
-    std::string error;
-    const auto result = learners::FileLock::lock(folder / learners::LEARNER_LOCK_NAME, false, lock_, error);
-    if (result == learners::FileLock::Result::FAILED) {
-        // A folder that cannot take the lock file (read-only) cannot take the progress either,
-        // which is said when it is saved; a file system without locks still saves.
-        if (errno != EROFS && errno != EACCES && errno != ENOSPC && errno != EDQUOT && errno != ENOENT &&
-            errno != ENOTDIR) {
-            std::fprintf(
-                stderr, "ravik: %s\n",
-                cli::fillIn(trRavik("%s; a second program for this learner would not be noticed"), {error})
-                    .c_str());
-        }
+    auto locked = learners::FileLock::lock(folder / learners::LEARNER_LOCK_NAME, false);
+    if (locked) {
+        lock_.emplace(std::move(locked).value());
         return true;
     }
-    if (result == learners::FileLock::Result::LOCKED) {
+    if (const auto& failure = locked.failure(); failure.cause == learners::FileLock::Failed::FAILED) {
+        // A folder that cannot take the lock file (read-only) cannot take the progress either,
+        // which is said when it is saved; a file system without locks still saves.
+        const int error = failure.errorNumber;
+        if (error != EROFS && error != EACCES && error != ENOSPC && error != EDQUOT && error != ENOENT &&
+            error != ENOTDIR) {
+            std::fprintf(stderr, "ravik: %s\n",
+                         cli::fillIn(trRavik("%s; a second program for this learner would not be noticed"),
+                                     {failure.message})
+                             .c_str());
+        }
         return true;
     }
     std::array<char, 96> who{};

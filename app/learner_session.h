@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "learners/file_lock.h"
+#include "platform/result.h"
 
 class Console;
 class LevelStore;
@@ -33,16 +34,17 @@ class LearnerSession {
 
     /// Settles the learner (asking when needed), makes their folder and moves the data folder's
     /// progress into it for the first learner, removes stale temporaries and points the level
-    /// store and the recorder at the folder. Throws std::runtime_error for a name that is not
-    /// valid. A folder that cannot be made (a read-only data folder) is reported like a level
-    /// that cannot be saved, and the run goes on from level 1 with nothing saved.
+    /// store and the recorder at the folder. A failure for a name that is not valid, or that is
+    /// shown and spoken like another learner's. A folder that cannot be made (a read-only data
+    /// folder) is reported like a level that cannot be saved, and the run goes on from level 1
+    /// with nothing saved.
     ///
     /// One program per learner: the learner's folder (the data folder without learners) is
     /// locked for the run. When another program holds it, that is said and written to standard
     /// error, and the learner chooses: ESC ends the program (false), the space bar goes on with
-    /// nothing saved.
-    bool begin(Console& console, LevelStore& levels, ChallengeRecorder& recorder,
-               SaveFailureReport& failures);
+    /// nothing saved (true).
+    platform::Result<bool> begin(Console& console, LevelStore& levels, ChallengeRecorder& recorder,
+                                 SaveFailureReport& failures);
 
     /// The learner's name (UTF-8); empty without learners.
     const std::string& name() const { return name_; }

@@ -12,6 +12,7 @@
 #include "app/c_text.h"
 #include "app/challenge.h"
 #include "app/kana_folding.h"
+#include "app/kana_keys.h"
 #include "app/key_announcer.h"
 #include "app/key_text.h"
 #include "app/level_store.h"
@@ -437,7 +438,8 @@ const std::optional<reading::RomajiTable>& shippedRomajiTable() {
 
 }  // namespace
 
-void checkWordQuestions(const QuestionFile& questions, const std::filesystem::path& file, Report& report) {
+void checkWordQuestions(const QuestionFile& questions, const std::filesystem::path& file, Report& report,
+                        const keyboard::KeyboardProfile& keyboard) {
     const auto& romaji = shippedRomajiTable();
     for (const auto& question : questions.questions) {
         reading::WordQuestionProblem problem = reading::WordQuestionProblem::NONE;
@@ -458,7 +460,8 @@ void checkWordQuestions(const QuestionFile& questions, const std::filesystem::pa
         if (romaji && !reading::typableInRomaji(*romaji, word->reading)) {
             add(Severity::BLOCKING, Problem::WORD_NOT_IN_ROMAJI);
         }
-        if (!reading::typableByKanaInput(word->reading)) {
+        // Without a カナ lock words are typed in romaji only: no kana input to prove.
+        if (keyboard.hasKanaLock() && !typableByKanaKeys(keyboard, word->reading)) {
             add(Severity::BLOCKING, Problem::WORD_NOT_BY_KANA_KEYS);
         }
     }
@@ -563,13 +566,14 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
                                               const KeyNameTable& table, Report& report,
                                               const keyboard::KeyboardProfile& keyboard) {
     const std::size_t before = report.findings.size();
-    auto questions = checkQuestionFile(file, kind, answerableNames(table, kind, keyboard), report);
+    auto questions = checkQuestionFile(file, kind, answerableNames(table, kind, keyboard), report, keyboard);
     nameTheKeyboard(report, before, keyboard);
     return questions;
 }
 
 std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
-                                              const std::vector<std::string>& names, Report& report) {
+                                              const std::vector<std::string>& names, Report& report,
+                                              const keyboard::KeyboardProfile& keyboard) {
     QuestionFile questions = loadQuestionFile(file.c_str());
     if (!reportRead(questions.status, questions.file, file, Severity::BLOCKING, report)) {
         return std::nullopt;
@@ -601,7 +605,7 @@ std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file,
     checkLimit(questions.errorLimitLine, questions.errorLimit, true, questions.questions.size(), file,
                report);
     if (kind == KIND_WORDS) {
-        checkWordQuestions(questions, file, report);
+        checkWordQuestions(questions, file, report, keyboard);
     }
     std::map<std::u32string, std::string> foldedNames;
     for (const auto& question : questions.questions) {
@@ -723,8 +727,8 @@ void explainNamesNotLoaded(const std::filesystem::path& keyNamesFile, const KeyN
 }
 
 void checkDefinitionFile(const std::filesystem::path& file, Report& report) {
-    const platform::TeacherFile read = platform::readTeacherFile(file);
-    reportRead(read.status, read.content, file, Severity::WARNING, report);
+    const auto read = platform::readTeacherFile(file);
+    reportRead(platform::readStatus(read), read.value_or({}), file, Severity::WARNING, report);
 }
 
 LessonLevels lessonLevels(const std::filesystem::path& folder) {
@@ -866,7 +870,7 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
         for (const std::int16_t level : present) {
             const std::filesystem::path file = folder / names.questionFileName(level, kind);
             const std::size_t before = report.findings.size();
-            const auto questions = checkQuestionFile(file, kind, answerable, report);
+            const auto questions = checkQuestionFile(file, kind, answerable, report, keyboard);
             nameTheKeyboard(report, before, keyboard);
             if (questions && spokenLines) {
                 spokenLines->push_back({file.string(), questions->title.line, questions->title.text});

@@ -180,12 +180,17 @@ std::optional<QuestionFile> checkQuestionFile(
     const std::filesystem::path& file, ChallengeKind kind, const KeyNameTable& table, Report& report,
     const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 /// The same with the names of answerableNames already at hand (sorted).
-std::optional<QuestionFile> checkQuestionFile(const std::filesystem::path& file, ChallengeKind kind,
-                                              const std::vector<std::string>& answerable, Report& report);
+std::optional<QuestionFile> checkQuestionFile(
+    const std::filesystem::path& file, ChallengeKind kind, const std::vector<std::string>& answerable,
+    Report& report,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 
 /// Checks the question lines of a words lesson: each a word with its reading, typable in romaji
-/// with the shipped romaji table and in kana input.
-void checkWordQuestions(const QuestionFile& questions, const std::filesystem::path& file, Report& report);
+/// with the shipped romaji table and, on a keyboard with a カナ lock, in kana input by its kana
+/// keys.
+void checkWordQuestions(
+    const QuestionFile& questions, const std::filesystem::path& file, Report& report,
+    const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(platform::KeyboardKind::PC98));
 
 /// Checks how a key-definition or key-function file (keydef98.def, KEYFUNC.def) is read.
 void checkDefinitionFile(const std::filesystem::path& file, Report& report);

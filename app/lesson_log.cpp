@@ -16,6 +16,10 @@ namespace {
 
 /// Moves a full log aside. Only a regular file is moved, so a link planted under the name is
 /// left alone (and the open below refuses it).
+platform::Failure<> systemFailure(int error) {
+    return platform::fail(std::strerror(error), error);
+}
+
 void rotateWhenFull(const std::filesystem::path& log, const std::filesystem::path& old) {
     struct stat status {};
     if (::lstat(log.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
@@ -26,7 +30,7 @@ void rotateWhenFull(const std::filesystem::path& log, const std::filesystem::pat
 
 }  // namespace
 
-std::optional<std::string> appendLessonLog(const std::filesystem::path& folder, std::string_view text) {
+platform::Result<void> appendLessonLog(const std::filesystem::path& folder, std::string_view text) {
     const std::filesystem::path log = folder / LESSON_LOG_FILE_NAME;
     rotateWhenFull(log, folder / LESSON_LOG_OLD_FILE_NAME);
     constexpr int FLAGS = O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
@@ -37,22 +41,22 @@ std::optional<std::string> appendLessonLog(const std::filesystem::path& folder, 
         created = descriptor >= 0;
     }
     if (descriptor < 0) {
-        return std::strerror(errno);
+        return systemFailure(errno);
     }
     platform::FileDescriptor fd(descriptor);
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) {
-        return std::strerror(errno);
+        return systemFailure(errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        return trRavik("not a regular file");
+        return platform::fail(trRavik("not a regular file"));
     }
     int error = platform::writeAll(fd.get(), text) ? 0 : errno;
     if (error == 0 && !fd.close()) {
         error = errno;
     }
     if (error == 0) {
-        return std::nullopt;
+        return {};
     }
     // A check is logged whole or not at all: a teacher never finds half of one, nor an empty log.
     if (created) {
@@ -62,5 +66,5 @@ std::optional<std::string> appendLessonLog(const std::filesystem::path& folder, 
         // error all the same.
         [[maybe_unused]] const int cut = ::ftruncate(fd.get(), status.st_size);
     }
-    return std::strerror(error);
+    return systemFailure(error);
 }

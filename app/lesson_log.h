@@ -6,17 +6,16 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
+
+#include "platform/result.h"
 
 inline constexpr std::size_t LESSON_LOG_MAX_BYTES = 64 * 1024;
 inline constexpr const char* LESSON_LOG_FILE_NAME = "ravik.log";
 inline constexpr const char* LESSON_LOG_OLD_FILE_NAME = "ravik.log.old";
 
 /// Appends text in one write. Never follows a symbolic link, never writes to anything but a
-/// regular file, and never waits. Gives nothing when the whole text was written, else why not
-/// (in the user's language); the log is then as it was: a part that did reach it is cut off
-/// again, and a log made for this text is taken away, so a full disk leaves no empty log.
-[[nodiscard]] std::optional<std::string> appendLessonLog(const std::filesystem::path& folder,
-                                                         std::string_view text);
+/// regular file, and never waits. On failure (its message in the user's language) the log is as
+/// it was: a part that did reach it is cut off again, and a log made for this text is taken
+/// away, so a full disk leaves no empty log.
+platform::Result<void> appendLessonLog(const std::filesystem::path& folder, std::string_view text);

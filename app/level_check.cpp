@@ -48,17 +48,18 @@ void checkLevelFiles(const std::filesystem::path& learnerFolder, const LessonLev
         }
         anyLevelFile = true;
         // A FIFO, a device or a link to one is never read (nor waited on): said as such.
-        const platform::FileBytes bytes = platform::readDataFileBytes(file);
-        if (bytes.status != platform::FileReadStatus::READ) {
+        const auto bytes = platform::readDataFileBytes(file);
+        if (!bytes) {
+            const platform::FileReadStatus cause = bytes.failure().cause;
             Finding& f = add(Problem::LEVEL_UNREADABLE, file);
             f.kind = kind;
             f.number = static_cast<std::int64_t>(platform::DATA_FILE_MAX_BYTES);
-            f.number2 = bytes.status == platform::FileReadStatus::NOT_A_REGULAR_FILE ? 0
-                        : bytes.status == platform::FileReadStatus::TOO_LARGE        ? 1
-                                                                                     : 2;
+            f.number2 = cause == platform::FileReadStatus::NOT_A_REGULAR_FILE ? 0
+                        : cause == platform::FileReadStatus::TOO_LARGE        ? 1
+                                                                              : 2;
             continue;
         }
-        const std::string text = platform::applyDosTextMode(bytes.bytes);
+        const std::string text = platform::applyDosTextMode(*bytes);
         if (!isPlainLevel(text)) {
             // "08" is read as 0 (octal stops at 8), "abc" as nothing: the level in memory stays.
             Finding& f = add(Problem::LEVEL_NOT_PLAIN, file);

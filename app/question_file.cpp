@@ -105,14 +105,14 @@ QuestionFile parseQuestionFile(std::string_view text) {
 }
 
 QuestionFile loadQuestionFile(const char* fileName) {
-    platform::TeacherFile read = platform::readTeacherFile(fileName);
-    if (read.status != platform::FileReadStatus::READ) {
+    platform::FileRead<platform::TeacherText> read = platform::readTeacherFile(fileName);
+    if (!read) {
         QuestionFile file;
-        file.status = read.status;
+        file.status = read.failure().cause;
         return file;
     }
-    QuestionFile file = parseQuestionFile(read.content.text);
-    read.content.text.clear();
-    file.file = std::move(read.content);
+    QuestionFile file = parseQuestionFile(read->text);
+    read->text.clear();
+    file.file = std::move(read).value();
     return file;
 }

@@ -18,7 +18,8 @@ Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings, std
       recorder_(machine.clock, announcer_, saveFailures_),
       learner_(settings.learner),
       romaji_(reading::loadShippedRomajiTable().value_or(reading::RomajiTable{})),
-      wordTyper_(machine.keys, panels_, panels_, keyNames_, romaji_),
+      wordTyper_(machine.keys, panels_, panels_, keyNames_, romaji_,
+                 keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))),
       challenge_(panels_, announcer_, levels_, machine.clock, diagnostics),
       drill_(panels_, challenge_, levels_, recorder_, machine.clock),
       clock_(machine.clock),
@@ -61,7 +62,7 @@ void Ravik::speakProgressSummary() {
         progressSummary(levels_, recorder_.lastRecord(), learner_.name(), keyboard_.hasKanaLock()));
 }
 
-void Ravik::run(std::string_view startPath) {
+platform::Result<void> Ravik::run(std::string_view startPath) {
     recordProgramDirectory(startPath);
     setSoundEnabled(1);
     panels_.showTitle();
@@ -72,9 +73,13 @@ void Ravik::run(std::string_view startPath) {
     keyNames_.loadKeyNames();
     // What would stop a learner goes to ravik.log for the teacher, and is told in one message.
     runStartupCheck(panels_, clock_, keyboard_);
-    if (!learner_.begin(console_, levels_, recorder_, saveFailures_)) {
+    const auto begun = learner_.begin(console_, levels_, recorder_, saveFailures_);
+    if (!begun) {
+        return begun.failure();
+    }
+    if (!*begun) {
         // Another program keeps this learner's progress, and the learner chose to end.
-        return;
+        return {};
     }
 
     for (;;) {
@@ -103,7 +108,7 @@ void Ravik::run(std::string_view startPath) {
                 break;
             case '5':
                 panels_.sayFarewell();
-                return;
+                return {};
             case '?':
                 // One stray Shift+/ must not wipe every level: the learner confirms with a second.
                 if (panels_.confirmLevelReset()) {
@@ -139,7 +144,7 @@ void Ravik::run(std::string_view startPath) {
             // The learner has passed the last level: the program says goodbye with the closing
             // panel. Anything else thrown is a fault and goes on to the caller.
             panels_.showEnding();
-            return;
+            return {};
         }
     }
 }

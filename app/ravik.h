@@ -22,6 +22,7 @@
 #include "app/word_typer.h"
 #include "keyboard/keyboard_profile.h"
 #include "platform/machine.h"
+#include "platform/result.h"
 #include "reading/romaji_table.h"
 #include "settings/settings.h"
 
@@ -34,9 +35,11 @@ class Ravik {
                    std::ostream& diagnostics = std::cerr);
 
     /// The entry function: start-up, then the main menu until the farewell or the closing
-    /// panel. The service objects must exist while it runs. Every exception but the end of the
-    /// questions leaves it: a fault is the caller's to report, never shown as the closing panel.
-    void run(std::string_view startPath);
+    /// panel. The service objects must exist while it runs. A learner that cannot be played
+    /// (a name shown and spoken like another learner's) is a failure for the caller to report;
+    /// so is every exception but the end of the questions, which leaves it: a fault is never
+    /// shown as the closing panel.
+    platform::Result<void> run(std::string_view startPath);
 
     ~Ravik();
     Ravik(const Ravik&) = delete;

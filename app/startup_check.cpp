@@ -47,11 +47,11 @@ bool isLevelProblem(lesson_check::Problem problem) {
 
 /// The findings of the last check in the log, without its heading line; empty when there is none.
 std::string lastLoggedCheck(const std::filesystem::path& log) {
-    const platform::FileBytes read = platform::readDataFileBytes(log);
-    if (read.status != platform::FileReadStatus::READ) {
+    const auto read = platform::readDataFileBytes(log);
+    if (!read) {
         return {};
     }
-    const std::string_view text = read.bytes;
+    const std::string_view text = *read;
     std::size_t heading = text.rfind("\n== ");
     heading = heading == std::string_view::npos ? (text.starts_with("== ") ? 0 : text.size()) : heading + 1;
     const std::size_t body = text.find('\n', heading);
@@ -101,12 +101,12 @@ lesson_check::Report runStartupCheck(Panels& panels, platform::CalendarClock& cl
 
     // The log says a thing once: a check that finds what the last one logged adds nothing.
     const bool unchanged = lastLoggedCheck(LESSON_LOG_FILE_NAME) == body;
-    if (const auto whyNot = unchanged ? std::nullopt : appendLessonLog(".", log)) {
+    if (const auto logged = unchanged ? platform::Result<void>{} : appendLessonLog(".", log); !logged) {
         // A folder that cannot be written (a shared read-only one, a full disk) keeps a clean
         // check quiet; whatever was found is then on standard error, every line of it.
         if (!lines.empty()) {
             tell(cli::fillIn(trRavik("%s: %s; what the start-up check found follows here instead"),
-                             {LESSON_LOG_FILE_NAME, *whyNot}));
+                             {LESSON_LOG_FILE_NAME, logged.failure().message}));
             for (const std::string& line : lines) {
                 tell(line);
             }

@@ -22,6 +22,8 @@ struct WordAnswer {
 class WordAsker {
   public:
     virtual ~WordAsker() = default;
+    /// Once a words challenge has its lesson, before the first word is asked.
+    virtual void beginChallenge() {}
     /// questionLine: the question file's line (Shift JIS). observer and answers may be null.
     virtual WordAnswer askWord(std::string_view questionLine, ChallengeObserver* observer,
                                platform::AnswerListener* answers) = 0;

@@ -124,20 +124,45 @@ std::string spokenCompletedKana(std::u32string_view unit, char32_t kanaBefore) {
 }
 
 std::string WordTyper::spokenKeyOf(const KeyDataObj& key) const {
-    const KeyText text = keyTextFor(key, names_);
-    return spokenKeyName(key, text.ownKey, names_);
+    const KeyText text = keyTextFor(key, names_, keyboard_);
+    return spokenKeyName(key, text.ownKey, names_, keyboard_);
+}
+
+std::string WordTyper::spokenStroke(const KeyDataObj& key) const {
+    if ((key.modifiers & MOD_SHIFT_2) == 0) {
+        return spokenKeyOf(key);
+    }
+    // A shifted kana or sign is told as SHIFT and the key it is on, as the key top prints that
+    // key (ｼﾌﾄ ﾂ for ｯ): the small kana alone would be all but silent.
+    const bool kana = (key.modifiers & MOD_KANA) != 0;
+    const std::uint8_t own = keyboard_.layout().charCodeFor(
+        key.scanCode, kana ? platform::pc98::KeyTable::KANA : platform::pc98::KeyTable::NORMAL);
+    const KeyDataObj unshifted(key.scanCode, own,
+                               static_cast<std::uint8_t>(key.modifiers & ~(MOD_SHIFT_1 | MOD_SHIFT_2)));
+    std::string said(keyboard_.shiftWords().spoken);
+    appendSaid(said, spokenKeyOf(unshifted));
+    return said;
+}
+
+void WordTyper::beginChallenge() {
+    if (!keyboard_.hasKanaLock()) {
+        // Words are typed in romaji here: said before the first word, so that a learner used to
+        // kana input does not look for a カナ lock this keyboard lacks.
+        const keyboard::ModifierWords message = keyboard::romajiOnlyMessage();
+        view_.showMessage(message.drawn, message.spoken);
+    }
 }
 
 std::string WordTyper::spokenNextKeys(const reading::KanaTyping& typing, bool kanaInput) const {
     std::string said;
     auto add = [&](const std::optional<KeyDataObj>& key) {
         if (key) {
-            appendSaid(said, spokenKeyOf(*key));
+            appendSaid(said, spokenStroke(*key));
         }
     };
     if (kanaInput) {
         for (const char32_t half : typing.nextKanaKeys()) {
-            add(keyTypingKana(half));
+            add(keyTypingKana(keyboard_, half));
         }
         return said;
     }
@@ -147,7 +172,7 @@ std::string WordTyper::spokenNextKeys(const reading::KanaTyping& typing, bool ka
                                       ? std::string_view(spelling).substr(pending.size())
                                       : spelling;
     for (const char letter : left) {
-        add(keyTypingCharacter(letter));
+        add(keyTypingCharacter(keyboard_, letter));
     }
     return said;
 }
@@ -187,7 +212,8 @@ WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* 
         answers->questionAsked({});
     }
     tellProgress(answers, question->shown, typing);
-    bool kanaInput = (keys_.shiftStatus() & platform::SHIFT_STATUS_KANA) != 0;
+    // Without a カナ lock every key is romaji, whatever lock state the machine reports.
+    bool kanaInput = keyboard_.hasKanaLock() && (keys_.shiftStatus() & platform::SHIFT_STATUS_KANA) != 0;
     int repeats = 0;
     while (!typing.finished()) {
         const KeyDataObj key = readKey(keys_);
@@ -211,23 +237,17 @@ WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* 
         }
         repeats = 0;
         keyView_.hideKeyPanels();
-        const KeyText text = keyTextFor(key, names_);
+        const KeyText text = keyTextFor(key, names_, keyboard_);
         keyView_.showKeyPanel(text.drawn, text.wide);
         if ((key.modifiers & MOD_SHIFT_2) != 0 && key.scanCode == platform::pc98::KEY_ESC) {
-            speak(spokenKeyName(key, text.ownKey, names_));
+            speak(spokenKeyName(key, text.ownKey, names_, keyboard_));
             answer.aborted = true;
             return answer;
         }
         answer.keys = platform::low16(static_cast<std::int64_t>(answer.keys) + 1);
-        kanaInput = (key.modifiers & MOD_KANA) != 0;
-        reading::TypingStep step;
+        kanaInput = keyboard_.hasKanaLock() && (key.modifiers & MOD_KANA) != 0;
         const std::size_t typedBefore = typing.typedKana().size();
-        if (const auto kana = kanaTypedBy(key)) {
-            step = typing.typeKana(*kana);
-        } else if (key.charCode >= 0x20 && key.charCode < 0x7F &&
-                   (key.modifiers & (MOD_CTRL | MOD_GRPH)) == 0) {
-            step = typing.typeRomaji(static_cast<char>(key.charCode));
-        }
+        const reading::TypingStep step = typeWordKey(keyboard_, typing, key);
         if (observer != nullptr) {
             observer->wordKeyTyped(text.drawn, key.scanCode, step.accepted);
         }
@@ -243,7 +263,7 @@ WordAnswer WordTyper::askWord(std::string_view questionLine, ChallengeObserver* 
             continue;
         }
         if (step.completed.empty()) {
-            speak(spokenKeyName(key, text.ownKey, names_));
+            speak(spokenKeyName(key, text.ownKey, names_, keyboard_));
         } else {
             // The kana is the key's echo: said at once, nothing before it.
             std::string said;

@@ -14,6 +14,7 @@
 #include "app/key_view.h"
 #include "app/word_asker.h"
 #include "keyboard/key_data_obj.h"
+#include "keyboard/keyboard_profile.h"
 #include "platform/key_buffer.h"
 #include "reading/kana_typing.h"
 #include "reading/romaji_table.h"
@@ -26,11 +27,14 @@ std::string spokenCompletedKana(std::u32string_view unit, char32_t kanaBefore);
 
 class WordTyper final : public WordAsker {
   public:
-    /// romaji: the romaji table; without one only kana input is possible.
+    /// romaji: the romaji table; without one only kana input is possible. keyboard: the learner's
+    /// keyboard, whose keys type the kana and name every key shown, said or told.
     WordTyper(platform::KeyBuffer& keys, ChallengeView& view, KeyView& keyView, const KeyNameTable& names,
-              const reading::RomajiTable& romaji)
-        : keys_(keys), view_(view), keyView_(keyView), names_(names), romaji_(romaji) {}
+              const reading::RomajiTable& romaji, const keyboard::KeyboardProfile& keyboard)
+        : keys_(keys), view_(view), keyView_(keyView), names_(names), romaji_(romaji), keyboard_(keyboard) {}
 
+    /// On a keyboard without a カナ lock, tells that words are typed in romaji.
+    void beginChallenge() override;
     WordAnswer askWord(std::string_view questionLine, ChallengeObserver* observer,
                        platform::AnswerListener* answers) override;
 
@@ -38,6 +42,8 @@ class WordTyper final : public WordAsker {
     /// The keys of the next kana, said: letters in romaji, the kana keys in kana input.
     std::string spokenNextKeys(const reading::KanaTyping& typing, bool kanaInput) const;
     std::string spokenKeyOf(const KeyDataObj& key) const;
+    /// A key to press as the learner is told it: SHIFT named before the key it is held with.
+    std::string spokenStroke(const KeyDataObj& key) const;
     /// Shows where the learner is (the kana typed, ﾂｷﾞ and the next kana) and tells a written
     /// output the same after the word.
     void tellProgress(platform::AnswerListener* answers, std::string_view shown,
@@ -48,4 +54,5 @@ class WordTyper final : public WordAsker {
     KeyView& keyView_;
     const KeyNameTable& names_;
     const reading::RomajiTable& romaji_;
+    const keyboard::KeyboardProfile& keyboard_;
 };

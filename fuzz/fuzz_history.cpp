@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     learners::ChallengeRecord added;
     added.time = 1'797'750'605;
     added.items.push_back({"ｴｽｹｰﾌﾟ", {{"ﾘﾀｰﾝ", 0x1C}}, 3});
-    std::string error;
-    FUZZ_CHECK(learners::appendRecord(learners::HISTORY_FILE_NAME, added, error));
+    FUZZ_CHECK(learners::appendRecord(learners::HISTORY_FILE_NAME, added).ok());
     const learners::History after = learners::readHistory(learners::HISTORY_FILE_NAME);
     FUZZ_CHECK(!after.tornTail);
     FUZZ_CHECK(after.records.size() == history.records.size() + 1);

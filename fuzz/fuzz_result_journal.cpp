@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     learners::ChallengeRecord earlier;
     earlier.time = 1'797'750'605;
     earlier.items.push_back({"a", {{"s", 0x1E}, {"a", 0x1D}}, 2});
-    std::string error;
-    FUZZ_CHECK(learners::appendRecord(learners::HISTORY_FILE_NAME, earlier, error));
+    FUZZ_CHECK(learners::appendRecord(learners::HISTORY_FILE_NAME, earlier).ok());
     fuzz::writeFile("ravika.lvl", "3");
     fuzz::writeFile(learners::RESULT_JOURNAL_NAME, input);
 

@@ -117,4 +117,8 @@ ModifierWords noKanaLockMessage() {
     return {keyboard_texts::NO_KANA_LOCK_TEXT, keyboard_texts::NO_KANA_LOCK_SPOKEN};
 }
 
+ModifierWords romajiOnlyMessage() {
+    return {keyboard_texts::ROMAJI_ONLY_TEXT, keyboard_texts::ROMAJI_ONLY_SPOKEN};
+}
+
 }  // namespace keyboard

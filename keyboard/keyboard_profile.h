@@ -72,6 +72,9 @@ class KeyboardProfile {
 
 /// Said when the kana challenge is chosen on a keyboard without a カナ lock (Shift JIS).
 ModifierWords noKanaLockMessage();
+/// Said when the words challenge starts, or the カナ lock is switched on, on a keyboard without
+/// a カナ lock: words are typed in romaji there (Shift JIS).
+ModifierWords romajiOnlyMessage();
 
 /// The keyboard a setting names; auto, which whoever starts the program settles first, is the
 /// PC-9801 keyboard here.

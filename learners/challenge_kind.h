@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iterator>
+
 /// The three key challenges, whose kind selects the question files and the level file; the
 /// practice drill, whose questions are chosen from the learner's own history and which has
 /// neither; and the words challenge, which asks for words typed in romaji or kana input and has
@@ -22,3 +24,20 @@ constexpr ChallengeKind ALL_CHALLENGE_KINDS[] = {KIND_KANA, KIND_ALPHABET, KIND_
                                                  KIND_WORDS};
 /// Entries of a table indexed by kind.
 constexpr int CHALLENGE_KIND_COUNT = 5;
+
+/// The kinds with levels, in the order teachers see them listed (the report's, ravik-level's).
+constexpr ChallengeKind LEVELLED_CHALLENGE_KINDS[] = {KIND_ALPHABET, KIND_KANA, KIND_OTHER, KIND_WORDS};
+static_assert(
+    [] {
+        int levelled = 0;
+        for (const ChallengeKind kind : ALL_CHALLENGE_KINDS) {
+            levelled += hasLevels(kind) ? 1 : 0;
+        }
+        for (const ChallengeKind kind : LEVELLED_CHALLENGE_KINDS) {
+            if (!hasLevels(kind)) {
+                return false;
+            }
+        }
+        return levelled == static_cast<int>(std::size(LEVELLED_CHALLENGE_KINDS));
+    }(),
+    "every kind with levels is listed once in LEVELLED_CHALLENGE_KINDS");

@@ -40,8 +40,7 @@ FileLock::~FileLock() {
     }
 }
 
-FileLock::Result FileLock::lock(const std::filesystem::path& file, bool wait, std::optional<FileLock>& lock,
-                                std::string& error) {
+platform::Result<FileLock, FileLock::Failed> FileLock::lock(const std::filesystem::path& file, bool wait) {
     platform::FileDescriptor folder(
         platform::openFolderNoFollow(file.has_parent_path() ? file.parent_path() : "."));
     const int fd = folder.get() < 0
@@ -50,35 +49,35 @@ FileLock::Result FileLock::lock(const std::filesystem::path& file, bool wait, st
                                   O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int openError = errno;
-        error = cli::fillIn(
-            trRavik("cannot open the lock file %s: %s"),
-            {file.string(), errno == ELOOP ? trRavik("it is a symbolic link, which is not followed")
-                                           : std::strerror(errno)});
-        errno = openError;
-        return Result::FAILED;
+        return platform::fail(
+            Failed::FAILED,
+            cli::fillIn(
+                trRavik("cannot open the lock file %s: %s"),
+                {file.string(), openError == ELOOP ? trRavik("it is a symbolic link, which is not followed")
+                                                   : std::strerror(openError)}),
+            openError);
     }
     FileLock held(fd);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = cli::fillIn(trRavik("cannot open the lock file %s: %s"),
-                            {file.string(), trRavik("not a regular file")});
-        errno = EINVAL;
-        return Result::FAILED;
+        return platform::fail(Failed::FAILED,
+                              cli::fillIn(trRavik("cannot open the lock file %s: %s"),
+                                          {file.string(), trRavik("not a regular file")}),
+                              EINVAL);
     }
     while (setLock(fd, wait) != 0) {
         if (errno == EINTR) {
             continue;
         }
         if (errno == EAGAIN || errno == EACCES) {
-            return Result::HELD_ELSEWHERE;
+            return platform::fail(Failed::HELD_ELSEWHERE, {}, errno);
         }
         const int lockError = errno;
-        error = cli::fillIn(trRavik("cannot lock %s: %s"), {file.string(), std::strerror(errno)});
-        errno = lockError;
-        return Result::FAILED;
+        return platform::fail(
+            Failed::FAILED,
+            cli::fillIn(trRavik("cannot lock %s: %s"), {file.string(), std::strerror(lockError)}), lockError);
     }
-    lock.emplace(std::move(held));
-    return Result::LOCKED;
+    return held;
 }
 
 }  // namespace learners

@@ -10,8 +10,8 @@
 // lock of a program that was killed, so a lock is never left behind.
 
 #include <filesystem>
-#include <optional>
-#include <string>
+
+#include "platform/result.h"
 
 namespace learners {
 
@@ -22,13 +22,16 @@ class FileLock {
     FileLock(const FileLock&) = delete;
     ~FileLock();
 
-    enum class Result { LOCKED, HELD_ELSEWHERE, FAILED };
+    /// Why no lock was taken.
+    enum class Failed {
+        HELD_ELSEWHERE,  ///< another program holds it (only without wait); no message
+        FAILED,          ///< the message says why, errorNumber is the errno
+    };
 
     /// Takes the lock on `file` (made when missing, mode 0666 less the umask; never through a
-    /// link, never a FIFO or device). wait: block until another holder lets go. HELD_ELSEWHERE:
-    /// another program holds it (only without wait). FAILED: error says why, errno is set.
-    static Result lock(const std::filesystem::path& file, bool wait, std::optional<FileLock>& lock,
-                       std::string& error);
+    /// link, never a FIFO or device), held by the FileLock given back. wait: block until another
+    /// holder lets go.
+    static platform::Result<FileLock, Failed> lock(const std::filesystem::path& file, bool wait);
 
   private:
     explicit FileLock(int fd) : fd_(fd) {}

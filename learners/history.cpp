@@ -30,9 +30,11 @@ using nlohmann::json;
 using platform::FileDescriptor;
 
 /// message: what could not be done, with %s for the file; the reason follows.
-std::string errnoText(const char* message, const std::filesystem::path& file) {
+/// The failure of the step that just set errno, told with the file's name.
+platform::Failure<> errnoFailure(const char* message, const std::filesystem::path& file) {
     const int error = errno;
-    return cli::fillIn(trRavik(message), {file.string()}) + ": " + std::strerror(error);
+    return platform::fail(cli::fillIn(trRavik(message), {file.string()}) + ": " + std::strerror(error),
+                          error);
 }
 
 /// Where the torn last line starts: the size the file is cut back to.
@@ -545,7 +547,7 @@ std::optional<ChallengeRecord> readLastRecord(const std::filesystem::path& file)
     return std::nullopt;
 }
 
-bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& record, std::string& error) {
+platform::Result<void> appendRecord(const std::filesystem::path& file, const ChallengeRecord& record) {
     const std::string line = toJsonLine(record);
     // A file this call makes is taken away again when nothing could be written into it.
     bool created = false;
@@ -564,59 +566,56 @@ bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& reco
     }
     FileDescriptor fd(descriptor);
     if (fd.get() < 0) {
-        error =
-            errno == ELOOP
-                ? cli::fillIn(trRavik("cannot append to %s: it is a symbolic link, which is not followed"),
-                              {file.string()})
-                : errnoText(trLater("cannot open %s"), file);
-        return false;
+        if (errno == ELOOP) {
+            return platform::fail(
+                cli::fillIn(trRavik("cannot append to %s: it is a symbolic link, which is not followed"),
+                            {file.string()}),
+                ELOOP);
+        }
+        return errnoFailure(trLater("cannot open %s"), file);
     }
     // Two programs of one learner must not interleave a repair with an append.
     while (::flock(fd.get(), LOCK_EX) != 0) {
         if (errno != EINTR) {
-            error = errnoText(trLater("cannot lock %s"), file);
-            return false;
+            return errnoFailure(trLater("cannot lock %s"), file);
         }
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = cli::fillIn(trRavik("cannot append to %s: not a regular file"), {file.string()});
-        return false;
+        return platform::fail(
+            cli::fillIn(trRavik("cannot append to %s: not a regular file"), {file.string()}));
     }
     off_t size = info.st_size;
     if (size > 0) {
         char last = 0;
         if (::pread(fd.get(), &last, 1, size - 1) != 1) {
-            error = errnoText(trLater("cannot read %s"), file);
-            return false;
+            return errnoFailure(trLater("cannot read %s"), file);
         }
         if (last != '\n') {
             const auto end = endOfLastCompleteLine(fd.get(), size);
             if (!end || ::ftruncate(fd.get(), *end) != 0) {
-                error = errnoText(trLater("cannot repair %s"), file);
-                return false;
+                return errnoFailure(trLater("cannot repair %s"), file);
             }
             size = *end;
         }
     }
     if (!platform::writeAll(fd.get(), line) || ::fsync(fd.get()) != 0) {
-        error = errnoText(trLater("cannot write %s"), file);
+        const auto failure = errnoFailure(trLater("cannot write %s"), file);
         // Take back what part of the line did reach the file, so no torn line is left behind.
         if (created) {
             ::unlinkat(folder.get(), name.c_str(), 0);
         } else if (::ftruncate(fd.get(), size) == 0) {
             ::fsync(fd.get());
         }
-        return false;
+        return failure;
     }
     if (!fd.close()) {
-        error = errnoText(trLater("cannot write %s"), file);
-        return false;
+        return errnoFailure(trLater("cannot write %s"), file);
     }
     if (info.st_size == 0) {
         ::fsync(folder.get());
     }
-    return true;
+    return {};
 }
 
 }  // namespace learners

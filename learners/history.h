@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "learners/challenge_kind.h"
+#include "platform/result.h"
 
 namespace learners {
 
@@ -176,7 +177,7 @@ std::optional<ChallengeRecord> readLastRecord(const std::filesystem::path& file)
 
 /// Appends one record and forces it to the disk (fsync, and the folder's entry for a new file).
 /// A torn last line is cut off first. On failure the file is left as it was before the call (or
-/// with only the torn line cut off) and error says why.
-bool appendRecord(const std::filesystem::path& file, const ChallengeRecord& record, std::string& error);
+/// with only the torn line cut off) and the failure says why.
+platform::Result<void> appendRecord(const std::filesystem::path& file, const ChallengeRecord& record);
 
 }  // namespace learners

@@ -1,6 +1,7 @@
 #include "learners/learner_folders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "learners/file_lock.h"
@@ -22,22 +23,30 @@ bool isPresent(const std::filesystem::path& path) {
     return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
 }
 
-/// Moves the data folder's own learner files into the folder; true when there was any.
-bool moveDataFolderFiles(const std::filesystem::path& dataFolder, const std::filesystem::path& into) {
-    bool moved = false;
+/// The failure of a file-system call, its reason as the C library words it.
+platform::Failure<> folderFailure(std::error_code error) {
+    return platform::fail(error.message(), error.value());
+}
+
+/// Moves the data folder's own learner files into the folder.
+platform::Result<void> moveDataFolderFiles(const std::filesystem::path& dataFolder,
+                                           const std::filesystem::path& into) {
     for (const auto& name : learnerFileNames()) {
         const auto from = dataFolder / name;
         if (isPresent(from) && !isPresent(into / name)) {
-            std::filesystem::rename(from, into / name);
-            moved = true;
+            std::error_code error;
+            std::filesystem::rename(from, into / name, error);
+            if (error) {
+                return folderFailure(error);
+            }
         }
     }
-    return moved;
+    return {};
 }
 
-/// Finishes a move that was interrupted: the staging folder names the learner it was for. Returns
+/// Finishes a move that was interrupted: the staging folder names the learner it was for. Gives
 /// that learner's name, or an empty one.
-std::string finishInterruptedMove(const std::filesystem::path& dataFolder) {
+platform::Result<std::string> finishInterruptedMove(const std::filesystem::path& dataFolder) {
     const auto root = learnersRoot(dataFolder);
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(root, error)) {
@@ -55,26 +64,31 @@ std::string finishInterruptedMove(const std::filesystem::path& dataFolder) {
             std::filesystem::remove(entry.path(), error);
             continue;
         }
-        moveDataFolderFiles(dataFolder, entry.path());
+        if (auto moved = moveDataFolderFiles(dataFolder, entry.path()); !moved) {
+            return std::move(moved).failure();
+        }
         platform::syncFolder(entry.path());
-        std::filesystem::rename(entry.path(), root / learner);
+        std::error_code renameError;
+        std::filesystem::rename(entry.path(), root / learner, renameError);
+        if (renameError) {
+            return folderFailure(renameError);
+        }
         platform::syncFolder(root);
         platform::syncFolder(dataFolder);
         return learner;
     }
-    return {};
+    return std::string();
 }
 
 }  // namespace
 
-std::string finishInterruptedTakeOver(const std::filesystem::path& dataFolder) {
+platform::Result<std::string> finishInterruptedTakeOver(const std::filesystem::path& dataFolder) {
     std::error_code error;
     if (!std::filesystem::is_directory(learnersRoot(dataFolder), error)) {
-        return {};
+        return std::string();
     }
-    std::optional<FileLock> takeOver;
-    std::string lockError;
-    FileLock::lock(learnersRoot(dataFolder) / TAKE_OVER_LOCK_NAME, true, takeOver, lockError);
+    // Held until the move is finished; without the lock the move is finished all the same.
+    const auto takeOver = FileLock::lock(learnersRoot(dataFolder) / TAKE_OVER_LOCK_NAME, true);
     return finishInterruptedMove(dataFolder);
 }
 
@@ -127,47 +141,60 @@ std::optional<std::string> learnerNamedAlike(const std::filesystem::path& dataFo
     return std::nullopt;
 }
 
-OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_view name) {
+platform::Result<OpenedLearner, OpenFailed> openLearner(const std::filesystem::path& dataFolder,
+                                                        std::string_view name) {
+    const auto failedAs = [](const platform::Failure<>& failure) {
+        return platform::fail(OpenFailed::FAILED, failure.message, failure.errorNumber);
+    };
+    const auto failed = [&](std::error_code error) { return failedAs(folderFailure(error)); };
     const auto root = learnersRoot(dataFolder);
-    std::error_code linkError;
-    if (std::filesystem::is_symlink(root, linkError)) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(root, error)) {
         // Not followed: the learners' progress stays in the data folder.
-        throw std::filesystem::filesystem_error(
-            "learners", root, std::make_error_code(std::errc::too_many_symbolic_link_levels));
+        return failed(std::make_error_code(std::errc::too_many_symbolic_link_levels));
     }
-    std::filesystem::create_directories(root);
+    if (std::filesystem::create_directories(root, error); error) {
+        return failed(error);
+    }
     // One start at a time past here: the others wait a moment and then find the folder made.
-    std::optional<FileLock> takeOver;
-    std::string lockError;
-    FileLock::lock(root / TAKE_OVER_LOCK_NAME, true, takeOver, lockError);
+    const auto takeOver = FileLock::lock(root / TAKE_OVER_LOCK_NAME, true);
     OpenedLearner opened;
     opened.folder = root / std::string(name);
-    opened.migrated = finishInterruptedMove(dataFolder) == name;
+    const auto finished = finishInterruptedMove(dataFolder);
+    if (!finished) {
+        return failedAs(finished.failure());
+    }
+    opened.migrated = *finished == name;
     if (isPresent(opened.folder)) {
         return opened;
     }
     if (listLearners(dataFolder).empty() && hasDataFolderFiles(dataFolder)) {
         // A program playing on the data folder's own progress keeps it until it ends: taken
         // over now, its next level would be written beside the learner's folder.
-        std::optional<FileLock> dataFolderInUse;
-        std::string inUseError;
-        if (FileLock::lock(dataFolder / LEARNER_LOCK_NAME, false, dataFolderInUse, inUseError) ==
-            FileLock::Result::HELD_ELSEWHERE) {
-            throw std::filesystem::filesystem_error("the data folder's progress is in use by another program",
-                                                    opened.folder,
-                                                    std::make_error_code(std::errc::device_or_resource_busy));
+        const auto dataFolderLock = FileLock::lock(dataFolder / LEARNER_LOCK_NAME, false);
+        if (!dataFolderLock && dataFolderLock.failure().cause == FileLock::Failed::HELD_ELSEWHERE) {
+            return platform::fail(OpenFailed::IN_USE,
+                                  "the data folder's progress is in use by another program", EBUSY);
         }
         const auto staging = root / (std::string(STAGING_PREFIX) + std::string(name));
-        std::filesystem::create_directories(staging);
-        moveDataFolderFiles(dataFolder, staging);
+        if (std::filesystem::create_directories(staging, error); error) {
+            return failed(error);
+        }
+        if (const auto moved = moveDataFolderFiles(dataFolder, staging); !moved) {
+            return failedAs(moved.failure());
+        }
         platform::syncFolder(staging);
-        std::filesystem::rename(staging, opened.folder);
+        if (std::filesystem::rename(staging, opened.folder, error); error) {
+            return failed(error);
+        }
         platform::syncFolder(root);
         platform::syncFolder(dataFolder);
         opened.migrated = true;
         return opened;
     }
-    std::filesystem::create_directory(opened.folder);
+    if (std::filesystem::create_directory(opened.folder, error); error) {
+        return failed(error);
+    }
     platform::syncFolder(root);
     return opened;
 }

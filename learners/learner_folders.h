@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace learners {
 
 constexpr const char* LEARNERS_FOLDER_NAME = "learners";
@@ -42,16 +44,18 @@ struct OpenedLearner {
 /// data folder's level files and history, so a family or class that starts naming learners
 /// keeps the progress made so far. The move goes through a hidden staging folder that becomes the
 /// learner's folder only when everything is in it, so an interrupted move is finished by the next
-/// call instead of splitting the progress. The name must be valid (checkLearnerName). Throws
-/// std::filesystem::filesystem_error when the folder cannot be made, or (EBUSY) when another
-/// program keeps the data folder's progress that would be taken over.
-OpenedLearner openLearner(const std::filesystem::path& dataFolder, std::string_view name);
+/// call instead of splitting the progress. The name must be valid (checkLearnerName). IN_USE when
+/// another program keeps the data folder's progress that would be taken over; FAILED, with the
+/// file system's reason and errno, when the folder cannot be made or the progress not moved.
+enum class OpenFailed { IN_USE, FAILED };
+platform::Result<OpenedLearner, OpenFailed> openLearner(const std::filesystem::path& dataFolder,
+                                                        std::string_view name);
 
 /// Finishes a take-over of the data folder's progress that a killed run left half done (a
 /// staging folder ".migrating-NAME"), whoever is starting: every start calls it first, with or
 /// without a learner's name. A staging folder left empty beside the learner's own folder is
-/// removed. Returns the name of the learner whose folder it made, or an empty one.
-std::string finishInterruptedTakeOver(const std::filesystem::path& dataFolder);
+/// removed. Gives the name of the learner whose folder it made, or an empty one.
+platform::Result<std::string> finishInterruptedTakeOver(const std::filesystem::path& dataFolder);
 
 /// The files that belong to a learner: the three level files and the history.
 std::vector<std::string> learnerFileNames();

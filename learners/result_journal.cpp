@@ -105,16 +105,17 @@ std::optional<PendingResult> parseJournal(std::string_view text) {
     return result;
 }
 
-bool writeJournal(const std::filesystem::path& folder, const PendingResult& result, std::string& error) {
+platform::Result<void> writeJournal(const std::filesystem::path& folder, const PendingResult& result) {
     const auto file = folder / RESULT_JOURNAL_NAME;
     const platform::FileWrite written =
         platform::replaceOwnFile(folder, RESULT_JOURNAL_NAME, journalText(result));
     if (!written) {
-        error = cli::fillIn(trRavik("cannot write %s"), {file.string()}) + ": " +
-                platform::describeFailure(written, trRavik("the file could not be replaced"));
-        return false;
+        return platform::fail(
+            cli::fillIn(trRavik("cannot write %s"), {file.string()}) + ": " +
+                platform::describeFailure(written, trRavik("the file could not be replaced")),
+            written.error);
     }
-    return true;
+    return {};
 }
 
 void settleJournal(const std::filesystem::path& folder, std::string_view levelFile) {
@@ -147,7 +148,8 @@ JournalRecovery completeJournal(const std::filesystem::path& folder) {
         recovery.whole = true;
         const auto historyFile = folder / HISTORY_FILE_NAME;
         if (!historyHolds(historyFile, pending->record)) {
-            if (!appendRecord(historyFile, pending->record, recovery.error)) {
+            if (const auto appended = appendRecord(historyFile, pending->record); !appended) {
+                recovery.error = appended.failure().message;
                 return recovery;
             }
             recovery.appendedRecord = true;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "learners/history.h"
+#include "platform/result.h"
 
 namespace learners {
 
@@ -29,8 +30,8 @@ struct PendingResult {
 std::string journalText(const PendingResult& result);
 std::optional<PendingResult> parseJournal(std::string_view text);
 
-/// Writes the journal into the folder as a whole; false with error set when it cannot be.
-bool writeJournal(const std::filesystem::path& folder, const PendingResult& result, std::string& error);
+/// Writes the journal into the folder as a whole.
+platform::Result<void> writeJournal(const std::filesystem::path& folder, const PendingResult& result);
 
 /// Removes the folder's journal when it is for that level file: its level is written.
 void settleJournal(const std::filesystem::path& folder, std::string_view levelFile);

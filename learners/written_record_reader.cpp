@@ -1,7 +1,9 @@
 #include "learners/written_record_reader.h"
 
+#include <charconv>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/unicode_text.h"
 
@@ -40,11 +42,29 @@ class WrittenForm {
         return integer();
     }
     std::int64_t int64Field(std::string_view key) { return intField(key); }
+    /// "key": then a number of seconds as the program writes one (1.3, 0.0), kept as the
+    /// general reader keeps it.
+    double secondsField(std::string_view key) {
+        field(key);
+        return seconds();
+    }
     /// "key": then a string.
     std::string stringField(std::string_view key) {
         field(key);
         return string();
     }
+
+    /// True, and past it, when a comma and the field "key" come next (an optional field).
+    bool takeField(std::string_view key) {
+        if (!ok_ || !rest_.starts_with(",\"") || !rest_.substr(2).starts_with(key) ||
+            !rest_.substr(2 + key.size()).starts_with("\":")) {
+            return false;
+        }
+        rest_.remove_prefix(2 + key.size() + 2);
+        return true;
+    }
+    int integerValue() { return integer(); }
+    std::string stringValue() { return string(); }
 
   private:
     void field(std::string_view key) {
@@ -80,6 +100,35 @@ class WrittenForm {
             value = -value;
         }
         return value < -1'000'000'000 || value > 1'000'000'000 ? 0 : static_cast<int>(value);
+    }
+
+    /// A decimal number without sign or exponent, below 10⁹: any other number (which the
+    /// general reader may keep as 0) is not in the written form.
+    double seconds() {
+        if (!ok_) {
+            return 0;
+        }
+        std::size_t whole = 0;
+        while (whole < rest_.size() && rest_[whole] >= '0' && rest_[whole] <= '9') {
+            ++whole;
+        }
+        std::size_t length = whole;
+        if (length < rest_.size() && rest_[length] == '.') {
+            std::size_t fraction = length + 1;
+            while (fraction < rest_.size() && rest_[fraction] >= '0' && rest_[fraction] <= '9') {
+                ++fraction;
+            }
+            length = fraction - length > 1 ? fraction : 0;
+        }
+        double value = 0;
+        if (whole == 0 || whole > 9 || length == 0 || (whole > 1 && rest_[0] == '0') ||
+            (length < rest_.size() && (rest_[length] == 'e' || rest_[length] == 'E')) ||
+            std::from_chars(rest_.data(), rest_.data() + length, value).ptr != rest_.data() + length) {
+            ok_ = false;
+            return 0;
+        }
+        rest_.remove_prefix(length);
+        return value;
     }
 
     /// A string without escapes but \" and \\ (the program writes no others for its texts);
@@ -130,6 +179,23 @@ std::optional<Outcome> outcomeOf(std::string_view keyword) {
     return std::nullopt;
 }
 
+/// [{"name":…,"code":…},…] after its opening bracket, to the closing one.
+void readKeys(WrittenForm& form, std::vector<KeyPressRecord>& keys) {
+    if (form.take("]")) {
+        return;
+    }
+    do {
+        KeyPressRecord key;
+        form.expect("{");
+        key.name = form.stringField("name");
+        form.expect(",");
+        key.code = form.intField("code");
+        form.expect("}");
+        keys.push_back(std::move(key));
+    } while (form.ok() && form.take(","));
+    form.expect("]");
+}
+
 }  // namespace
 
 std::optional<ChallengeRecord> readWrittenRecord(std::string_view line) {
@@ -163,6 +229,10 @@ std::optional<ChallengeRecord> readWrittenRecord(std::string_view line) {
     record.errorLimit = form.intField("errorLimit");
     form.expect(",");
     const std::string result = form.stringField("result");
+    // A words challenge's speed, which the general reader takes from any record that has it.
+    if (form.takeField("kanaPerMinute")) {
+        record.kanaPerMinute = form.integerValue();
+    }
     // A teacher's setting of a level says the level it had before.
     if (result == outcomeKeyword(Outcome::LEVEL_SET)) {
         form.expect(",");
@@ -175,20 +245,23 @@ std::optional<ChallengeRecord> readWrittenRecord(std::string_view line) {
             form.expect("{");
             question.expected = form.stringField("expected");
             form.expect(",\"keys\":[");
-            if (!form.take("]")) {
-                do {
-                    KeyPressRecord key;
-                    form.expect("{");
-                    key.name = form.stringField("name");
-                    form.expect(",");
-                    key.code = form.intField("code");
-                    form.expect("}");
-                    question.keys.push_back(std::move(key));
-                } while (form.take(","));
-                form.expect("]");
-            }
+            readKeys(form, question.keys);
             form.expect(",");
             question.seconds = form.int64Field("seconds");
+            // A word's details; the general reader keeps them only while every question before
+            // had them, so a line where that is not so is left to it.
+            if (form.takeField("reading")) {
+                if (record.wordDetails.size() != record.items.size()) {
+                    return std::nullopt;
+                }
+                WordDetail word;
+                word.reading = form.stringValue();
+                form.expect(",\"wrongKeys\":[");
+                readKeys(form, word.wrongKeys);
+                form.expect(",");
+                word.secondsPerKana = form.secondsField("secondsPerKana");
+                record.wordDetails.push_back(std::move(word));
+            }
             form.expect("}");
             record.items.push_back(std::move(question));
             if (!form.ok()) {

@@ -6,9 +6,28 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
+#include <string>
+
+#include "platform/translation.h"
 
 namespace platform {
+
+namespace {
+
+/// The failure of the system call that just set errno.
+Failure<FileReadStatus> systemFailure(FileReadStatus cause) {
+    const int error = errno;
+    return fail(cause, std::strerror(error), error);
+}
+
+Failure<FileReadStatus> tooLarge() {
+    return fail(FileReadStatus::TOO_LARGE,
+                cli::fillIn(trRavik("larger than %s bytes"), {std::to_string(DATA_FILE_MAX_BYTES)}), EFBIG);
+}
+
+}  // namespace
 
 std::string applyDosTextMode(std::string_view raw) {
     std::string text;
@@ -24,30 +43,30 @@ std::string applyDosTextMode(std::string_view raw) {
     return text;
 }
 
-FileBytes readDataFileBytes(const std::filesystem::path& path) {
+FileRead<std::string> readDataFileBytes(const std::filesystem::path& path) {
     // O_NONBLOCK makes opening a FIFO return at once instead of waiting for a writer; the
     // fstat below then refuses it, and anything else that is not a regular file.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
-        return {FileReadStatus::CANNOT_OPEN, {}};
+        return systemFailure(FileReadStatus::CANNOT_OPEN);
     }
     struct stat status {};
     if (::fstat(file.get(), &status) != 0) {
-        return {FileReadStatus::READ_ERROR, {}};
+        return systemFailure(FileReadStatus::READ_ERROR);
     }
     if (!S_ISREG(status.st_mode)) {
-        return {FileReadStatus::NOT_A_REGULAR_FILE, {}};
+        return fail(FileReadStatus::NOT_A_REGULAR_FILE, trRavik("not a regular file"));
     }
     if (static_cast<std::uintmax_t>(status.st_size) > DATA_FILE_MAX_BYTES) {
-        return {FileReadStatus::TOO_LARGE, {}};
+        return tooLarge();
     }
     // A regular file never blocks, but reads should behave as they do for every other file.
     const int flags = ::fcntl(file.get(), F_GETFL);
     if (flags >= 0) {
         ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
     }
-    FileBytes result{FileReadStatus::READ, {}};
-    result.bytes.reserve(static_cast<std::size_t>(status.st_size));
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
@@ -55,24 +74,24 @@ FileBytes readDataFileBytes(const std::filesystem::path& path) {
             if (errno == EINTR) {
                 continue;
             }
-            return {FileReadStatus::READ_ERROR, {}};
+            return systemFailure(FileReadStatus::READ_ERROR);
         }
         if (got == 0) {
-            return result;
+            return bytes;
         }
-        if (result.bytes.size() + static_cast<std::size_t>(got) > DATA_FILE_MAX_BYTES) {
-            return {FileReadStatus::TOO_LARGE, {}};
+        if (bytes.size() + static_cast<std::size_t>(got) > DATA_FILE_MAX_BYTES) {
+            return tooLarge();
         }
-        result.bytes.append(buffer, static_cast<std::size_t>(got));
+        bytes.append(buffer, static_cast<std::size_t>(got));
     }
 }
 
-std::optional<std::string> readDosTextFile(const std::filesystem::path& path) {
-    FileBytes file = readDataFileBytes(path);
-    if (file.status != FileReadStatus::READ) {
-        return std::nullopt;
+FileRead<std::string> readDosTextFile(const std::filesystem::path& path) {
+    FileRead<std::string> file = readDataFileBytes(path);
+    if (!file) {
+        return std::move(file).failure();
     }
-    return applyDosTextMode(file.bytes);
+    return applyDosTextMode(*file);
 }
 
 std::string TextReader::readLine(std::size_t maxBytes) {

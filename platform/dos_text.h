@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace platform {
 
 /// The text-mode view of raw file bytes: CR bytes dropped, everything from the first 1Ah on cut.
@@ -20,28 +22,34 @@ std::string applyDosTextMode(std::string_view raw);
 /// file cannot fill the memory. A longer file is not read at all.
 constexpr std::uintmax_t DATA_FILE_MAX_BYTES = 4u << 20;
 
-/// Why a data file gave no bytes.
+/// How reading a data file went: the cause of a failed read, and READ in the reports of loaders
+/// that also describe a file read well (a failed read never carries READ).
 enum class FileReadStatus {
-    READ,                ///< the whole file is in bytes
+    READ,                ///< the whole file was read
     CANNOT_OPEN,         ///< missing, or no permission
     NOT_A_REGULAR_FILE,  ///< a directory, FIFO, device or socket: never read, so never waited on
     TOO_LARGE,           ///< over DATA_FILE_MAX_BYTES
     READ_ERROR,          ///< an I/O error part way
 };
 
-struct FileBytes {
-    FileReadStatus status = FileReadStatus::CANNOT_OPEN;
-    std::string bytes;  ///< the raw bytes when status is READ
-};
+/// A data file's content, or why it gave none: the cause, the errno where a system call failed,
+/// and a message in the user's language (strerror, "not a regular file", or the size limit).
+template <class T>
+using FileRead = Result<T, FileReadStatus>;
+
+/// READ for a file read, else the cause: for the loaders' reports.
+template <class T>
+FileReadStatus readStatus(const FileRead<T>& read) {
+    return read ? FileReadStatus::READ : read.failure().cause;
+}
 
 /// Reads a whole data file as it is on disk. The file is opened without blocking, so a FIFO
 /// whose writer never comes cannot stop the program, and only a regular file is read, up to
 /// DATA_FILE_MAX_BYTES (a file that grows past that while being read is TOO_LARGE as well).
-FileBytes readDataFileBytes(const std::filesystem::path& path);
+FileRead<std::string> readDataFileBytes(const std::filesystem::path& path);
 
-/// Reads a whole file in text mode; nothing when it cannot be opened or read (see
-/// readDataFileBytes for what is refused).
-std::optional<std::string> readDosTextFile(const std::filesystem::path& path);
+/// Reads a whole file in text mode (see readDataFileBytes for what is refused).
+FileRead<std::string> readDosTextFile(const std::filesystem::path& path);
 
 /// True for the bytes that the C library counts as white space (20h and 09h–0Dh).
 constexpr bool isCSpace(unsigned char byte) {

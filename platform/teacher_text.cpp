@@ -132,20 +132,20 @@ TeacherText decodeTeacherText(std::string_view raw) {
     return result;
 }
 
-TeacherFile readTeacherFile(const std::filesystem::path& path) {
-    FileBytes file = readDataFileBytes(path);
-    if (file.status != FileReadStatus::READ) {
-        return {file.status, {}};
+FileRead<TeacherText> readTeacherFile(const std::filesystem::path& path) {
+    FileRead<std::string> file = readDataFileBytes(path);
+    if (!file) {
+        return std::move(file).failure();
     }
-    return {FileReadStatus::READ, decodeTeacherText(file.bytes)};
+    return decodeTeacherText(*file);
 }
 
-std::optional<std::string> readTeacherTextFile(const std::filesystem::path& path) {
-    TeacherFile file = readTeacherFile(path);
-    if (file.status != FileReadStatus::READ) {
-        return std::nullopt;
+FileRead<std::string> readTeacherTextFile(const std::filesystem::path& path) {
+    FileRead<TeacherText> file = readTeacherFile(path);
+    if (!file) {
+        return std::move(file).failure();
     }
-    return std::move(file.content.text);
+    return std::move(file->text);
 }
 
 }  // namespace platform

@@ -68,15 +68,10 @@ struct TeacherText {
 /// character is UTF-8, anything else is Shift JIS) and gives the Shift JIS text in text mode.
 TeacherText decodeTeacherText(std::string_view raw);
 
-struct TeacherFile {
-    FileReadStatus status = FileReadStatus::CANNOT_OPEN;
-    TeacherText content;  ///< when status is READ
-};
-
 /// Reads a teacher's file with the limits of readDataFileBytes and decodes it.
-TeacherFile readTeacherFile(const std::filesystem::path& path);
+FileRead<TeacherText> readTeacherFile(const std::filesystem::path& path);
 
-/// The text of a teacher's file in Shift JIS, or nothing when it cannot be read.
-std::optional<std::string> readTeacherTextFile(const std::filesystem::path& path);
+/// The text of a teacher's file in Shift JIS.
+FileRead<std::string> readTeacherTextFile(const std::filesystem::path& path);
 
 }  // namespace platform

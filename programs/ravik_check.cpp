@@ -25,8 +25,8 @@
 #include "platform/translation.h"
 #include "platform/visible_text.h"
 #include "programs/ravik/data_folder.h"
+#include "programs/teacher_options.h"
 #include "reading/reading_converter.h"
-#include "settings/command_line.h"
 
 namespace {
 
@@ -53,33 +53,6 @@ cli::Program program() {
                "\n"
                "Exit status: 0 when no learner is stopped, 1 when one would be, 2 for a usage error.\n"
                "See ravik-check(1).\n")};
-}
-
-/// The folder RAVIK keeps its data in when nothing else is given: the data-folder setting of the
-/// user's ravik.conf, else $XDG_DATA_HOME/ravik, else ~/.local/share/ravik, as the launcher finds it.
-std::filesystem::path defaultDataFolder(const char* argv0) {
-    const char* const arguments[] = {argv0, nullptr};
-    const settings::LoadedSettings loaded =
-        settings::loadSettings(1, arguments, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    const std::filesystem::path folder = ravik_launcher::dataFolderPath(
-        loaded.settings.dataFolder, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    return folder.empty() ? std::filesystem::path(".") : folder;
-}
-
-std::optional<ChallengeKind> parseKind(std::string_view name) {
-    if (name == "alphabet") {
-        return KIND_ALPHABET;
-    }
-    if (name == "kana") {
-        return KIND_KANA;
-    }
-    if (name == "other") {
-        return KIND_OTHER;
-    }
-    if (name == "words") {
-        return KIND_WORDS;
-    }
-    return std::nullopt;
 }
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
@@ -187,8 +160,9 @@ int main(int argc, char** argv) {
         } else if (options && (argument == "--quiet" || argument == "-q")) {
             quiet = true;
         } else if (options && argument == "--kind") {
-            if (i + 1 >= argc || !(kind = parseKind(argv[i + 1]))) {
-                return cli::usageError(program(), tr("--kind takes alphabet, kana, other or words"));
+            if (i + 1 >= argc || !(kind = teacher_options::levelledKindNamed(argv[i + 1]))) {
+                return cli::usageError(program(), cli::fillIn(tr("--kind takes one of: %s"),
+                                                              {teacher_options::levelledKindKeywords()}));
             }
             ++i;
         } else if (options && argument == "--keyboard") {
@@ -205,7 +179,7 @@ int main(int argc, char** argv) {
         }
     }
     if (paths.empty()) {
-        const std::filesystem::path folder = defaultDataFolder(argv[0]);
+        const std::filesystem::path folder = teacher_options::defaultDataFolder(argv[0]);
         paths.push_back(keyboardKind ? ravik_launcher::keyboardFolder(folder, *keyboardKind) : folder);
     }
     // The keyboard the learner answers with: the one named, else the one the folder was seeded

@@ -25,8 +25,7 @@
 #include "learners/learner_name.h"
 #include "learners/level_file.h"
 #include "platform/translation.h"
-#include "programs/ravik/data_folder.h"
-#include "settings/command_line.h"
+#include "programs/teacher_options.h"
 
 namespace {
 
@@ -34,28 +33,21 @@ constexpr int EXIT_REFUSED = 1;
 
 cli::Program program() {
     return {"ravik-level",
-            tr("Usage: ravik-level [--data-folder DIR] [--learner NAME] [KIND [LEVEL]]\n"
-               "Shows a learner's level of each challenge kind, or of KIND (alphabet, kana or other),\n"
-               "and with LEVEL sets it. A level is set only when the data folder has its lesson (or it\n"
-               "is the one after the last lesson: every lesson passed); it is written as RAVIK writes\n"
-               "levels and recorded in the learner's history.\n"
-               "\n"
-               "  -d, --data-folder DIR  the data folder (default: the one RAVIK uses)\n"
-               "  -l, --learner NAME     the learner (needed when the folder has learners)\n"
-               "      --help             show this help and exit\n"
-               "      --version          show the version and exit\n"
-               "\n"
-               "Exit status: 0 done, 1 the level cannot be set, 2 a usage error.\n"
-               "See ravik-level(1).\n")};
-}
-
-std::filesystem::path defaultDataFolder(const char* argv0) {
-    const char* const arguments[] = {argv0, nullptr};
-    const settings::LoadedSettings loaded =
-        settings::loadSettings(1, arguments, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-    const std::filesystem::path folder = ravik_launcher::dataFolderPath(
-        loaded.settings.dataFolder, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    return folder.empty() ? std::filesystem::path(".") : folder;
+            cli::fillIn(
+                tr("Usage: ravik-level [--data-folder DIR] [--learner NAME] [KIND [LEVEL]]\n"
+                   "Shows a learner's level of each challenge kind, or of KIND (one of: %s),\n"
+                   "and with LEVEL sets it. A level is set only when the data folder has its lesson (or it\n"
+                   "is the one after the last lesson: every lesson passed); it is written as RAVIK writes\n"
+                   "levels and recorded in the learner's history.\n"
+                   "\n"
+                   "  -d, --data-folder DIR  the data folder (default: the one RAVIK uses)\n"
+                   "  -l, --learner NAME     the learner (needed when the folder has learners)\n"
+                   "      --help             show this help and exit\n"
+                   "      --version          show the version and exit\n"
+                   "\n"
+                   "Exit status: 0 done, 1 the level cannot be set, 2 a usage error.\n"
+                   "See ravik-level(1).\n"),
+                {teacher_options::levelledKindKeywords()})};
 }
 
 /// What a level stands for in this data folder: its lesson, every lesson passed, or no lesson.
@@ -85,7 +77,7 @@ void showLevels(const std::string& who, const std::filesystem::path& folder,
                 const lesson_check::LessonLevels& lessons, std::optional<ChallengeKind> only) {
     LevelStore store;
     store.setFolder(folder);
-    for (const ChallengeKind kind : {KIND_ALPHABET, KIND_KANA, KIND_OTHER}) {
+    for (const ChallengeKind kind : LEVELLED_CHALLENGE_KINDS) {
         if (only && *only != kind) {
             continue;
         }
@@ -141,11 +133,13 @@ int main(int argc, char** argv) {
     }
     std::optional<ChallengeKind> kind;
     // The drill has no level to set.
-    if (!operands.empty() && (!(kind = learners::kindFromKeyword(operands[0])) || !hasLevels(*kind))) {
+    if (!operands.empty() && !(kind = teacher_options::levelledKindNamed(operands[0]))) {
         return cli::usageError(program(),
-                               cli::fillIn(tr("%s: the kind is alphabet, kana or other"), {operands[0]}));
+                               cli::fillIn(tr("%s: the kind is one of: %s"),
+                                           {operands[0], teacher_options::levelledKindKeywords()}));
     }
-    const std::filesystem::path folderOfData = dataFolder.value_or(defaultDataFolder(argv[0]));
+    const std::filesystem::path folderOfData =
+        dataFolder.value_or(teacher_options::defaultDataFolder(argv[0]));
     std::error_code error;
     if (!std::filesystem::is_directory(folderOfData, error)) {
         std::fprintf(stderr, "ravik-level: %s\n",
@@ -215,11 +209,12 @@ int main(int argc, char** argv) {
     record.levelBefore = before;
     record.questionFile = LevelStore().questionFileName(level, *kind);
     record.outcome = learners::Outcome::LEVEL_SET;
-    std::string whyNot;
-    if (!learners::appendRecord(folder / learners::HISTORY_FILE_NAME, record, whyNot)) {
-        std::fprintf(
-            stderr, "ravik-level: %s\n",
-            cli::fillIn(tr("the level is set, but the history cannot record it: %s"), {whyNot}).c_str());
+    if (const auto appended = learners::appendRecord(folder / learners::HISTORY_FILE_NAME, record);
+        !appended) {
+        std::fprintf(stderr, "ravik-level: %s\n",
+                     cli::fillIn(tr("the level is set, but the history cannot record it: %s"),
+                                 {appended.failure().message})
+                         .c_str());
         return EXIT_REFUSED;
     }
     std::printf("%s%s%s %d -> %d (%s)\n", learner.c_str(), learner.empty() ? "" : ": ",

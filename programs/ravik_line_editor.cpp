@@ -103,7 +103,12 @@ void showStatus(ZoomBox& status, const EditAttrBuff& line, bool full) {
 }
 
 int run(std::string_view initialUtf8) {
-    platform::SdlWindow window;
+    auto opened = platform::SdlWindow::open();
+    if (!opened) {
+        std::fprintf(stderr, "ravik-line-editor: %s\n", opened.failure().message.c_str());
+        return 1;
+    }
+    platform::SdlWindow& window = **opened;
     platform::SdlKeyBuffer keys(window);
     GRAPHICS graphics(window, 1, 0);
 

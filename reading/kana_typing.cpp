@@ -208,13 +208,4 @@ bool typableInRomaji(const RomajiTable& table, std::u32string_view reading) {
     return typing.finished();
 }
 
-bool typableByKanaInput(std::u32string_view reading) {
-    for (const char32_t kana : reading) {
-        if (halfWidthKanaFor(kana).empty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace reading

@@ -71,8 +71,7 @@ class KanaTyping {
     std::size_t kanaKeysTyped_ = 0;
 };
 
-/// The kana a romaji table can spell in full, and whether kana input can type them all.
+/// Whether a romaji table can spell the kana in full.
 bool typableInRomaji(const RomajiTable& table, std::u32string_view reading);
-bool typableByKanaInput(std::u32string_view reading);
 
 }  // namespace reading

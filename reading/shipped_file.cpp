@@ -22,11 +22,11 @@ std::optional<std::filesystem::path> findShippedFile(const std::filesystem::path
 }
 
 std::optional<std::string> readShippedFile(const std::filesystem::path& file, std::uintmax_t mostBytes) {
-    platform::FileBytes read = platform::readDataFileBytes(file);
-    if (read.status != platform::FileReadStatus::READ || read.bytes.size() > mostBytes) {
+    platform::FileRead<std::string> read = platform::readDataFileBytes(file);
+    if (!read || read->size() > mostBytes) {
         return std::nullopt;
     }
-    return std::move(read.bytes);
+    return std::move(read).value();
 }
 
 std::optional<std::filesystem::path> findShippedFile(std::string_view name) {

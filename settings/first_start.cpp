@@ -20,17 +20,17 @@ std::string firstStartChoicesText(ColourSet colours) {
            (colours == ColourSet::HighContrast ? "high-contrast" : "classic") + "\n";
 }
 
-std::optional<std::string> keepFirstStartColours(const std::filesystem::path& file, ColourSet colours) {
+platform::Result<void> keepFirstStartColours(const std::filesystem::path& file, ColourSet colours) {
     if (file.empty()) {
-        return std::nullopt;
+        return {};
     }
     std::error_code error;
     if (std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found) {
-        return std::nullopt;
+        return {};
     }
     std::filesystem::create_directories(file.parent_path(), error);
     if (error) {
-        return file.string() + ": " + error.message();
+        return platform::fail(file.string() + ": " + error.message(), error.value());
     }
     // A hard link instead of a rename: it fails where a file appeared meanwhile, which then stays.
     const auto linkWithoutReplacing = [](const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -43,9 +43,10 @@ std::optional<std::string> keepFirstStartColours(const std::filesystem::path& fi
     const platform::FileWrite written =
         platform::writeFileAtomically(file, firstStartChoicesText(colours), linkWithoutReplacing);
     if (!written) {
-        return file.string() + ": " + platform::describeFailure(written, tr("unknown error"));
+        return platform::fail(file.string() + ": " + platform::describeFailure(written, tr("unknown error")),
+                              written.error);
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace settings

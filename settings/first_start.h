@@ -4,9 +4,9 @@
 // user's settings file (settingsFile.h: firstStartChoicesPath), never into a file the user wrote.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
+#include "platform/result.h"
 #include "settings/settings.h"
 
 namespace settings {
@@ -19,7 +19,7 @@ inline constexpr const char* NEW_DATA_FOLDER_VARIABLE = "RAVIK_NEW_DATA_FOLDER";
 std::string firstStartChoicesText(ColourSet colours);
 
 /// Writes the file with the choice, its folder made when missing, unless a file already stands
-/// under that name (it is then left as it is). Nothing when written or left, else the reason.
-std::optional<std::string> keepFirstStartColours(const std::filesystem::path& file, ColourSet colours);
+/// under that name (it is then left as it is): a success both ways.
+platform::Result<void> keepFirstStartColours(const std::filesystem::path& file, ColourSet colours);
 
 }  // namespace settings

@@ -200,8 +200,8 @@ std::vector<std::string> readSettingsFile(const std::filesystem::path& file, Set
     }
     // Read like every data file: without blocking (a FIFO put there must not stop the program
     // before its window opens), only a regular file, and only one of a sane size.
-    const platform::FileBytes read = platform::readDataFileBytes(file);
-    switch (read.status) {
+    const auto read = platform::readDataFileBytes(file);
+    switch (platform::readStatus(read)) {
         case platform::FileReadStatus::READ:
             break;
         case platform::FileReadStatus::NOT_A_REGULAR_FILE:
@@ -213,9 +213,9 @@ std::vector<std::string> readSettingsFile(const std::filesystem::path& file, Set
         case platform::FileReadStatus::CANNOT_OPEN:
         case platform::FileReadStatus::READ_ERROR:
             return {file.string() + ": " + trShared("cannot read the settings file") + ": " +
-                    std::strerror(errno)};
+                    read.failure().message};
     }
-    std::istringstream input(read.bytes);
+    std::istringstream input(*read);
     return readSettings(input, file.string(), settings);
 }
 

@@ -115,7 +115,9 @@ void keyToBraille(test_support::VirtualBrailleDisplay& display) {
     try {
         ServiceObjects services(machine);
         Ravik program(machine);
-        program.run("/opt/ravik/ravik");
+        if (const auto ran = program.run("/opt/ravik/ravik"); !ran) {
+            std::fprintf(stderr, "ravik-bench-braille: %s\n", ran.failure().message.c_str());
+        }
     } catch (const platform::PowerOff&) {
     }
     std::filesystem::current_path(previous);
@@ -172,13 +174,13 @@ void textsRight() {
 
 int main() {
     textsRight();
-    std::string whyNot;
-    auto display = test_support::VirtualBrailleDisplay::start(CELLS, whyNot);
+    auto display = test_support::VirtualBrailleDisplay::start(CELLS);
     if (!display) {
-        std::fprintf(stderr, "ravik-bench-braille: no braille figures: %s\n", whyNot.c_str());
+        std::fprintf(stderr, "ravik-bench-braille: no braille figures: %s\n",
+                     display.failure().message.c_str());
         return 0;
     }
-    keyToBraille(*display);
-    textToBraille(*display);
+    keyToBraille(**display);
+    textToBraille(**display);
     return 0;
 }

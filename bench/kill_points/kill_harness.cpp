@@ -75,8 +75,7 @@ void prepare(const Programs& programs, Scenario scenario, const fs::path& folder
     writeText(progress / learners::levelFileName(KIND_KANA), "3");
     writeText(progress / learners::levelFileName(KIND_ALPHABET), "1");
     for (const auto& record : priorRecords()) {
-        std::string error;
-        learners::appendRecord(progress / learners::HISTORY_FILE_NAME, record, error);
+        (void)learners::appendRecord(progress / learners::HISTORY_FILE_NAME, record);
     }
 }
 
@@ -243,7 +242,7 @@ const char* scenarioName(Scenario scenario) {
     return "?";
 }
 
-std::vector<std::string> fileCalls(const Programs& programs, Scenario scenario, std::string& problem) {
+platform::Result<std::vector<std::string>> fileCalls(const Programs& programs, Scenario scenario) {
     Scratch scratch;
     const fs::path folder = scratch.path / "data";
     prepare(programs, scenario, folder);
@@ -254,30 +253,28 @@ std::vector<std::string> fileCalls(const Programs& programs, Scenario scenario, 
                     {"LD_PRELOAD=" + programs.killLibrary.string(), "RAVIK_KILL_AT=0",
                      "RAVIK_KILL_FOLDER=" + folder.string(), "RAVIK_KILL_LOG=" + log.string()});
     if (status != 0) {
-        problem = "the undisturbed run ended with status " + std::to_string(status);
-        return {};
+        return platform::fail("the undisturbed run ended with status " + std::to_string(status));
     }
     const fs::path progress = scenario == Scenario::TAKE_OVER ? learners::learnersRoot(folder) / LEARNER
                                                               : progressFolderBefore(scenario, folder);
     if (const std::string loss = lossIn(scenario, folder); !loss.empty()) {
-        problem = "the undisturbed run lost something: " + loss;
-        return {};
+        return platform::fail("the undisturbed run lost something: " + loss);
     }
     if (levelIn(progress, KIND_ALPHABET) != 2) {
-        problem = "the undisturbed run did not pass alphabet level 1";
-        return {};
+        return platform::fail("the undisturbed run did not pass alphabet level 1");
     }
     return readLines(log);
 }
 
-std::vector<KillPoint> killEveryCall(const Programs& programs, Scenario scenario, int parallel,
-                                     std::string& problem) {
-    const std::vector<std::string> calls = fileCalls(programs, scenario, problem);
+platform::Result<std::vector<KillPoint>> killEveryCall(const Programs& programs, Scenario scenario,
+                                                       int parallel) {
+    auto logged = fileCalls(programs, scenario);
+    if (!logged) {
+        return std::move(logged).failure();
+    }
+    const std::vector<std::string> calls = std::move(logged).value();
     if (calls.empty()) {
-        if (problem.empty()) {
-            problem = "no file call was logged: the preloaded library did not take effect";
-        }
-        return {};
+        return platform::fail("no file call was logged: the preloaded library did not take effect");
     }
     Scratch scratch;
     writeText(scratch.path / "play.txt", PLAY_SCRIPT);

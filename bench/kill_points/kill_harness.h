@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace kill_harness {
 
 struct Programs {
@@ -43,12 +45,13 @@ struct KillPoint {
     std::string loss;
 };
 
-/// The file calls of one undisturbed run of the scenario, as logged.
-std::vector<std::string> fileCalls(const Programs& programs, Scenario scenario, std::string& problem);
+/// The file calls of one undisturbed run of the scenario, as logged; a failure when that run
+/// did not end well.
+platform::Result<std::vector<std::string>> fileCalls(const Programs& programs, Scenario scenario);
 
 /// Every kill point of the scenario, each in a folder of its own under a fresh temporary one
 /// (run `parallel` at a time).
-std::vector<KillPoint> killEveryCall(const Programs& programs, Scenario scenario, int parallel,
-                                     std::string& problem);
+platform::Result<std::vector<KillPoint>> killEveryCall(const Programs& programs, Scenario scenario,
+                                                       int parallel);
 
 }  // namespace kill_harness

@@ -14,14 +14,13 @@ int main() {
     const int parallel = static_cast<int>(std::max(1u, std::thread::hardware_concurrency() / 2));
     for (const auto scenario : {kill_harness::Scenario::DATA_FOLDER, kill_harness::Scenario::LEARNER,
                                 kill_harness::Scenario::TAKE_OVER}) {
-        std::string problem;
-        const auto results = kill_harness::killEveryCall(programs, scenario, parallel, problem);
-        if (!problem.empty()) {
+        const auto results = kill_harness::killEveryCall(programs, scenario, parallel);
+        if (!results) {
             std::fprintf(stderr, "ravik-bench-kill-points: %s: %s\n", kill_harness::scenarioName(scenario),
-                         problem.c_str());
+                         results.failure().message.c_str());
             return 1;
         }
-        for (const auto& point : results) {
+        for (const auto& point : *results) {
             ++points;
             if (!point.loss.empty()) {
                 ++lost;

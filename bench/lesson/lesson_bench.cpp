@@ -65,12 +65,12 @@ class Machine {
         setenv("SDL_DISKAUDIODELAY", "5", 1);
         settings::Settings chosen;
         chosen.voice = settings::Voice::Builtin;
-        try {
-            hardware = std::make_unique<RealMachine>(chosen);
-        } catch (const std::exception& error) {
-            failure = std::string("the window cannot open: ") + error.what();
+        auto opened = RealMachine::open(chosen);
+        if (!opened) {
+            failure = "the window cannot open: " + opened.failure().message;
             return;
         }
+        hardware = std::move(opened).value();
         if (!hardware->audio.isOpen()) {
             failure = "SDL's disk audio driver cannot be opened";
         } else if (!hardware->speech->detect()) {
@@ -83,14 +83,14 @@ class Machine {
     void waitUntilHeard() {
         const auto start = Clock::now();
         while (!hardware->speech->allHeard() && Clock::now() - start < 30s) {
-            hardware->keys.hasKey();
+            hardware->keys->hasKey();
             std::this_thread::sleep_for(1ms);
         }
     }
     void tone(std::uint16_t hz, std::uint16_t ms) {
-        hardware->beeperDevice.toneOn(hz);
-        hardware->beeperDevice.delayMs(ms);
-        hardware->beeperDevice.toneOff();
+        hardware->beeperDevice->toneOn(hz);
+        hardware->beeperDevice->delayMs(ms);
+        hardware->beeperDevice->toneOff();
     }
 
     std::unique_ptr<RealMachine> hardware;

@@ -50,11 +50,8 @@ double medianPresentMs(platform::Framebuffer& framebuffer, Present&& present) {
 }
 
 std::unique_ptr<platform::SdlWindow> openWindow() {
-    try {
-        return std::make_unique<platform::SdlWindow>();
-    } catch (const std::runtime_error&) {
-        return nullptr;
-    }
+    auto window = platform::SdlWindow::open();
+    return window ? std::move(window).value() : nullptr;
 }
 
 }  // namespace

@@ -252,10 +252,19 @@ void espeakModuleTexts() {
     });
     const auto texts = test_support::programTexts(RAVIK_SOURCE_DIR);
     for (const std::string& text : texts) {
+        const std::size_t saidBefore = [&] {
+            const std::lock_guard lock(mutex);
+            return said.size();
+        }();
         driver->speak(platform::utf8ToSjis(text).value_or(text));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!driver->allHeard() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const std::lock_guard lock(mutex);
+        if (said.size() == saidBefore) {
+            std::fprintf(stderr, "ravik-bench-speechd: the server never reported this text said: \"%s\"\n",
+                         text.c_str());
         }
     }
     driver.reset();

@@ -1,7 +1,7 @@
 // words-levels-passable: each shipped level of the words challenge played through the real
-// program (ravik-headless) by a learner who types every word right, once in romaji by the
-// spellings the program tells and once in kana input; a level counts when both runs pass it
-// (the level file goes up by one).
+// program (ravik-headless) by a learner who types every word right, in romaji by the spellings
+// the program tells on each keyboard (pc98, jis, us) and in kana input on each keyboard with a
+// カナ lock (pc98, jis); a level counts when every run passes it (the level file goes up by one).
 
 #include <unistd.h>
 
@@ -55,19 +55,22 @@ std::string readFile(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-/// Plays the level with this script of words; true when the level file goes up by one.
+/// Plays the level with this script of words on this keyboard ("pc98", "jis", "us"); true when
+/// the level file goes up by one.
 bool passes(const fs::path& scratch, const std::string& questionFile, int level, const std::string& words,
-            bool kanaInput) {
+            bool kanaInput, const std::string& keyboard) {
     fs::remove_all(scratch);
     fs::create_directories(scratch);
-    fs::copy_file(fs::path(RAVIK_DATA_DIR) / "ravik.dat", scratch / "ravik.dat");
+    // Each keyboard's own key names, as the ravik command seeds its folder.
+    fs::copy_file(fs::path(RAVIK_DATA_DIR) / (keyboard == "pc98" ? "" : keyboard) / "ravik.dat",
+                  scratch / "ravik.dat");
     fs::copy_file(fs::path(RAVIK_DATA_DIR) / questionFile, scratch / questionFile);
     std::ofstream(scratch / "ravikw.lvl") << level;
     std::ofstream(scratch / "script.txt") << "key 7\n"
                                           << (kanaInput ? "kana on\n" : "") << words
                                           << (kanaInput ? "kana off\n" : "") << "key ESC\nkey 5\nkey SPACE\n";
-    const std::string command =
-        "cd '" + scratch.string() + "' && '" RAVIK_HEADLESS_PATH "' script.txt >transcript.txt 2>errors.txt";
+    const std::string command = "cd '" + scratch.string() + "' && '" RAVIK_HEADLESS_PATH "' --keyboard " +
+                                keyboard + " script.txt >transcript.txt 2>errors.txt";
     if (std::system(command.c_str()) != 0) {
         return false;
     }
@@ -114,8 +117,11 @@ int main() {
             romaji += "type " + *keys + "\n";
             kana += "type " + kanaKeysOf(word->reading) + "\n";
         }
-        if (typable && passes(scratch, name, level, romaji, false) &&
-            passes(scratch, name, level, kana, true)) {
+        if (typable && passes(scratch, name, level, romaji, false, "pc98") &&
+            passes(scratch, name, level, romaji, false, "jis") &&
+            passes(scratch, name, level, romaji, false, "us") &&
+            passes(scratch, name, level, kana, true, "pc98") &&
+            passes(scratch, name, level, kana, true, "jis")) {
             ++passable;
         } else {
             std::fprintf(stderr, "words level %d cannot be passed (kept in %s)\n", level, pattern);

@@ -51,24 +51,22 @@ int AlsaAudioOutput::newEventFd() {
     return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
-std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(const std::string& deviceName, std::string& whyNot,
-                                                       std::size_t leadSamples) {
+Result<std::unique_ptr<AlsaAudioOutput>> AlsaAudioOutput::open(const std::string& deviceName,
+                                                               std::size_t leadSamples) {
     std::unique_ptr<AlsaAudioOutput> output(new AlsaAudioOutput());
     output->lead_ = std::clamp(leadSamples, BLOCK_SAMPLES, MAX_LEAD_SAMPLES);
     if (output->wakes_.get() < 0) {
-        whyNot = "no eventfd";
-        return nullptr;
+        return fail("no eventfd", errno);
     }
     const std::string name = deviceName.empty() ? "default" : deviceName;
     if (const int error =
             snd_pcm_open(&output->pcm_, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
         error < 0) {
         output->pcm_ = nullptr;
-        whyNot = snd_strerror(error);
-        return nullptr;
+        return fail(snd_strerror(error), -error);
     }
-    if (!output->configure(whyNot)) {
-        return nullptr;
+    if (auto configured = output->configure(); !configured) {
+        return std::move(configured).failure();
     }
     output->restsWhenSilent_ = !drivesCardDirectly(output->pcm_);
     output->mixer_.setWakeListener(output.get());
@@ -76,7 +74,7 @@ std::unique_ptr<AlsaAudioOutput> AlsaAudioOutput::open(const std::string& device
     return output;
 }
 
-bool AlsaAudioOutput::configure(std::string& whyNot) {
+Result<void> AlsaAudioOutput::configure() {
     snd_pcm_hw_params_t* hardware = nullptr;
     snd_pcm_hw_params_alloca(&hardware);
     snd_pcm_uframes_t period = BLOCK_SAMPLES;
@@ -125,10 +123,9 @@ bool AlsaAudioOutput::configure(std::string& whyNot) {
         error = snd_pcm_sw_params(pcm_, software);
     }
     if (error < 0) {
-        whyNot = snd_strerror(error);
-        return false;
+        return fail(snd_strerror(error), -error);
     }
-    return true;
+    return {};
 }
 
 AlsaAudioOutput::~AlsaAudioOutput() {

@@ -22,6 +22,7 @@
 #include "devices/audio/nowhere_playback.h"
 #include "platform/audio_output.h"
 #include "platform/file_descriptor.h"
+#include "platform/result.h"
 
 struct _snd_pcm;
 
@@ -48,12 +49,12 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
     /// The device buffer asked for: room for the largest lead.
     static constexpr std::size_t BUFFER_SAMPLES = 16 * BLOCK_SAMPLES;
 
-    /// Opens the named ALSA device ("default" when empty); null, with ALSA's reason in whyNot,
-    /// when it cannot be opened for 48 kHz mono float (through ALSA's own conversions).
+    /// Opens the named ALSA device ("default" when empty); a failure with ALSA's reason (and its
+    /// errno) when it cannot be opened for 48 kHz mono float (through ALSA's own conversions).
     /// leadSamples: what to keep queued from the start (tests on an emulated machine, whose
     /// clock moves in jumps of 4 ms, keep more).
-    static std::unique_ptr<AlsaAudioOutput> open(const std::string& deviceName, std::string& whyNot,
-                                                 std::size_t leadSamples = LEAD_SAMPLES);
+    static Result<std::unique_ptr<AlsaAudioOutput>> open(const std::string& deviceName,
+                                                         std::size_t leadSamples = LEAD_SAMPLES);
     ~AlsaAudioOutput() override;
     AlsaAudioOutput(const AlsaAudioOutput&) = delete;
     AlsaAudioOutput& operator=(const AlsaAudioOutput&) = delete;
@@ -76,7 +77,7 @@ class AlsaAudioOutput final : public AudioOutput, private SoundListener {
 
   private:
     AlsaAudioOutput() = default;
-    bool configure(std::string& whyNot);
+    Result<void> configure();
     void run();
     /// Mixes and writes blocks until the lead is queued; false once the device is gone.
     bool topUp();

@@ -64,11 +64,10 @@ PulseAudioOutput::PulseAudioOutput() {
     mixer_.setWakeListener(this);
 }
 
-std::unique_ptr<PulseAudioOutput> PulseAudioOutput::connect(std::string& whyNot,
-                                                            const std::string& sinkName) {
+Result<std::unique_ptr<PulseAudioOutput>> PulseAudioOutput::connect(const std::string& sinkName) {
     std::unique_ptr<PulseAudioOutput> output(new PulseAudioOutput());
-    if (!output->open(whyNot, sinkName)) {
-        return nullptr;
+    if (auto opened = output->open(sinkName); !opened) {
+        return std::move(opened).failure();
     }
     return output;
 }
@@ -110,11 +109,10 @@ std::string PulseAudioOutput::findSink(const std::string& called) {
     return search.done ? search.found : std::string();
 }
 
-bool PulseAudioOutput::open(std::string& whyNot, const std::string& sinkName) {
+Result<void> PulseAudioOutput::open(const std::string& sinkName) {
     loop_ = pa_threaded_mainloop_new();
     if (loop_ == nullptr) {
-        whyNot = "no PulseAudio main loop";
-        return false;
+        return fail("no PulseAudio main loop");
     }
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "RAVIK");
@@ -124,28 +122,24 @@ bool PulseAudioOutput::open(std::string& whyNot, const std::string& sinkName) {
     context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_), "RAVIK", properties);
     pa_proplist_free(properties);
     if (context_ == nullptr || pa_threaded_mainloop_start(loop_) < 0) {
-        whyNot = "no PulseAudio context";
-        return false;
+        return fail("no PulseAudio context");
     }
     {
         const LoopLock lock(loop_);
         if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-            whyNot = pa_strerror(pa_context_errno(context_));
-            return false;
+            return fail(pa_strerror(pa_context_errno(context_)));
         }
     }
     if (!waitFor(
             loop_, [&] { return pa_context_get_state(context_) == PA_CONTEXT_READY; },
             [&] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)); })) {
-        whyNot = "no sound server answered";
-        return false;
+        return fail("no sound server answered");
     }
     std::string sink;
     if (!sinkName.empty()) {
         sink = findSink(sinkName);
         if (sink.empty()) {
-            whyNot = "the sound server has no sink called " + sinkName;
-            return false;
+            return fail("the sound server has no sink called " + sinkName);
         }
     }
     {
@@ -153,8 +147,7 @@ bool PulseAudioOutput::open(std::string& whyNot, const std::string& sinkName) {
         const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, AUDIO_SAMPLE_RATE, 1};
         stream_ = pa_stream_new(context_, "RAVIK", &sampleFormat, nullptr);
         if (stream_ == nullptr) {
-            whyNot = pa_strerror(pa_context_errno(context_));
-            return false;
+            return fail(pa_strerror(pa_context_errno(context_)));
         }
         pa_stream_set_write_callback(stream_, &PulseAudioOutput::onWrite, this);
         pa_stream_set_state_callback(stream_, &PulseAudioOutput::onStreamState, this);
@@ -166,22 +159,20 @@ bool PulseAudioOutput::open(std::string& whyNot, const std::string& sinkName) {
                                    .fragsize = static_cast<std::uint32_t>(-1)};
         if (pa_stream_connect_playback(stream_, sink.empty() ? nullptr : sink.c_str(), &queue,
                                        PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
-            whyNot = pa_strerror(pa_context_errno(context_));
-            return false;
+            return fail(pa_strerror(pa_context_errno(context_)));
         }
     }
     if (!waitFor(
             loop_, [&] { return pa_stream_get_state(stream_) == PA_STREAM_READY; },
             [&] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)); })) {
-        whyNot = "the sound server gave no stream";
-        return false;
+        return fail("the sound server gave no stream");
     }
     {
         const LoopLock lock(loop_);
         opened_ = true;
     }
     watchdog_ = std::thread([this] { watch(); });
-    return true;
+    return {};
 }
 
 void PulseAudioOutput::watch() {

@@ -18,6 +18,7 @@
 #include "devices/audio/audio_mixer.h"
 #include "devices/audio/nowhere_playback.h"
 #include "platform/audio_output.h"
+#include "platform/result.h"
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -33,9 +34,9 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
 
     /// Connects to the user's sound server (PULSE_SERVER, or the session's) and plays on its
     /// default sink, or on the sink named (by its name or its description, as the desktop's
-    /// sound settings show it); null, with the reason in whyNot, when none answers within a
-    /// second or it has no such sink. Never starts a server.
-    static std::unique_ptr<PulseAudioOutput> connect(std::string& whyNot, const std::string& sinkName = {});
+    /// sound settings show it); a failure when none answers within a second or it has no such
+    /// sink. Never starts a server.
+    static Result<std::unique_ptr<PulseAudioOutput>> connect(const std::string& sinkName = {});
     ~PulseAudioOutput() override;
     PulseAudioOutput(const PulseAudioOutput&) = delete;
     PulseAudioOutput& operator=(const PulseAudioOutput&) = delete;
@@ -69,7 +70,7 @@ class PulseAudioOutput final : public AudioOutput, private SoundListener {
 
   private:
     PulseAudioOutput();
-    bool open(std::string& whyNot, const std::string& sinkName);
+    Result<void> open(const std::string& sinkName);
     /// The server's name for the sink called that (by name or description); empty when none is.
     std::string findSink(const std::string& called);
     static void onWrite(pa_stream* stream, std::size_t bytes, void* self);

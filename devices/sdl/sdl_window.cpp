@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,8 +23,8 @@ namespace {
 constexpr auto PUMP_SLICE = std::chrono::milliseconds(4);
 
 /// what: the part that could not be had, marked with trLater; SDL's own reason follows it.
-std::runtime_error windowError(const char* what) {
-    return std::runtime_error(
+Failure<> windowError(const char* what) {
+    return fail(
         cli::fillIn(trRavik("cannot open the RAVIK window: %s: %s"), {trRavik(what), SDL_GetError()}));
 }
 
@@ -130,10 +129,20 @@ struct SdlWindow::SdlResources {
     }
 };
 
-SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
+SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {}
+
+Result<std::unique_ptr<SdlWindow>> SdlWindow::open(SdlWindowOptions options) {
+    std::unique_ptr<SdlWindow> window(new SdlWindow(options));
+    if (auto opened = window->openWindow(); !opened) {
+        return std::move(opened).failure();
+    }
+    return window;
+}
+
+Result<void> SdlWindow::openWindow() {
     applySdlProcessHints();
     const auto noDisplay = [] {
-        return std::runtime_error(trRavik(
+        return fail(trRavik(
             "cannot open the RAVIK window: no display (DISPLAY and WAYLAND_DISPLAY are not set or cannot "
             "be reached)"));
     };
@@ -141,19 +150,19 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
     // falling back to a driver that shows nothing.
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr &&
         SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
-        throw noDisplay();
+        return noDisplay();
     }
     if (std::getenv("WAYLAND_DISPLAY") == nullptr && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
         // Only X is named; a Wayland probe would print its own complaint when X cannot be reached.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        throw windowError(trLater("no video"));
+        return windowError(trLater("no video"));
     }
     auto sdl = std::make_unique<SdlResources>();
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || (showsNothing(driver) && !askedForByName(driver))) {
-        throw noDisplay();
+        return noDisplay();
     }
     chooseRenderer();
     SDL_Rect usable{0, 0, 2 * SCREEN_WIDTH, 2 * SCREEN_HEIGHT};
@@ -170,7 +179,7 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
         "RAVIK", SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), width, height,
         SDL_WINDOW_RESIZABLE | (options_.fullscreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0}));
     if (sdl->window == nullptr) {
-        throw windowError(trLater("no window"));
+        return windowError(trLater("no window"));
     }
     SDL_SetWindowMinimumSize(sdl->window, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
     // The window manager's frame takes room of its own: the window shrinks so that the frame
@@ -199,16 +208,16 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
         // No vsync: presenting must never hold up the answer to a key.
         sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
         if (sdl->renderer == nullptr) {
-            throw windowError(trLater("no renderer"));
+            return windowError(trLater("no renderer"));
         }
         sdl->frame = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                        SCREEN_WIDTH, SCREEN_HEIGHT);
         if (sdl->frame == nullptr) {
-            throw windowError(trLater("no texture"));
+            return windowError(trLater("no texture"));
         }
         SDL_SetTextureScaleMode(sdl->frame, SDL_ScaleModeNearest);
     } else if (SDL_GetWindowSurface(sdl->window) == nullptr) {
-        throw windowError(trLater("no renderer"));
+        return windowError(trLater("no renderer"));
     }
     // Characters come from the PC-9801 tables, never from the host's layout or input method.
     SDL_StopTextInput();
@@ -216,6 +225,7 @@ SdlWindow::SdlWindow(SdlWindowOptions options) : options_(options) {
     SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
     sdl_ = std::move(sdl);
     present();
+    return {};
 }
 
 SdlWindow::~SdlWindow() = default;

@@ -23,6 +23,7 @@
 
 #include "platform/event_pump.h"
 #include "platform/frame_painter.h"
+#include "platform/result.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -61,10 +62,10 @@ WindowSize startWindowSize(int usableWidth, int usableHeight, bool integerScalin
 
 class SdlWindow final : public Screen, public EventPump {
   public:
-    /// Opens the window. Throws std::runtime_error with a one-line message when it cannot, also
-    /// when SDL could reach no display and would fall back to a driver that shows nothing
-    /// (offscreen, dummy) that SDL_VIDEODRIVER did not name.
-    explicit SdlWindow(SdlWindowOptions options = {});
+    /// Opens the window; a failure with a one-line message when it cannot, also when SDL could
+    /// reach no display and would fall back to a driver that shows nothing (offscreen, dummy)
+    /// that SDL_VIDEODRIVER did not name.
+    static Result<std::unique_ptr<SdlWindow>> open(SdlWindowOptions options = {});
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -97,6 +98,8 @@ class SdlWindow final : public Screen, public EventPump {
   private:
     struct SdlResources;
 
+    explicit SdlWindow(SdlWindowOptions options);
+    Result<void> openWindow();
     void handle(const SDL_Event& event);
     void presentPainted(const SDL_Rect& target);
     void paintWindowSurface(const SDL_Rect& target);

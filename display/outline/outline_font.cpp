@@ -87,10 +87,10 @@ struct OutlineFont::Faces {
         }
     }
 
-    FT_Face open(const std::filesystem::path& path, std::string_view family) const {
+    platform::Result<FT_Face> open(const std::filesystem::path& path, std::string_view family) const {
         FT_Face face = nullptr;
         if (const FT_Error error = FT_New_Face(library, path.c_str(), 0, &face); error != 0) {
-            throw std::runtime_error(path.string() + ": " + freetypeError(error));
+            return platform::fail(path.string() + ": " + freetypeError(error));
         }
         const FT_Long count = face->num_faces;
         for (FT_Long index = 0;;) {
@@ -103,19 +103,30 @@ struct OutlineFont::Faces {
                 break;
             }
             if (const FT_Error error = FT_New_Face(library, path.c_str(), index, &face); error != 0) {
-                throw std::runtime_error(path.string() + ": " + freetypeError(error));
+                return platform::fail(path.string() + ": " + freetypeError(error));
             }
         }
-        throw std::runtime_error(path.string() + ": no face of the family " + std::string(family));
+        return platform::fail(path.string() + ": no face of the family " + std::string(family));
     }
 };
 
-OutlineFont::OutlineFont(const OutlineFontFiles& files) : faces_(std::make_unique<Faces>()) {
-    if (const FT_Error error = FT_Init_FreeType(&faces_->library); error != 0) {
-        throw std::runtime_error("FreeType: " + freetypeError(error));
+OutlineFont::OutlineFont() : faces_(std::make_unique<Faces>()) {}
+
+platform::Result<std::unique_ptr<OutlineFont>> OutlineFont::open(const OutlineFontFiles& files) {
+    std::unique_ptr<OutlineFont> font(new OutlineFont());
+    Faces& faces = *font->faces_;
+    if (const FT_Error error = FT_Init_FreeType(&faces.library); error != 0) {
+        return platform::fail("FreeType: " + freetypeError(error));
     }
-    faces_->regular = faces_->open(files.regular, files.family);
-    faces_->bold = faces_->open(files.bold, files.family);
+    for (auto [face, path] :
+         {std::pair{&faces.regular, &files.regular}, std::pair{&faces.bold, &files.bold}}) {
+        auto opened = faces.open(*path, files.family);
+        if (!opened) {
+            return std::move(opened).failure();
+        }
+        *face = *opened;
+    }
+    return font;
 }
 
 OutlineFont::~OutlineFont() = default;

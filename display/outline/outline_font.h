@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/result.h"
+
 namespace display {
 
 /// Where the faces come from. A face is chosen in the file by its family name (a collection
@@ -33,9 +35,9 @@ struct CellCoverage {
 
 class OutlineFont {
   public:
-    /// Opens both faces. Throws std::runtime_error, saying which file and why, when one cannot
-    /// be opened or holds no such family.
-    explicit OutlineFont(const OutlineFontFiles& files);
+    /// Opens both faces; a failure, saying which file and why, when one cannot be opened or
+    /// holds no such family.
+    static platform::Result<std::unique_ptr<OutlineFont>> open(const OutlineFontFiles& files);
     ~OutlineFont();
     OutlineFont(const OutlineFont&) = delete;
     OutlineFont& operator=(const OutlineFont&) = delete;
@@ -53,6 +55,7 @@ class OutlineFont {
 
   private:
     struct Faces;
+    OutlineFont();
     std::unique_ptr<Faces> faces_;
 };
 

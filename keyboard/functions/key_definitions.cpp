@@ -86,7 +86,7 @@ void loadKeyDefinitions() {
     if (path.size() + 1 > KEYDEF_PATH_SIZE) {
         throw KEYFILE_OPEN_FAILED;
     }
-    const std::optional<std::string> text = platform::readTeacherTextFile(path);
+    const platform::FileRead<std::string> text = platform::readTeacherTextFile(path);
     if (!text) {
         throw KEYFILE_OPEN_FAILED;
     }

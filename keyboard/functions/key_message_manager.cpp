@@ -11,7 +11,7 @@
 
 KeyMessageManager::KeyMessageManager(const char* definitionFileName)
     : bindings(std::make_unique<KeyMessageArray>()) {
-    const std::optional<std::string> text = platform::readTeacherTextFile(definitionFileName);
+    const platform::FileRead<std::string> text = platform::readTeacherTextFile(definitionFileName);
     if (!text) {
         throw KEYFILE_OPEN_FAILED;
     }

@@ -1,11 +1,9 @@
 #include "keyboard/functions/macro_input.h"
 
-#include <optional>
-
 #include "keyboard/functions/key_text_forms.h"
 
 MacroInput::MacroInput(const std::filesystem::path& path) : reader(text) {
-    std::optional<std::string> content = platform::readDosTextFile(path);
+    platform::FileRead<std::string> content = platform::readDosTextFile(path);
     if (!content) {
         failed = true;
         return;

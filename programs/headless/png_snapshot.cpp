@@ -57,28 +57,28 @@ std::optional<std::string> encodePng(int width, int height, const PixelAt& pixel
     return bytes;
 }
 
-std::optional<std::string> writeEncoded(const std::optional<std::string>& bytes, const std::string& path) {
+platform::Result<void> writeEncoded(const std::optional<std::string>& bytes, const std::string& path) {
     if (!bytes) {
-        return tr("the image could not be encoded");
+        return platform::fail(tr("the image could not be encoded"));
     }
     const platform::FileWrite written = platform::writeFileAtomically(path, *bytes);
     if (!written) {
-        return platform::describeFailure(written, tr("unknown error"));
+        return platform::fail(platform::describeFailure(written, tr("unknown error")), written.error);
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
 
-std::optional<std::string> writePng(const platform::Framebuffer& framebuffer, const std::string& path) {
+platform::Result<void> writePng(const platform::Framebuffer& framebuffer, const std::string& path) {
     return writeEncoded(
         encodePng(platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT,
                   [&](int x, int y) { return platform::PALETTE_RGB[framebuffer.at(x, y) & 7u]; }),
         path);
 }
 
-std::optional<std::string> writePng(std::span<const std::uint32_t> pixels, int width, int height,
-                                    const std::string& path) {
+platform::Result<void> writePng(std::span<const std::uint32_t> pixels, int width, int height,
+                                const std::string& path) {
     return writeEncoded(
         encodePng(width, height,
                   [&](int x, int y) {

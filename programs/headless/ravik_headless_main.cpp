@@ -219,12 +219,12 @@ int main(int argc, char** argv) {
     display::TextLayer textLayer;
     std::optional<display::OutlineFramePainter> painter;
     if (settings.glyphs == settings::Glyphs::Outline) {
-        try {
-            outlineFont = std::make_unique<display::OutlineFont>(display::defaultOutlineFontFiles());
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "ravik-headless: %s\n", error.what());
+        auto font = display::OutlineFont::open(display::defaultOutlineFontFiles());
+        if (!font) {
+            std::fprintf(stderr, "ravik-headless: %s\n", font.failure().message.c_str());
             return EXIT_FAILED;
         }
+        outlineFont = std::move(font).value();
         painter.emplace(*outlineFont, textLayer);
         bgi::settextlayer(&textLayer);
         player.paintSnapshotsWith(&*painter, screenWidth, screenHeight);
@@ -241,7 +241,11 @@ int main(int argc, char** argv) {
         {
             ServiceObjects services(machine);
             Ravik program(machine, settings);
-            program.run(executablePath(argv[0]));
+            if (const auto ran = program.run(executablePath(argv[0])); !ran) {
+                transcript.catchUp();
+                std::fprintf(stderr, "ravik-headless: %s\n", ran.failure().message.c_str());
+                return EXIT_FAILED;
+            }
         }
         player.finish();
         transcript.end("exit");

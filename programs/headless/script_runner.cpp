@@ -14,7 +14,7 @@ namespace runner {
 ScriptRunner::ScriptRunner(StepSource steps, platform::HeadlessMachine& machine)
     : steps_(std::move(steps)), machine_(machine) {}
 
-std::optional<std::string> ScriptRunner::snapshot(const std::string& file) {
+platform::Result<void> ScriptRunner::snapshot(const std::string& file) {
     if (painter_ == nullptr) {
         return writePng(machine_.screen.framebuffer(), file);
     }
@@ -34,10 +34,10 @@ void ScriptRunner::apply(const ScriptStep& step) {
             } else if constexpr (std::is_same_v<T, ClockCommand>) {
                 machine_.clock.advanceSeconds(command.seconds);
             } else if constexpr (std::is_same_v<T, SnapCommand>) {
-                if (const auto failure = snapshot(command.file)) {
+                if (const auto written = snapshot(command.file); !written) {
                     throw std::runtime_error(
                         cli::fillIn(tr("line %s: cannot write %s: %s"),
-                                    {std::to_string(step.line), command.file, *failure}));
+                                    {std::to_string(step.line), command.file, written.failure().message}));
                 }
             }
         },

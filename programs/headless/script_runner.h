@@ -9,6 +9,7 @@
 
 #include "devices/headless/headless_machine.h"
 #include "platform/frame_painter.h"
+#include "platform/result.h"
 #include "programs/headless/script.h"
 
 namespace runner {
@@ -39,7 +40,7 @@ class ScriptRunner {
 
   private:
     /// Nothing when written, else the reason.
-    std::optional<std::string> snapshot(const std::string& file);
+    platform::Result<void> snapshot(const std::string& file);
     /// Applies one line that is not a key.
     void apply(const ScriptStep& step);
     /// The next step, from those looked ahead at first.

@@ -113,20 +113,27 @@ int main(int argc, char** argv) {
     ::unsetenv(settings::NEW_DATA_FOLDER_VARIABLE);
     try {
         const platform::RunState run;
-        RealMachine hardware(chosen);
-        platform::Machine machine = hardware.machine();
+        auto hardware = RealMachine::open(chosen);
+        if (!hardware) {
+            std::fprintf(stderr, "ravik: %s\n", hardware.failure().message.c_str());
+            return 1;
+        }
+        platform::Machine machine = (*hardware)->machine();
         ServiceObjects services(machine);
         Ravik program(machine, chosen);
         if (newDataFolder && !loaded.coloursChosen) {
             const std::filesystem::path choices =
                 settings::firstStartChoicesPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
             program.askColoursFirst([choices](settings::ColourSet colours) {
-                if (const auto problem = settings::keepFirstStartColours(choices, colours)) {
-                    std::fprintf(stderr, "ravik: %s\n", problem->c_str());
+                if (const auto kept = settings::keepFirstStartColours(choices, colours); !kept) {
+                    std::fprintf(stderr, "ravik: %s\n", kept.failure().message.c_str());
                 }
             });
         }
-        program.run(executablePath(argv[0]));
+        if (const auto ran = program.run(executablePath(argv[0])); !ran) {
+            std::fprintf(stderr, "ravik: %s\n", ran.failure().message.c_str());
+            return 1;
+        }
     } catch (const platform::PowerOff&) {
         // The window was closed: everything has been put away in order on the way here.
         return 0;

@@ -30,32 +30,17 @@
 
 class RealMachine {
   public:
-    /// Built as the user set it. Throws std::runtime_error with a one-line message when the
-    /// window cannot open. The speech driver (the dictionary, the voice, the connection to a
-    /// speech server) is made while the window opens, and is ready when this returns.
-    explicit RealMachine(const settings::Settings& chosen = {})
-        : userSettings(chosen),
-          sound(platform::openSystemAudio(chosen.audioDevice)),
-          audio(*sound.output),
-          speechStarting(std::async(std::launch::async,
-                                    [this] { return platform::makeSpeechService(audio, userSettings); })),
-          outlineFont(openOutlineFont(chosen)),
-          painter(makePainter(outlineFont.get(), textLayer)),
-          window(windowOptions(chosen, painter.get())),
-          keys(window, keyboard::keyboardNamedBy(chosen.keyboard)),
-          beeperDevice(window, audio, static_cast<float>(chosen.soundVolume) / 100.0f),
-          speech(speechStarting.get()),
-          braille(platform::makeBrailleOutput(chosen.braille, brailleOptions(window))) {
-        // Both only flag and look: neither waits for a speech server.
-        keys.setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
-        beeperDevice.followSpeech([this] { return speech->allHeard(); });
-        // Text goes to the outline font's layer for the whole run of the program.
-        bgi::settextlayer(outlineFont ? &textLayer : nullptr);
-        // Told only once the window is open: without a display that is the one line printed.
-        if (!audio.isOpen()) {
-            const std::string told = cli::fillIn(trRavik("no sound: %s"), {sound.failure});
-            std::fprintf(stderr, "ravik: %s\n", told.c_str());
+    /// Built as the user set it; a failure with a one-line message when the window cannot
+    /// open. The speech driver (the dictionary, the voice, the connection to a speech server) is
+    /// made while the window opens, and is ready when this returns.
+    static platform::Result<std::unique_ptr<RealMachine>> open(const settings::Settings& chosen = {}) {
+        std::unique_ptr<RealMachine> hardware(new RealMachine(chosen));
+        auto window = platform::SdlWindow::open(windowOptions(chosen, hardware->painter.get()));
+        if (!window) {
+            return std::move(window).failure();
         }
+        hardware->useWindow(std::move(window).value());
+        return hardware;
     }
     RealMachine(const RealMachine&) = delete;
     RealMachine& operator=(const RealMachine&) = delete;
@@ -64,9 +49,40 @@ class RealMachine {
     /// The machine with another speech driver in front of the real one.
     platform::Machine machine(platform::SpeechDriver& speechDriver) {
         return brailleWiring.machine(
-            platform::Machine{window, window, keys, beeperDevice, speechDriver, clock}, braille.get());
+            platform::Machine{*window, *window, *keys, *beeperDevice, speechDriver, clock}, braille.get());
     }
 
+  private:
+    /// What comes before the window: the sound, the speech driver starting, the font.
+    explicit RealMachine(const settings::Settings& chosen)
+        : userSettings(chosen),
+          sound(platform::openSystemAudio(chosen.audioDevice)),
+          audio(*sound.output),
+          speechStarting(std::async(std::launch::async,
+                                    [this] { return platform::makeSpeechService(audio, userSettings); })),
+          outlineFont(openOutlineFont(chosen)),
+          painter(makePainter(outlineFont.get(), textLayer)) {}
+
+    /// What the window is needed for: the keys, the beeper's pace, the braille display's window.
+    void useWindow(std::unique_ptr<platform::SdlWindow> opened) {
+        window = std::move(opened);
+        keys.emplace(*window, keyboard::keyboardNamedBy(userSettings.keyboard));
+        beeperDevice.emplace(*window, audio, static_cast<float>(userSettings.soundVolume) / 100.0f);
+        speech = speechStarting.get();
+        braille = platform::makeBrailleOutput(userSettings.braille, brailleOptions(*window));
+        // Both only flag and look: neither waits for a speech server.
+        keys->setKeyPressListener([this](const platform::KeyPress&) { speech->cancel(); });
+        beeperDevice->followSpeech([this] { return speech->allHeard(); });
+        // Text goes to the outline font's layer for the whole run of the program.
+        bgi::settextlayer(outlineFont ? &textLayer : nullptr);
+        // Told only once the window is open: without a display that is the one line printed.
+        if (!audio.isOpen()) {
+            const std::string told = cli::fillIn(trRavik("no sound: %s"), {sound.failure});
+            std::fprintf(stderr, "ravik: %s\n", told.c_str());
+        }
+    }
+
+  public:
     /// Under X the braille display follows the window: its id goes to BrlAPI.
     static platform::BrlapiConnectionOptions brailleOptions(const platform::SdlWindow& shownIn) {
         platform::BrlapiConnectionOptions options;
@@ -95,14 +111,14 @@ class RealMachine {
         if (chosen.glyphs != settings::Glyphs::Outline) {
             return nullptr;
         }
-        try {
-            return std::make_unique<display::OutlineFont>(display::defaultOutlineFontFiles());
-        } catch (const std::exception& error) {
-            const std::string told =
-                cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"), {error.what()});
+        auto font = display::OutlineFont::open(display::defaultOutlineFontFiles());
+        if (!font) {
+            const std::string told = cli::fillIn(trRavik("no outline font, the bitmap font is used: %s"),
+                                                 {font.failure().message});
             std::fprintf(stderr, "ravik: %s\n", told.c_str());
             return nullptr;
         }
+        return std::move(font).value();
     }
 
     // Declared in the order they must be built; the window outlives everything that uses it.
@@ -117,9 +133,9 @@ class RealMachine {
     std::unique_ptr<display::OutlineFont> outlineFont;
     display::TextLayer textLayer;
     std::unique_ptr<platform::FramePainter> painter;
-    platform::SdlWindow window;
-    platform::SdlKeyBuffer keys;
-    platform::TimelineBeeper beeperDevice;
+    std::unique_ptr<platform::SdlWindow> window;
+    std::optional<platform::SdlKeyBuffer> keys;
+    std::optional<platform::TimelineBeeper> beeperDevice;
     std::unique_ptr<platform::SpeechService> speech;
     platform::SystemCalendarClock clock;
     /// Null when braille is off; the wiring feeds it what is said and the keys taken.

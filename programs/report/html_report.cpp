@@ -8,30 +8,15 @@
 
 #include "platform/pc98_keyboard.h"
 #include "platform/translation.h"
+#include "programs/report/html_parts.h"
 #include "programs/report/keyboard_layout.h"
 #include "programs/report/report_texts.h"
 #include "programs/report/svg_chart.h"
+#include "programs/report/words_section.h"
 
 namespace report {
 
 namespace {
-
-/// One colour per kind, told apart also by people who do not see red and green apart.
-const char* kindColour(ChallengeKind kind) {
-    switch (kind) {
-        case KIND_ALPHABET:
-            return "#0072b2";
-        case KIND_KANA:
-            return "#d55e00";
-        case KIND_OTHER:
-            return "#009e73";
-        case KIND_DRILL:
-            return "#cc79a7";
-        case KIND_WORDS:
-            return "#e69f00";
-    }
-    return "#009e73";
-}
 
 constexpr const char* STYLE =
     R"(body{font-family:sans-serif;margin:2em;max-width:60em;color:#111;background:#fff}
@@ -43,20 +28,6 @@ tr.attention td{background:#fde0dd}td.attention{font-weight:bold}p.legend{font-s
 h1,h2,h3{break-after:avoid}table,svg,figure,tr{break-inside:avoid}thead{display:table-header-group}
 a{color:inherit;text-decoration:none}}
 )";
-
-std::string format(const char* pattern, int value) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
-std::string cell(const std::string& text, bool numeric = false) {
-    return std::string(numeric ? "<td class=\"n\">" : "<td>") + escapeXml(text) + "</td>";
-}
-
-std::string heading(const char* text) {
-    return "<th>" + escapeXml(text) + "</th>";
-}
 
 std::string lastPracticeText(const LearnerProgress& learner, std::int64_t now) {
     const auto last = learner.digest.lastPractice();
@@ -78,7 +49,8 @@ std::string overviewTable(const std::vector<LearnerProgress>& all, std::int64_t 
                                  "practice for %s days."),
                               {std::to_string(rule.failsInARow), std::to_string(rule.daysAway)})) +
         "</p>\n<table class=\"summary\"><thead><tr>" + heading(tr("Learner"));
-    for (const ChallengeKind kind : KINDS) {
+    const auto kinds = kindsOf(all);
+    for (const ChallengeKind kind : kinds) {
         html += heading(kindTitle(kind));
     }
     html += heading(tr("Challenges")) + heading(tr("Last practice")) + heading(tr("Trend")) +
@@ -89,7 +61,7 @@ std::string overviewTable(const std::vector<LearnerProgress>& all, std::int64_t 
         html += std::string("<tr") + (attention.needed() ? " class=\"attention\"" : "") +
                 "><td><a href=\"#learner-" + std::to_string(i + 1) + "\">" +
                 escapeXml(learnerTitle(learner)) + "</a></td>";
-        for (const ChallengeKind kind : KINDS) {
+        for (const ChallengeKind kind : kinds) {
             html += cell(std::to_string(learner.levels[static_cast<std::size_t>(kind)]), true);
         }
         html += cell(std::to_string(learner.digest.challenges()), true) +
@@ -100,96 +72,6 @@ std::string overviewTable(const std::vector<LearnerProgress>& all, std::int64_t 
         html += cell(learner.next.empty() ? "-" : suggestionText(learner.next.front())) + "</tr>";
     }
     return html + "</tbody></table>\n</section>\n";
-}
-
-/// A time axis of days: each challenge at its day, those of one day side by side across it.
-struct DayAxis {
-    std::vector<double> x;  ///< per point of the digest
-    double first = 0;
-    double last = 1;
-    std::vector<std::pair<double, std::string>> ticks;
-};
-
-std::int64_t dayOf(const ChallengePoint& p) {
-    const std::int64_t local = p.time + static_cast<std::int64_t>(p.utcOffsetMinutes) * 60;
-    return local >= 0 ? local / 86400 : (local - 86399) / 86400;
-}
-
-DayAxis dayAxis(const std::vector<ChallengePoint>& points) {
-    DayAxis axis;
-    axis.x.resize(points.size());
-    for (std::size_t i = 0; i < points.size();) {
-        std::size_t end = i;
-        while (end < points.size() && dayOf(points[end]) == dayOf(points[i])) {
-            ++end;
-        }
-        const auto day = static_cast<double>(dayOf(points[i]));
-        for (std::size_t k = i; k < end; ++k) {
-            axis.x[k] = day + (static_cast<double>(k - i) + 0.5) / static_cast<double>(end - i);
-        }
-        i = end;
-    }
-    if (points.empty()) {
-        return axis;
-    }
-    const std::int64_t firstDay = dayOf(points.front());
-    const std::int64_t lastDay = dayOf(points.back());
-    axis.first = static_cast<double>(firstDay);
-    axis.last = static_cast<double>(lastDay + 1);
-    const std::int64_t span = lastDay - firstDay + 1;
-    const std::int64_t step = std::max<std::int64_t>(1, (span + 5) / 6);
-    for (std::int64_t day = firstDay; day <= lastDay; day += step) {
-        // The label of a day: its date, the year on the first one only.
-        const std::string date = localDate(day * 86400, 0);
-        axis.ticks.emplace_back(static_cast<double>(day) + 0.5, day == firstDay ? date : date.substr(5));
-    }
-    return axis;
-}
-
-PointMark markOf(const ChallengePoint& p) {
-    switch (p.outcome) {
-        case learners::Outcome::PASS:
-            return PointMark::DOT;
-        case learners::Outcome::ABORT:
-            return PointMark::STOPPED;
-        case learners::Outcome::LEVEL_SET:
-            return PointMark::SET;
-        case learners::Outcome::FAIL:
-            return p.failedBy == FailedBy::TIME   ? PointMark::FAILED_TIME
-                   : p.failedBy == FailedBy::BOTH ? PointMark::FAILED_BOTH
-                                                  : PointMark::FAILED_ERRORS;
-    }
-    return PointMark::DOT;
-}
-
-std::string pointLabel(const ChallengePoint& p) {
-    std::string label = shortTime(p.time, p.utcOffsetMinutes) + " " + kindTitle(p.kind) + " " +
-                        format(tr("level %d"), p.level) + " " + outcomeTitle(p.outcome);
-    if (p.outcome == learners::Outcome::FAIL) {
-        label += std::string(" (") + tr("on") + " " + failedByTitle(p.failedBy) + ")";
-    }
-    if (p.isChallenge()) {
-        label += ": " + format(tr("%d seconds"), p.seconds) + " / " + std::to_string(p.timeLimit) + ", " +
-                 format(tr("%d wrong answers"), p.wrong) + " / " + std::to_string(p.errorLimit);
-    }
-    return label;
-}
-
-/// A series of more points than a chart can mark keeps the last of each day.
-constexpr std::size_t POINTS_PER_SERIES_MAX = 1500;
-
-void thin(ChartSeries& series) {
-    if (series.points.size() <= POINTS_PER_SERIES_MAX) {
-        return;
-    }
-    std::vector<ChartPoint> kept;
-    for (std::size_t i = 0; i < series.points.size(); ++i) {
-        if (i + 1 == series.points.size() ||
-            std::floor(series.points[i + 1].x) != std::floor(series.points[i].x)) {
-            kept.push_back(std::move(series.points[i]));
-        }
-    }
-    series.points = std::move(kept);
 }
 
 std::string charts(const LearnerProgress& learner, const std::string& id) {
@@ -213,7 +95,7 @@ std::string charts(const LearnerProgress& learner, const std::string& id) {
     levels.xTicks = axis.ticks;
     levels.xRange = std::pair{axis.first, axis.last};
     std::vector<ChartSeries> byKind;
-    for (const ChallengeKind kind : KINDS) {
+    for (const ChallengeKind kind : kindsOf(learner)) {
         ChartSeries series{kindTitle(kind), kindColour(kind), {}};
         for (std::size_t i = 0; i < points.size(); ++i) {
             if (points[i].kind == kind) {
@@ -323,96 +205,9 @@ std::string recentTable(const std::vector<ChallengePoint>& points) {
     return html + "</tbody></table>\n";
 }
 
-/// White to red, by a share from 0 to 1.
-std::string heatColour(double share) {
-    const auto channel = [&](int from, int to) { return static_cast<int>(from + (to - from) * share + 0.5); };
-    char colour[8];
-    std::snprintf(colour, sizeof colour, "#%02x%02x%02x", channel(0xff, 0xb2), channel(0xff, 0x18),
-                  channel(0xff, 0x2b));
-    return colour;
-}
-
 }  // namespace
 
 namespace {
-
-/// What one key of a heat map shows: its colour (0 white to 1 the darkest), the number on its
-/// top (none when empty) and the words of its tooltip after its label.
-struct KeyHeat {
-    double share = 0;
-    std::string number;
-    std::string detail;
-    std::string data;
-};
-
-/// The learners' keyboard with each key coloured by its heat, as SVG.
-std::string heatMapSvg(const std::map<int, KeyHeat>& byCode, const std::string& title, std::string_view id,
-                       platform::KeyboardKind keyboard) {
-    const platform::KeyboardLayout& layout = platform::keyboardLayout(keyboard);
-    constexpr double UNIT = 36;
-    const std::string sid(id);
-    char size[64];
-    std::snprintf(size, sizeof size, "0 0 %d %d", static_cast<int>(KEYBOARD_WIDTH * UNIT),
-                  static_cast<int>(KEYBOARD_HEIGHT * UNIT));
-    std::string svg = "<svg class=\"keyboard\" id=\"" + sid + "\" role=\"img\" viewBox=\"" + size +
-                      "\" aria-labelledby=\"" + sid + "-title\">\n<title id=\"" + sid + "-title\">" +
-                      escapeXml(title) + "</title>\n";
-    for (const auto& place : keyPlaces(keyboard)) {
-        const auto info = layout.keyInfo(place.keyCode);
-        const std::string label = info ? std::string(info->label) : "?";
-        const auto found = byCode.find(place.keyCode);
-        const KeyHeat heat = found == byCode.end() ? KeyHeat{} : found->second;
-        const double x = place.x * UNIT + 1;
-        const double y = place.y * UNIT + 1;
-        const double w = place.width * UNIT - 2;
-        char geometry[160];
-        std::snprintf(geometry, sizeof geometry, "x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\"", x, y,
-                      w, UNIT - 2);
-        const bool dark = heat.share > 0.5;
-        svg += "<g class=\"key\" data-code=\"" + std::to_string(place.keyCode) + "\"" + heat.data +
-               "><title>" + escapeXml(label) + escapeXml(heat.detail) + "</title><rect " + geometry +
-               " rx=\"4\" fill=\"" + heatColour(heat.share) + "\" stroke=\"#555\"/>";
-        // The key top: one word a line ("ROLL" over "UP", "半角/" over "全角"); the keypad's keys
-        // by their sign alone, their place in the keypad says the rest.
-        std::vector<std::string> words;
-        for (std::size_t start = 0; start < label.size();) {
-            const std::size_t space = label.find(' ', start);
-            // A slash between two Japanese words of a key top ends the first ("半角/" over "全角");
-            // the PC-9801's HOME/CLR stays one word, and "/" alone is a key.
-            const bool japanese =
-                std::any_of(label.begin(), label.end(), [](char c) { return (c & 0x80) != 0; });
-            const std::size_t slash = japanese ? label.find('/', start) : std::string::npos;
-            const std::size_t end =
-                std::min({space, slash == std::string::npos ? slash : slash + 1, label.size()});
-            if (end > start) {
-                words.push_back(label.substr(start, end - start));
-            }
-            if (end >= label.size()) {
-                break;
-            }
-            start = end == space ? end + 1 : end;
-        }
-        if (words.size() > 1 && words.front() == "テンキー") {
-            words.erase(words.begin());
-        }
-        char at[96];
-        for (std::size_t line = 0; line < words.size() && line < 2; ++line) {
-            std::snprintf(at, sizeof at, "x=\"%.1f\" y=\"%.1f\"", x + w / 2,
-                          y + 11 + 9 * static_cast<double>(line));
-            svg += "<text " + std::string(at) + " font-size=\"9\" text-anchor=\"middle\" fill=\"" +
-                   (dark ? "#fff" : "#111") + "\">" + escapeXml(words[line]) + "</text>";
-        }
-        if (!heat.number.empty()) {
-            std::snprintf(at, sizeof at, "x=\"%.1f\" y=\"%.1f\"", x + w / 2, y + 31);
-            svg += "<text class=\"count\" " + std::string(at) +
-                   " font-size=\"12\" font-weight=\"bold\" "
-                   "text-anchor=\"middle\" fill=\"" +
-                   (dark ? "#fff" : "#111") + "\">" + escapeXml(heat.number) + "</text>";
-        }
-        svg += "</g>\n";
-    }
-    return svg + "</svg>\n";
-}
 
 std::string percent(double share) {
     return std::to_string(static_cast<int>(share * 100 + 0.5)) + "%";
@@ -449,23 +244,13 @@ std::string keyboardHeatMap(const std::vector<KeyTeaching>& keys, std::string_vi
         }
         about += ", " + std::string(tr("median time to the right key")) + " " + medianText(key);
     }
-    int most = 0;
-    for (const auto& [code, count] : wrongByCode) {
-        most = std::max(most, count);
-    }
-    std::map<int, KeyHeat> byCode;
-    for (const auto& place : keyPlaces(keyboard)) {
-        const auto found = wrongByCode.find(place.keyCode);
-        const int count = found == wrongByCode.end() ? 0 : found->second;
-        byCode[place.keyCode] = {most > 0 ? static_cast<double>(count) / most : 0.0,
-                                 count > 0 ? std::to_string(count) : std::string(),
-                                 ": " + format(tr("%d wrong answers"), count) + detail[place.keyCode],
-                                 " data-wrong=\"" + std::to_string(count) + "\""};
-    }
-    const char* title =
-        keyboard == platform::KeyboardKind::JIS  ? tr("Keys most often missed on the Japanese keyboard")
-        : keyboard == platform::KeyboardKind::US ? tr("Keys most often missed on the US keyboard")
-                                                 : tr("Keys most often missed on the PC-9801 keyboard");
+    const auto byCode = countHeats(
+        wrongByCode, "data-wrong",
+        [&](int code, int count) { return ": " + format(tr("%d wrong answers"), count) + detail[code]; },
+        keyboard);
+    const char* title = byKeyboard(keyboard, tr("Keys most often missed on the PC-9801 keyboard"),
+                                   tr("Keys most often missed on the Japanese keyboard"),
+                                   tr("Keys most often missed on the US keyboard"));
     return heatMapSvg(byCode, title, id, keyboard);
 }
 
@@ -549,6 +334,7 @@ std::string htmlReport(const std::vector<LearnerProgress>& all, std::int64_t mad
             html += confidenceHeatMap(keys, learner.digest.confidence(), id + "-confidence", keyboard);
         }
         html += weakestKeysTable(learner.digest.confidence());
+        html += wordsSection(learner, id, keyboard);
         html += recentTable(learner.digest.points());
         if (learner.unreadable) {
             html += "<p class=\"warning\">" +

@@ -80,6 +80,13 @@ void LearnerDigest::add(const learners::ChallengeRecord& record) {
     // A drill has no level to reach.
     point.levelReached =
         record.outcome == learners::Outcome::PASS && hasLevels(record.kind) ? record.level + 1 : record.level;
+    point.wordsTyped = static_cast<int>(
+        std::count_if(record.wordDetails.begin(), record.wordDetails.end(),
+                      [](const learners::WordDetail& word) { return !word.reading.empty(); }));
+    if (record.kind == KIND_WORDS) {
+        point.items = record.items;
+        point.wordDetails = record.wordDetails;
+    }
     if (record.outcome == learners::Outcome::FAIL) {
         const bool time = record.seconds > record.timeLimit;
         const bool errors = record.wrong > record.errorLimit;
@@ -87,6 +94,7 @@ void LearnerDigest::add(const learners::ChallengeRecord& record) {
     }
     points_.push_back(std::move(point));
     confidence_.add(record);
+    words_.add(record);
 
     const auto kind = static_cast<std::size_t>(record.kind);
     if (kind >= keys_.size()) {
@@ -134,6 +142,11 @@ int LearnerDigest::passed() const {
     return static_cast<int>(std::count_if(points_.begin(), points_.end(), [](const ChallengePoint& p) {
         return p.outcome == learners::Outcome::PASS;
     }));
+}
+
+bool LearnerDigest::has(ChallengeKind kind) const {
+    return std::any_of(points_.begin(), points_.end(),
+                       [&](const ChallengePoint& p) { return p.kind == kind; });
 }
 
 std::optional<std::int64_t> LearnerDigest::lastPractice() const {

@@ -1,7 +1,8 @@
 #pragma once
 // One learner's history summed up record by record, as the records are read: what the report's
 // charts, tables, class overview and CSV show. Of each record only a line of numbers is kept (its
-// challenge) and what it adds to the counts per key, so that a long history needs little memory.
+// challenge) and what it adds to the counts per key and per word, so that a long history needs
+// little memory; a words challenge keeps its words too, for the words CSV's row per word.
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "learners/history.h"
 #include "learners/key_confidence.h"
+#include "programs/report/word_results.h"
 
 namespace report {
 
@@ -40,6 +42,12 @@ struct ChallengePoint : learners::ChallengeSummary {
     /// set by the teacher, `level` is the level set and `levelBefore` the one before.)
     int levelReached = 1;
     FailedBy failedBy = FailedBy::NONE;
+    /// A words challenge's words typed to the end.
+    int wordsTyped = 0;
+    /// A words challenge's words as recorded (its details fewer when a record lacks them), for the
+    /// words CSV's row per word; empty for the other kinds.
+    std::vector<learners::QuestionRecord> items{};
+    std::vector<learners::WordDetail> wordDetails{};
 
     bool isChallenge() const { return outcome != learners::Outcome::LEVEL_SET; }
 };
@@ -88,6 +96,10 @@ class LearnerDigest {
     std::vector<KeyTeaching> keys(std::optional<ChallengeKind> kind = std::nullopt) const;
     /// How sure the learner is of each key, as the practice drill counts it.
     const learners::KeyConfidenceTally& confidence() const { return confidence_; }
+    /// The words challenges' results per word.
+    const WordResults& words() const { return words_; }
+    /// Whether any challenge or level set of this kind is counted.
+    bool has(ChallengeKind kind) const;
 
   private:
     DateRange range_;
@@ -98,6 +110,7 @@ class LearnerDigest {
     /// still has its place on the keyboard.
     std::unordered_map<std::string, int> codeOfName_;
     learners::KeyConfidenceTally confidence_;
+    WordResults words_;
 };
 
 }  // namespace report

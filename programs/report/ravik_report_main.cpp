@@ -1,7 +1,7 @@
 // ravik-report: the learners' progress from a RAVIK data folder, as a table in the terminal and
 // as a self-contained HTML page with charts.
 //
-//     ravik-report [--data-folder DIR] [--learner NAME] [--html FILE] [--csv FILE]
+//     ravik-report [--data-folder DIR] [--learner NAME] [--html FILE] [--csv FILE] [--words-csv FILE]
 //                  [--since DATE] [--until DATE] [--stuck-fails N] [--away-days N]
 
 #include <cerrno>
@@ -24,6 +24,7 @@
 #include "programs/report/html_report.h"
 #include "programs/report/report_model.h"
 #include "programs/report/text_report.h"
+#include "programs/teacher_options.h"
 
 namespace {
 
@@ -35,13 +36,14 @@ void printUsage() {
                          "Show the progress of RAVIK's learners: a table in the terminal, and with --html a\n"
                          "self-contained HTML page with charts.\n"
                          "\n"
-                         "  -d, --data-folder DIR  the data folder (default: $XDG_DATA_HOME/ravik,\n"
-                         "                         or ~/.local/share/ravik)\n"
+                         "  -d, --data-folder DIR  the data folder (default: the one RAVIK uses)\n"
                          "  -l, --learner NAME     only this learner (default: every learner)\n"
                          "  -o, --html FILE        also write the HTML report to FILE (- for standard\n"
                          "                         output, without the table)\n"
                          "      --csv FILE         also write one row per challenge to FILE as CSV\n"
                          "                         (UTF-8; - for standard output, without the table)\n"
+                         "      --words-csv FILE   also write one row per word of each words challenge\n"
+                         "                         to FILE as CSV (UTF-8; - as for --csv)\n"
                          "      --since DATE       only challenges from DATE on (YYYY-MM-DD)\n"
                          "      --until DATE       only challenges up to DATE (YYYY-MM-DD)\n"
                          "      --stuck-fails N    flag a learner who failed one level N times in a\n"
@@ -50,14 +52,6 @@ void printUsage() {
                          "                         (default 14)\n"
                          "      --help             show this help and exit\n"
                          "      --version          show the version and exit\n"));
-}
-
-std::filesystem::path defaultDataFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/') {
-        return std::filesystem::path(data) / "ravik";
-    }
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : ".") / ".local/share/ravik";
 }
 
 int usageError(const char* format, const std::string& what) {
@@ -74,10 +68,11 @@ int main(int argc, char** argv) {
     // What the shared readers say of a history (learners/) reads as RAVIK writes it.
     cli::bindMessageDomain(cli::RAVIK_TEXT_DOMAIN, argv[0]);
     cli::failWritesPastFileSizeLimit();
-    std::filesystem::path dataFolder = defaultDataFolder();
+    std::filesystem::path dataFolder = teacher_options::defaultDataFolder(argv[0]);
     std::string learner;
     std::string htmlFile;
     std::string csvFile;
+    std::string wordsCsvFile;
     report::DateRange range;
     report::StuckRule rule;
     for (int i = 1; i < argc; ++i) {
@@ -120,6 +115,11 @@ int main(int argc, char** argv) {
                 return usageError(tr("option %s needs a value"), std::string(arg));
             }
             csvFile = *given;
+        } else if (arg == "--words-csv" || arg.starts_with("--words-csv=")) {
+            if (!(given = value("--words-csv"))) {
+                return usageError(tr("option %s needs a value"), std::string(arg));
+            }
+            wordsCsvFile = *given;
         } else if (arg == "--since" || arg.starts_with("--since=") || arg == "--until" ||
                    arg.starts_with("--until=")) {
             const bool since = arg.starts_with("--since");
@@ -162,12 +162,16 @@ int main(int argc, char** argv) {
     if (range.since && range.until && *range.since > *range.until) {
         return usageError(tr("--since %s is after --until"), *range.since);
     }
-    if (htmlFile == "-" && csvFile == "-") {
-        return usageError(tr("%s: only one of --html and --csv can go to standard output"), "-");
+    if ((htmlFile == "-") + (csvFile == "-") + (wordsCsvFile == "-") > 1) {
+        return usageError(tr("%s: only one of --html, --csv and --words-csv can go to standard output"), "-");
     }
+    // The heat maps draw, and the keys typed wrong are named by, the keyboard the folder was
+    // seeded for (the PC-9801's without a record).
+    const platform::KeyboardKind keyboard =
+        ravik_launcher::recordedKeyboard(dataFolder).value_or(platform::KeyboardKind::PC98);
     std::vector<report::LearnerProgress> progress;
     if (learner.empty()) {
-        progress = report::loadAll(dataFolder, range);
+        progress = report::loadAll(dataFolder, range, keyboard);
     } else {
         const auto folder = learners::learnersRoot(dataFolder) / learner;
         if (!std::filesystem::is_directory(folder, error)) {
@@ -175,7 +179,8 @@ int main(int argc, char** argv) {
                          dataFolder.c_str());
             return EXIT_FAILED;
         }
-        progress.push_back(report::loadLearner(learner, folder, report::lessonsOf(dataFolder), range));
+        progress.push_back(
+            report::loadLearner(learner, folder, report::lessonsOf(dataFolder), range, keyboard));
     }
 
     // A history not read whole is said, and the report, made of what could be read, ends as a
@@ -188,7 +193,7 @@ int main(int argc, char** argv) {
         }
     }
     const auto now = static_cast<std::int64_t>(std::time(nullptr));
-    if (htmlFile != "-" && csvFile != "-") {
+    if (htmlFile != "-" && csvFile != "-" && wordsCsvFile != "-") {
         std::fputs(report::textReport(progress, now, rule).c_str(), stdout);
     }
     // The table goes out first: a file may be standard output by another name.
@@ -207,13 +212,13 @@ int main(int argc, char** argv) {
         }
         return true;
     };
-    // The heat maps draw the keyboard the folder was seeded for (the PC-9801's without a record).
-    const platform::KeyboardKind keyboard =
-        ravik_launcher::recordedKeyboard(dataFolder).value_or(platform::KeyboardKind::PC98);
     if (!htmlFile.empty() && !writeOut(htmlFile, report::htmlReport(progress, now, rule, keyboard))) {
         return EXIT_FAILED;
     }
     if (!csvFile.empty() && !writeOut(csvFile, report::csvReport(progress))) {
+        return EXIT_FAILED;
+    }
+    if (!wordsCsvFile.empty() && !writeOut(wordsCsvFile, report::wordsCsvReport(progress))) {
         return EXIT_FAILED;
     }
     // A full disk behind standard output is a failure too, and said.

@@ -57,10 +57,27 @@ Lessons lessonsOf(const std::filesystem::path& dataFolder) {
     return lessons;
 }
 
+std::vector<ChallengeKind> kindsOf(const LearnerProgress& progress) {
+    std::vector<ChallengeKind> kinds(KINDS.begin(), KINDS.end());
+    if (progress.wordsLevelStored || progress.digest.has(KIND_WORDS)) {
+        kinds.push_back(KIND_WORDS);
+    }
+    return kinds;
+}
+
+std::vector<ChallengeKind> kindsOf(const std::vector<LearnerProgress>& learners) {
+    for (const auto& learner : learners) {
+        if (const auto kinds = kindsOf(learner); kinds.size() > KINDS.size()) {
+            return kinds;
+        }
+    }
+    return {KINDS.begin(), KINDS.end()};
+}
+
 std::vector<Suggestion> suggestNext(const LearnerProgress& progress, const Lessons& lessons) {
     std::vector<Suggestion> ranked;
     bool anyLesson = false;
-    for (const ChallengeKind kind : KINDS) {
+    for (const ChallengeKind kind : kindsOf(progress)) {
         const auto& present = lessons[index(kind)];
         anyLesson = anyLesson || !present.empty();
         const int level = progress.levels[index(kind)];
@@ -91,6 +108,12 @@ std::vector<Suggestion> suggestNext(const LearnerProgress& progress, const Lesso
             next.failedBy = row.lastFailedBy;
         } else if (last != points.rend() && last->outcome == learners::Outcome::ABORT) {
             next.reason = NextReason::STOPPED;
+        }
+        if (kind == KIND_WORDS) {
+            // The keys typed wrong in words, by the text they showed.
+            for (const auto& key : mostOftenWrong(progress.digest.words().wrongByCode(), 3)) {
+                next.keys.push_back(wrongKeyName(key, progress.keyboard));
+            }
         }
         for (const auto& key : progress.digest.keys(kind)) {
             if (next.keys.size() == 3 || key.wrongAnswers == 0) {
@@ -143,7 +166,7 @@ Trend trendOf(const LearnerDigest& digest) {
 
 Attention attentionFor(const LearnerProgress& progress, std::int64_t now, const StuckRule& rule) {
     Attention attention;
-    for (const ChallengeKind kind : KINDS) {
+    for (const ChallengeKind kind : kindsOf(progress)) {
         const int level = progress.levels[index(kind)];
         const FailRow row = failsAtLevel(progress.digest, kind, level);
         if (row.fails >= rule.failsInARow && row.fails > attention.fails) {
@@ -164,14 +187,18 @@ Attention attentionFor(const LearnerProgress& progress, std::int64_t now, const 
 }
 
 LearnerProgress loadLearner(const std::string& name, const std::filesystem::path& folder,
-                            const Lessons& lessons, const DateRange& range) {
+                            const Lessons& lessons, const DateRange& range, platform::KeyboardKind keyboard) {
     LearnerProgress progress;
     progress.name = name;
+    progress.keyboard = keyboard;
     progress.folder = folder;
     progress.digest = LearnerDigest(range);
-    for (const ChallengeKind kind : KINDS) {
+    for (const ChallengeKind kind : {KIND_ALPHABET, KIND_KANA, KIND_OTHER, KIND_WORDS}) {
         const auto stored = learners::readLevelFile(folder / learners::levelFileName(kind));
         progress.levels[index(kind)] = stored.missing ? 1 : stored.level.value_or(1);
+        if (kind == KIND_WORDS) {
+            progress.wordsLevelStored = !stored.missing;
+        }
     }
     // One pass over the records, streamed: each is summed up as it comes, none is kept, so a
     // history of any length takes the memory of one batch of lines (parsed by several threads).
@@ -188,14 +215,15 @@ LearnerProgress loadLearner(const std::string& name, const std::filesystem::path
     return progress;
 }
 
-std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder, const DateRange& range) {
+std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder, const DateRange& range,
+                                     platform::KeyboardKind keyboard) {
     const Lessons lessons = lessonsOf(dataFolder);
     std::vector<LearnerProgress> all;
     for (const auto& name : learners::listLearners(dataFolder)) {
-        all.push_back(loadLearner(name, learners::learnersRoot(dataFolder) / name, lessons, range));
+        all.push_back(loadLearner(name, learners::learnersRoot(dataFolder) / name, lessons, range, keyboard));
     }
     if (all.empty()) {
-        all.push_back(loadLearner("", dataFolder, lessons, range));
+        all.push_back(loadLearner("", dataFolder, lessons, range, keyboard));
     }
     return all;
 }

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "learners/history.h"
+#include "platform/keyboard_layout.h"
 #include "programs/report/learner_digest.h"
 
 namespace report {
 
+/// The key challenges, which every learner's part shows.
 constexpr std::array<ChallengeKind, 3> KINDS{KIND_ALPHABET, KIND_KANA, KIND_OTHER};
 
 /// The levels whose question file the data folder has, per kind (indexed by ChallengeKind).
@@ -61,6 +63,10 @@ struct LearnerProgress {
     std::filesystem::path folder;
     /// The level each kind's next challenge starts at, indexed by ChallengeKind.
     std::array<int, CHALLENGE_KIND_COUNT> levels{1, 1, 1, 1, 1};
+    /// The keyboard the learner types on, whose key tops name the keys typed wrong.
+    platform::KeyboardKind keyboard = platform::KeyboardKind::PC98;
+    /// The learner has a level file of the words challenge (played it, or was set a level).
+    bool wordsLevelStored = false;
     LearnerDigest digest;
     /// What could not be read of the history.
     int skippedLines = 0;
@@ -74,13 +80,22 @@ struct LearnerProgress {
     int passed() const { return digest.passed(); }
 };
 
+/// The kinds a learner's part shows: the key challenges, and the words challenge once the learner
+/// has played it or was set a level of it (a learner still learning the keys is not sent to it).
+std::vector<ChallengeKind> kindsOf(const LearnerProgress& progress);
+/// The kinds the class overview shows: the key challenges, and the words when a learner's part
+/// shows them.
+std::vector<ChallengeKind> kindsOf(const std::vector<LearnerProgress>& learners);
+
 /// One learner's progress from their folder, against the data folder's lessons.
 LearnerProgress loadLearner(const std::string& name, const std::filesystem::path& folder,
-                            const Lessons& lessons, const DateRange& range = {});
+                            const Lessons& lessons, const DateRange& range = {},
+                            platform::KeyboardKind keyboard = platform::KeyboardKind::PC98);
 
 /// Every learner of the data folder, in name order; the data folder's own progress when it has
 /// no learners.
-std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder, const DateRange& range = {});
+std::vector<LearnerProgress> loadAll(const std::filesystem::path& dataFolder, const DateRange& range = {},
+                                     platform::KeyboardKind keyboard = platform::KeyboardKind::PC98);
 
 /// What to practise next, ranked: failed levels (the most fails first), then stopped ones, then
 /// the levels the learner is at (the lowest first); kinds whose every lesson is passed are left

@@ -54,6 +54,36 @@ std::string padded(const std::string& text, std::size_t width, bool right) {
     return right ? fill + text : text + fill;
 }
 
+/// "Words: 42 kana per minute at level 3, passed (best 50); keys most often typed wrong: K (3), J
+/// (2)": the last words challenge and where the learner stumbles; empty without one.
+std::string wordsNote(const LearnerProgress& learner) {
+    const auto& points = learner.digest.points();
+    const auto last = std::find_if(points.rbegin(), points.rend(), [](const ChallengePoint& p) {
+        return p.kind == KIND_WORDS && p.isChallenge();
+    });
+    if (last == points.rend()) {
+        return {};
+    }
+    int best = 0;
+    for (const auto& p : points) {
+        if (p.kind == KIND_WORDS && p.isChallenge()) {
+            best = std::max(best, p.kanaPerMinute);
+        }
+    }
+    std::string note = cli::fillIn(tr("Words: %s kana per minute at level %s, %s (best %s)"),
+                                   {std::to_string(last->kanaPerMinute), std::to_string(last->level),
+                                    outcomeTitle(last->outcome), std::to_string(best)});
+    std::string keys;
+    for (const auto& key : mostOftenWrong(learner.digest.words().wrongByCode(), 3)) {
+        keys += (keys.empty() ? "" : ", ") + wrongKeyName(key, learner.keyboard) + " (" +
+                std::to_string(key.count) + ")";
+    }
+    if (!keys.empty()) {
+        note += "; " + cli::fillIn(tr("keys most often typed wrong: %s"), {keys});
+    }
+    return note;
+}
+
 }  // namespace
 
 std::size_t displayWidth(std::string_view utf8) {
@@ -99,8 +129,12 @@ std::vector<std::string> wrapText(std::string_view utf8, std::size_t width, std:
 
 std::string textReport(const std::vector<LearnerProgress>& all, std::int64_t now, const StuckRule& rule) {
     std::vector<std::vector<std::string>> rows;
-    rows.push_back({tr("Learner"), kindTitle(KIND_ALPHABET), kindTitle(KIND_KANA), kindTitle(KIND_OTHER),
-                    tr("Challenges"), tr("Last practice"), tr("Trend")});
+    const auto kinds = kindsOf(all);
+    rows.push_back({tr("Learner")});
+    for (const ChallengeKind kind : kinds) {
+        rows.back().push_back(kindTitle(kind));
+    }
+    rows.back().insert(rows.back().end(), {tr("Challenges"), tr("Last practice"), tr("Trend")});
     std::vector<std::vector<std::string>> notes;
     for (const auto& learner : all) {
         const auto last = learner.digest.lastPractice();
@@ -111,14 +145,19 @@ std::string textReport(const std::vector<LearnerProgress>& all, std::int64_t now
                 std::find_if(points.rbegin(), points.rend(), [&](const auto& p) { return p.time == *last; });
             lastText = localDate(*last, it->utcOffsetMinutes);
         }
-        rows.push_back({learnerTitle(learner), std::to_string(learner.levels[KIND_ALPHABET]),
-                        std::to_string(learner.levels[KIND_KANA]), std::to_string(learner.levels[KIND_OTHER]),
-                        std::to_string(learner.digest.challenges()), lastText,
-                        trendTitle(trendOf(learner.digest))});
+        rows.push_back({learnerTitle(learner)});
+        for (const ChallengeKind kind : kinds) {
+            rows.back().push_back(std::to_string(learner.levels[static_cast<std::size_t>(kind)]));
+        }
+        rows.back().insert(rows.back().end(), {std::to_string(learner.digest.challenges()), lastText,
+                                               trendTitle(trendOf(learner.digest))});
         std::vector<std::string> learnerNotes;
         if (!learner.next.empty()) {
             learnerNotes.push_back(std::string(tr("Practise next:")) + " " +
                                    suggestionText(learner.next.front()));
+        }
+        if (const std::string words = wordsNote(learner); !words.empty()) {
+            learnerNotes.push_back(words);
         }
         const Attention attention = attentionFor(learner, now, rule);
         if (attention.needed()) {
@@ -151,7 +190,7 @@ std::string textReport(const std::vector<LearnerProgress>& all, std::int64_t now
         }
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             // The numbers line up on the right, the words on the left; the last column is not filled.
-            const bool numeric = r > 0 && c >= 1 && c <= 4;
+            const bool numeric = r > 0 && c >= 1 && c <= kinds.size() + 1;
             const bool last = c + 1 == rows[r].size();
             const std::string value =
                 c == 0 ? (ownLine ? std::string() : fitted(rows[r][c], widths[0])) : rows[r][c];

@@ -145,7 +145,7 @@ TEST_F(AppTest, PassingTheLastLevelEndsWithTheClosingPanelOnEscOnly) {
     // The closing text, the way out, and the way out again after each of A and RETURN.
     EXPECT_EQ(std::vector<std::string>(speech.end() - 4, speech.end()),
               (std::vector<std::string>{closing, hint, hint, hint}));
-    EXPECT_EQ(platform::readDosTextFile("ravika.lvl"), "2");
+    EXPECT_EQ(platform::readDosTextFile("ravika.lvl").value_or("unread"), "2");
 }
 
 TEST_F(AppTest, AFaultDuringAChallengeLeavesTheProgramInsteadOfTheClosingPanel) {
@@ -174,7 +174,7 @@ TEST_F(AppTest, LevelResetWritesOneToEveryLevelFile) {
     keys.attach(hardware.keys);
     EXPECT_FALSE(runProgram());
     for (const char* name : {"ravikk.lvl", "ravika.lvl", "raviko.lvl"}) {
-        EXPECT_EQ(platform::readDosTextFile(name), "1") << name;
+        EXPECT_EQ(platform::readDosTextFile(name).value_or("unread"), "1") << name;
     }
 }
 

@@ -1,13 +1,11 @@
-// How the words challenge says kana and tells keys: small kana and signs by name, a small kana
-// typed after its kana said with it, and the keys of a kana found on the keyboard.
+// How the words challenge says kana: small kana and signs by name, a small kana typed after its
+// kana said with it.
 
 #include <gtest/gtest.h>
 
-#include "app/kana_keys.h"
 #include "app/menu_choices.h"
 #include "app/ravik_keys.h"
 #include "app/word_typer.h"
-#include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -32,32 +30,6 @@ TEST(WordSpeech, KanaAreSaidSoThatEachIsHeard) {
     EXPECT_EQ(spokenCompletedKana(U"ゃ", U'き'), sjis("ｷｬ"));
     EXPECT_EQ(spokenCompletedKana(U"っ", U'き'), sjis("ﾁｲｻｲﾂ"));
     EXPECT_EQ(spokenCompletedKana(U"ゃ", U'っ'), sjis("ﾁｲｻｲﾔ"));
-}
-
-TEST(KanaKeys, EachKanaAndItsMarksHaveTheirKeyAndTheKeyTypesThem) {
-    namespace pc98 = platform::pc98;
-    struct KeyOf {
-        char32_t kana;
-        std::uint8_t keyCode;
-        bool shift;
-    };
-    const KeyOf cases[] = {{U'ｶ', pc98::KEY_T, false},
-                           {U'ﾞ', pc98::KEY_AT, false},
-                           {U'ﾟ', pc98::KEY_LEFT_BRACKET, false},
-                           {U'ｯ', pc98::KEY_Z, true},
-                           {U'ｰ', pc98::KEY_YEN, false}};
-    for (const KeyOf& c : cases) {
-        const auto key = keyTypingKana(c.kana);
-        ASSERT_TRUE(key);
-        EXPECT_EQ(key->scanCode, c.keyCode);
-        EXPECT_EQ((key->modifiers & MOD_SHIFT_2) != 0, c.shift);
-        EXPECT_EQ(kanaTypedBy(*key), c.kana);
-    }
-    const auto letter = keyTypingCharacter('k');
-    ASSERT_TRUE(letter);
-    EXPECT_EQ(letter->scanCode, pc98::KEY_K);
-    EXPECT_FALSE(kanaTypedBy(*letter));
-    EXPECT_FALSE(keyTypingKana(U'か'));
 }
 
 TEST(MenuChoices, TheAddedLineIsBuiltFromTheTableInTheMenusStyle) {

@@ -32,6 +32,7 @@
 #include "platform/sjis.h"
 #include "tests/braille/braille_expectation.h"
 #include "tests/support/headless_program.h"
+#include "tests/support/result_assertions.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/virtual_braille_display.h"
 
@@ -109,11 +110,11 @@ class BrailleDisplay : public ::testing::Test {
         if (!std::filesystem::exists(reading::JAPANESE_BRAILLE_TABLE)) {
             GTEST_SKIP() << "liblouis' Japanese table is not installed (package liblouis-data)";
         }
-        std::string whyNot;
-        display_ = test_support::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot);
-        if (!display_) {
-            GTEST_SKIP() << "no brltty with the virtual display here: " << whyNot;
+        auto started = test_support::VirtualBrailleDisplay::start(DISPLAY_CELLS);
+        if (!started) {
+            GTEST_SKIP() << "no brltty with the virtual display here: " << started.failure().message;
         }
+        display_ = std::move(started).value();
         scratch_.copyShipped("ravik.dat");
         scratch_.copyShipped("RAVIKa01.MON");
     }
@@ -394,7 +395,7 @@ TEST_F(BrailleProgram, ShowsTheStatisticsAndKeepsTheDisplaysKeysFromTheProgram) 
         ServiceObjects services(machine);
         Ravik program(machine);
         try {
-            program.run("/opt/ravik/ravik");
+            EXPECT_TRUE(test_support::succeeded(program.run("/opt/ravik/ravik")));
         } catch (const platform::PowerOff&) {
         }
     }
@@ -426,10 +427,10 @@ TEST_F(BrailleDisplay, AServerThatGoesAwayIsSurvivedAndOneThatComesBackGetsTheMe
     const std::string keyFile = (scratch_.path() / "brlapi.key").string();
     test_support::writeFile(keyFile, "5ca1ab1e5ca1ab1e5ca1ab1e5ca1ab1e");
     ::chmod(keyFile.c_str(), 0600);
-    std::string whyNot;
     display_.reset();
-    display_ = test_support::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, 0, keyFile);
-    ASSERT_TRUE(display_) << whyNot;
+    auto started = test_support::VirtualBrailleDisplay::start(DISPLAY_CELLS, 0, keyFile);
+    ASSERT_TRUE(started) << started.message();
+    display_ = std::move(started).value();
     const int port = display_->port();
     platform::BrlapiConnectionOptions options;
     options.host = display_->brlapiHost();
@@ -454,8 +455,9 @@ TEST_F(BrailleDisplay, AServerThatGoesAwayIsSurvivedAndOneThatComesBackGetsTheMe
     }
     EXPECT_FALSE(output->connected());
 
-    display_ = test_support::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot, port, keyFile);
-    ASSERT_TRUE(display_) << whyNot;
+    auto again = test_support::VirtualBrailleDisplay::start(DISPLAY_CELLS, port, keyFile);
+    ASSERT_TRUE(again) << again.message();
+    display_ = std::move(again).value();
     // ﾏﾁｶﾞｲ ﾘﾀｰﾝ: the verdict too.
     EXPECT_TRUE(display_->waitForLine(onDisplay("1356|1235|5|16|12||125|135|25|356"), 3s)) << linesSeen();
 }

@@ -14,6 +14,8 @@
 #include "app/kana_keys.h"
 #include "app/key_name_table.h"
 #include "app/level_store.h"
+#include "keyboard/keyboard_profile.h"
+#include "keyboard/read_key.h"
 #include "platform/dos_text.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/sjis.h"
@@ -24,6 +26,7 @@
 namespace {
 
 namespace pc98 = platform::pc98;
+using platform::KeyboardKind;
 
 /// What the challenge takes of one line; the header panel's grid.
 constexpr std::size_t LINE_MAX_BYTES = 78;
@@ -309,8 +312,19 @@ class WordsCurriculum : public Curriculum {
     reading::RomajiTable romaji_;
 };
 
-/// Types the reading in romaji by the spellings told to the learner; the keys typed.
-std::optional<std::string> typeInRomaji(const reading::RomajiTable& table, const std::u32string& reading) {
+/// The key event the learner's keyboard makes for a key told to the learner, through its own
+/// character tables.
+KeyDataObj pressed(const keyboard::KeyboardProfile& keyboard, const KeyDataObj& key) {
+    const auto status =
+        static_cast<std::uint8_t>(((key.modifiers & MOD_KANA) != 0 ? platform::SHIFT_STATUS_KANA : 0) |
+                                  ((key.modifiers & MOD_SHIFT_2) != 0 ? platform::SHIFT_STATUS_SHIFT : 0));
+    return keyDataFor(keyboard.layout().keyPressFor(key.scanCode, status));
+}
+
+/// Types the reading in romaji by the spellings told to the learner, each letter by the key of
+/// this keyboard that types it; the keys typed.
+std::optional<std::string> typeInRomaji(const reading::RomajiTable& table, const std::u32string& reading,
+                                        const keyboard::KeyboardProfile& keyboard) {
     reading::KanaTyping typing(table, reading);
     std::string keys;
     while (!typing.finished() && keys.size() < 400) {
@@ -320,8 +334,8 @@ std::optional<std::string> typeInRomaji(const reading::RomajiTable& table, const
             return std::nullopt;
         }
         for (const char letter : spelling.substr(pending.size())) {
-            const auto key = keyTypingCharacter(letter);
-            if (!key || !typing.typeRomaji(static_cast<char>(key->charCode)).accepted) {
+            const auto key = keyTypingCharacter(keyboard, letter);
+            if (!key || !typeWordKey(keyboard, typing, pressed(keyboard, *key)).accepted) {
                 return std::nullopt;
             }
             keys += letter;
@@ -330,21 +344,20 @@ std::optional<std::string> typeInRomaji(const reading::RomajiTable& table, const
     return typing.finished() ? std::optional(keys) : std::nullopt;
 }
 
-bool typeByKanaKeys(const reading::RomajiTable& table, const std::u32string& reading) {
+/// Types the reading in kana input by the keys of this keyboard that print each kana.
+bool typeByKanaKeys(const reading::RomajiTable& table, const std::u32string& reading,
+                    const keyboard::KeyboardProfile& keyboard) {
     reading::KanaTyping typing(table, reading);
     for (std::size_t guard = 0; !typing.finished() && guard < 400; ++guard) {
-        for (const char32_t half : typing.nextKanaKeys()) {
-            const auto key = keyTypingKana(half);
-            if (!key) {
-                return false;
-            }
-            const auto typed = kanaTypedBy(*key);
-            if (!typed || !typing.typeKana(*typed).accepted) {
-                return false;
-            }
-        }
-        if (typing.nextKanaKeys().empty() && !typing.finished()) {
+        const std::u32string next = typing.nextKanaKeys();
+        if (next.empty()) {
             return false;
+        }
+        for (const char32_t half : next) {
+            const auto key = keyTypingKana(keyboard, half);
+            if (!key || !typeWordKey(keyboard, typing, pressed(keyboard, *key)).accepted) {
+                return false;
+            }
         }
     }
     return typing.finished();
@@ -360,7 +373,7 @@ int kanaOf(const QuestionFile& file) {
     return kana;
 }
 
-TEST_F(WordsCurriculum, EveryWordOfEveryLevelCanBeTypedInRomajiAndInKanaInput) {
+TEST_F(WordsCurriculum, EveryWordOfEveryLevelCanBeTypedInRomajiOnEveryKeyboardAndInKanaInputWithAKanaLock) {
     const auto files = wordLevels();
     EXPECT_GE(files.size(), 8u);
     EXPECT_FALSE(std::filesystem::exists(
@@ -374,10 +387,16 @@ TEST_F(WordsCurriculum, EveryWordOfEveryLevelCanBeTypedInRomajiAndInKanaInput) {
         for (const auto& line : file.questions) {
             const auto word = reading::parseWordQuestion(line);
             ASSERT_TRUE(word) << file.name << ": not a word question: " << platform::sjisToUtf8(line);
-            EXPECT_TRUE(typeInRomaji(romaji_, word->reading))
-                << file.name << ": cannot be typed in romaji: " << platform::sjisToUtf8(line);
-            EXPECT_TRUE(typeByKanaKeys(romaji_, word->reading))
-                << file.name << ": cannot be typed by the kana keys: " << platform::sjisToUtf8(line);
+            // In romaji on every keyboard; in kana input on each that has a カナ lock.
+            for (const KeyboardKind kind : {KeyboardKind::PC98, KeyboardKind::JIS, KeyboardKind::US}) {
+                const keyboard::KeyboardProfile& keyboard = keyboard::KeyboardProfile::of(kind);
+                EXPECT_TRUE(typeInRomaji(romaji_, word->reading, keyboard))
+                    << file.name << ": cannot be typed in romaji on " << keyboard.name() << ": "
+                    << platform::sjisToUtf8(line);
+                EXPECT_EQ(typeByKanaKeys(romaji_, word->reading, keyboard), keyboard.hasKanaLock())
+                    << file.name << ": kana input on " << keyboard.name() << ": "
+                    << platform::sjisToUtf8(line);
+            }
         }
     }
 }
@@ -388,7 +407,8 @@ TEST_F(WordsCurriculum, StartsOnTheHomeRowAndEndsWithSentencesOfSmallTsuYoonLong
     for (const auto& line : files.front().questions) {
         const auto word = reading::parseWordQuestion(line);
         ASSERT_TRUE(word);
-        const auto keys = typeInRomaji(romaji_, word->reading);
+        const auto keys =
+            typeInRomaji(romaji_, word->reading, keyboard::KeyboardProfile::of(KeyboardKind::PC98));
         ASSERT_TRUE(keys);
         EXPECT_EQ(keys->find_first_not_of("asdfghjkl"), std::string::npos)
             << platform::sjisToUtf8(line) << " is typed " << *keys;

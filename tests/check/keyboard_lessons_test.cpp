@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -51,10 +52,11 @@ TEST(KeyboardLessons, EveryShippedLevelOfEachKeyboardIsPassableOnIt) {
         std::size_t alphabet;
         std::size_t kana;
         std::size_t other;
+        std::size_t words;  ///< in romaji everywhere, in kana input where there is a カナ lock
     };
     for (const Expected& expected :
-         {Expected{KeyboardKind::PC98, 10, 10, 6}, Expected{KeyboardKind::JIS, 10, 10, 7},
-          Expected{KeyboardKind::US, 10, 0, 7}}) {
+         {Expected{KeyboardKind::PC98, 10, 10, 6, 10}, Expected{KeyboardKind::JIS, 10, 10, 7, 10},
+          Expected{KeyboardKind::US, 10, 0, 7, 10}}) {
         const KeyboardProfile& profile = KeyboardProfile::of(expected.kind);
         SCOPED_TRACE(std::string(profile.name()));
         test_support::ScratchDirectory scratch;
@@ -64,6 +66,7 @@ TEST(KeyboardLessons, EveryShippedLevelOfEachKeyboardIsPassableOnIt) {
         EXPECT_EQ(levelsOf(folder, 'a'), expected.alphabet);
         EXPECT_EQ(levelsOf(folder, 'k'), expected.kana);
         EXPECT_EQ(levelsOf(folder, 'o'), expected.other);
+        EXPECT_EQ(levelsOf(folder, 'w'), expected.words);
 
         const lesson_check::Report report = lesson_check::checkDataFolder(folder, nullptr, profile);
         EXPECT_EQ(report.count(lesson_check::Severity::BLOCKING), 0u) << describe(report);
@@ -150,6 +153,28 @@ TEST(KeyboardLessons, QuestionsTheLearnersKeyboardCannotAnswerAreReported) {
             });
         EXPECT_TRUE(found) << c.question << ": " << describe(report);
         EXPECT_TRUE(report.blocked());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyboardLessons, AWordIsCheckedForKanaInputOnlyOnAKeyboardWithAKanaLock) {
+    test_support::ScratchDirectory scratch;
+    // ゐ has no kana key (nor a half-width form), but romaji spells it (wyi).
+    scratch.write("RAVIKw01.MON", *platform::utf8ToSjis("ことば\n60\n3\nゐど\nさかな\n"));
+    for (const KeyboardKind kind : {KeyboardKind::PC98, KeyboardKind::JIS, KeyboardKind::US}) {
+        const KeyboardProfile& profile = KeyboardProfile::of(kind);
+        lesson_check::Report report;
+        ASSERT_TRUE(lesson_check::checkQuestionFile(scratch.path() / "RAVIKw01.MON", KIND_WORDS,
+                                                    KeyNameTable{}, report, profile));
+        const auto blocking =
+            std::count_if(report.findings.begin(), report.findings.end(), [](const auto& f) {
+                return f.problem == lesson_check::Problem::WORD_NOT_BY_KANA_KEYS && f.line == 4;
+            });
+        EXPECT_EQ(blocking, profile.hasKanaLock() ? 1 : 0) << profile.name() << "\n" << describe(report);
+        EXPECT_EQ(report.blocked(), profile.hasKanaLock()) << profile.name() << "\n" << describe(report);
     }
 }
 

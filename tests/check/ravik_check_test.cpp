@@ -130,6 +130,13 @@ TEST(RavikCheck, FollowsTheCommandLineConventions) {
     folder.write("notes.txt", "x");
     EXPECT_EQ(runCheck("notes.txt").status, 2);
     EXPECT_EQ(runCheck("--kind").status, 2);
+    // The drill has no question files; the message names every kind that has.
+    const Output drill = runCheck("--kind drill lesson.MON");
+    EXPECT_EQ(drill.status, 2);
+    ASSERT_FALSE(drill.lines.empty());
+    EXPECT_TRUE(
+        drill.lines.front().starts_with("ravik-check: --kind takes one of: alphabet, kana, other, words"))
+        << drill.lines.front();
     // A question file of another name is checked as the kind given.
     folder.write("lesson.MON", "t\n150\n5\nｱ\n");
     EXPECT_EQ(runCheck("--kind kana lesson.MON").status, 0);
@@ -281,4 +288,20 @@ TEST(RavikCheck, ChecksWithTheKeyboardTheFolderWasSeededForOrTheOneNamed) {
     EXPECT_EQ(runCheck("-q .").status, 0) << joined(runCheck("-q .").lines);
     EXPECT_EQ(runCheck("-q RAVIKo07.MON").status, 0);
     EXPECT_EQ(runCheck("-q --keyboard pc98 RAVIKo07.MON").status, 1);
+}
+
+TEST(RavikCheck, ChecksWordsInKanaInputOnlyOnAKeyboardWithAKanaLock) {
+    const test_support::ScratchDirectory folder("ravik-check");
+    folder.copyShipped("ravik.dat");
+    // ゐ: romaji spells it (wyi), no kana key types it.
+    folder.write("RAVIKw01.MON", *platform::utf8ToSjis("ことば\n60\n3\nゐど\n"));
+    for (const char* keyboard : {"pc98", "jis"}) {
+        const Output output = runCheck(std::string("--quiet --keyboard ") + keyboard + " RAVIKw01.MON");
+        EXPECT_EQ(output.status, 1) << keyboard;
+        EXPECT_NE(joined(output.lines).find("RAVIKw01.MON:4: error: \"ゐど\" holds a kana no kana key types"),
+                  std::string::npos)
+            << keyboard << ": " << joined(output.lines);
+    }
+    const Output us = runCheck("--quiet --keyboard us RAVIKw01.MON");
+    EXPECT_EQ(us.status, 0) << joined(us.lines);
 }

@@ -48,10 +48,14 @@ TEST(RavikLevel, SetsALevelThatNamesALessonAndRecordsIt) {
     EXPECT_EQ(runLevel("-l hana kana 11").out, "hana: kana 1 -> 11 (every lesson passed)\n");
     EXPECT_EQ(test_support::runCommand("'" RAVIK_CHECK_PATH "' -q . 2>&1").status, 0);
 
+    // The words challenge has levels of its own, set and listed as the key challenges' are.
+    EXPECT_EQ(runLevel("-l hana words 3").out, "hana: words 1 -> 3 (RAVIKw03.MON)\n");
+    EXPECT_EQ(folder.read("learners/hana/ravikw.lvl"), "3");
+
     EXPECT_EQ(runLevel("-l hana").out,
               "hana: alphabet 5 (RAVIKa05.MON)\nhana: kana 11 (every lesson passed)\nhana: other 1 "
-              "(RAVIKo01.MON)\n");
-    EXPECT_EQ(learners::readHistory("learners/hana/history.jsonl").records.size(), 2u);
+              "(RAVIKo01.MON)\nhana: words 3 (RAVIKw03.MON)\n");
+    EXPECT_EQ(learners::readHistory("learners/hana/history.jsonl").records.size(), 3u);
 }
 
 TEST(RavikLevel, RefusesLevelsThatStrandALearnerAndChangesNothing) {
@@ -75,7 +79,11 @@ TEST(RavikLevel, RefusesLevelsThatStrandALearnerAndChangesNothing) {
              Case{"-l hana alphabet 08", 2, "ravik-level: 08: a level is written in digits alone"},
              Case{"-l hana alphabet 0x5", 2, "ravik-level: 0x5: a level is written in digits alone"},
              Case{"-l hana alphabet 99999", 2, "ravik-level: 99999: a level is written in digits alone"},
-             Case{"-l hana letters 2", 2, "ravik-level: letters: the kind is alphabet, kana or other"},
+             Case{"-l hana letters 2", 2,
+                  "ravik-level: letters: the kind is one of: alphabet, kana, other, words ("},
+             // The drill has no levels.
+             Case{"-l hana drill 2", 2,
+                  "ravik-level: drill: the kind is one of: alphabet, kana, other, words ("},
              Case{"alphabet 2", 2,
                   "ravik-level: the data folder has learners: say whose level with --learner"},
              Case{"-l nobody alphabet 2", 1, "ravik-level: no learner nobody in .\n"},
@@ -85,6 +93,13 @@ TEST(RavikLevel, RefusesLevelsThatStrandALearnerAndChangesNothing) {
         EXPECT_TRUE(run.out.starts_with(c.says)) << c.arguments << ": " << run.out;
         EXPECT_EQ(folder.read("learners/hana/ravika.lvl"), "3") << c.arguments;
         EXPECT_FALSE(std::filesystem::exists("learners/hana/history.jsonl")) << c.arguments;
+    }
+    // The message lists the kinds themselves: every one with levels, and no other.
+    const std::string refused = runLevel("-l hana letters 2").out;
+    for (const ChallengeKind kind : ALL_CHALLENGE_KINDS) {
+        EXPECT_EQ(refused.find(std::string(" ") + learners::kindKeyword(kind)) != std::string::npos,
+                  hasLevels(kind))
+            << learners::kindKeyword(kind) << ": " << refused;
     }
     const auto japanese = runLevel("-l hana alphabet 12", "env LC_ALL=C.UTF-8 LANGUAGE=ja");
     EXPECT_EQ(japanese.out,

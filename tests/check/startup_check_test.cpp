@@ -21,6 +21,7 @@
 #include "platform/sjis.h"
 #include "tests/reliability/fault_injection.h"
 #include "tests/support/command_output.h"
+#include "tests/support/result_assertions.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -303,16 +304,18 @@ TEST(StartupCheck, FindingsThatDoNotStopALessonAreLoggedOnly) {
 TEST(LessonLog, MovesAFullLogAsideAndNeverFollowsALink) {
     const test_support::ScratchDirectory folder("ravik-log");
     folder.write("ravik.log", std::string(LESSON_LOG_MAX_BYTES - 1, 'x'));
-    ASSERT_EQ(appendLessonLog(".", "a\n"), std::nullopt);
+    ASSERT_TRUE(test_support::succeeded(appendLessonLog(".", "a\n")));
     EXPECT_EQ(folder.read("ravik.log")->size(), LESSON_LOG_MAX_BYTES + 1);
     EXPECT_FALSE(folder.read("ravik.log.old"));
-    ASSERT_EQ(appendLessonLog(".", "b\n"), std::nullopt);
+    ASSERT_TRUE(test_support::succeeded(appendLessonLog(".", "b\n")));
     EXPECT_EQ(folder.read("ravik.log"), "b\n");
     EXPECT_EQ(folder.read("ravik.log.old")->size(), LESSON_LOG_MAX_BYTES + 1);
 
     std::filesystem::remove("ravik.log");
     folder.write("target", "kept");
     std::filesystem::create_symlink("target", "ravik.log");
-    EXPECT_NE(appendLessonLog(".", "c\n"), std::nullopt);
+    const auto refused = appendLessonLog(".", "c\n");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().errorNumber, ELOOP);
     EXPECT_EQ(folder.read("target"), "kept");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "display/bgi.h"
@@ -63,13 +64,31 @@ TEST(SharpFramePainter, KeepsEveryScreenPixelTheSameSizeAndBlendsOnlyAcrossItsEd
     EXPECT_NEAR(sum, 2.25, 0.05);
 }
 
-TEST(OutlineFramePainter, DrawsACharacterOnlyWhereNoLaterDrawingCoveredIt) {
-    std::unique_ptr<display::OutlineFont> font;
-    try {
-        font = std::make_unique<display::OutlineFont>(display::defaultOutlineFontFiles());
-    } catch (const std::exception& error) {
-        GTEST_SKIP() << "no outline font here: " << error.what();
+TEST(OutlineFont, AFaceThatCannotBeOpenedSaysWhichFileAndWhy) {
+    display::OutlineFontFiles missing = display::defaultOutlineFontFiles();
+    missing.bold = "/nonexistent/ravik-bold.otf";
+    const auto unopened = display::OutlineFont::open(missing);
+    ASSERT_FALSE(unopened);
+    EXPECT_TRUE(unopened.failure().message.starts_with("/nonexistent/ravik-bold.otf: "))
+        << unopened.failure().message;
+
+    display::OutlineFontFiles otherFamily = display::defaultOutlineFontFiles();
+    if (!std::filesystem::exists(otherFamily.regular)) {
+        GTEST_SKIP() << "the outline font is not installed here: " << otherFamily.regular;
     }
+    otherFamily.family = "No Such Family";
+    const auto noFace = display::OutlineFont::open(otherFamily);
+    ASSERT_FALSE(noFace);
+    EXPECT_EQ(noFace.failure().message,
+              otherFamily.regular.string() + ": no face of the family No Such Family");
+}
+
+TEST(OutlineFramePainter, DrawsACharacterOnlyWhereNoLaterDrawingCoveredIt) {
+    auto opened = display::OutlineFont::open(display::defaultOutlineFontFiles());
+    if (!opened) {
+        GTEST_SKIP() << "no outline font here: " << opened.failure().message;
+    }
+    const std::unique_ptr<display::OutlineFont> font = std::move(opened).value();
     const platform::RunState run;
     platform::Framebuffer framebuffer;
     display::TextLayer layer;

@@ -114,9 +114,10 @@ TEST(HistoryFormat, WhatIsNotARegularFileIsNotReadAndNeverWaitedFor) {
     const learners::History fifo = learners::readHistory("history.jsonl");
     EXPECT_TRUE(fifo.unreadable);
     EXPECT_TRUE(fifo.records.empty());
-    std::string error;
-    EXPECT_FALSE(learners::appendRecord("history.jsonl", sample(), error));
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    const auto refused = learners::appendRecord("history.jsonl", sample());
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.failure().message.find("not a regular file"), std::string::npos)
+        << refused.failure().message;
     std::filesystem::create_directory("folder.jsonl");
     EXPECT_TRUE(learners::readHistory("folder.jsonl").unreadable);
     EXPECT_FALSE(learners::readHistory("missing.jsonl").unreadable);
@@ -212,4 +213,88 @@ TEST(HistoryFormat, WrittenLinesAreReadFastAndEveryOtherFormAsTheJsonParserReads
     // The general parser still reads what the fast reader leaves to it.
     EXPECT_FALSE(learners::readWrittenRecord(others[0].line));
     EXPECT_EQ(learners::parseJsonLine(others[0].line), sample());
+}
+
+namespace {
+
+learners::ChallengeRecord wordsSample() {
+    learners::ChallengeRecord record = sample();
+    record.kind = KIND_WORDS;
+    record.questionFile = "RAVIKw02.MON";
+    record.kanaPerMinute = 42;
+    record.items = {{"学校", {{"g", 0x21}, {"q", 0x10}, {"a", 0x1D}}, 5}, {"ねこ", {}, 0}};
+    record.wordDetails = {{"ガッコウ", {{"q", 0x10}}, 1.3}, {"ネコ", {}, 0.0}};
+    return record;
+}
+
+}  // namespace
+
+TEST(HistoryFormat, WordsLinesAreReadFastToTheRecordTheJsonParserReads) {
+    const std::string written = writtenLine(wordsSample());
+    ASSERT_EQ(learners::readWrittenRecord(written), wordsSample());
+    EXPECT_EQ(learners::parseJsonLineGenerally(written), wordsSample());
+    learners::ChallengeRecord slow = wordsSample();
+    slow.wordDetails[1].secondsPerKana = 123456.7;
+    EXPECT_EQ(learners::readWrittenRecord(writtenLine(slow)), slow);
+
+    struct Case {
+        const char* what;
+        std::string line;
+        bool fast;  ///< still in the written form
+    };
+    // The first word's seconds per kana written otherwise.
+    const auto perKana = [&](const std::string& value) {
+        return edited(written, "\"secondsPerKana\":1.3", "\"secondsPerKana\":" + value);
+    };
+    const Case cases[] = {
+        {"seconds per kana as a whole number", perKana("1"), true},
+        {"seconds per kana with many decimals", perKana("1.25000000000000001"), true},
+        {"seconds per kana negative", perKana("-1.3"), false},
+        {"seconds per kana with an exponent", perKana("1.3e2"), false},
+        {"seconds per kana past 10⁹", perKana("1000000000.0"), false},
+        {"seconds per kana with a bare point", perKana("1."), false},
+        {"seconds per kana as a string", perKana("\"1.3\""), false},
+        {"a fractional speed", edited(written, "\"kanaPerMinute\":42", "\"kanaPerMinute\":42.5"), false},
+        {"no speed", edited(written, "\"kanaPerMinute\":42,", ""), true},
+        {"the speed after the items' place",
+         [&] {
+             std::string line = edited(written, "\"kanaPerMinute\":42,", "");
+             line.pop_back();
+             return line + ",\"kanaPerMinute\":42}";
+         }(),
+         false},
+        {"a word without its wrong keys",
+         edited(written, "\"wrongKeys\":[{\"name\":\"q\",\"code\":16}],", ""), false},
+        {"wrong keys that are not a list",
+         edited(written, "\"wrongKeys\":[{\"name\":\"q\",\"code\":16}]", "\"wrongKeys\":7"), false},
+        {"a reading that is not a string", edited(written, "\"reading\":\"ガッコウ\"", "\"reading\":1"),
+         false},
+        {"a word's field it does not know", perKana("1.3,\"x\":1"), false},
+        {"a word's details after a question without them",
+         edited(
+             written,
+             ",\"reading\":\"ガッコウ\",\"wrongKeys\":[{\"name\":\"q\",\"code\":16}],\"secondsPerKana\":1.3",
+             ""),
+         false},
+        {"the details of a key challenge's question",
+         edited(writtenLine(sample()), "\"seconds\":5}",
+                "\"seconds\":5,\"reading\":\"ア\",\"wrongKeys\":[],\"secondsPerKana\":0.5}"),
+         true},
+        {"cut short in a word", written.substr(0, written.find("secondsPerKana") + 3), false},
+    };
+    for (const Case& c : cases) {
+        const auto fast = learners::readWrittenRecord(c.line);
+        const auto general = learners::parseJsonLineGenerally(c.line);
+        EXPECT_EQ(fast.has_value(), c.fast) << c.what;
+        if (fast) {
+            EXPECT_EQ(fast, general) << c.what;
+        }
+        EXPECT_EQ(learners::parseJsonLine(c.line), general) << c.what;
+    }
+    // What falls back is still read, as the general parser reads it.
+    learners::ChallengeRecord withoutWrongKeysList = wordsSample();
+    withoutWrongKeysList.wordDetails[0].wrongKeys.clear();
+    EXPECT_EQ(learners::parseJsonLine(
+                  edited(written, "\"wrongKeys\":[{\"name\":\"q\",\"code\":16}]", "\"wrongKeys\":7")),
+              withoutWrongKeysList);
 }

@@ -7,17 +7,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "learners/file_lock.h"
 #include "learners/learner_folders.h"
 #include "learners/learner_name.h"
 #include "learners/level_file.h"
 #include "learners/stale_temporaries.h"
+#include "tests/support/result_assertions.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -80,8 +84,9 @@ TEST_F(LearnerFolders, FirstLearnerTakesOverTheDataFoldersProgressAndLaterOnesSt
     directory.write("RAVIKa01.MON", "title\n");
 
     const auto taro = learners::openLearner(".", "taro");
-    EXPECT_TRUE(taro.migrated);
-    EXPECT_EQ(taro.folder, fs::path("./learners/taro"));
+    ASSERT_TRUE(test_support::succeeded(taro));
+    EXPECT_TRUE(taro->migrated);
+    EXPECT_EQ(taro->folder, fs::path("./learners/taro"));
     EXPECT_EQ(directory.read("learners/taro/ravika.lvl"), "3");
     EXPECT_EQ(directory.read("learners/taro/ravikk.lvl"), "2");
     EXPECT_EQ(directory.read("learners/taro/history.jsonl"), "{}\n");
@@ -92,20 +97,22 @@ TEST_F(LearnerFolders, FirstLearnerTakesOverTheDataFoldersProgressAndLaterOnesSt
 
     // Opening again moves nothing, and a level file that appeared since stays where it is.
     directory.write("raviko.lvl", "5");
-    EXPECT_FALSE(learners::openLearner(".", "taro").migrated);
+    EXPECT_FALSE(learners::openLearner(".", "taro").value().migrated);
     const auto hanako = learners::openLearner(".", "はなこ");
-    EXPECT_FALSE(hanako.migrated);
-    EXPECT_TRUE(fs::is_directory(hanako.folder));
-    EXPECT_TRUE(fs::is_empty(hanako.folder));
+    ASSERT_TRUE(test_support::succeeded(hanako));
+    EXPECT_FALSE(hanako->migrated);
+    EXPECT_TRUE(fs::is_directory(hanako->folder));
+    EXPECT_TRUE(fs::is_empty(hanako->folder));
     EXPECT_EQ(directory.read("raviko.lvl"), "5");
     EXPECT_EQ(learners::listLearners("."), (std::vector<std::string>{"taro", "はなこ"}));
 }
 
 TEST_F(LearnerFolders, FirstLearnerOfAnEmptyDataFolderGetsAnEmptyFolder) {
     const auto first = learners::openLearner(".", "taro");
-    EXPECT_FALSE(first.migrated);
-    EXPECT_TRUE(fs::is_empty(first.folder));
-    EXPECT_TRUE(learners::readLevelFile(first.folder / "ravika.lvl").missing);
+    ASSERT_TRUE(test_support::succeeded(first));
+    EXPECT_FALSE(first->migrated);
+    EXPECT_TRUE(fs::is_empty(first->folder));
+    EXPECT_TRUE(learners::readLevelFile(first->folder / "ravika.lvl").missing);
 }
 
 TEST_F(LearnerFolders, InterruptedMoveIsFinishedForItsLearnerBeforeAnythingElse) {
@@ -116,12 +123,40 @@ TEST_F(LearnerFolders, InterruptedMoveIsFinishedForItsLearnerBeforeAnythingElse)
     EXPECT_TRUE(learners::listLearners(".").empty());
 
     const auto hanako = learners::openLearner(".", "hanako");
-    EXPECT_FALSE(hanako.migrated);
-    EXPECT_TRUE(fs::is_empty(hanako.folder));
+    ASSERT_TRUE(test_support::succeeded(hanako));
+    EXPECT_FALSE(hanako->migrated);
+    EXPECT_TRUE(fs::is_empty(hanako->folder));
     EXPECT_EQ(directory.read("learners/taro/ravika.lvl"), "4");
     EXPECT_EQ(directory.read("learners/taro/ravikk.lvl"), "6");
     EXPECT_FALSE(fs::exists("learners/.migrating-taro"));
     EXPECT_EQ(learners::listLearners("."), (std::vector<std::string>{"hanako", "taro"}));
+}
+
+TEST_F(LearnerFolders, AFolderThatCannotBeMadeOrProgressInUseIsToldApart) {
+    // A file where the learners' folder should be, and a link there that is not followed.
+    directory.write("learners", "");
+    const auto blocked = learners::openLearner(".", "taro");
+    ASSERT_FALSE(blocked);
+    EXPECT_EQ(blocked.failure().cause, learners::OpenFailed::FAILED);
+    EXPECT_NE(blocked.failure().errorNumber, 0);
+    EXPECT_EQ(blocked.failure().message, std::strerror(blocked.failure().errorNumber));
+    fs::remove("learners");
+    fs::create_directory("elsewhere");
+    fs::create_directory_symlink("elsewhere", "learners");
+    const auto linked = learners::openLearner(".", "taro");
+    ASSERT_FALSE(linked);
+    EXPECT_EQ(linked.failure().errorNumber, ELOOP);
+    EXPECT_TRUE(fs::is_empty("elsewhere"));
+    fs::remove("learners");
+
+    // Another program plays on the data folder's own progress: it is not taken from under it.
+    directory.write("ravika.lvl", "3");
+    const auto held = learners::FileLock::lock(learners::LEARNER_LOCK_NAME, false);
+    ASSERT_TRUE(test_support::succeeded(held));
+    const auto inUse = learners::openLearner(".", "taro");
+    ASSERT_FALSE(inUse);
+    EXPECT_EQ(inUse.failure().cause, learners::OpenFailed::IN_USE);
+    EXPECT_EQ(directory.read("ravika.lvl"), "3");
 }
 
 TEST_F(LearnerFolders, OnlyFoldersWithValidNamesAreLearners) {
@@ -140,7 +175,7 @@ TEST_F(LearnerFolders, ASecondNameThatShiftJisCannotTellApartIsFound) {
     for (const auto& [first, second] : pairs) {
         SCOPED_TRACE(second);
         std::filesystem::remove_all("learners");
-        learners::openLearner(".", first);
+        ASSERT_TRUE(test_support::succeeded(learners::openLearner(".", first)));
         EXPECT_EQ(learners::learnerNamedAlike(".", second), std::optional<std::string>(first));
         // The learner itself, and a name that differs in Shift JIS too, are no such pair.
         EXPECT_EQ(learners::learnerNamedAlike(".", first), std::nullopt);

@@ -18,6 +18,7 @@
 #include "learners/drill_choice.h"
 #include "learners/history.h"
 #include "tests/support/command_output.h"
+#include "tests/support/result_assertions.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -262,6 +263,12 @@ TEST_F(LearnersProgram, LearnersFolderThatCannotBeMadeIsSaidOnceAndTheLearnerPla
         1);
     EXPECT_TRUE(result.said("あなたのレベルは1だよ"));
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    // The line says which folder and the file system's reason.
+    EXPECT_TRUE(result.errors.starts_with("ravik: cannot make the learner's folder ./learners/taro: "))
+        << result.errors;
+    EXPECT_GT(result.errors.size(),
+              std::string_view("ravik: cannot make the learner's folder ./learners/taro: \n").size())
+        << result.errors;
     EXPECT_EQ(directory.read("ravika.lvl"), "4");
 }
 
@@ -311,11 +318,8 @@ TEST_F(LearnersProgram, DrillAsksForTheWeakKeysOfLevelsMetAndChangesNoLevel) {
     fs::create_directories("learners/taro");
     directory.write("learners/taro/ravika.lvl", "2");
     for (int n = 0; n < 3; ++n) {
-        std::string error;
-        ASSERT_TRUE(learners::appendRecord("learners/taro/history.jsonl",
-                                           alphabetLevelOneWithWeakFAndJ(1'000'000'000 - 3600 + n * 600),
-                                           error))
-            << error;
+        ASSERT_TRUE(test_support::succeeded(learners::appendRecord(
+            "learners/taro/history.jsonl", alphabetLevelOneWithWeakFAndJ(1'000'000'000 - 3600 + n * 600))));
     }
     const std::string history = directory.read("learners/taro/history.jsonl").value();
     // The questions are learnt from the program itself: each run answers those heard so far and

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "learners/history.h"
 #include "learners/level_file.h"
+#include "tests/support/result_assertions.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/synthetic_history.h"
 
@@ -40,17 +42,17 @@ TEST(ResultJournal, CompletesWhateverOfTheResultIsMissingAndNothingTwice) {
         ScratchDirectory directory;
         const auto pending = passAt(3, 1'797'750'605);
         writeFile("ravika.lvl", reached == Reached::BOTH ? "4" : "3");
-        std::string error;
-        ASSERT_TRUE(learners::writeJournal(".", pending, error)) << error;
+        ASSERT_TRUE(test_support::succeeded(learners::writeJournal(".", pending)));
         if (reached != Reached::JOURNAL_ONLY) {
-            ASSERT_TRUE(learners::appendRecord(learners::HISTORY_FILE_NAME, pending.record, error)) << error;
+            ASSERT_TRUE(
+                test_support::succeeded(learners::appendRecord(learners::HISTORY_FILE_NAME, pending.record)));
         }
         if (reached == Reached::RECORD_AND_A_LATER_ONE) {
             // The level could not be written in that run, which went on to another challenge.
             auto later = pending.record;
             later.time += 600;
             later.outcome = learners::Outcome::ABORT;
-            ASSERT_TRUE(learners::appendRecord(learners::HISTORY_FILE_NAME, later, error)) << error;
+            ASSERT_TRUE(test_support::succeeded(learners::appendRecord(learners::HISTORY_FILE_NAME, later)));
         }
 
         const auto recovery = learners::completeJournal(".");
@@ -86,6 +88,16 @@ TEST(ResultJournal, AJournalThatIsNotWholeIsRemovedAndChangesNothing) {
     EXPECT_EQ(parsed->levelFile, pending.levelFile);
     EXPECT_EQ(parsed->level, 8);
     EXPECT_EQ(parsed->record, pending.record);
+}
+
+TEST(ResultJournal, AJournalThatCannotBeWrittenSaysWhereAndWhy) {
+    const ScratchDirectory directory;
+    const auto refused = learners::writeJournal("missing", passAt(3, 1'797'750'605));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().errorNumber, ENOENT);
+    EXPECT_TRUE(refused.failure().message.starts_with("cannot write missing/.pending-result: "))
+        << refused.failure().message;
+    EXPECT_FALSE(fs::exists("missing"));
 }
 
 }  // namespace

@@ -60,11 +60,11 @@ class RealMachineLesson : public testing::Test {
 
     /// The machine, or a reason why it cannot be used here.
     std::string open() {
-        try {
-            hardware = std::make_unique<RealMachine>(chosen);
-        } catch (const std::exception& error) {
-            return std::string("the window cannot open: ") + error.what();
+        auto opened = RealMachine::open(chosen);
+        if (!opened) {
+            return "the window cannot open: " + opened.failure().message;
         }
+        hardware = std::move(opened).value();
         if (!hardware->audio.isOpen()) {
             return "SDL's disk audio driver cannot be opened";
         }
@@ -78,7 +78,7 @@ class RealMachineLesson : public testing::Test {
     void waitUntilHeard() {
         const auto start = Clock::now();
         while (!hardware->speech->allHeard() && Clock::now() - start < 20s) {
-            hardware->keys.hasKey();  // keeps the window pumped
+            hardware->keys->hasKey();  // keeps the window pumped
             std::this_thread::sleep_for(2ms);
         }
         std::this_thread::sleep_for(100ms);

@@ -75,11 +75,11 @@ class RealMachineOrder : public testing::Test {
 
     /// The machine, or a reason why it cannot be used here.
     std::string open() {
-        try {
-            hardware = std::make_unique<RealMachine>(voice);
-        } catch (const std::exception& error) {
-            return std::string("the window cannot open: ") + error.what();
+        auto opened = RealMachine::open(voice);
+        if (!opened) {
+            return "the window cannot open: " + opened.failure().message;
         }
+        hardware = std::move(opened).value();
         if (!hardware->audio.isOpen()) {
             return "SDL's disk audio driver cannot be opened";
         }

@@ -38,12 +38,11 @@ TEST(RealMachine, TheSpeechEngineIsReadyWhenTheTitleIsSpoken) {
     setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/ravik-test-speechd.sock", 1);
     std::size_t audible = 0;
     {
-        std::optional<RealMachine> hardware;
-        try {
-            hardware.emplace();
-        } catch (const std::runtime_error& error) {
-            GTEST_SKIP() << "the machine cannot be built here: " << error.what();
+        auto opened = RealMachine::open();
+        if (!opened) {
+            GTEST_SKIP() << "the machine cannot be built here: " << opened.failure().message;
         }
+        const std::unique_ptr<RealMachine> hardware = std::move(opened).value();
         ASSERT_TRUE(hardware->audio.isOpen()) << hardware->sound.failure;
         platform::Machine machine = hardware->machine();
         ASSERT_TRUE(machine.speech.detect());

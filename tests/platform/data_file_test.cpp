@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -25,12 +26,29 @@ TEST(DataFile, RefusesWhatIsNotARegularFileWithoutWaiting) {
     std::filesystem::create_directory("RAVIKo01.MON");
 
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(platform::readDataFileBytes("RAVIKa01.MON").status, FileReadStatus::NOT_A_REGULAR_FILE);
-    EXPECT_EQ(platform::readDataFileBytes("RAVIKk01.MON").status, FileReadStatus::NOT_A_REGULAR_FILE);
-    EXPECT_EQ(platform::readDataFileBytes("RAVIKo01.MON").status, FileReadStatus::NOT_A_REGULAR_FILE);
-    EXPECT_EQ(platform::readDataFileBytes("missing").status, FileReadStatus::CANNOT_OPEN);
-    EXPECT_FALSE(platform::readDosTextFile("RAVIKa01.MON"));
-    EXPECT_FALSE(platform::readTeacherTextFile("RAVIKk01.MON"));
+    struct Case {
+        const char* name;
+        FileReadStatus cause;
+        int errorNumber;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"RAVIKa01.MON", FileReadStatus::NOT_A_REGULAR_FILE, 0, "not a regular file"},
+        {"RAVIKk01.MON", FileReadStatus::NOT_A_REGULAR_FILE, 0, "not a regular file"},
+        {"RAVIKo01.MON", FileReadStatus::NOT_A_REGULAR_FILE, 0, "not a regular file"},
+        {"missing", FileReadStatus::CANNOT_OPEN, ENOENT, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        // Every reader passes the same failure on, cause and reason.
+        for (const auto& failure :
+             {platform::readDataFileBytes(c.name).failure(), platform::readDosTextFile(c.name).failure(),
+              platform::readTeacherTextFile(c.name).failure()}) {
+            EXPECT_EQ(failure.cause, c.cause) << c.name;
+            EXPECT_EQ(failure.errorNumber, c.errorNumber) << c.name;
+            EXPECT_EQ(failure.message, c.message) << c.name;
+        }
+    }
+    EXPECT_EQ(platform::readTeacherFile("missing").failure().cause, FileReadStatus::CANNOT_OPEN);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
@@ -39,11 +57,12 @@ TEST(DataFile, ReadsUpToTheCapAndReportsALargerFileUnread) {
     folder.write("at-cap", std::string(platform::DATA_FILE_MAX_BYTES, 'a'));
     folder.write("over-cap", std::string(platform::DATA_FILE_MAX_BYTES + 1, 'a'));
     const auto atCap = platform::readDataFileBytes("at-cap");
-    EXPECT_EQ(atCap.status, FileReadStatus::READ);
-    EXPECT_EQ(atCap.bytes.size(), platform::DATA_FILE_MAX_BYTES);
+    ASSERT_TRUE(atCap);
+    EXPECT_EQ(atCap->size(), platform::DATA_FILE_MAX_BYTES);
     const auto overCap = platform::readDataFileBytes("over-cap");
-    EXPECT_EQ(overCap.status, FileReadStatus::TOO_LARGE);
-    EXPECT_TRUE(overCap.bytes.empty());
+    ASSERT_FALSE(overCap);
+    EXPECT_EQ(overCap.failure().cause, FileReadStatus::TOO_LARGE);
+    EXPECT_EQ(overCap.failure().message, "larger than 4194304 bytes");
 }
 
 TEST(TeacherText, DecidesTheEncodingOfEachFile) {

@@ -21,9 +21,11 @@ TEST(DosText, DropsCarriageReturnsAndEndsAtControlZ) {
 TEST(DosText, ReadsAFileInTextModeAndReportsAMissingOne) {
     const auto path = std::filesystem::temp_directory_path() / "ravik_dos_text_test.txt";
     std::ofstream(path, std::ios::binary) << "x\r\ny\x1Az";
-    EXPECT_EQ(platform::readDosTextFile(path), "x\ny");
+    EXPECT_EQ(platform::readDosTextFile(path).value_or("unread"), "x\ny");
     std::filesystem::remove(path);
-    EXPECT_FALSE(platform::readDosTextFile(path));
+    const auto missing = platform::readDosTextFile(path);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.failure().cause, platform::FileReadStatus::CANNOT_OPEN);
 }
 
 TEST(TextReader, LineOfExactlyTheLimitIsFollowedByAnEmptyLine) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -64,8 +65,7 @@ learners::ChallengeRecord numbered(int number, int questions = 60) {
 }
 
 bool append(const std::filesystem::path& file, const learners::ChallengeRecord& record) {
-    std::string error;
-    return learners::appendRecord(file, record, error);
+    return learners::appendRecord(file, record).ok();
 }
 
 TEST(HistoryFaults, KilledAtAnyMomentWhileAppendingLosesNoEarlierRecord) {
@@ -130,7 +130,13 @@ TEST(HistoryFaults, FullDiskKeepsEveryEarlierRecordAndLeavesNoTornLine) {
     const auto file = mount.path() / learners::HISTORY_FILE_NAME;
     int written = 0;
     std::string error;
-    while (learners::appendRecord(file, numbered(written), error)) {
+    for (;;) {
+        const auto appended = learners::appendRecord(file, numbered(written));
+        if (!appended) {
+            error = appended.failure().message;
+            EXPECT_EQ(appended.failure().errorNumber, ENOSPC);
+            break;
+        }
         ++written;
         ASSERT_LT(written, 1000) << "the tmpfs never filled up";
     }
@@ -193,10 +199,11 @@ TEST(HistoryFaults, ReadOnlyFolderRefusesTheRecordAndKeepsTheFile) {
     ASSERT_TRUE(append(file, numbered(0)));
     const std::string before = fileText(file);
     ASSERT_TRUE(mount.makeReadOnly());
-    std::string error;
-    EXPECT_FALSE(learners::appendRecord(file, numbered(1), error));
-    EXPECT_NE(error.find("Read-only"), std::string::npos) << error;
-    EXPECT_FALSE(learners::appendRecord(mount.path() / "new.jsonl", numbered(1), error));
+    const auto refused = learners::appendRecord(file, numbered(1));
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.failure().message.find("Read-only"), std::string::npos) << refused.failure().message;
+    EXPECT_EQ(refused.failure().errorNumber, EROFS);
+    EXPECT_FALSE(learners::appendRecord(mount.path() / "new.jsonl", numbered(1)));
     EXPECT_EQ(fileText(file), before);
     EXPECT_TRUE(holdsNumbered(learners::readHistory(file), 1));
 }

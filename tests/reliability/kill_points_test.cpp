@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "bench/kill_points/kill_harness.h"
+#include "tests/support/result_assertions.h"
 
 namespace {
 
@@ -18,22 +19,22 @@ class KillPoints : public ::testing::TestWithParam<kill_harness::Scenario> {};
 TEST_P(KillPoints, LevelAndHistoryAgreeAndNothingIsLost) {
     const kill_harness::Programs programs{RAVIK_HEADLESS_PATH, RAVIK_KILL_LIBRARY,
                                           std::getenv("RAVIK_DATA_DIR")};
-    std::string problem;
-    const auto calls = kill_harness::fileCalls(programs, GetParam(), problem);
-    ASSERT_TRUE(problem.empty()) << problem;
+    const auto logged = kill_harness::fileCalls(programs, GetParam());
+    ASSERT_TRUE(test_support::succeeded(logged));
+    const std::vector<std::string>& calls = *logged;
     // The points must cover the saving itself: the history appended and the level file renamed.
-    const auto logged = [&](const std::string& text) {
+    const auto called = [&](const std::string& text) {
         return std::any_of(calls.begin(), calls.end(),
                            [&](const std::string& call) { return call.find(text) != std::string::npos; });
     };
-    EXPECT_TRUE(logged("history.jsonl")) << "no call on the history was seen";
-    EXPECT_TRUE(logged("rename") && logged("ravika.lvl")) << "the level file's rename was not seen";
+    EXPECT_TRUE(called("history.jsonl")) << "no call on the history was seen";
+    EXPECT_TRUE(called("rename") && called("ravika.lvl")) << "the level file's rename was not seen";
 
     const int parallel = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 3, 1u, 4u));
-    const auto points = kill_harness::killEveryCall(programs, GetParam(), parallel, problem);
-    ASSERT_TRUE(problem.empty()) << problem;
-    EXPECT_EQ(points.size(), 2 * calls.size());
-    for (const auto& point : points) {
+    const auto points = kill_harness::killEveryCall(programs, GetParam(), parallel);
+    ASSERT_TRUE(test_support::succeeded(points));
+    EXPECT_EQ(points->size(), 2 * calls.size());
+    for (const auto& point : *points) {
         EXPECT_TRUE(point.loss.empty()) << (point.after ? "after" : "before") << " call " << point.call
                                         << " (" << point.what << "): " << point.loss;
     }

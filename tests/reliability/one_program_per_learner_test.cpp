@@ -18,6 +18,7 @@
 #include "learners/result_journal.h"
 #include "scratch_directory.h"
 #include "tests/support/command_output.h"
+#include "tests/support/result_assertions.h"
 
 namespace {
 
@@ -51,11 +52,8 @@ class OtherProgram {
         EXPECT_EQ(::pipe(ready), 0);
         child_ = ::fork();
         if (child_ == 0) {
-            std::optional<learners::FileLock> lock;
-            std::string error;
-            const bool locked =
-                learners::FileLock::lock(lockFile, false, lock, error) == learners::FileLock::Result::LOCKED;
-            const char answer = locked ? 'y' : 'n';
+            const auto lock = learners::FileLock::lock(lockFile, false);
+            const char answer = lock ? 'y' : 'n';
             (void)::write(ready[1], &answer, 1);
             ::pause();
             ::_exit(0);
@@ -144,9 +142,8 @@ TEST_F(OneProgramPerLearner, TwoFirstStartsAtOnceNeitherSplitNorLoseTheProgress)
             learners::ChallengeRecord record;
             record.time = 1'797'750'605;
             record.outcome = learners::Outcome::PASS;
-            std::string error;
             fs::remove("history.jsonl");
-            ASSERT_TRUE(learners::appendRecord("history.jsonl", record, error)) << error;
+            ASSERT_TRUE(test_support::succeeded(learners::appendRecord("history.jsonl", record)));
             writeFile(outside.path() / "script.txt", GOODBYE);
             const std::string program = "timeout 20 '" RAVIK_HEADLESS_PATH "' --learner ";
             const std::string script = " '" + (outside.path() / "script.txt").string() + "' >/dev/null";
@@ -194,8 +191,7 @@ TEST_F(OneProgramPerLearner, AResultCutShortIsSavedAtTheNextStartAndThatIsTold) 
     pending.record.time = 1'797'750'605;
     pending.record.level = 3;
     pending.record.outcome = learners::Outcome::PASS;
-    std::string error;
-    ASSERT_TRUE(learners::writeJournal("learners/taro", pending, error)) << error;
+    ASSERT_TRUE(test_support::succeeded(learners::writeJournal("learners/taro", pending)));
 
     const ProgramRun run = runProgram(outside.path(), "--learner taro", GOODBYE);
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -222,8 +218,7 @@ TEST_F(OneProgramPerLearner, AStartWithoutALearnerFinishesAnInterruptedTakeOver)
     writeFile("learners/.migrating-taro/ravika.lvl", "3");
     learners::ChallengeRecord record;
     record.time = 1'797'750'605;
-    std::string error;
-    ASSERT_TRUE(learners::appendRecord("history.jsonl", record, error)) << error;
+    ASSERT_TRUE(test_support::succeeded(learners::appendRecord("history.jsonl", record)));
 
     const ProgramRun run = runProgram(outside.path(), "", "key 6\n" + GOODBYE);
     EXPECT_EQ(run.status, 0) << run.errors;

@@ -39,6 +39,7 @@
 #include "platform/pc98_keyboard.h"
 #include "platform/run_state.h"
 #include "scratch_directory.h"
+#include "tests/support/result_assertions.h"
 #include "tests/support/sanitizer.h"
 
 namespace {
@@ -293,7 +294,7 @@ TEST_F(SoakTest, RandomKeystrokesNeverHangLeakOrSpoilALevelFile) {
             platform::Machine machine = hardware->machine();
             ServiceObjects services(machine);
             Ravik program(machine);
-            program.run("/opt/ravik/ravik");
+            ASSERT_TRUE(test_support::succeeded(program.run("/opt/ravik/ravik")));
             ++runsEndedByThemselves;
         } catch (const RunBudgetSpent&) {
         }

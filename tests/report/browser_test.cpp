@@ -141,12 +141,49 @@ TEST_F(BrowserTest, ChartsAreInTheBrowsersDomWithTheirLabelsAndOnItsScreenshot) 
                 (directory.path() / "report.png").c_str());
 }
 
+TEST_F(BrowserTest, TheWordsPartIsInTheBrowsersDomAsTablesWithHeadersAndOnItsScreenshot) {
+    report_fixture::writeWords(directory);
+    ASSERT_EQ(
+        run("env LC_ALL=C LANGUAGE= '" RAVIK_REPORT "' -d . --learner yuki --html report.html >/dev/null")
+            .status,
+        0);
+    const Command dom = run(chromium + "--dump-dom " + page + " 2>chromium.log");
+    if (dom.status != 0 || dom.out.find("<html") == std::string::npos) {
+        GTEST_SKIP() << "chromium could not start here (status " << dom.status
+                     << "): " << directory.read("chromium.log").value_or("").substr(0, 400);
+    }
+    // The three words tables as the browser parsed them: a head of column headers, then a row per
+    // challenge, per word and per key.
+    for (const auto& [table, rows] :
+         {std::pair{"words-challenges", 6}, std::pair{"words", 5}, std::pair{"words-keys", 3}}) {
+        const std::regex whole(
+            std::string("<table class=\"") + table +
+            "\"><thead><tr>(<th[^>]*>[^<]+</th>)+</tr></thead><tbody>((?!</tbody>).)*</tbody>");
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(dom.out, found, whole)) << table;
+        EXPECT_EQ(count(found.str(), "<tr><td"), static_cast<std::size_t>(rows)) << table;
+    }
+    EXPECT_NE(dom.out.find(">Kana per minute per words challenge</title>"), std::string::npos);
+    EXPECT_NE(dom.out.find(">Keys typed wrong in words on the PC-9801 keyboard</title>"), std::string::npos);
+    EXPECT_EQ(count(dom.out, "data-words-wrong=\"4\""), 1u);
+
+    const Command shot = run(chromium + "--window-size=1000,5000 --screenshot='" +
+                             (directory.path() / "words.png").string() + "' " + page + " >/dev/null 2>&1");
+    ASSERT_EQ(shot.status, 0);
+    const auto image = readPng((directory.path() / "words.png").string());
+    ASSERT_TRUE(image) << "the screenshot is not a PNG";
+    // The words' line in the charts, and J, the key most often typed wrong, in the darkest red.
+    EXPECT_GT(pixelsNear(*image, 0xe6, 0x9f, 0x00), 200);
+    EXPECT_GT(pixelsNear(*image, 0xb2, 0x18, 0x2b), 500);
+}
+
 TEST_F(BrowserTest, PrintedEachLearnerStartsAPageAndNoHeadingEndsOne) {
     if (run("command -v pdftoppm >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1").status != 0) {
         GTEST_SKIP() << "pdftoppm and pdftotext are not installed (Debian package poppler-utils)";
     }
-    // A class of four: taro with his challenges, hanako with none, two more with a long history
-    // each, so that a learner's part runs over a page.
+    // A class of five: taro with his challenges, hanako with a words level set, yuki with her words
+    // challenges, two more with a long history each, so that a learner's part runs over a page.
+    report_fixture::writeWords(directory);
     for (const char* name : {"jiro", "saburo"}) {
         std::filesystem::create_directories(directory.path() / "learners" / name);
         std::string lines;
@@ -176,8 +213,8 @@ TEST_F(BrowserTest, PrintedEachLearnerStartsAPageAndNoHeadingEndsOne) {
         }
     }
     std::sort(pages.begin(), pages.end());
-    // The overview, then at least a page for each of the four learners.
-    ASSERT_GE(pages.size(), 5u);
+    // The overview, then at least a page for each of the five learners.
+    ASSERT_GE(pages.size(), 6u);
     for (const auto& file : pages) {
         const auto image = readPng(file.string());
         ASSERT_TRUE(image) << file;
@@ -195,6 +232,10 @@ TEST_F(BrowserTest, PrintedEachLearnerStartsAPageAndNoHeadingEndsOne) {
                                                "Seconds per challenge and the time limit",
                                                "Wrong answers per challenge and the error limit",
                                                "Keys most often missed",
+                                               "Words challenges",
+                                               "Kana per minute per words challenge",
+                                               "Words typed",
+                                               "Keys most often typed wrong in words",
                                                "Recent challenges"};
     std::vector<std::string> firstLines;
     for (std::size_t n = 1; n <= pages.size(); ++n) {
@@ -216,7 +257,7 @@ TEST_F(BrowserTest, PrintedEachLearnerStartsAPageAndNoHeadingEndsOne) {
         }
     }
     EXPECT_EQ(firstLines.front(), "RAVIK progress report");
-    for (const char* learner : {"hanako", "jiro", "saburo", "taro"}) {
+    for (const char* learner : {"hanako", "jiro", "saburo", "taro", "yuki"}) {
         EXPECT_NE(std::find(firstLines.begin(), firstLines.end(), learner), firstLines.end())
             << learner << " does not start a page";
     }

@@ -1,6 +1,7 @@
 // The report's numbers against a history the real program wrote: three challenges played through
 // ravik-headless with the shipped lessons (a pass with one wrong key, a fail on time, one stopped),
-// then ravik-report's CSV, table and page read back.
+// then ravik-report's CSV, table and page read back; and a words challenge played the same way,
+// then the words CSV, the table's words line and the page's words part.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sjis.h"
+#include "report_fixture.h"
 #include "tests/support/command_output.h"
 #include "tests/support/scratch_directory.h"
 
@@ -23,12 +26,21 @@ std::string answers(const std::vector<const char*>& keys, int firstSeconds) {
     return script;
 }
 
-std::vector<std::string> rows(const std::string& csv) {
-    std::vector<std::string> result;
-    for (std::size_t start = 0, end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        result.push_back(csv.substr(start, end - start));
+/// Plays script.txt for hana through ravik-headless, then returns the rows of the CSV that
+/// ravik-report writes with this option (--csv or --words-csv), each past its learner and time.
+std::vector<std::string> playedThenReported(const test_support::ScratchDirectory& folder,
+                                            const char* csvOption) {
+    const auto played =
+        test_support::runCommand("'" RAVIK_HEADLESS "' --learner hana script.txt 2>errors.txt");
+    EXPECT_EQ(played.status, 0) << folder.read("errors.txt").value_or("");
+    const auto csv = test_support::runCommand(std::string("env LC_ALL=C LANGUAGE= '" RAVIK_REPORT "' -d . ") +
+                                              csvOption + " -");
+    EXPECT_EQ(csv.status, 0);
+    std::vector<std::string> rows;
+    for (const auto& row : report_fixture::csvRows(csv.out)) {
+        rows.push_back(row.substr(row.find(',', row.find(',') + 1) + 1));
     }
-    return result;
+    return rows;
 }
 
 }  // namespace
@@ -47,22 +59,13 @@ TEST(PlayedHistory, TheReportCountsWhatTheLearnerDid) {
     // Level 2 again, stopped at the second question.
     script += "key 2\nclock +2\nkey H\nkey ESC SHIFT\nkey 5\nkey SPACE\n";
     folder.write("script.txt", script);
-    const auto played =
-        test_support::runCommand("'" RAVIK_HEADLESS "' --learner hana script.txt 2>errors.txt");
-    ASSERT_EQ(played.status, 0) << folder.read("errors.txt").value_or("");
-
-    const auto csv = test_support::runCommand("env LC_ALL=C LANGUAGE= '" RAVIK_REPORT "' -d . --csv -");
-    ASSERT_EQ(csv.status, 0);
-    const auto lines = rows(csv.out);
-    ASSERT_EQ(lines.size(), 4u) << csv.out;
-    // Past the time: learner, kind, level, level after, file, questions, asked, wrong, rate,
-    // seconds, limits, result, failed on.
-    const auto afterTime = [](const std::string& row) {
-        return row.substr(row.find(',', row.find(',') + 1) + 1);
-    };
-    EXPECT_EQ(afterTime(lines[1]), "alphabet,1,2,RAVIKa01.MON,12,13,1,92,16,150,6,pass,,");
-    EXPECT_EQ(afterTime(lines[2]), "alphabet,2,2,RAVIKa02.MON,15,15,0,100,214,180,6,fail,time,");
-    const std::string stopped = afterTime(lines[3]);
+    const auto lines = playedThenReported(folder, "--csv");
+    ASSERT_EQ(lines.size(), 4u);
+    // Past the time: kind, level, level after, file, questions, asked, wrong, rate, seconds,
+    // limits, result, failed on.
+    EXPECT_EQ(lines[1], "alphabet,1,2,RAVIKa01.MON,12,13,1,92,16,150,6,pass,,");
+    EXPECT_EQ(lines[2], "alphabet,2,2,RAVIKa02.MON,15,15,0,100,214,180,6,fail,time,");
+    const std::string stopped = lines[3];
     EXPECT_TRUE(stopped.starts_with("alphabet,2,2,RAVIKa02.MON,2,")) << stopped;
     EXPECT_TRUE(stopped.ends_with(",2,180,6,abort,,")) << stopped;
 
@@ -88,4 +91,30 @@ TEST(PlayedHistory, TheReportCountsWhatTheLearnerDid) {
     EXPECT_NE(html.find("<tr><td>h</td><td class=\"n\">3</td><td class=\"n\">0</td><td></td><td "
                         "class=\"n\">2 s</td></tr>"),
               std::string::npos);
+}
+
+TEST(PlayedHistory, TheReportShowsTheWordsTheLearnerTyped) {
+    const test_support::ScratchDirectory folder("ravik-played-words");
+    ASSERT_GT(folder.copyShippedData(), 20);
+    folder.write("RAVIKw01.MON", *platform::utf8ToSjis("ことば\n60\n2\nねこ\n切手=きって\n"));
+    // ねこ in 2 seconds without a wrong key; 切手 with Q typed wrong before っ by doubling.
+    folder.write("script.txt",
+                 "key 7\nkey N\nkey E\nclock +2\nkey K\nkey O\n"
+                 "key K\nkey I\nkey Q\nkey T\nkey T\nkey E\nclock +4\nkey ESC\nkey 5\nkey SPACE\n");
+    const auto lines = playedThenReported(folder, "--words-csv");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "1,RAVIKw01.MON,pass,150,ねこ,ネコ,yes,2,4,0,2,1.0,");
+    EXPECT_EQ(lines[2], "1,RAVIKw01.MON,pass,150,切手,キッテ,yes,3,6,1,0,0.0,Q");
+
+    const auto table =
+        test_support::runCommand("env LC_ALL=C LANGUAGE= '" RAVIK_REPORT "' -d . --html report.html");
+    ASSERT_EQ(table.status, 0);
+    EXPECT_NE(table.out.find("  Words: 150 kana per minute at level 1, passed (best 150); keys most often\n"
+                             "    typed wrong: Q (1)\n"),
+              std::string::npos)
+        << table.out;
+    const std::string html = folder.read("report.html").value_or("");
+    EXPECT_NE(html.find(">切手</td><td class=\"word\" style=\"overflow-wrap:anywhere\">キッテ</td>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<tr><td>Q</td><td class=\"n\">1</td><td>切手 (1)</td></tr>"), std::string::npos);
 }

@@ -57,6 +57,17 @@ TEST_F(ReportProgram, HelpVersionAndUsageErrors) {
     EXPECT_NE(noSuchLearner.err.find("no learner jiro"), std::string::npos);
 }
 
+TEST_F(ReportProgram, WithoutAFolderGivenReadsTheDataFolderRavikUses) {
+    // The folder of the user's ravik.conf, as RAVIK, ravik-check and ravik-level find it.
+    std::filesystem::create_directories("home/.config/ravik");
+    directory.write("home/.config/ravik/ravik.conf", "[data]\nfolder = " + directory.path().string() + "\n");
+    const Result run =
+        runReport("", "-u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME=" + (directory.path() / "home").string() +
+                          " LC_ALL=C LANGUAGE=");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\ntaro "), std::string::npos) << run.out;
+}
+
 TEST_F(ReportProgram, TableForAllOrOneLearnerAndTheHtmlFile) {
     const Result all = runReport("--data-folder . --html report.html");
     ASSERT_EQ(all.status, 0) << all.err;

@@ -18,6 +18,7 @@
 #include "programs/report/report_texts.h"
 #include "programs/report/svg_chart.h"
 #include "programs/report/text_report.h"
+#include "programs/report/word_results.h"
 #include "report_fixture.h"
 
 namespace {
@@ -317,10 +318,7 @@ TEST(ReportConfidence, WeakestKeysComeFirstWithTheirFiguresAndShowOnTheKeyboard)
 TEST_F(ReportOnFixture, CsvHasOneRowPerChallengeWithAByteOrderMark) {
     const std::string csv = report::csvReport(all);
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFlearner,time,kind,level,level_after,question_file,"));
-    std::vector<std::string> rows;
-    for (std::size_t start = 0, end; (end = csv.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        rows.push_back(csv.substr(start, end - start));
-    }
+    const auto rows = report_fixture::csvRows(csv);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[1], "taro,2026-12-20T16:10:05+09:00,alphabet,1,2,RAVIKa01.MON,2,3,1,66,30,150,6,pass,,");
     EXPECT_EQ(rows[4], "taro,2026-12-21T16:10:05+09:00,kana,1,1,RAVIKk01.MON,2,4,2,50,200,150,6,fail,time,");
@@ -440,4 +438,49 @@ TEST(KeyboardPlaces, EachKeyboardIsDrawnWithEveryKeyOnceAndNoOther) {
     EXPECT_NE(report::keyboardHeatMap({}, "k", platform::KeyboardKind::JIS)
                   .find("<title>End: 0 wrong answers</title>"),
               std::string::npos);
+}
+
+TEST(WordResults, TheLatestTypingIsTheLatestInTimeAndOddRecordsCountWhatTheyTell) {
+    using learners::Outcome;
+    auto records = report_fixture::yukiWords();
+    report::WordResults inOrder;
+    report::WordResults reversed;
+    for (const auto& record : records) {
+        inOrder.add(record);
+    }
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        reversed.add(*it);
+    }
+    const auto latestOf = [](const report::WordResults& results, const std::string& shown) {
+        for (const auto& word : results.words()) {
+            if (word.shown == shown) {
+                return std::pair{word.latestSecondsPerKana, word.latestWrongKeys};
+            }
+        }
+        return std::pair{-1.0, -1};
+    };
+    // かさ was last typed on the second day, in 0.5 seconds per kana without a wrong key.
+    EXPECT_EQ(latestOf(inOrder, "かさ"), (std::pair{0.5, 0}));
+    EXPECT_EQ(latestOf(reversed, "かさ"), (std::pair{0.5, 0}));
+
+    // A record with more words than details, a word without its text, and a key challenge: only
+    // the words with details and a text count.
+    learners::ChallengeRecord odd = report_fixture::wordsChallenge(
+        1, Outcome::PASS, records.back().time + 60, 30,
+        {{"", "ア", {{"a", 0x1D}}, {{"q", 0x10}}, 1, 1.0}, {"いぬ", "イヌ", {}, {}, 2, 1.0}});
+    odd.items.push_back({"そら", {{"s", 0x1E}}, 4});
+    report::WordResults oddOnly;
+    oddOnly.add(odd);
+    oddOnly.add(report_fixture::taroHistory().front());
+    const auto words = oddOnly.words();
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words.front().shown, "いぬ");
+    EXPECT_TRUE(oddOnly.wrongByCode().empty());
+    // The SHIFT code of f1 is counted on f1 itself.
+    learners::ChallengeRecord shifted = report_fixture::wordsChallenge(
+        1, Outcome::PASS, 0, 30, {{"ね", "ネ", {}, {{"f1", platform::pc98::KEY_SHIFT_F1}}, 1, 1.0}});
+    report::WordResults shiftedOnly;
+    shiftedOnly.add(shifted);
+    ASSERT_EQ(shiftedOnly.wrongByCode().size(), 1u);
+    EXPECT_EQ(shiftedOnly.wrongByCode().begin()->first, 0x62);
 }

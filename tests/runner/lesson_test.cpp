@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -31,6 +32,9 @@ struct Lesson {
     std::vector<std::string> never;
     int status;
     std::map<std::string, std::optional<std::string>> levelsAfter;  ///< nullopt: no such file
+    /// The learner's keyboard (--keyboard), whose shipped key names the lesson uses; the
+    /// PC-9801 keyboard when not given.
+    const char* keyboard = nullptr;
 };
 
 const std::string ALPHABET_1 = "一\n60\n1\na\ns\n";
@@ -39,6 +43,7 @@ const std::string RETURNS = "speak\tｴｽｹｰﾌﾟｷｰﾃﾞ ﾒﾆｭｰ�
 const std::string KANA_LOCK_ON = "speak\tｶﾅﾛｯｸｶﾞ ｵﾝﾀﾞﾖ ｶﾀｶﾅﾋﾗｶﾞﾅｷｰｶ ｽｸﾛｰﾙﾛｯｸﾃﾞ ｵﾌﾆ ｼﾃﾈ";
 const std::string MENU = "draw\t1 32 639 348\t   数字で選んでね*";
 const std::string WORDS_1 = "ことば\n60\n1\nさかな\n学校=がっこう\n";
+const std::string ROMAJI_ONLY = "speak\tｺﾉ ｷｰﾎﾞｰﾄﾞﾆﾊ ｶﾅﾉ ｷｰｶﾞ ﾅｲﾖ ｺﾄﾊﾞﾊ ﾛｰﾏｼﾞﾃﾞ ｳｯﾃﾈ";
 
 const std::vector<Lesson> LESSONS = {
     {"Ctrl+Grph+SPACE says the question again and is no attempt",
@@ -212,6 +217,83 @@ const std::vector<Lesson> LESSONS = {
      {},
      3,
      {{"ravikw.lvl", "1"}}},
+    {"a words challenge in kana input on the JIS keyboard: its kana keys as printed (ろ beside right Shift, "
+     "ー "
+     "on ¥), a wrong key drawn by the JIS key top, the keys of っ told as Shift and ﾂ",
+     {{"RAVIKw01.MON", "ことば\n60\n2\nふろ\nきって\nけーき\n"}},
+     "key 7\nkey 0x33\nkana on\nkey 2\nkey 0x33\nkey G\nkey Q\n"
+     "key SPACE CTRL GRPH\nkey SPACE CTRL GRPH\nkey SPACE CTRL GRPH\n"
+     "key Z SHIFT\nkey W\nkey 0x27\nkey 0x0D\nkey G\nkana off\nkey ESC\nkey 5\nkey A\n",
+     {"draw\t1 40 319 240\tふろ",
+      "key\t33\t00\t00",
+      "draw\t320 40 639 240\t＼",
+      "tone\t70\t240",
+      "speak\tﾌ",
+      "speak\tｶﾅ ｵﾝ",
+      "key\t02\tCC\t20",
+      "speak\tﾌ",
+      "key\t33\tDB\t20",
+      "draw\t320 40 450 240\tﾛ",
+      "speak\tﾛ",
+      "speak\tふろ",
+      "key\t21\tB7\t20",
+      "speak\tｷ",
+      "key\t10\tC0\t20",
+      "tone\t70\t240",
+      "speak\tﾁｲｻｲﾂ",
+      "speak\tきって",
+      "speak\tｷ ﾁｲｻｲﾂ ﾃ",
+      "speak\tｼﾌﾄ ﾂ",
+      "key\t29\tAF\t23",
+      "speak\tﾁｲｻｲﾂ",
+      "speak\tﾃ",
+      "speak\tきって",
+      "key\t27\tB9\t20",
+      "speak\tｹ",
+      "key\t0D\tB0\t20",
+      "speak\tﾉﾊﾞｼﾎﾞｳ",
+      "speak\tｷ",
+      "speak\tけーき",
+      "draw\t1 1 380 348\t出題数     10 誤答数      2*",
+      "speak\tｺﾞｳｶｸ",
+      RETURNS,
+      "end\texit"},
+     {"draw\t320 40 450 240\t_", ROMAJI_ONLY},
+     0,
+     {{"ravikw.lvl", "2"}},
+     "jis"},
+    {"a words challenge on the US keyboard: no kana input, told at the start and when the lock is switched; "
+     "romaji by its own keys (' for n', - for ー)",
+     {{"RAVIKw01.MON", "ことば\n60\n0\nきんえん\nこーひー\n"}},
+     "key 7\nkana on\nkey K\nkey I\nkey N\nkey 0x76\nkey E\nkey N\nkey N\n"
+     "key K\nkey O\nkey -\nkey H\nkey I\nkey SPACE CTRL GRPH\nkey SPACE CTRL GRPH\nkey SPACE CTRL GRPH\n"
+     "key -\nkana off\nkey ESC\nkey 5\nkey A\n",
+     {"draw\t2 350 639 399\tカナキーがないよ ローマ字で打ってね",
+      ROMAJI_ONLY,
+      "draw\t1 40 319 240\tきんえん",
+      ROMAJI_ONLY,
+      "key\t24\t6B\t00",
+      "speak\tｷ",
+      "key\t76\t27\t00",
+      "speak\tﾝ",
+      "speak\tｴ",
+      "speak\tﾝ",
+      "speak\tきんえん",
+      "key\t0B\t2D\t00",
+      "speak\tﾉﾊﾞｼﾎﾞｳ",
+      "speak\tﾋ",
+      "speak\tこーひー",
+      "speak\t-",
+      "speak\tﾉﾊﾞｼﾎﾞｳ",
+      "speak\tこーひー",
+      "draw\t1 1 380 348\t出題数     13 誤答数      0*",
+      "speak\tｺﾞｳｶｸ",
+      RETURNS,
+      "end\texit"},
+     {"speak\tｶﾅ ｵﾝ", "tone\t70\t240"},
+     0,
+     {{"ravikw.lvl", "2"}},
+     "us"},
     {"Shift+ESC stops a words challenge in the middle of a word and writes no level",
      {{"RAVIKw01.MON", WORDS_1}},
      "key 7\nkey S\nkey ESC SHIFT\n",
@@ -231,13 +313,25 @@ class LessonTest : public ::testing::TestWithParam<Lesson> {
   protected:
     LessonRun run(const Lesson& lesson) {
         test_support::ScratchDirectory scratch("ravik-lesson");
-        scratch.copyShipped("ravik.dat");
+        if (lesson.keyboard != nullptr) {
+            const char* dataDir = std::getenv("RAVIK_DATA_DIR");
+            EXPECT_NE(dataDir, nullptr) << "RAVIK_DATA_DIR is not set";
+            if (dataDir != nullptr) {
+                std::filesystem::copy_file(std::filesystem::path(dataDir) / lesson.keyboard / "ravik.dat",
+                                           scratch.path() / "ravik.dat");
+            }
+        } else {
+            scratch.copyShipped("ravik.dat");
+        }
         for (const auto& [name, text] : lesson.files) {
             scratch.write(name, platform::utf8ToSjis(text).value());
         }
         scratch.write("script.txt", lesson.script);
         const std::string command =
-            "cd '" + scratch.path().string() + "' && '" RAVIK_HEADLESS_PATH "' script.txt 2>errors.txt";
+            "cd '" + scratch.path().string() + "' && '" RAVIK_HEADLESS_PATH "' " +
+            (lesson.keyboard != nullptr ? std::string("--keyboard ") + lesson.keyboard + " "
+                                        : std::string()) +
+            "script.txt 2>errors.txt";
         LessonRun result{};
         const test_support::CommandOutput run = test_support::runCommand(command);
         result.status = run.status;

@@ -375,6 +375,44 @@ TEST_F(RunnerTest, AWordsChallengeRecordsEachWordWithItsKeysWrongKeysAndSecondsP
     EXPECT_DOUBLE_EQ(record->wordDetails[1].secondsPerKana, 0.0);
 }
 
+TEST_F(RunnerTest, AWordsChallengeInKanaInputOnTheJisKeyboardRecordsItsKeysByTheJisKeyTops) {
+    const char* dataDir = std::getenv("RAVIK_DATA_DIR");
+    ASSERT_NE(dataDir, nullptr);
+    fs::copy_file(fs::path(dataDir) / "jis" / "ravik.dat", directory_ / "ravik.dat",
+                  fs::copy_options::overwrite_existing);
+    write("RAVIKw01.MON", *platform::utf8ToSjis("ことば\n60\n1\n風呂=ふろ\nケーキ\n"));
+    const Transcript r =
+        run("key 7\n"
+            "key 0x33\nclock +2\nkana on\nkey 2\nkey 0x33\n"  // the ろ key wrong in romaji, then ﾌ ﾛ
+            "key 0x27\nclock +3\nkey 0x0D\nkey G\n"           // ｹ ｰ ｷ
+            "kana off\nkey ESC\nkey 5\nkey SPACE\n",
+            "--keyboard jis");
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_EQ(read("ravikw.lvl"), "2");
+    const std::string history = read("history.jsonl");
+    const auto record = learners::parseJsonLine(history.substr(0, history.find('\n')));
+    ASSERT_TRUE(record) << history;
+    EXPECT_EQ(record->kind, KIND_WORDS);
+    EXPECT_EQ(record->outcome, learners::Outcome::PASS);
+    EXPECT_EQ(record->asked, 6);
+    EXPECT_EQ(record->wrong, 1);
+    ASSERT_EQ(record->items.size(), 2u);
+    ASSERT_EQ(record->wordDetails.size(), 2u);
+    EXPECT_EQ(record->items[0].expected, "風呂");
+    ASSERT_EQ(record->items[0].keys.size(), 3u);
+    EXPECT_EQ(record->items[0].keys[2].name, "ﾛ");
+    EXPECT_EQ(record->items[0].keys[2].code, 0x33);
+    EXPECT_EQ(record->wordDetails[0].reading, "フロ");
+    // The key beside right Shift is the JIS keyboard's ＼ key, not the PC-9801's _.
+    ASSERT_EQ(record->wordDetails[0].wrongKeys.size(), 1u);
+    EXPECT_EQ(record->wordDetails[0].wrongKeys[0].name, "＼");
+    EXPECT_DOUBLE_EQ(record->wordDetails[0].secondsPerKana, 1.0);
+    EXPECT_EQ(record->items[1].keys[1].name, "ｰ");
+    EXPECT_EQ(record->items[1].keys[1].code, 0x0D);
+    EXPECT_EQ(record->wordDetails[1].reading, "ケーキ");
+    EXPECT_DOUBLE_EQ(record->wordDetails[1].secondsPerKana, 1.0);
+}
+
 TEST_F(RunnerTest, TheKeyboardOptionRunsTheScriptOnThatKeyboard) {
     const char* dataDir = std::getenv("RAVIK_DATA_DIR");
     ASSERT_NE(dataDir, nullptr);

@@ -29,11 +29,11 @@ class SdlKeyboardTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        try {
-            window.emplace();
-        } catch (const std::runtime_error& error) {
-            GTEST_SKIP() << "the window cannot open here: " << error.what();
+        auto opened = platform::SdlWindow::open();
+        if (!opened) {
+            GTEST_SKIP() << "the window cannot open here: " << opened.failure().message;
         }
+        window = std::move(opened).value();
         keys.emplace(*window);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -49,7 +49,7 @@ class SdlKeyboardTest : public ::testing::Test {
         window.reset();
     }
 
-    std::optional<platform::SdlWindow> window;
+    std::unique_ptr<platform::SdlWindow> window;
     std::optional<platform::SdlKeyBuffer> keys;
 };
 

@@ -201,14 +201,10 @@ TEST_F(SdlWindowTest, ClosingTheWindowEndsAWaitForAKey) {
 
 TEST(SdlWindowOpening, FailsWithAOneLineMessageWhenNoDisplayCanBeUsed) {
     setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
-    std::string message;
-    try {
-        SdlWindow window;
-    } catch (const std::runtime_error& error) {
-        message = error.what();
-    }
+    const auto window = SdlWindow::open();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_FALSE(message.empty()) << "the window opened without a usable video driver";
+    ASSERT_FALSE(window) << "the window opened without a usable video driver";
+    const std::string& message = window.failure().message;
     EXPECT_NE(message.find("cannot open the RAVIK window"), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
 }

@@ -93,16 +93,16 @@ TEST(BrailleOnX, TheDisplayShowsTheProgramWhileItsWindowHasTheFocus) {
     if (server.display().empty()) {
         GTEST_SKIP() << "Xvfb cannot be started here";
     }
-    std::string whyNot;
-    const auto display = test_support::VirtualBrailleDisplay::start(DISPLAY_CELLS, whyNot);
-    if (!display) {
-        GTEST_SKIP() << "no brltty with the virtual display here: " << whyNot;
+    auto started = test_support::VirtualBrailleDisplay::start(DISPLAY_CELLS);
+    if (!started) {
+        GTEST_SKIP() << "no brltty with the virtual display here: " << started.failure().message;
     }
+    const auto display = std::move(started).value();
     // The desktop's session as xinit starts one: its X server on tty 7. BrlAPI and xbrlapi both
     // put the windows of the X server under that tty.
     setenv("WINDOWPATH", "7", 1);
     unsetenv("XDG_VTNR");
-    std::optional<platform::SdlWindow> window;
+    std::unique_ptr<platform::SdlWindow> window;
     ASSERT_TRUE(test_support::openWindowOn(server.display(), window));
     const std::optional<std::uint32_t> windowId = window->xWindowId();
     ASSERT_TRUE(windowId) << "no X window id from SDL";

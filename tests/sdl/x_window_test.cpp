@@ -44,7 +44,7 @@ TEST(SdlWindowOnX, WithoutAGpuDrawsWithTheSoftwareRendererAndLoadsNoOpenGl) {
     if (server.display().empty()) {
         GTEST_SKIP() << "Xvfb cannot be started here";
     }
-    std::optional<platform::SdlWindow> window;
+    std::unique_ptr<platform::SdlWindow> window;
     ASSERT_TRUE(test_support::openWindowOn(server.display(), window));
     EXPECT_EQ(std::string(window->videoDriver()), "x11");
     EXPECT_EQ(window->rendererName(), "software");

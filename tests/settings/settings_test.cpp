@@ -13,6 +13,7 @@
 #include "settings/command_line.h"
 #include "settings/first_start.h"
 #include "settings/settings_file.h"
+#include "tests/support/result_assertions.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -375,22 +376,22 @@ TEST_F(LoadSettings, TheFirstStartsChoiceIsReadUnderTheUsersFileAndTheCommandLin
 TEST(FirstStartChoices, AreWrittenOnceWithTheirFolderAndNeverOverAFileThatIsThere) {
     test_support::ScratchDirectory directory;
     const std::filesystem::path file = directory.path() / "config" / "ravik" / "first-start.conf";
-    EXPECT_EQ(settings::keepFirstStartColours(file, ColourSet::HighContrast), std::nullopt);
+    EXPECT_TRUE(test_support::succeeded(settings::keepFirstStartColours(file, ColourSet::HighContrast)));
     std::istringstream written(directory.read("config/ravik/first-start.conf").value_or(""));
     Settings read;
     EXPECT_EQ(settings::readSettings(written, "first-start.conf", read), std::vector<std::string>{});
     EXPECT_EQ(read.colours, ColourSet::HighContrast);
 
     // A second answer, or a file the user put there, stays as it is.
-    EXPECT_EQ(settings::keepFirstStartColours(file, ColourSet::Classic), std::nullopt);
+    EXPECT_TRUE(test_support::succeeded(settings::keepFirstStartColours(file, ColourSet::Classic)));
     EXPECT_EQ(directory.read("config/ravik/first-start.conf"),
               settings::firstStartChoicesText(ColourSet::HighContrast));
     directory.write("config/ravik/first-start.conf", "# mine\n");
-    EXPECT_EQ(settings::keepFirstStartColours(file, ColourSet::HighContrast), std::nullopt);
+    EXPECT_TRUE(test_support::succeeded(settings::keepFirstStartColours(file, ColourSet::HighContrast)));
     EXPECT_EQ(directory.read("config/ravik/first-start.conf"), "# mine\n");
     std::filesystem::remove(file);
     std::filesystem::create_symlink(directory.path() / "nowhere", file);
-    EXPECT_EQ(settings::keepFirstStartColours(file, ColourSet::HighContrast), std::nullopt);
+    EXPECT_TRUE(test_support::succeeded(settings::keepFirstStartColours(file, ColourSet::HighContrast)));
     EXPECT_TRUE(std::filesystem::is_symlink(file));
     EXPECT_FALSE(std::filesystem::exists(directory.path() / "nowhere"));
 
@@ -398,8 +399,8 @@ TEST(FirstStartChoices, AreWrittenOnceWithTheirFolderAndNeverOverAFileThatIsTher
     directory.write("blocked", "");
     const auto problem = settings::keepFirstStartColours(directory.path() / "blocked" / "first-start.conf",
                                                          ColourSet::Classic);
-    ASSERT_TRUE(problem.has_value());
-    EXPECT_NE(problem->find("blocked"), std::string::npos) << *problem;
+    ASSERT_FALSE(problem);
+    EXPECT_NE(problem.failure().message.find("blocked"), std::string::npos) << problem.failure().message;
 }
 
 }  // namespace

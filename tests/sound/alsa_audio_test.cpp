@@ -47,9 +47,9 @@ class CardStream : public testing::Test {
         // (two channels of 16 bits) then plays in.
         const std::string notRecording = recorder.start();
         ASSERT_TRUE(notRecording.empty()) << notRecording;
-        std::string whyNot;
-        output = platform::AlsaAudioOutput::open(deviceName(), whyNot, EMULATED_LEAD);
-        ASSERT_NE(output, nullptr) << whyNot;
+        auto opened = platform::AlsaAudioOutput::open(deviceName(), EMULATED_LEAD);
+        ASSERT_TRUE(opened) << opened.message();
+        output = std::move(opened).value();
     }
     virtual std::string deviceName() const { return {}; }
 

@@ -76,9 +76,9 @@ class ServerStream : public testing::Test {
         setenv("PULSE_SERVER", pulse.address().c_str(), 1);
         pulse.startRecording();
         std::this_thread::sleep_for(500ms);  // the recorder connects
-        std::string whyNot;
-        output = platform::PulseAudioOutput::connect(whyNot);
-        ASSERT_NE(output, nullptr) << whyNot;
+        auto connected = platform::PulseAudioOutput::connect();
+        ASSERT_TRUE(connected) << connected.message();
+        output = std::move(connected).value();
     }
     void TearDown() override { unsetenv("PULSE_SERVER"); }
 
@@ -126,16 +126,18 @@ TEST(PulseAudioOutput, PlaysOnTheSinkNamedByNameOrDescriptionAndRefusesOneTheSer
     }
     ASSERT_TRUE(pulse.addDefaultSinkElsewhere());
     setenv("PULSE_SERVER", pulse.address().c_str(), 1);
-    std::string whyNot;
-    EXPECT_EQ(platform::PulseAudioOutput::connect(whyNot, "No such headset"), nullptr);
-    EXPECT_NE(whyNot.find("No such headset"), std::string::npos) << whyNot;
+    const auto missing = platform::PulseAudioOutput::connect("No such headset");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.failure().message.find("No such headset"), std::string::npos)
+        << missing.failure().message;
     pulse.startRecording();
     std::this_thread::sleep_for(500ms);  // the recorder connects
     platform::SpeechAudioSource speech;
     std::vector<Clock::time_point> given;
     for (const char* called : {"ravik", "Test-Headset"}) {
-        auto output = platform::PulseAudioOutput::connect(whyNot, called);
-        ASSERT_NE(output, nullptr) << called << ": " << whyNot;
+        auto connected = platform::PulseAudioOutput::connect(called);
+        ASSERT_TRUE(connected) << called << ": " << connected.message();
+        auto output = std::move(connected).value();
         output->addSource(speech);
         // A new stream on a sink that plays nowhere takes a moment to be pulled at its pace.
         std::this_thread::sleep_for(300ms);

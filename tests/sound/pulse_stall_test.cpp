@@ -68,9 +68,9 @@ class StalledServer : public testing::Test {
         // The sink plays at its pace while something listens, as a desktop's does.
         pulse.startRecording();
         std::this_thread::sleep_for(500ms);
-        std::string whyNot;
-        output = platform::PulseAudioOutput::connect(whyNot);
-        ASSERT_NE(output, nullptr) << whyNot;
+        auto connected = platform::PulseAudioOutput::connect();
+        ASSERT_TRUE(connected) << connected.message();
+        output = std::move(connected).value();
     }
     void TearDown() override {
         pulse.stopServer(false);

@@ -2,6 +2,8 @@
 // The whole program on a headless machine, from start-up until it ends by itself or waits for a
 // key that the test did not give.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 #include "app/ravik.h"
@@ -16,6 +18,19 @@ namespace test_support {
 /// Thrown from a test's wait hook when the test's keys are used up, to end the run.
 struct KeysUsedUp {};
 
+/// Runs the entry function: true when it ended by itself, false when a wait hook threw
+/// KeysUsedUp. A run the program refused fails the test.
+inline bool runUntilEnded(Ravik& program) {
+    try {
+        if (const auto ran = program.run("/opt/ravik/ravik"); !ran) {
+            ADD_FAILURE() << "the program refused to run: " << ran.failure().message;
+        }
+    } catch (const KeysUsedUp&) {
+        return false;
+    }
+    return true;
+}
+
 /// True when the program ended by itself, false when a wait hook threw KeysUsedUp. The service
 /// objects live for the run only, as they do around the real program's entry function.
 inline bool runHeadlessProgram(platform::HeadlessMachine& hardware,
@@ -26,12 +41,7 @@ inline bool runHeadlessProgram(platform::HeadlessMachine& hardware,
     settings::Settings settings;
     settings.colours = colours;
     Ravik program(machine, settings);
-    try {
-        program.run("/opt/ravik/ravik");
-    } catch (const KeysUsedUp&) {
-        return false;
-    }
-    return true;
+    return runUntilEnded(program);
 }
 
 /// The same with settings of the test's choice; text drawn into textLayer (outline glyphs) when
@@ -52,12 +62,7 @@ inline bool runHeadlessProgram(platform::HeadlessMachine& hardware, const settin
     if (keepColours) {
         program.askColoursFirst(std::move(keepColours));
     }
-    try {
-        program.run("/opt/ravik/ravik");
-    } catch (const KeysUsedUp&) {
-        return false;
-    }
-    return true;
+    return runUntilEnded(program);
 }
 
 }  // namespace test_support

@@ -103,7 +103,9 @@ inline std::vector<std::string> programTexts(const std::filesystem::path& source
             texts.insert(title);
         }
     }
-    texts.erase("");
+    // A blank (a drawn spacer) is nothing to say: no voice reports it said.
+    std::erase_if(texts,
+                  [](const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; });
     return {texts.begin(), texts.end()};
 }
 

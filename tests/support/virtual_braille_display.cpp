@@ -112,15 +112,13 @@ std::string logTail(const std::string& folder) {
 
 }  // namespace
 
-std::unique_ptr<VirtualBrailleDisplay> VirtualBrailleDisplay::start(std::size_t cells, std::string& whyNot,
-                                                                    int port,
-                                                                    const std::string& givenKeyFile) {
+platform::Result<std::unique_ptr<VirtualBrailleDisplay>> VirtualBrailleDisplay::start(
+    std::size_t cells, int port, const std::string& givenKeyFile) {
     std::unique_ptr<VirtualBrailleDisplay> display(new VirtualBrailleDisplay());
     display->cells_ = cells;
     std::string pattern = (std::filesystem::temp_directory_path() / "ravik-brltty-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-        whyNot = "cannot make a scratch folder";
-        return nullptr;
+        return platform::fail("cannot make a scratch folder");
     }
     display->folder_ = pattern;
     const std::string folder = display->folder_;
@@ -139,8 +137,7 @@ std::unique_ptr<VirtualBrailleDisplay> VirtualBrailleDisplay::start(std::size_t 
     }
     display->port_ = port;
     if (port <= 4101) {
-        whyNot = "no free loopback port";
-        return nullptr;
+        return platform::fail("no free loopback port");
     }
     display->host_ = "127.0.0.1:" + std::to_string(port - 4101);
     display->auth_ = "keyfile:" + keyFile;
@@ -158,14 +155,12 @@ std::unique_ptr<VirtualBrailleDisplay> VirtualBrailleDisplay::start(std::size_t 
     argv.push_back(nullptr);
     const std::string program = onPath("brltty");
     if (program.empty()) {
-        whyNot = "brltty is not installed (package brltty)";
-        return nullptr;
+        return platform::fail("brltty is not installed (package brltty)");
     }
     const std::string logFile = folder + "/brltty.log";
     const pid_t pid = ::fork();
     if (pid < 0) {
-        whyNot = "cannot start brltty";
-        return nullptr;
+        return platform::fail("cannot start brltty");
     }
     if (pid == 0) {
         // brltty goes with its caller, also with a test that crashed or was killed.
@@ -188,20 +183,17 @@ std::unique_ptr<VirtualBrailleDisplay> VirtualBrailleDisplay::start(std::size_t 
     while ((display->socket_ = connectLocal(socketPath)) < 0) {
         if (!childRunning(pid)) {
             display->pid_ = -1;
-            whyNot = "brltty ended at start: " + logTail(folder);
-            return nullptr;
+            return platform::fail("brltty ended at start: " + logTail(folder));
         }
         if (Clock::now() > deadline) {
-            whyNot = "brltty's virtual display driver took no connection: " + logTail(folder);
-            return nullptr;
+            return platform::fail("brltty's virtual display driver took no connection: " + logTail(folder));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     display->press("cells " + std::to_string(cells));
     while (!loopbackAnswers(port)) {
         if (!childRunning(pid) || Clock::now() > deadline) {
-            whyNot = "brltty's BrlAPI server does not answer: " + logTail(folder);
-            return nullptr;
+            return platform::fail("brltty's BrlAPI server does not answer: " + logTail(folder));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -13,17 +13,18 @@
 
 #include <sys/types.h>
 
+#include "platform/result.h"
 #include "reading/braille_cells.h"
 
 namespace test_support {
 
 class VirtualBrailleDisplay {
   public:
-    /// Null when brltty cannot be started or does not answer; whyNot says why. A port of 0 takes a
-    /// free one; another is the one an earlier brltty had, for a server that comes back. Without
-    /// a key file a new key is made in the scratch folder; a given one is used as it is.
-    static std::unique_ptr<VirtualBrailleDisplay> start(std::size_t cells, std::string& whyNot, int port = 0,
-                                                        const std::string& keyFile = {});
+    /// A failure when brltty cannot be started or does not answer. A port of 0 takes a free one;
+    /// another is the one an earlier brltty had, for a server that comes back. Without a key
+    /// file a new key is made in the scratch folder; a given one is used as it is.
+    static platform::Result<std::unique_ptr<VirtualBrailleDisplay>> start(std::size_t cells, int port = 0,
+                                                                          const std::string& keyFile = {});
     /// Stops brltty (by its process id) and removes the scratch folder.
     ~VirtualBrailleDisplay();
     VirtualBrailleDisplay(const VirtualBrailleDisplay&) = delete;

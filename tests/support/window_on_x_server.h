@@ -5,27 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
-#include <stdexcept>
+#include <memory>
 #include <string>
 
 #include "devices/sdl/sdl_window.h"
 
 namespace test_support {
 
-/// Opens the window into `window` (which cannot be moved); false, with a test failure saying
-/// why, when it cannot open there.
-inline bool openWindowOn(const std::string& display, std::optional<platform::SdlWindow>& window) {
+/// Opens the window into `window`; false, with a test failure saying why, when it cannot open
+/// there.
+inline bool openWindowOn(const std::string& display, std::unique_ptr<platform::SdlWindow>& window) {
     setenv("DISPLAY", display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_RENDER_DRIVER");
-    try {
-        window.emplace();
-    } catch (const std::runtime_error& error) {
-        ADD_FAILURE() << error.what();
+    auto opened = platform::SdlWindow::open();
+    if (!opened) {
+        ADD_FAILURE() << opened.failure().message;
+        return false;
     }
-    return window.has_value();
+    window = std::move(opened).value();
+    return true;
 }
 
 }  // namespace test_support
