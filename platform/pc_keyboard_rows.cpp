@@ -18,7 +18,60 @@ using namespace pc98;
 using namespace pc_keys;
 
 // clang-format off
-constexpr std::array JIS_ROWS = {
+/// The keys both PC keyboards have and name alike: the editing keys and the arrows, the keypad,
+/// the function keys and the shift keys.
+constexpr std::array PC_COMMON_ROWS = {
+    silent(KEY_ROLL_UP, "Page Down"),
+    silent(KEY_ROLL_DOWN, "Page Up"),
+    silent(KEY_INS, "Insert"),
+    silent(KEY_DEL, "Delete"),
+    silent(KEY_UP, "↑"),
+    silent(KEY_LEFT, "←"),
+    silent(KEY_RIGHT, "→"),
+    silent(KEY_DOWN, "↓"),
+    silent(KEY_HOME_CLR, "Home"),
+    plain(KEY_PAD_MINUS, "テンキー -", '-', false),
+    plain(KEY_PAD_SLASH, "テンキー /", '/', false),
+    plain(KEY_PAD_7, "テンキー 7", '7', false),
+    plain(KEY_PAD_8, "テンキー 8", '8', false),
+    plain(KEY_PAD_9, "テンキー 9", '9', false),
+    plain(KEY_PAD_ASTERISK, "テンキー *", '*', false),
+    plain(KEY_PAD_4, "テンキー 4", '4', false),
+    plain(KEY_PAD_5, "テンキー 5", '5', false),
+    plain(KEY_PAD_6, "テンキー 6", '6', false),
+    plain(KEY_PAD_PLUS, "テンキー +", '+', false),
+    plain(KEY_PAD_1, "テンキー 1", '1', false),
+    plain(KEY_PAD_2, "テンキー 2", '2', false),
+    plain(KEY_PAD_3, "テンキー 3", '3', false),
+    plain(KEY_PAD_0, "テンキー 0", '0', false),
+    plain(KEY_PAD_PERIOD, "テンキー .", '.', false),
+    silent(KEY_END, "End"),
+    silent(KEY_PRINT_SCREEN, "Print Screen"),
+    silent(KEY_SCROLL_LOCK, "Scroll Lock"),
+    silent(KEY_PAUSE, "Pause"),
+    silent(KEY_WINDOWS, "Windows"),
+    silent(KEY_MENU, "Menu"),
+    silent(KEY_NUM_LOCK, "Num Lock"),
+    silent(0x62, "F1"),
+    silent(0x63, "F2"),
+    silent(0x64, "F3"),
+    silent(0x65, "F4"),
+    silent(0x66, "F5"),
+    silent(0x67, "F6"),
+    silent(0x68, "F7"),
+    silent(0x69, "F8"),
+    silent(0x6A, "F9"),
+    silent(0x6B, "F10"),
+    silent(KEY_F11, "F11"),
+    silent(KEY_F12, "F12"),
+    plain(KEY_PAD_ENTER, "テンキー Enter", 0x0D, true),
+    silent(KEY_SHIFT, "Shift"),
+    silent(KEY_GRPH, "Alt"),
+    silent(KEY_CTRL, "Ctrl"),
+};
+
+/// The Japanese keyboard's own keys.
+constexpr std::array JIS_OWN_ROWS = {
     plain(KEY_ESC, "Esc", 0x1B, true),
     row(KEY_1, "1", '1', '!', kana("ﾇ")),
     row(KEY_2, "2", '2', '"', kana("ﾌ")),
@@ -73,61 +126,15 @@ constexpr std::array JIS_ROWS = {
     row(KEY_UNDERSCORE, "＼", NONE, '_', kana("ﾛ"), SAME, 0x1F),
     plain(KEY_SPACE, "Space", 0x20, true),
     silent(KEY_XFER, "変換"),
-    silent(KEY_ROLL_UP, "Page Down"),
-    silent(KEY_ROLL_DOWN, "Page Up"),
-    silent(KEY_INS, "Insert"),
-    silent(KEY_DEL, "Delete"),
-    silent(KEY_UP, "↑"),
-    silent(KEY_LEFT, "←"),
-    silent(KEY_RIGHT, "→"),
-    silent(KEY_DOWN, "↓"),
-    silent(KEY_HOME_CLR, "Home"),
-    plain(KEY_PAD_MINUS, "テンキー -", '-', false),
-    plain(KEY_PAD_SLASH, "テンキー /", '/', false),
-    plain(KEY_PAD_7, "テンキー 7", '7', false),
-    plain(KEY_PAD_8, "テンキー 8", '8', false),
-    plain(KEY_PAD_9, "テンキー 9", '9', false),
-    plain(KEY_PAD_ASTERISK, "テンキー *", '*', false),
-    plain(KEY_PAD_4, "テンキー 4", '4', false),
-    plain(KEY_PAD_5, "テンキー 5", '5', false),
-    plain(KEY_PAD_6, "テンキー 6", '6', false),
-    plain(KEY_PAD_PLUS, "テンキー +", '+', false),
-    plain(KEY_PAD_1, "テンキー 1", '1', false),
-    plain(KEY_PAD_2, "テンキー 2", '2', false),
-    plain(KEY_PAD_3, "テンキー 3", '3', false),
-    plain(KEY_PAD_0, "テンキー 0", '0', false),
-    plain(KEY_PAD_PERIOD, "テンキー .", '.', false),
     silent(KEY_NFER, "無変換"),
-    silent(KEY_END, "End"),
-    silent(KEY_PRINT_SCREEN, "Print Screen"),
-    silent(KEY_SCROLL_LOCK, "Scroll Lock"),
-    silent(KEY_PAUSE, "Pause"),
     silent(KEY_HANKAKU_ZENKAKU, "半角/全角"),
     silent(KEY_EISU, "英数"),
-    silent(KEY_WINDOWS, "Windows"),
-    silent(KEY_MENU, "Menu"),
-    silent(KEY_NUM_LOCK, "Num Lock"),
-    silent(0x62, "F1"),
-    silent(0x63, "F2"),
-    silent(0x64, "F3"),
-    silent(0x65, "F4"),
-    silent(0x66, "F5"),
-    silent(0x67, "F6"),
-    silent(0x68, "F7"),
-    silent(0x69, "F8"),
-    silent(0x6A, "F9"),
-    silent(0x6B, "F10"),
-    silent(KEY_F11, "F11"),
-    silent(KEY_F12, "F12"),
-    plain(KEY_PAD_ENTER, "テンキー Enter", 0x0D, true),
-    silent(KEY_SHIFT, "Shift"),
     // No Caps Lock key: SHIFT with 英数 switches the CAPS lock.
     silent(KEY_KANA, "カタカナ/ひらがな"),
-    silent(KEY_GRPH, "Alt"),
-    silent(KEY_CTRL, "Ctrl"),
 };
 
-constexpr std::array US_ROWS = {
+/// The US keyboard's own keys.
+constexpr std::array US_OWN_ROWS = {
     plain(KEY_ESC, "Esc", 0x1B, true),
     row(KEY_1, "1", '1', '!'),
     row(KEY_2, "2", '2', '@'),
@@ -176,65 +183,30 @@ constexpr std::array US_ROWS = {
     row(KEY_PERIOD, ".", '.', '>'),
     row(KEY_SLASH, "/", '/', '?'),
     plain(KEY_SPACE, "Space", 0x20, true),
-    silent(KEY_ROLL_UP, "Page Down"),
-    silent(KEY_ROLL_DOWN, "Page Up"),
-    silent(KEY_INS, "Insert"),
-    silent(KEY_DEL, "Delete"),
-    silent(KEY_UP, "↑"),
-    silent(KEY_LEFT, "←"),
-    silent(KEY_RIGHT, "→"),
-    silent(KEY_DOWN, "↓"),
-    silent(KEY_HOME_CLR, "Home"),
-    plain(KEY_PAD_MINUS, "テンキー -", '-', false),
-    plain(KEY_PAD_SLASH, "テンキー /", '/', false),
-    plain(KEY_PAD_7, "テンキー 7", '7', false),
-    plain(KEY_PAD_8, "テンキー 8", '8', false),
-    plain(KEY_PAD_9, "テンキー 9", '9', false),
-    plain(KEY_PAD_ASTERISK, "テンキー *", '*', false),
-    plain(KEY_PAD_4, "テンキー 4", '4', false),
-    plain(KEY_PAD_5, "テンキー 5", '5', false),
-    plain(KEY_PAD_6, "テンキー 6", '6', false),
-    plain(KEY_PAD_PLUS, "テンキー +", '+', false),
-    plain(KEY_PAD_1, "テンキー 1", '1', false),
-    plain(KEY_PAD_2, "テンキー 2", '2', false),
-    plain(KEY_PAD_3, "テンキー 3", '3', false),
-    plain(KEY_PAD_0, "テンキー 0", '0', false),
-    plain(KEY_PAD_PERIOD, "テンキー .", '.', false),
-    silent(KEY_END, "End"),
-    silent(KEY_PRINT_SCREEN, "Print Screen"),
-    silent(KEY_SCROLL_LOCK, "Scroll Lock"),
-    silent(KEY_PAUSE, "Pause"),
-    silent(KEY_WINDOWS, "Windows"),
-    silent(KEY_MENU, "Menu"),
-    silent(KEY_NUM_LOCK, "Num Lock"),
-    silent(0x62, "F1"),
-    silent(0x63, "F2"),
-    silent(0x64, "F3"),
-    silent(0x65, "F4"),
-    silent(0x66, "F5"),
-    silent(0x67, "F6"),
-    silent(0x68, "F7"),
-    silent(0x69, "F8"),
-    silent(0x6A, "F9"),
-    silent(0x6B, "F10"),
-    silent(KEY_F11, "F11"),
-    silent(KEY_F12, "F12"),
-    plain(KEY_PAD_ENTER, "テンキー Enter", 0x0D, true),
     row(KEY_EQUALS, "=", '=', '+'),
-    silent(KEY_SHIFT, "Shift"),
     silent(KEY_CAPS, "Caps Lock"),
-    silent(KEY_GRPH, "Alt"),
-    silent(KEY_CTRL, "Ctrl"),
     row(KEY_BACKSLASH, "＼", NONE, '|', SAME, SAME, 0x1C),
     row(KEY_APOSTROPHE, "'", '\'', '"'),
     row(KEY_GRAVE, "`", '`', '~'),
 };
 // clang-format on
 
-static_assert(std::ranges::is_sorted(JIS_ROWS, {}, &KeyRow::keyCode), "rows in key-code order");
+/// One keyboard's table: its own rows and the common ones, in key-code order.
+template <std::size_t OWN, std::size_t COMMON>
+constexpr std::array<KeyRow, OWN + COMMON> inKeyCodeOrder(const std::array<KeyRow, OWN>& own,
+                                                          const std::array<KeyRow, COMMON>& common) {
+    std::array<KeyRow, OWN + COMMON> all{};
+    std::ranges::copy(own, all.begin());
+    std::ranges::copy(common, all.begin() + OWN);
+    std::ranges::sort(all, {}, &KeyRow::keyCode);
+    return all;
+}
+
+constexpr auto JIS_ROWS = inKeyCodeOrder(JIS_OWN_ROWS, PC_COMMON_ROWS);
+constexpr auto US_ROWS = inKeyCodeOrder(US_OWN_ROWS, PC_COMMON_ROWS);
+
 static_assert(std::ranges::adjacent_find(JIS_ROWS, {}, &KeyRow::keyCode) == JIS_ROWS.end(),
               "one row per key");
-static_assert(std::ranges::is_sorted(US_ROWS, {}, &KeyRow::keyCode), "rows in key-code order");
 static_assert(std::ranges::adjacent_find(US_ROWS, {}, &KeyRow::keyCode) == US_ROWS.end(), "one row per key");
 
 }  // namespace
