@@ -1,6 +1,7 @@
 #pragma once
-// The keys the PC-9801 keyboard and the Japanese 106/109 keyboard have alike: the digits 1 … 9
-// and the letters, with the symbols SHIFT gives them and the kana of JIS X 6002 on their key tops.
+// The keys the PC-9801 keyboard and the Japanese 106/109 keyboard have alike: the digits 1 … 9,
+// the letters and most symbol keys, with the symbols SHIFT gives them and the kana of JIS X 6002
+// on their key tops. (0, ^, @ and the ろ key differ, and each keyboard names its other keys.)
 
 #include <array>
 
@@ -46,6 +47,15 @@ inline constexpr std::array JIS_KANA_KEY_ROWS = {
     letter(pc98::KEY_B, 'B', kana("ｺ")),
     letter(pc98::KEY_N, 'N', kana("ﾐ")),
     letter(pc98::KEY_M, 'M', kana("ﾓ")),
+    row(pc98::KEY_MINUS, "-", '-', '=', kana("ﾎ")),
+    row(pc98::KEY_YEN, "¥", 0x5C, '|', kana("ｰ"), SAME, 0x1C),
+    row(pc98::KEY_LEFT_BRACKET, "[", '[', '{', kana("ﾟ"), kana("｢"), 0x1B),
+    row(pc98::KEY_SEMICOLON, ";", ';', '+', kana("ﾚ")),
+    row(pc98::KEY_COLON, ":", ':', '*', kana("ｹ")),
+    row(pc98::KEY_RIGHT_BRACKET, "]", ']', '}', kana("ﾑ"), kana("｣"), 0x1D),
+    row(pc98::KEY_COMMA, ",", ',', '<', kana("ﾈ"), kana("､")),
+    row(pc98::KEY_PERIOD, ".", '.', '>', kana("ﾙ"), kana("｡")),
+    row(pc98::KEY_SLASH, "/", '/', '?', kana("ﾒ"), kana("･")),
 };
 // clang-format on
 

@@ -17,21 +17,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using test_support::readFile;
-
-std::set<std::string> namesHere() {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(".")) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-mode_t modeOf(const char* path) {
-    struct stat info {};
-    return ::stat(path, &info) == 0 ? info.st_mode & 07777 : 0;
-}
 
 TEST(OwnFile, AReplacedFileKeepsItsModeAndACreatedOneNeverReplaces) {
     const test_support::ScratchDirectory directory{"ravik-own-file"};
@@ -41,14 +27,14 @@ TEST(OwnFile, AReplacedFileKeepsItsModeAndACreatedOneNeverReplaces) {
     ASSERT_TRUE(replaced);
     EXPECT_EQ(replaced.replaced, platform::Intruder::NONE);
     EXPECT_EQ(readFile("ravika.lvl"), "2");
-    EXPECT_EQ(modeOf("ravika.lvl"), 0604u);
+    EXPECT_EQ(test_support::permissionBits("ravika.lvl"), 0604u);
 
     ASSERT_TRUE(platform::createOwnFile(".", "journal", "first"));
     const platform::FileWrite again = platform::createOwnFile(".", "journal", "second");
     EXPECT_FALSE(again);
     EXPECT_EQ(again.error, EEXIST);
     EXPECT_EQ(readFile("journal"), "first");
-    EXPECT_EQ(namesHere(), (std::set<std::string>{"journal", "ravika.lvl"}));
+    EXPECT_EQ(test_support::namesIn("."), (std::set<std::string>{"journal", "ravika.lvl"}));
 }
 
 TEST(OwnFile, AFileThatMayNotBeWrittenIsRefusedAndKept) {
@@ -60,7 +46,7 @@ TEST(OwnFile, AFileThatMayNotBeWrittenIsRefusedAndKept) {
         EXPECT_FALSE(refused);
         EXPECT_EQ(refused.error, EACCES);
         EXPECT_EQ(readFile("ravika.lvl"), "3");
-        EXPECT_EQ(namesHere(), (std::set<std::string>{"ravika.lvl"}));
+        EXPECT_EQ(test_support::namesIn("."), (std::set<std::string>{"ravika.lvl"}));
     });
 }
 
