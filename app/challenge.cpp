@@ -73,14 +73,18 @@ bool Challenge::askWord(const std::string& line, std::int64_t startSeconds) {
         if (answers_ != nullptr) {
             answers_->wordProgress({});
         }
-        if (observer_ != nullptr) {
-            observer_->challengeAborted(totals(platform::low16(clock_.nowSeconds() - startSeconds)));
-        }
-        view_.showMessage(challenge_texts::CHALLENGE_ABORTED_MESSAGE);
+        stop(platform::low16(clock_.nowSeconds() - startSeconds));
         return false;
     }
     kanaCount += answer.kana;
     return true;
+}
+
+void Challenge::stop(std::int16_t elapsedSeconds) {
+    if (observer_ != nullptr) {
+        observer_->challengeAborted(totals(elapsedSeconds));
+    }
+    view_.showMessage(challenge_texts::CHALLENGE_ABORTED_MESSAGE);
 }
 
 void Challenge::begin(std::string_view startMessage) {
@@ -217,8 +221,12 @@ std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLi
         repeatChordTold_ = true;
     }
     // The first question is asked once the introduction has been heard: a key pressed during it
-    // only skips to the question, and the time counts from there.
-    view_.waitUntilHeard();
+    // only skips to the question, and the time counts from there. Shift+ESC stops here as it
+    // would at any question.
+    if (view_.waitUntilHeard() == SpeechEnd::STOPPED) {
+        stop(0);
+        return std::nullopt;
+    }
     const std::int64_t startSeconds = clock_.nowSeconds();
     for (std::size_t next = 0;; ++next) {
         // A last question that ran into the end of the file is followed by no further read;
@@ -253,10 +261,7 @@ std::optional<std::int16_t> Challenge::askQuestions(const std::vector<QuestionLi
             }
             askedCount = increment(askedCount);
             if (result == ANNOUNCE_ABORT) {
-                if (observer_ != nullptr) {
-                    observer_->challengeAborted(totals(platform::low16(clock_.nowSeconds() - startSeconds)));
-                }
-                view_.showMessage(challenge_texts::CHALLENGE_ABORTED_MESSAGE);
+                stop(platform::low16(clock_.nowSeconds() - startSeconds));
                 return std::nullopt;
             }
             if (observer_ != nullptr) {

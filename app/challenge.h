@@ -108,6 +108,8 @@ class Challenge {
     /// asked by the word asker.
     std::optional<std::int16_t> askQuestions(const std::vector<QuestionLine>& questions,
                                              bool lastQuestionEndsFile, bool words = false);
+    /// Shift+ESC: the stop is recorded with the counters so far and told.
+    void stop(std::int16_t elapsedSeconds);
     /// "How did it go?", and the question's panels taken down for the statistics.
     void showResults();
     /// The question file of the current level is missing and the learner has not passed the

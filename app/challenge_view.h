@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+/// How what was said came to its end.
+enum class SpeechEnd { HEARD, SKIPPED, STOPPED };
+
 class ChallengeView {
   public:
     virtual ~ChallengeView() = default;
@@ -37,8 +40,8 @@ class ChallengeView {
     /// Says how to go back to the menu and reads keys until ESC; every other key hears it again.
     virtual void waitForEscape() = 0;
     /// Waits until what was said has been heard. A key pressed meanwhile has cut it short: that
-    /// key only skipped the rest and is taken here; true then.
-    virtual bool waitUntilHeard() = 0;
+    /// key only skipped the rest and is taken here (SKIPPED), unless it was Shift+ESC (STOPPED).
+    virtual SpeechEnd waitUntilHeard() = 0;
     /// Tells, shown and spoken, the chord that asks to hear the question again.
     virtual void tellRepeatChord() = 0;
     /// Tells, shown and spoken, which key switches the kana lock on, when it is off.

@@ -12,6 +12,7 @@ std::uint8_t Console::getConsoleChar() {
         press = keys_.waitKey();
     }
     lastShiftStatus_ = press.shiftStatus;
+    lastScanCode_ = press.scanCode;
     if (input_ != nullptr) {
         input_->consoleCharRead(press.charCode);
     }

@@ -7,6 +7,7 @@
 #include "app/input_observer.h"
 #include "platform/event_pump.h"
 #include "platform/key_buffer.h"
+#include "platform/pc98_keyboard.h"
 
 class Console {
   public:
@@ -31,10 +32,16 @@ class Console {
     /// Whether the kana lock was on for the key getConsoleChar returned last: the number row
     /// types kana then, so a menu choice becomes another character.
     bool lastCharTypedWithKanaLock() const { return (lastShiftStatus_ & platform::SHIFT_STATUS_KANA) != 0; }
+    /// Whether the key getConsoleChar returned last was Shift+ESC, which stops a challenge.
+    bool lastKeyWasStopChord() const {
+        return lastScanCode_ == platform::pc98::KEY_ESC &&
+               (lastShiftStatus_ & platform::SHIFT_STATUS_SHIFT) != 0;
+    }
 
   private:
     platform::KeyBuffer& keys_;
     platform::EventPump* events_;
     InputObserver* const input_;
     std::uint8_t lastShiftStatus_ = 0;
+    std::uint8_t lastScanCode_ = 0xFF;
 };

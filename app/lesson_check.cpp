@@ -7,6 +7,7 @@
 #include <set>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 #include "app/c_text.h"
 #include "app/challenge.h"
@@ -818,21 +819,16 @@ Report checkDataFolder(const std::filesystem::path& folder, std::vector<CheckedL
     // A missing level whose file is there under a name with an extension added: one finding, at
     // the file to rename.
     const auto missingLevel = [&](const std::string& missingName, Finding missing) {
-        if (const auto there = extensionAdded.find(missingName); there != extensionAdded.end()) {
-            Finding renamed = finding(Severity::BLOCKING, Problem::EXTENSION_ADDED, folder / there->second);
-            renamed.kind = missing.kind;
-            renamed.text2 = missingName;
-            report.findings.push_back(renamed);
-            extensionAdded.erase(there);
-            return;
-        }
-        if (const auto there = misnamed.find(missingName); there != misnamed.end()) {
-            Finding renamed = finding(Severity::BLOCKING, Problem::NEVER_OPENED, folder / there->second);
-            renamed.kind = missing.kind;
-            renamed.text2 = missingName;
-            report.findings.push_back(renamed);
-            misnamed.erase(there);
-            return;
+        for (auto [names, problem] : {std::pair{&extensionAdded, Problem::EXTENSION_ADDED},
+                                      std::pair{&misnamed, Problem::NEVER_OPENED}}) {
+            if (const auto there = names->find(missingName); there != names->end()) {
+                Finding renamed = finding(Severity::BLOCKING, problem, folder / there->second);
+                renamed.kind = missing.kind;
+                renamed.text2 = missingName;
+                report.findings.push_back(renamed);
+                names->erase(there);
+                return;
+            }
         }
         report.findings.push_back(missing);
     };

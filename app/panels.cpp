@@ -256,20 +256,24 @@ void Panels::showProgress(std::string_view text) {
     waitUntilHeard();
 }
 
-bool Panels::waitUntilHeard() {
+SpeechEnd Panels::waitUntilHeard() {
     if (!console_.keyPressedWhileSpeaking()) {
-        return false;
+        return SpeechEnd::HEARD;
     }
-    // Every key pressed by then cut the same speech.
+    // Every key pressed by then cut the same speech; Shift+ESC among them asks to stop.
+    SpeechEnd end = SpeechEnd::SKIPPED;
     while (console_.consoleHasChar()) {
         console_.getConsoleChar();
+        if (console_.lastKeyWasStopChord()) {
+            end = SpeechEnd::STOPPED;
+        }
     }
-    return true;
+    return end;
 }
 
 void Panels::speakUntilHeard(std::string_view text) {
     speak(text);
-    for (int said = 1; said < VERDICT_SAYINGS && waitUntilHeard(); ++said) {
+    for (int said = 1; said < VERDICT_SAYINGS && waitUntilHeard() != SpeechEnd::HEARD; ++said) {
         speak(text);
     }
 }

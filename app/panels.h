@@ -73,7 +73,7 @@ class Panels final : public ChallengeView, public KeyView {
     void playEffect(std::int16_t number) override;
     void clearScreen() override;
     void waitForEscape() override;
-    bool waitUntilHeard() override;
+    SpeechEnd waitUntilHeard() override;
     void tellRepeatChord() override;
     void tellKanaLockKey() override;
 

@@ -61,7 +61,8 @@ struct WordDetail {
     bool operator==(const WordDetail&) const = default;
 };
 
-struct ChallengeRecord {
+/// What a challenge came to, without its questions: the numbers of its record's line.
+struct ChallengeSummary {
     /// When the challenge ended, seconds since 1970 (UTC); written as local time with its offset.
     std::int64_t time = 0;
     /// Minutes east of UTC of that local time.
@@ -85,6 +86,10 @@ struct ChallengeRecord {
     int kanaPerMinute = 0;
     /// For LEVEL_SET: the level the kind had before ("from"; written for LEVEL_SET alone).
     int levelBefore = 0;
+    bool operator==(const ChallengeSummary&) const = default;
+};
+
+struct ChallengeRecord : ChallengeSummary {
     std::vector<QuestionRecord> items;
     /// A words challenge's: the details of items[i] at i (fewer when the last word was left).
     std::vector<WordDetail> wordDetails;

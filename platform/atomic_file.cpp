@@ -1,26 +1,20 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <chrono>
-#include <cstdint>
 #include <cstring>
 #include <system_error>
 
 #include "platform/file_descriptor.h"
+#include "platform/temporary_file.h"
 
 namespace platform {
 
 namespace {
-
-/// Tries before giving up on names that are all taken (by a writer that was killed, or by
-/// someone sharing the folder who guesses them).
-constexpr int TEMPORARY_NAME_ATTEMPTS = 100;
 
 FileWrite failed(int error) {
     return {false, error};
@@ -65,42 +59,6 @@ FileWrite writeInPlace(int descriptor, std::string_view bytes) {
     return {true, 0};
 }
 
-std::uint32_t randomNumber(int attempt) {
-    std::uint32_t number = 0;
-    if (::getrandom(&number, sizeof number, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof number)) {
-        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-        number = static_cast<std::uint32_t>(now) ^ static_cast<std::uint32_t>(attempt * 2654435761u);
-    }
-    return number;
-}
-
-/// Creates a new file beside the target, named after it and this process. Mode 0666, so the
-/// umask gives it the permissions of any other new file.
-int createTemporaryFile(const std::string& target, std::string& name) {
-    for (int attempt = 0; attempt < TEMPORARY_NAME_ATTEMPTS; ++attempt) {
-        name =
-            target + "." + std::to_string(::getpid()) + "." + std::to_string(randomNumber(attempt)) + ".tmp";
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
-/// The replaced file's owner, group and permission bits on the new one. Only root may give a
-/// file away, and a group only to one of its own: where that is refused the writer owns it, as
-/// with any file it creates.
-void keepOwnerAndMode(int fd, const struct stat& old) {
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
-            ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-            // Neither: the file is the writer's own.
-        }
-    }
-    ::fchmod(fd, old.st_mode & 0777);
-}
-
 }  // namespace
 
 bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -137,31 +95,14 @@ FileWrite writeFileAtomically(const std::filesystem::path& target, std::string_v
         }
     }
 
-    std::string temporary;
-    FileDescriptor fd(createTemporaryFile(file.string(), temporary));
-    if (fd.get() < 0) {
-        return failed(errno);
-    }
-    if (exists) {
-        keepOwnerAndMode(fd.get(), old);
-    }
-    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    int error = errno;
-    // The close is checked too: a file system may report a delayed write error only there.
-    const bool closed = fd.close();
-    if (written && !closed) {
-        error = errno;
-    }
-    if (written && closed) {
-        errno = 0;
-        if (move(temporary, file)) {
+    return writeThroughTemporary(
+        AT_FDCWD, file.native(), bytes, exists ? &old : nullptr, [&](const std::string& temporary) {
+            if (!move(temporary, file)) {
+                return false;
+            }
             syncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
-            return {true, 0};
-        }
-        error = errno;
-    }
-    ::unlink(temporary.c_str());
-    return failed(error);
+            return true;
+        });
 }
 
 std::string describeFailure(const FileWrite& result, const char* unknown) {

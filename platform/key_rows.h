@@ -3,6 +3,8 @@
 // character it types in each table, so that a table reads as the key tops do. Shared by the
 // keyboards of platform/keyboard_layout.h; nothing outside the keyboard tables includes it.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -59,6 +61,17 @@ constexpr KeyRow letter(std::uint8_t code, char upper, int kanaByte = SAME, int 
             kanaByte,
             kanaShifted,
             static_cast<std::uint8_t>(upper - 'A' + 1)};
+}
+
+/// One keyboard's table from its parts (its own rows, rows it shares with another keyboard), in
+/// key-code order.
+template <std::size_t... N>
+constexpr std::array<KeyRow, (N + ...)> inKeyCodeOrder(const std::array<KeyRow, N>&... parts) {
+    std::array<KeyRow, (N + ...)> all{};
+    auto at = all.begin();
+    ((at = std::ranges::copy(parts, at).out), ...);
+    std::ranges::sort(all, {}, &KeyRow::keyCode);
+    return all;
 }
 
 /// The rows of the PC-9801 keyboard, the Japanese 106/109 keyboard and the US 104 keyboard, each

@@ -1,21 +1,18 @@
 #include "platform/own_file.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <string>
 
 #include "platform/file_descriptor.h"
+#include "platform/temporary_file.h"
 
 namespace platform {
 
 namespace {
-
-constexpr int TEMPORARY_NAME_ATTEMPTS = 100;
 
 OwnFileWrite failed(int error) {
     OwnFileWrite result;
@@ -34,25 +31,6 @@ Intruder intruderOf(mode_t mode) {
         return Intruder::SOCKET;
     }
     return Intruder::DEVICE;
-}
-
-/// A new file in the folder, named after the target and this process.
-int createTemporary(int folder, std::string_view name, std::string& temporary) {
-    for (int attempt = 0; attempt < TEMPORARY_NAME_ATTEMPTS; ++attempt) {
-        std::uint32_t number = 0;
-        if (::getrandom(&number, sizeof number, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof number)) {
-            number =
-                static_cast<std::uint32_t>(attempt) * 2654435761u ^ static_cast<std::uint32_t>(::getpid());
-        }
-        temporary =
-            std::string(name) + "." + std::to_string(::getpid()) + "." + std::to_string(number) + ".tmp";
-        const int fd =
-            ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
 }
 
 }  // namespace
@@ -102,46 +80,25 @@ OwnFileWrite replaceOwnFile(const std::filesystem::path& folder, std::string_vie
     if (regular && ::faccessat(dir.get(), target.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
         return failed(errno);
     }
-    std::string temporary;
-    FileDescriptor fd(createTemporary(dir.get(), name, temporary));
-    if (fd.get() < 0) {
-        return failed(errno);
-    }
-    if (regular) {
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0 &&
-                ::fchown(fd.get(), static_cast<uid_t>(-1), old.st_gid) != 0) {
-                // Neither: the file is the writer's own.
+    // In the current folder, the bare names (as the files are named everywhere else).
+    const auto in = [&](const std::string& file) {
+        return folder == "." ? std::filesystem::path(file) : folder / file;
+    };
+    const FileWrite write = writeThroughTemporary(
+        dir.get(), name, bytes, regular ? &old : nullptr, [&](const std::string& temporary) {
+            const bool moved = move != nullptr
+                                   ? (*move)(in(temporary), in(target))
+                                   : ::renameat(dir.get(), temporary.c_str(), dir.get(), target.c_str()) == 0;
+            if (moved) {
+                ::fsync(dir.get());
             }
-        }
-        ::fchmod(fd.get(), old.st_mode & 0777);
+            return moved;
+        });
+    OwnFileWrite result{write};
+    if (write && exists && !regular) {
+        result.replaced = intruderOf(old.st_mode);
     }
-    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    int error = errno;
-    const bool closed = fd.close();
-    if (written && !closed) {
-        error = errno;
-    }
-    if (written && closed) {
-        errno = 0;
-        // In the current folder, the bare names (as the files are named everywhere else).
-        const auto in = [&](const std::string& file) {
-            return folder == "." ? std::filesystem::path(file) : folder / file;
-        };
-        const bool moved = move != nullptr
-                               ? (*move)(in(temporary), in(target))
-                               : ::renameat(dir.get(), temporary.c_str(), dir.get(), target.c_str()) == 0;
-        if (moved) {
-            ::fsync(dir.get());
-            OwnFileWrite result;
-            result.written = true;
-            result.replaced = exists && !regular ? intruderOf(old.st_mode) : Intruder::NONE;
-            return result;
-        }
-        error = errno;
-    }
-    ::unlinkat(dir.get(), temporary.c_str(), 0);
-    return failed(error);
+    return result;
 }
 
 FileWrite createOwnFile(const std::filesystem::path& folder, std::string_view name, std::string_view bytes) {
@@ -149,19 +106,8 @@ FileWrite createOwnFile(const std::filesystem::path& folder, std::string_view na
     if (dir.get() < 0) {
         return failed(errno);
     }
-    std::string temporary;
-    FileDescriptor fd(createTemporary(dir.get(), name, temporary));
-    if (fd.get() < 0) {
-        return failed(errno);
-    }
-    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    int error = errno;
-    const bool closed = fd.close();
-    if (written && !closed) {
-        error = errno;
-    }
-    if (written && closed) {
-        const std::string target(name);
+    const std::string target(name);
+    return writeThroughTemporary(dir.get(), name, bytes, nullptr, [&](const std::string& temporary) {
         // A hard link never replaces either; for file systems without renameat2's flag.
         bool moved =
             ::renameat2(dir.get(), temporary.c_str(), dir.get(), target.c_str(), RENAME_NOREPLACE) == 0;
@@ -173,12 +119,9 @@ FileWrite createOwnFile(const std::filesystem::path& folder, std::string_view na
         }
         if (moved) {
             ::fsync(dir.get());
-            return {true, 0};
         }
-        error = errno;
-    }
-    ::unlinkat(dir.get(), temporary.c_str(), 0);
-    return failed(error);
+        return moved;
+    });
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/jis_kana_key_rows.h"
 #include "platform/key_rows.h"
 #include "platform/keyboard_layout.h"
 
@@ -12,58 +13,15 @@ namespace {
 using namespace pc98;
 
 // clang-format off
-constexpr std::array KEY_ROWS = {
+/// The PC-9801 keyboard's own keys.
+constexpr std::array OWN_ROWS = {
     plain(KEY_ESC, "ESC", 0x1B, true),
-    row(KEY_1, "1", '1', '!', kana("ﾇ")),
-    row(KEY_2, "2", '2', '"', kana("ﾌ")),
-    row(KEY_3, "3", '3', '#', kana("ｱ"), kana("ｧ")),
-    row(KEY_4, "4", '4', '$', kana("ｳ"), kana("ｩ")),
-    row(KEY_5, "5", '5', '%', kana("ｴ"), kana("ｪ")),
-    row(KEY_6, "6", '6', '&', kana("ｵ"), kana("ｫ")),
-    row(KEY_7, "7", '7', '\'', kana("ﾔ"), kana("ｬ")),
-    row(KEY_8, "8", '8', '(', kana("ﾕ"), kana("ｭ")),
-    row(KEY_9, "9", '9', ')', kana("ﾖ"), kana("ｮ")),
     row(KEY_0, "0", '0', '0', kana("ﾜ"), kana("ｦ")),
-    row(KEY_MINUS, "-", '-', '=', kana("ﾎ")),
     row(KEY_CARET, "^", '^', '`', kana("ﾍ"), SAME, 0x1E),
-    row(KEY_YEN, "¥", 0x5C, '|', kana("ｰ"), SAME, 0x1C),
     plain(KEY_BS, "BS", 0x08, true),
     plain(KEY_TAB, "TAB", 0x09, true),
-    letter(KEY_Q, 'Q', kana("ﾀ")),
-    letter(KEY_W, 'W', kana("ﾃ")),
-    letter(KEY_E, 'E', kana("ｲ"), kana("ｨ")),
-    letter(KEY_R, 'R', kana("ｽ")),
-    letter(KEY_T, 'T', kana("ｶ")),
-    letter(KEY_Y, 'Y', kana("ﾝ")),
-    letter(KEY_U, 'U', kana("ﾅ")),
-    letter(KEY_I, 'I', kana("ﾆ")),
-    letter(KEY_O, 'O', kana("ﾗ")),
-    letter(KEY_P, 'P', kana("ｾ")),
     row(KEY_AT, "@", '@', '~', kana("ﾞ"), SAME, 0x00),
-    row(KEY_LEFT_BRACKET, "[", '[', '{', kana("ﾟ"), kana("｢"), 0x1B),
     plain(KEY_RETURN, "RETURN", 0x0D, true),
-    letter(KEY_A, 'A', kana("ﾁ")),
-    letter(KEY_S, 'S', kana("ﾄ")),
-    letter(KEY_D, 'D', kana("ｼ")),
-    letter(KEY_F, 'F', kana("ﾊ")),
-    letter(KEY_G, 'G', kana("ｷ")),
-    letter(KEY_H, 'H', kana("ｸ")),
-    letter(KEY_J, 'J', kana("ﾏ")),
-    letter(KEY_K, 'K', kana("ﾉ")),
-    letter(KEY_L, 'L', kana("ﾘ")),
-    row(KEY_SEMICOLON, ";", ';', '+', kana("ﾚ")),
-    row(KEY_COLON, ":", ':', '*', kana("ｹ")),
-    row(KEY_RIGHT_BRACKET, "]", ']', '}', kana("ﾑ"), kana("｣"), 0x1D),
-    letter(KEY_Z, 'Z', kana("ﾂ"), kana("ｯ")),
-    letter(KEY_X, 'X', kana("ｻ")),
-    letter(KEY_C, 'C', kana("ｿ")),
-    letter(KEY_V, 'V', kana("ﾋ")),
-    letter(KEY_B, 'B', kana("ｺ")),
-    letter(KEY_N, 'N', kana("ﾐ")),
-    letter(KEY_M, 'M', kana("ﾓ")),
-    row(KEY_COMMA, ",", ',', '<', kana("ﾈ"), kana("､")),
-    row(KEY_PERIOD, ".", '.', '>', kana("ﾙ"), kana("｡")),
-    row(KEY_SLASH, "/", '/', '?', kana("ﾒ"), kana("･")),
     row(KEY_UNDERSCORE, "_", NONE, '_', kana("ﾛ"), SAME, 0x1F),
     plain(KEY_SPACE, "SPACE", 0x20, true),
     silent(KEY_XFER, "XFER"),
@@ -120,7 +78,7 @@ constexpr std::array KEY_ROWS = {
 };
 // clang-format on
 
-static_assert(std::ranges::is_sorted(KEY_ROWS, {}, &KeyRow::keyCode), "rows in key-code order");
+constexpr auto KEY_ROWS = inKeyCodeOrder(OWN_ROWS, JIS_KANA_KEY_ROWS);
 static_assert(std::ranges::adjacent_find(KEY_ROWS, {}, &KeyRow::keyCode) == KEY_ROWS.end(),
               "one row per key");
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/jis_kana_key_rows.h"
 #include "platform/key_rows.h"
 #include "platform/keyboard_layout.h"
 
@@ -18,61 +19,9 @@ using namespace pc98;
 using namespace pc_keys;
 
 // clang-format off
-constexpr std::array JIS_ROWS = {
-    plain(KEY_ESC, "Esc", 0x1B, true),
-    row(KEY_1, "1", '1', '!', kana("ﾇ")),
-    row(KEY_2, "2", '2', '"', kana("ﾌ")),
-    row(KEY_3, "3", '3', '#', kana("ｱ"), kana("ｧ")),
-    row(KEY_4, "4", '4', '$', kana("ｳ"), kana("ｩ")),
-    row(KEY_5, "5", '5', '%', kana("ｴ"), kana("ｪ")),
-    row(KEY_6, "6", '6', '&', kana("ｵ"), kana("ｫ")),
-    row(KEY_7, "7", '7', '\'', kana("ﾔ"), kana("ｬ")),
-    row(KEY_8, "8", '8', '(', kana("ﾕ"), kana("ｭ")),
-    row(KEY_9, "9", '9', ')', kana("ﾖ"), kana("ｮ")),
-    row(KEY_0, "0", '0', NONE, kana("ﾜ"), kana("ｦ")),
-    row(KEY_MINUS, "-", '-', '=', kana("ﾎ")),
-    row(KEY_CARET, "^", '^', '~', kana("ﾍ"), SAME, 0x1E),
-    row(KEY_YEN, "¥", 0x5C, '|', kana("ｰ"), SAME, 0x1C),
-    plain(KEY_BS, "Backspace", 0x08, true),
-    plain(KEY_TAB, "Tab", 0x09, true),
-    letter(KEY_Q, 'Q', kana("ﾀ")),
-    letter(KEY_W, 'W', kana("ﾃ")),
-    letter(KEY_E, 'E', kana("ｲ"), kana("ｨ")),
-    letter(KEY_R, 'R', kana("ｽ")),
-    letter(KEY_T, 'T', kana("ｶ")),
-    letter(KEY_Y, 'Y', kana("ﾝ")),
-    letter(KEY_U, 'U', kana("ﾅ")),
-    letter(KEY_I, 'I', kana("ﾆ")),
-    letter(KEY_O, 'O', kana("ﾗ")),
-    letter(KEY_P, 'P', kana("ｾ")),
-    row(KEY_AT, "@", '@', '`', kana("ﾞ"), SAME, 0x00),
-    row(KEY_LEFT_BRACKET, "[", '[', '{', kana("ﾟ"), kana("｢"), 0x1B),
-    plain(KEY_RETURN, "Enter", 0x0D, true),
-    letter(KEY_A, 'A', kana("ﾁ")),
-    letter(KEY_S, 'S', kana("ﾄ")),
-    letter(KEY_D, 'D', kana("ｼ")),
-    letter(KEY_F, 'F', kana("ﾊ")),
-    letter(KEY_G, 'G', kana("ｷ")),
-    letter(KEY_H, 'H', kana("ｸ")),
-    letter(KEY_J, 'J', kana("ﾏ")),
-    letter(KEY_K, 'K', kana("ﾉ")),
-    letter(KEY_L, 'L', kana("ﾘ")),
-    row(KEY_SEMICOLON, ";", ';', '+', kana("ﾚ")),
-    row(KEY_COLON, ":", ':', '*', kana("ｹ")),
-    row(KEY_RIGHT_BRACKET, "]", ']', '}', kana("ﾑ"), kana("｣"), 0x1D),
-    letter(KEY_Z, 'Z', kana("ﾂ"), kana("ｯ")),
-    letter(KEY_X, 'X', kana("ｻ")),
-    letter(KEY_C, 'C', kana("ｿ")),
-    letter(KEY_V, 'V', kana("ﾋ")),
-    letter(KEY_B, 'B', kana("ｺ")),
-    letter(KEY_N, 'N', kana("ﾐ")),
-    letter(KEY_M, 'M', kana("ﾓ")),
-    row(KEY_COMMA, ",", ',', '<', kana("ﾈ"), kana("､")),
-    row(KEY_PERIOD, ".", '.', '>', kana("ﾙ"), kana("｡")),
-    row(KEY_SLASH, "/", '/', '?', kana("ﾒ"), kana("･")),
-    row(KEY_UNDERSCORE, "＼", NONE, '_', kana("ﾛ"), SAME, 0x1F),
-    plain(KEY_SPACE, "Space", 0x20, true),
-    silent(KEY_XFER, "変換"),
+/// The keys both PC keyboards have and name alike: the editing keys and the arrows, the keypad,
+/// the function keys and the shift keys.
+constexpr std::array PC_COMMON_ROWS = {
     silent(KEY_ROLL_UP, "Page Down"),
     silent(KEY_ROLL_DOWN, "Page Up"),
     silent(KEY_INS, "Insert"),
@@ -97,13 +46,10 @@ constexpr std::array JIS_ROWS = {
     plain(KEY_PAD_3, "テンキー 3", '3', false),
     plain(KEY_PAD_0, "テンキー 0", '0', false),
     plain(KEY_PAD_PERIOD, "テンキー .", '.', false),
-    silent(KEY_NFER, "無変換"),
     silent(KEY_END, "End"),
     silent(KEY_PRINT_SCREEN, "Print Screen"),
     silent(KEY_SCROLL_LOCK, "Scroll Lock"),
     silent(KEY_PAUSE, "Pause"),
-    silent(KEY_HANKAKU_ZENKAKU, "半角/全角"),
-    silent(KEY_EISU, "英数"),
     silent(KEY_WINDOWS, "Windows"),
     silent(KEY_MENU, "Menu"),
     silent(KEY_NUM_LOCK, "Num Lock"),
@@ -121,13 +67,31 @@ constexpr std::array JIS_ROWS = {
     silent(KEY_F12, "F12"),
     plain(KEY_PAD_ENTER, "テンキー Enter", 0x0D, true),
     silent(KEY_SHIFT, "Shift"),
-    // No Caps Lock key: SHIFT with 英数 switches the CAPS lock.
-    silent(KEY_KANA, "カタカナ/ひらがな"),
     silent(KEY_GRPH, "Alt"),
     silent(KEY_CTRL, "Ctrl"),
 };
 
-constexpr std::array US_ROWS = {
+/// The Japanese keyboard's own keys.
+constexpr std::array JIS_OWN_ROWS = {
+    plain(KEY_ESC, "Esc", 0x1B, true),
+    row(KEY_0, "0", '0', NONE, kana("ﾜ"), kana("ｦ")),
+    row(KEY_CARET, "^", '^', '~', kana("ﾍ"), SAME, 0x1E),
+    plain(KEY_BS, "Backspace", 0x08, true),
+    plain(KEY_TAB, "Tab", 0x09, true),
+    row(KEY_AT, "@", '@', '`', kana("ﾞ"), SAME, 0x00),
+    plain(KEY_RETURN, "Enter", 0x0D, true),
+    row(KEY_UNDERSCORE, "＼", NONE, '_', kana("ﾛ"), SAME, 0x1F),
+    plain(KEY_SPACE, "Space", 0x20, true),
+    silent(KEY_XFER, "変換"),
+    silent(KEY_NFER, "無変換"),
+    silent(KEY_HANKAKU_ZENKAKU, "半角/全角"),
+    silent(KEY_EISU, "英数"),
+    // No Caps Lock key: SHIFT with 英数 switches the CAPS lock.
+    silent(KEY_KANA, "カタカナ/ひらがな"),
+};
+
+/// The US keyboard's own keys.
+constexpr std::array US_OWN_ROWS = {
     plain(KEY_ESC, "Esc", 0x1B, true),
     row(KEY_1, "1", '1', '!'),
     row(KEY_2, "2", '2', '@'),
@@ -176,65 +140,19 @@ constexpr std::array US_ROWS = {
     row(KEY_PERIOD, ".", '.', '>'),
     row(KEY_SLASH, "/", '/', '?'),
     plain(KEY_SPACE, "Space", 0x20, true),
-    silent(KEY_ROLL_UP, "Page Down"),
-    silent(KEY_ROLL_DOWN, "Page Up"),
-    silent(KEY_INS, "Insert"),
-    silent(KEY_DEL, "Delete"),
-    silent(KEY_UP, "↑"),
-    silent(KEY_LEFT, "←"),
-    silent(KEY_RIGHT, "→"),
-    silent(KEY_DOWN, "↓"),
-    silent(KEY_HOME_CLR, "Home"),
-    plain(KEY_PAD_MINUS, "テンキー -", '-', false),
-    plain(KEY_PAD_SLASH, "テンキー /", '/', false),
-    plain(KEY_PAD_7, "テンキー 7", '7', false),
-    plain(KEY_PAD_8, "テンキー 8", '8', false),
-    plain(KEY_PAD_9, "テンキー 9", '9', false),
-    plain(KEY_PAD_ASTERISK, "テンキー *", '*', false),
-    plain(KEY_PAD_4, "テンキー 4", '4', false),
-    plain(KEY_PAD_5, "テンキー 5", '5', false),
-    plain(KEY_PAD_6, "テンキー 6", '6', false),
-    plain(KEY_PAD_PLUS, "テンキー +", '+', false),
-    plain(KEY_PAD_1, "テンキー 1", '1', false),
-    plain(KEY_PAD_2, "テンキー 2", '2', false),
-    plain(KEY_PAD_3, "テンキー 3", '3', false),
-    plain(KEY_PAD_0, "テンキー 0", '0', false),
-    plain(KEY_PAD_PERIOD, "テンキー .", '.', false),
-    silent(KEY_END, "End"),
-    silent(KEY_PRINT_SCREEN, "Print Screen"),
-    silent(KEY_SCROLL_LOCK, "Scroll Lock"),
-    silent(KEY_PAUSE, "Pause"),
-    silent(KEY_WINDOWS, "Windows"),
-    silent(KEY_MENU, "Menu"),
-    silent(KEY_NUM_LOCK, "Num Lock"),
-    silent(0x62, "F1"),
-    silent(0x63, "F2"),
-    silent(0x64, "F3"),
-    silent(0x65, "F4"),
-    silent(0x66, "F5"),
-    silent(0x67, "F6"),
-    silent(0x68, "F7"),
-    silent(0x69, "F8"),
-    silent(0x6A, "F9"),
-    silent(0x6B, "F10"),
-    silent(KEY_F11, "F11"),
-    silent(KEY_F12, "F12"),
-    plain(KEY_PAD_ENTER, "テンキー Enter", 0x0D, true),
     row(KEY_EQUALS, "=", '=', '+'),
-    silent(KEY_SHIFT, "Shift"),
     silent(KEY_CAPS, "Caps Lock"),
-    silent(KEY_GRPH, "Alt"),
-    silent(KEY_CTRL, "Ctrl"),
     row(KEY_BACKSLASH, "＼", NONE, '|', SAME, SAME, 0x1C),
     row(KEY_APOSTROPHE, "'", '\'', '"'),
     row(KEY_GRAVE, "`", '`', '~'),
 };
 // clang-format on
 
-static_assert(std::ranges::is_sorted(JIS_ROWS, {}, &KeyRow::keyCode), "rows in key-code order");
+constexpr auto JIS_ROWS = inKeyCodeOrder(JIS_OWN_ROWS, JIS_KANA_KEY_ROWS, PC_COMMON_ROWS);
+constexpr auto US_ROWS = inKeyCodeOrder(US_OWN_ROWS, PC_COMMON_ROWS);
+
 static_assert(std::ranges::adjacent_find(JIS_ROWS, {}, &KeyRow::keyCode) == JIS_ROWS.end(),
               "one row per key");
-static_assert(std::ranges::is_sorted(US_ROWS, {}, &KeyRow::keyCode), "rows in key-code order");
 static_assert(std::ranges::adjacent_find(US_ROWS, {}, &KeyRow::keyCode) == US_ROWS.end(), "one row per key");
 
 }  // namespace

@@ -3,10 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <system_error>
 
 #include "platform/program_directory.h"
 #include "platform/unicode_text.h"
@@ -98,15 +94,11 @@ ReadingLexicon ReadingLexicon::parse(std::string_view utf8Text) {
 }
 
 std::optional<ReadingLexicon> ReadingLexicon::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = readShippedFile(file);
+    if (!text) {
         return std::nullopt;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return parse(text);
+    return parse(*text);
 }
 
 std::optional<std::string_view> ReadingLexicon::characterName(char32_t character, bool standingAlone) const {

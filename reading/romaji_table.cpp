@@ -1,9 +1,5 @@
 #include "reading/romaji_table.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include "platform/unicode_text.h"
 #include "reading/character_forms.h"
 #include "reading/shipped_file.h"
@@ -97,20 +93,11 @@ RomajiTable RomajiTable::parse(std::string_view utf8Text, std::vector<std::strin
 }
 
 std::optional<RomajiTable> RomajiTable::load(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) ||
-        std::filesystem::file_size(file, error) > MOST_TABLE_BYTES || error) {
+    const std::optional<std::string> text = readShippedFile(file, MOST_TABLE_BYTES);
+    if (!text) {
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return parse(text);
+    return parse(*text);
 }
 
 std::optional<RomajiTable> loadShippedRomajiTable() {

@@ -1,6 +1,7 @@
 #include "reading/shipped_file.h"
 
 #include <system_error>
+#include <utility>
 
 #include "platform/program_directory.h"
 
@@ -18,6 +19,14 @@ std::optional<std::filesystem::path> findShippedFile(const std::filesystem::path
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> readShippedFile(const std::filesystem::path& file, std::uintmax_t mostBytes) {
+    platform::FileRead<std::string> read = platform::readDataFileBytes(file);
+    if (!read || read->size() > mostBytes) {
+        return std::nullopt;
+    }
+    return std::move(read).value();
 }
 
 std::optional<std::filesystem::path> findShippedFile(std::string_view name) {

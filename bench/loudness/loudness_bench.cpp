@@ -19,6 +19,7 @@
 #include "sound/effects.h"
 #include "sound/tune.h"
 #include "tests/support/a_weighting.h"
+#include "tests/support/rendered_tune.h"
 
 namespace {
 
@@ -52,19 +53,7 @@ const std::vector<std::string> LESSON_TEXTS = {
     "ｴｽｹｰﾌﾟｷｰﾃﾞ ﾒﾆｭｰﾆ ﾓﾄﾞﾙﾖ"};
 
 std::vector<float> renderTune(const std::function<void()>& play) {
-    platform::OfflineAudioOutput output;
-    platform::TimelineBeeper device(output, output);
-    {
-        beep_base player(device, 100);
-        beeper = &player;
-        play();
-        beeper = nullptr;
-    }
-    while (device.timeline().renderedSamples() < device.timeline().appendedSamples()) {
-        output.renderBlock();
-    }
-    const auto samples = output.samples();
-    return {samples.begin(), samples.end()};
+    return test_support::renderGlobalTune(play).samples;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "sound/beep_base.h"
 #include "sound/effects.h"
 #include "sound/tune.h"
+#include "tests/support/rendered_tune.h"
 #include "tests/support/square_wave_measurement.h"
 
 namespace {
@@ -54,25 +55,8 @@ std::vector<platform::HeadlessEvent> reference(const Play& play) {
     return log.events();
 }
 
-struct Rendering {
-    std::vector<float> samples;
-    std::uint64_t timelineSamples;
-};
-
-Rendering render(const Play& play) {
-    platform::OfflineAudioOutput output(DEVICE_BLOCK_SAMPLES);
-    platform::TimelineBeeper device(output, output);
-    {
-        beep_base player(device, 100);
-        beeper = &player;
-        play();
-        beeper = nullptr;
-    }
-    while (device.timeline().renderedSamples() < device.timeline().appendedSamples()) {
-        output.renderBlock();
-    }
-    const auto samples = output.samples();
-    return {{samples.begin(), samples.end()}, device.timeline().appendedSamples()};
+test_support::RenderedTune render(const Play& play) {
+    return test_support::renderGlobalTune(play, DEVICE_BLOCK_SAMPLES);
 }
 
 struct Measures {

@@ -150,9 +150,28 @@ std::optional<std::uint8_t> pcOnlyKey(SDL_Scancode scancode) {
     }
 }
 
+/// Keys of the PC-9801 keyboard (keypad = and ",", vf3 … vf5) or of ISO keyboards (the key left
+/// of Z) that neither the JIS nor the US keyboard has: they are not the learner's keys.
+bool lackedByPcKeyboards(SDL_Scancode scancode) {
+    switch (scancode) {
+        case SDL_SCANCODE_NONUSBACKSLASH:
+        case SDL_SCANCODE_KP_EQUALS:
+        case SDL_SCANCODE_KP_COMMA:
+        case SDL_SCANCODE_F13:
+        case SDL_SCANCODE_F14:
+        case SDL_SCANCODE_F15:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::optional<std::uint8_t> jisKeyForScancode(SDL_Scancode scancode) {
     if (const auto key = pcOnlyKey(scancode)) {
         return key;
+    }
+    if (lackedByPcKeyboards(scancode)) {
+        return std::nullopt;
     }
     switch (scancode) {
         // clang-format off
@@ -160,14 +179,6 @@ std::optional<std::uint8_t> jisKeyForScancode(SDL_Scancode scancode) {
         case SDL_SCANCODE_CAPSLOCK: return pc_keys::KEY_EISU;
         case SDL_SCANCODE_LANG2: return pc_keys::KEY_EISU;  // 英数 where it is a key of its own
         case SDL_SCANCODE_LANG1: return KEY_KANA;           // かな, likewise
-        // A JIS keyboard has none of these: they are not its keys.
-        case SDL_SCANCODE_NONUSBACKSLASH:
-        case SDL_SCANCODE_KP_EQUALS:
-        case SDL_SCANCODE_KP_COMMA:
-        case SDL_SCANCODE_F13:
-        case SDL_SCANCODE_F14:
-        case SDL_SCANCODE_F15:
-            return std::nullopt;
         // clang-format on
         default:
             return pc98KeyForScancode(scancode);
@@ -177,6 +188,9 @@ std::optional<std::uint8_t> jisKeyForScancode(SDL_Scancode scancode) {
 std::optional<std::uint8_t> usKeyForScancode(SDL_Scancode scancode) {
     if (const auto key = pcOnlyKey(scancode)) {
         return key;
+    }
+    if (lackedByPcKeyboards(scancode)) {
+        return std::nullopt;
     }
     switch (scancode) {
         // clang-format off
@@ -190,7 +204,7 @@ std::optional<std::uint8_t> usKeyForScancode(SDL_Scancode scancode) {
         case SDL_SCANCODE_SEMICOLON: return KEY_SEMICOLON;
         case SDL_SCANCODE_APOSTROPHE: return pc_keys::KEY_APOSTROPHE;
         case SDL_SCANCODE_CAPSLOCK: return KEY_CAPS;
-        // The keys of Japanese and ISO keyboards, which a US keyboard lacks.
+        // The keys of Japanese keyboards, which a US keyboard lacks.
         case SDL_SCANCODE_INTERNATIONAL1:
         case SDL_SCANCODE_INTERNATIONAL2:
         case SDL_SCANCODE_INTERNATIONAL3:
@@ -200,12 +214,6 @@ std::optional<std::uint8_t> usKeyForScancode(SDL_Scancode scancode) {
         case SDL_SCANCODE_LANG2:
         case SDL_SCANCODE_LANG3:
         case SDL_SCANCODE_LANG4:
-        case SDL_SCANCODE_NONUSBACKSLASH:
-        case SDL_SCANCODE_KP_EQUALS:
-        case SDL_SCANCODE_KP_COMMA:
-        case SDL_SCANCODE_F13:
-        case SDL_SCANCODE_F14:
-        case SDL_SCANCODE_F15:
             return std::nullopt;
         // clang-format on
         default:

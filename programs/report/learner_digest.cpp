@@ -76,25 +76,10 @@ void LearnerDigest::add(const learners::ChallengeRecord& record) {
     if (!range_.contains(record)) {
         return;
     }
-    ChallengePoint point;
-    point.time = record.time;
-    point.utcOffsetMinutes = record.utcOffsetMinutes;
-    point.kind = record.kind;
-    point.level = record.level;
-    point.outcome = record.outcome;
+    ChallengePoint point{record};
     // A drill has no level to reach.
     point.levelReached =
         record.outcome == learners::Outcome::PASS && hasLevels(record.kind) ? record.level + 1 : record.level;
-    point.questions = record.questions;
-    point.asked = record.asked;
-    point.wrong = record.wrong;
-    point.rate = record.rate;
-    point.seconds = record.seconds;
-    point.timeLimit = record.timeLimit;
-    point.errorLimit = record.errorLimit;
-    point.levelBefore = record.levelBefore;
-    point.questionFile = record.questionFile;
-    point.kanaPerMinute = record.kanaPerMinute;
     point.wordsTyped = static_cast<int>(
         std::count_if(record.wordDetails.begin(), record.wordDetails.end(),
                       [](const learners::WordDetail& word) { return !word.reading.empty(); }));

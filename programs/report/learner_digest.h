@@ -36,33 +36,18 @@ std::string localDate(std::int64_t time, int utcOffsetMinutes);
 /// Which limit a failed challenge missed.
 enum class FailedBy { NONE, TIME, ERRORS, BOTH };
 
-struct ChallengePoint {
-    std::int64_t time = 0;
-    int utcOffsetMinutes = 0;
-    ChallengeKind kind = KIND_ALPHABET;
-    /// The level played (for a level set by the teacher: the level set).
-    int level = 1;
-    /// The level the next challenge of this kind starts at: one up after a pass.
+/// A record's numbers, and what the report works out from them.
+struct ChallengePoint : learners::ChallengeSummary {
+    /// The level the next challenge of this kind starts at: one up after a pass. (For a level
+    /// set by the teacher, `level` is the level set and `levelBefore` the one before.)
     int levelReached = 1;
-    learners::Outcome outcome = learners::Outcome::ABORT;
-    int questions = 0;
-    int asked = 0;
-    int wrong = 0;
-    int rate = 0;
-    int seconds = 0;
-    int timeLimit = 0;
-    int errorLimit = 0;
-    /// A level set by the teacher: the level before.
-    int levelBefore = 0;
     FailedBy failedBy = FailedBy::NONE;
-    std::string questionFile;
-    /// A words challenge's: kana typed per minute, and the words typed to the end.
-    int kanaPerMinute = 0;
+    /// A words challenge's words typed to the end.
     int wordsTyped = 0;
     /// A words challenge's words as recorded (its details fewer when a record lacks them), for the
     /// words CSV's row per word; empty for the other kinds.
-    std::vector<learners::QuestionRecord> items;
-    std::vector<learners::WordDetail> wordDetails;
+    std::vector<learners::QuestionRecord> items{};
+    std::vector<learners::WordDetail> wordDetails{};
 
     bool isChallenge() const { return outcome != learners::Outcome::LEVEL_SET; }
 };

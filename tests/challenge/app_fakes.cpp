@@ -82,14 +82,16 @@ void RecordingView::waitForEscape() {
     fakes_.events.push_back("waitForEscape");
 }
 
-bool RecordingView::waitUntilHeard() {
-    bool skipped = false;
+SpeechEnd RecordingView::waitUntilHeard() {
+    SpeechEnd end = SpeechEnd::HEARD;
     if (!fakes_.keysWhileSpeaking.empty()) {
-        skipped = fakes_.keysWhileSpeaking.front();
+        end = fakes_.keysWhileSpeaking.front();
         fakes_.keysWhileSpeaking.pop_front();
     }
-    fakes_.events.push_back(skipped ? "waitUntilHeard:skipped" : "waitUntilHeard");
-    return skipped;
+    fakes_.events.push_back(end == SpeechEnd::HEARD     ? "waitUntilHeard"
+                            : end == SpeechEnd::SKIPPED ? "waitUntilHeard:skipped"
+                                                        : "waitUntilHeard:stopped");
+    return end;
 }
 void RecordingView::tellRepeatChord() {
     fakes_.events.push_back("tellRepeatChord");

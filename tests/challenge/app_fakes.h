@@ -43,7 +43,7 @@ class RecordingView final : public ChallengeView {
     void playEffect(std::int16_t number) override;
     void clearScreen() override;
     void waitForEscape() override;
-    bool waitUntilHeard() override;
+    SpeechEnd waitUntilHeard() override;
     void tellRepeatChord() override;
     void tellKanaLockKey() override;
 
@@ -71,9 +71,9 @@ struct AppFakes {
     /// Run for each text shown ("message:…", "statistics:…"): a test may throw from it, as the
     /// window closed while the text is spoken.
     std::function<void(const std::string&)> onShown;
-    /// What waitUntilHeard answers, one a call (a key skipped what was being said); false once
-    /// used up.
-    std::deque<bool> keysWhileSpeaking;
+    /// What waitUntilHeard answers, one a call (a key skipped what was being said, or stopped
+    /// the challenge); HEARD once used up.
+    std::deque<SpeechEnd> keysWhileSpeaking;
     /// What the challenge reports besides speaking it.
     test_support::RecordingDiagnostics diagnostics;
     RecordingView view{*this};

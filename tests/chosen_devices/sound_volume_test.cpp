@@ -10,21 +10,14 @@
 #include "devices/audio/square_wave_generator.h"
 #include "devices/audio/timeline_beeper.h"
 #include "sound/beep_base.h"
+#include "tests/support/rendered_tune.h"
 
 namespace {
 
 std::vector<float> renderAt(float volume) {
-    platform::OfflineAudioOutput output;
-    platform::TimelineBeeper device(output, output, volume);
-    {
-        beep_base player(device, 100);
-        player.play("T(10)C3(4)E3(4)G3(4)");
-    }
-    while (device.timeline().renderedSamples() < device.timeline().appendedSamples()) {
-        output.renderBlock();
-    }
-    const auto samples = output.samples();
-    return {samples.begin(), samples.end()};
+    return test_support::renderTune([](beep_base& player) { player.play("T(10)C3(4)E3(4)G3(4)"); }, 512,
+                                    volume)
+        .samples;
 }
 
 float peak(const std::vector<float>& samples) {

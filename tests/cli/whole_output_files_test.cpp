@@ -62,14 +62,6 @@ std::string withoutTimes(const std::string& bytes) {
     return std::regex_replace(bytes, TIME, "TIME");
 }
 
-std::set<std::string> namesIn(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 /// The lines the program itself wrote (a library may add its own under a file-size limit).
 std::vector<std::string> ownLines(const std::string& err, const std::string& program) {
     std::vector<std::string> lines;
@@ -140,7 +132,7 @@ TEST_P(WholeOutputFiles, AWriteThatFailsPartWayKeepsTheOldFileAndLeavesNothing) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         directory.write("old.out", old);
-        const auto before = namesIn(".");
+        const auto before = test_support::namesIn(".");
         const ProgramRun limited = run("old.out", c.environment, FILE_SIZE_LIMIT);
         EXPECT_EQ(limited.status, 1) << limited.err;
         const auto lines = ownLines(limited.err, program);
@@ -152,7 +144,7 @@ TEST_P(WholeOutputFiles, AWriteThatFailsPartWayKeepsTheOldFileAndLeavesNothing) 
         }
         const std::string after = readFile("old.out").value_or("");
         EXPECT_TRUE(after == old) << "old.out now holds " << after.size() << " other bytes";
-        EXPECT_EQ(namesIn("."), before) << "a temporary file was left behind";
+        EXPECT_EQ(test_support::namesIn("."), before) << "a temporary file was left behind";
     }
     // Nothing where there was nothing before.
     const ProgramRun fresh = run("new.out", ENGLISH, FILE_SIZE_LIMIT);
@@ -203,7 +195,7 @@ TEST_P(WholeOutputFiles, ReplacesTheFileKeepingItsModeAndWritesPipesStraightThro
         EXPECT_EQ(toStandardOutput.status, 0) << target << ": " << toStandardOutput.err;
         EXPECT_TRUE(withoutTimes(toStandardOutput.out).ends_with(withoutTimes(good))) << target;
     }
-    EXPECT_EQ(namesIn("."), (std::set<std::string>{"data", "kept.out", "pipe.out"}));
+    EXPECT_EQ(test_support::namesIn("."), (std::set<std::string>{"data", "kept.out", "pipe.out"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WholeOutputFiles, ::testing::ValuesIn(WRITERS),

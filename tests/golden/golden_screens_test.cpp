@@ -4,7 +4,6 @@
 // the actual screens over the references instead, to be looked at and committed.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,32 +12,14 @@
 #include <vector>
 
 #include "platform/sjis.h"
+#include "tests/support/png_picture.h"
 #include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Picture {
-    unsigned width = 0;
-    unsigned height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-std::optional<Picture> readPng(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGB;
-    Picture picture{image.width, image.height, std::vector<unsigned char>(PNG_IMAGE_SIZE(image))};
-    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    return picture;
-}
+using test_support::readPng;
 
 struct Screen {
     const char* name;

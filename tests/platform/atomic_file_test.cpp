@@ -25,19 +25,6 @@ namespace fs = std::filesystem;
 using platform::writeFileAtomically;
 using test_support::readFile;
 
-std::set<std::string> namesHere() {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(".")) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
-mode_t modeOf(const char* path) {
-    struct stat info {};
-    return ::stat(path, &info) == 0 ? info.st_mode & 07777 : 0;
-}
-
 /// The umask of the test process for as long as this lives.
 class Umask {
   public:
@@ -55,12 +42,12 @@ TEST(AtomicFile, ANewFileFollowsTheUmaskAReplacedOneKeepsItsModeAndALinkStaysALi
     const Umask mask(027);
     ASSERT_TRUE(writeFileAtomically("new.txt", "first"));
     EXPECT_EQ(readFile("new.txt"), "first");
-    EXPECT_EQ(modeOf("new.txt"), 0640u);
+    EXPECT_EQ(test_support::permissionBits("new.txt"), 0640u);
 
     ::chmod("new.txt", 0604);
     ASSERT_TRUE(writeFileAtomically("new.txt", "second"));
     EXPECT_EQ(readFile("new.txt"), "second");
-    EXPECT_EQ(modeOf("new.txt"), 0604u);
+    EXPECT_EQ(test_support::permissionBits("new.txt"), 0604u);
 
     // A link is followed: the file it names gets the bytes, the link itself is left.
     fs::create_directory("real");
@@ -69,7 +56,7 @@ TEST(AtomicFile, ANewFileFollowsTheUmaskAReplacedOneKeepsItsModeAndALinkStaysALi
     ASSERT_TRUE(writeFileAtomically("link.txt", "through the link"));
     EXPECT_TRUE(fs::is_symlink("link.txt"));
     EXPECT_EQ(readFile("real/target.txt"), "through the link");
-    EXPECT_EQ(namesHere(), (std::set<std::string>{"link.txt", "new.txt", "real"}));
+    EXPECT_EQ(test_support::namesIn("."), (std::set<std::string>{"link.txt", "new.txt", "real"}));
     EXPECT_EQ(fs::directory_iterator("real")->path().filename(), "target.txt");
 }
 
@@ -95,14 +82,14 @@ TEST(AtomicFile, WhenTheLastStepFailsTheOldFileStaysAndTheTemporaryGoes) {
         EXPECT_EQ(platform::describeFailure(result, "no reason given"), c.reason);
         EXPECT_TRUE(movedFrom.starts_with("kept.txt.") && movedFrom.ends_with(".tmp")) << movedFrom;
         EXPECT_EQ(readFile("kept.txt"), "old bytes");
-        EXPECT_EQ(namesHere(), std::set<std::string>{"kept.txt"});
+        EXPECT_EQ(test_support::namesIn("."), std::set<std::string>{"kept.txt"});
     }
     // Nothing is created where the file cannot be.
     fs::create_directory("folder");
     EXPECT_EQ(writeFileAtomically("folder", "x").error, EISDIR);
     EXPECT_EQ(writeFileAtomically("missing/file.txt", "x").error, ENOENT);
     EXPECT_TRUE(fs::is_empty("folder"));
-    EXPECT_EQ(namesHere(), (std::set<std::string>{"folder", "kept.txt"}));
+    EXPECT_EQ(test_support::namesIn("."), (std::set<std::string>{"folder", "kept.txt"}));
 }
 
 TEST(AtomicFile, AFileThatMayNotBeWrittenIsNotReplacedThoughItsFolderMayBe) {
@@ -127,7 +114,7 @@ TEST(AtomicFile, AFileThatMayNotBeWrittenIsNotReplacedThoughItsFolderMayBe) {
     ASSERT_NE(WEXITSTATUS(status), 2) << "cannot become nobody";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write was not refused with EACCES";
     EXPECT_EQ(readFile("theirs.txt"), "not yours");
-    EXPECT_EQ(namesHere(), std::set<std::string>{"theirs.txt"});
+    EXPECT_EQ(test_support::namesIn("."), std::set<std::string>{"theirs.txt"});
 }
 
 TEST(AtomicFile, FifosDevicesAndDescriptorsAreWrittenStraightThrough) {
@@ -153,7 +140,7 @@ TEST(AtomicFile, FifosDevicesAndDescriptorsAreWrittenStraightThrough) {
     ::close(appending);
     EXPECT_EQ(readFile("log.txt"), "first line\n/dev/fd/\n/proc/self/fd/\n");
     EXPECT_EQ(writeFileAtomically("/dev/fd/" + std::to_string(appending), "x").error, EBADF);
-    EXPECT_EQ(namesHere(), (std::set<std::string>{"log.txt", "pipe"}));
+    EXPECT_EQ(test_support::namesIn("."), (std::set<std::string>{"log.txt", "pipe"}));
 }
 
 }  // namespace

@@ -142,6 +142,28 @@ TEST_F(RunnerTest, AKeyDuringTheIntroductionOrTheStatisticsOnlySkipsThem) {
     EXPECT_EQ(*(hint - 1), "draw\t2 350 639 399\tESCキーでメニューに戻るよ");
 }
 
+TEST_F(RunnerTest, ShiftEscDuringTheIntroductionStopsTheChallengeAtOnce) {
+    write("RAVIKa01.MON", *platform::utf8ToSjis("ホームポジション\n20\n1\na\n"));
+    write("RAVIKw01.MON", *platform::utf8ToSjis("ことば\n60\n5\nあさ\n"));
+    struct Case {
+        const char* menuKey;
+        const char* question;
+    };
+    for (const Case& c : {Case{"2", "speak\ta"}, Case{"7", "speak\tあさ"}}) {
+        SCOPED_TRACE(c.menuKey);
+        fs::remove(directory_ / "history.jsonl");
+        const Transcript r = run(std::string("key ") + c.menuKey + "\nearly\nkey ESC SHIFT\nkey 5\nkey A\n");
+        EXPECT_EQ(r.status, 0) << r.errors;
+        EXPECT_TRUE(r.has("speak\t挑戦を中止します"));
+        EXPECT_FALSE(r.has(c.question)) << "no question after the stop";
+        EXPECT_EQ(r.starting(MENU_DRAW_PREFIX).size(), 2u) << "back at the menu";
+        const std::string history = read("history.jsonl");
+        EXPECT_NE(history.find("\"result\":\"abort\""), std::string::npos) << history;
+        EXPECT_NE(history.find("\"asked\":0,"), std::string::npos) << history;
+    }
+    EXPECT_FALSE(fs::exists(directory_ / "ravika.lvl")) << "the level is not touched";
+}
+
 TEST_F(RunnerTest, TheFirstChallengeOfARunTellsTheRepeatChordOnce) {
     write("RAVIKa01.MON", *platform::utf8ToSjis("一\n20\n1\na\n"));
     const Transcript r = run("key 2\nkey ESC SHIFT\nkey 2\nkey ESC SHIFT\nkey 5\nkey A\n");

@@ -16,6 +16,7 @@
 #include "devices/audio/square_wave_generator.h"
 #include "devices/audio/timeline_beeper.h"
 #include "sound/beep_base.h"
+#include "tests/support/rendered_tune.h"
 #include "tests/support/sleeping_pump.h"
 #include "tests/support/square_wave_measurement.h"
 
@@ -30,18 +31,9 @@ struct ExpectedTone {
 
 /// Plays a tune on the real beeper device into memory and lets the device take what is left.
 std::vector<float> render(std::string_view tune, std::size_t blockSamples = 512) {
-    platform::OfflineAudioOutput output(blockSamples);
-    platform::TimelineBeeper device(output, output);
-    {
-        beep_base player(device, 100);
-        player.play(tune);
-    }
-    while (device.timeline().renderedSamples() < device.timeline().appendedSamples()) {
-        output.renderBlock();
-    }
-    output.renderBlock();  // and some silence after it
-    const auto samples = output.samples();
-    return {samples.begin(), samples.end()};
+    // And some silence after it.
+    return test_support::renderTune([&](beep_base& player) { player.play(tune); }, blockSamples, 1.0f, 1)
+        .samples;
 }
 
 /// The tones laid end to end; back-to-back tones form one run of sound.
