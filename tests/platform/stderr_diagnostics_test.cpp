@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -136,6 +137,50 @@ TEST(StderrDiagnostics, AReporterNeverWaitsForAReaderThatDoesNotReadAndWhatCanno
     const std::size_t lines = reported.size() / line.size();
     EXPECT_GE(lines, platform::StderrDiagnostics::MAX_WAITING_LINES);
     EXPECT_LE(lines, platform::StderrDiagnostics::MAX_WAITING_LINES + 1);
+}
+
+// A parent that keeps the pipe open but never reads it again: the program still ends.
+TEST(StderrDiagnostics, AReaderThatNeverReadsAgainHoldsUpTheEndABoundedTimeOnly) {
+    Pipe pipe;
+    const int flags = ::fcntl(pipe.writeEnd(), F_GETFL);
+    ASSERT_EQ(::fcntl(pipe.writeEnd(), F_SETFL, flags | O_NONBLOCK), 0);
+    const std::string filler(4096, 'f');
+    while (::write(pipe.writeEnd(), filler.data(), filler.size()) > 0) {
+    }
+    ASSERT_EQ(::fcntl(pipe.writeEnd(), F_SETFL, flags), 0);
+    Clock::time_point stopping;
+    {
+        platform::StderrDiagnostics diagnostics(pipe.writeEnd());
+        diagnostics.report("a level could not be saved");
+        stopping = Clock::now();
+    }
+    const auto held = Clock::now() - stopping;
+    EXPECT_GE(held, platform::StderrDiagnostics::GIVE_UP_AFTER_STOP - std::chrono::milliseconds(200))
+        << "gave up on the reader without waiting for it";
+    EXPECT_LT(held, platform::StderrDiagnostics::GIVE_UP_AFTER_STOP + std::chrono::seconds(2));
+}
+
+// A terminal closed under a running program leaves its standard error a pipe nobody reads: the
+// line is lost, the program (a lesson in progress) must not be killed for it.
+TEST(StderrDiagnostics, AClosedReaderCostsTheLineNotTheProgram) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::array<int, 2> ends{};
+        if (::pipe(ends.data()) != 0) {
+            ::_exit(2);
+        }
+        ::close(ends[0]);
+        {
+            platform::StderrDiagnostics diagnostics(ends[1]);
+            diagnostics.report("nobody reads this");
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
 
 }  // namespace
