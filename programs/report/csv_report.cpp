@@ -77,17 +77,18 @@ std::string wordsCsvReport(const std::vector<LearnerProgress>& learners) {
     for (const auto& learner : learners) {
         const std::string name = csvField(learner.name);
         for (const auto& p : learner.digest.points()) {
-            if (p.kind != KIND_WORDS || !p.isChallenge()) {
+            if (p.kind != KIND_WORDS || !p.isChallenge() || p.words == nullptr) {
                 continue;
             }
+            const auto& [items, wordDetails] = *p.words;
             const std::string challenge = name + ',' + learners::formatLocalTime(p.time, p.utcOffsetMinutes) +
                                           ',' + number(p.level) + ',' + csvField(p.questionFile) + ',' +
                                           learners::outcomeKeyword(p.outcome) + ',' + number(p.kanaPerMinute);
-            for (std::size_t i = 0; i < p.items.size(); ++i) {
-                const learners::QuestionRecord& item = p.items[i];
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                const learners::QuestionRecord& item = items[i];
                 std::string row = challenge + ',' + csvField(item.expected) + ',';
-                if (i < p.wordDetails.size()) {
-                    const learners::WordDetail& word = p.wordDetails[i];
+                if (i < wordDetails.size()) {
+                    const learners::WordDetail& word = wordDetails[i];
                     const bool finished = !word.reading.empty();
                     std::string names;
                     for (const auto& key : word.wrongKeys) {

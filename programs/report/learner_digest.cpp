@@ -84,8 +84,8 @@ void LearnerDigest::add(const learners::ChallengeRecord& record) {
         std::count_if(record.wordDetails.begin(), record.wordDetails.end(),
                       [](const learners::WordDetail& word) { return !word.reading.empty(); }));
     if (record.kind == KIND_WORDS) {
-        point.items = record.items;
-        point.wordDetails = record.wordDetails;
+        point.words =
+            std::make_shared<const WordsOfChallenge>(WordsOfChallenge{record.items, record.wordDetails});
     }
     if (record.outcome == learners::Outcome::FAIL) {
         const bool time = record.seconds > record.timeLimit;

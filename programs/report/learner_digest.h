@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,12 @@ std::string localDate(std::int64_t time, int utcOffsetMinutes);
 /// Which limit a failed challenge missed.
 enum class FailedBy { NONE, TIME, ERRORS, BOTH };
 
+/// The words of one words challenge, as its record has them.
+struct WordsOfChallenge {
+    std::vector<learners::QuestionRecord> items;
+    std::vector<learners::WordDetail> wordDetails;
+};
+
 /// A record's numbers, and what the report works out from them.
 struct ChallengePoint : learners::ChallengeSummary {
     /// The level the next challenge of this kind starts at: one up after a pass. (For a level
@@ -45,9 +52,9 @@ struct ChallengePoint : learners::ChallengeSummary {
     /// A words challenge's words typed to the end.
     int wordsTyped = 0;
     /// A words challenge's words as recorded (its details fewer when a record lacks them), for the
-    /// words CSV's row per word; empty for the other kinds.
-    std::vector<learners::QuestionRecord> items{};
-    std::vector<learners::WordDetail> wordDetails{};
+    /// words CSV's row per word; none for the other kinds. Held apart, as a long history's points
+    /// are almost all of other kinds and each would otherwise carry two empty lists.
+    std::shared_ptr<const WordsOfChallenge> words{};
 
     bool isChallenge() const { return outcome != learners::Outcome::LEVEL_SET; }
 };
