@@ -55,7 +55,7 @@ std::int64_t dayOf(const ChallengePoint& p) {
 
 }  // namespace
 
-DayAxis dayAxis(const std::vector<ChallengePoint>& points) {
+DayAxis dayAxis(const ChallengePoints& points) {
     DayAxis axis;
     axis.x.resize(points.size());
     for (std::size_t i = 0; i < points.size();) {

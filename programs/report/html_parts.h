@@ -34,7 +34,7 @@ struct DayAxis {
     double last = 1;
     std::vector<std::pair<double, std::string>> ticks;
 };
-DayAxis dayAxis(const std::vector<ChallengePoint>& points);
+DayAxis dayAxis(const ChallengePoints& points);
 
 /// How a chart marks a challenge: by its outcome and the limit a fail missed.
 PointMark markOf(const ChallengePoint& p);

@@ -174,7 +174,7 @@ std::string keysTable(const std::vector<KeyTeaching>& keys) {
     return html + "</tbody></table>\n";
 }
 
-std::string recentTable(const std::vector<ChallengePoint>& points) {
+std::string recentTable(const ChallengePoints& points) {
     constexpr std::size_t RECENT = 20;
     if (points.empty()) {
         return {};

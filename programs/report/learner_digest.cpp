@@ -129,8 +129,12 @@ void LearnerDigest::add(const learners::ChallengeRecord& record) {
 }
 
 void LearnerDigest::finish() {
-    std::stable_sort(points_.begin(), points_.end(),
-                     [](const ChallengePoint& a, const ChallengePoint& b) { return a.time < b.time; });
+    const auto earlier = [](const ChallengePoint& a, const ChallengePoint& b) { return a.time < b.time; };
+    // A history is appended in time order, so this is nearly always so already; a sort would take
+    // a buffer of half the points.
+    if (!std::is_sorted(points_.begin(), points_.end(), earlier)) {
+        std::stable_sort(points_.begin(), points_.end(), earlier);
+    }
 }
 
 int LearnerDigest::challenges() const {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,10 @@ struct ChallengePoint : learners::ChallengeSummary {
     bool isChallenge() const { return outcome != learners::Outcome::LEVEL_SET; }
 };
 
+/// A learner's points in time order. A deque: a history of a million challenges grows it without
+/// the moment a vector has, when the old and the twice-as-large new array are both held.
+using ChallengePoints = std::deque<ChallengePoint>;
+
 /// Answers of 0 … SECONDS_BUCKETS − 2 seconds are counted each; longer ones in the last bucket.
 constexpr std::size_t SECONDS_BUCKETS = 121;
 
@@ -94,7 +99,7 @@ class LearnerDigest {
     void finish();
 
     /// Every challenge and level set, in time order.
-    const std::vector<ChallengePoint>& points() const { return points_; }
+    const ChallengePoints& points() const { return points_; }
     int challenges() const;
     int passed() const;
     /// When the learner last played a challenge.
@@ -110,7 +115,7 @@ class LearnerDigest {
 
   private:
     DateRange range_;
-    std::vector<ChallengePoint> points_;
+    ChallengePoints points_;
     /// Per kind, the drill's too (indexed by ChallengeKind).
     std::array<std::unordered_map<std::string, KeyTeaching>, 4> keys_{};
     /// The code of every key name pressed anywhere in the history, so a key never answered right

@@ -26,8 +26,8 @@ std::string wrappingHeading(const char* text) {
 
 constexpr const char* WORD_CELL = "class=\"word\" style=\"overflow-wrap:anywhere\"";
 
-std::vector<ChallengePoint> wordsPoints(const LearnerDigest& digest) {
-    std::vector<ChallengePoint> points;
+ChallengePoints wordsPoints(const LearnerDigest& digest) {
+    ChallengePoints points;
     for (const auto& point : digest.points()) {
         if (point.kind == KIND_WORDS) {
             points.push_back(point);
@@ -36,7 +36,7 @@ std::vector<ChallengePoint> wordsPoints(const LearnerDigest& digest) {
     return points;
 }
 
-std::string kanaPerMinuteChart(const std::vector<ChallengePoint>& points, const std::string& id) {
+std::string kanaPerMinuteChart(const ChallengePoints& points, const std::string& id) {
     const DayAxis axis = dayAxis(points);
     ChartAxes axes;
     axes.title = tr("Kana per minute per words challenge");
@@ -77,7 +77,7 @@ std::string resultText(const ChallengePoint& p) {
     return result;
 }
 
-std::string challengesTable(const std::vector<ChallengePoint>& points) {
+std::string challengesTable(const ChallengePoints& points) {
     std::string html = "<table class=\"words-challenges\"><thead><tr>";
     for (const char* title :
          {tr("Date"), tr("Level"), tr("Question file"), tr("Words typed"), tr("Kana per minute"),

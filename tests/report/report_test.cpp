@@ -484,3 +484,21 @@ TEST(WordResults, TheLatestTypingIsTheLatestInTimeAndOddRecordsCountWhatTheyTell
     ASSERT_EQ(shiftedOnly.wrongByCode().size(), 1u);
     EXPECT_EQ(shiftedOnly.wrongByCode().begin()->first, 0x62);
 }
+
+// Histories are appended in time order, but two programs that shared a folder, or a history put
+// together by hand, may not be: the points still come out in time order, equal times as added.
+TEST(ReportDigest, PutsRecordsAddedOutOfOrderInTimeOrder) {
+    report::LearnerDigest digest;
+    const std::vector<std::pair<std::int64_t, int>> added = {
+        {1'797'760'000, 3}, {1'797'750'000, 1}, {1'797'770'000, 4}, {1'797'750'000, 2}};
+    for (const auto& [time, level] : added) {
+        digest.add(report_fixture::challenge(KIND_ALPHABET, level, learners::Outcome::PASS, time,
+                                             {{"f", {{"f", 0x20}}, 1}}, 0, 9));
+    }
+    digest.finish();
+    std::vector<int> levels;
+    for (const auto& point : digest.points()) {
+        levels.push_back(point.level);
+    }
+    EXPECT_EQ(levels, (std::vector<int>{1, 2, 3, 4}));
+}
