@@ -64,10 +64,10 @@ bool LevelStore::writeLevel(ChallengeKind kind) {
     if (!written) {
         return fail(platform::describeFailure(written, trRavik("the file could not be replaced")).c_str());
     }
-    if (written.replaced != platform::Intruder::NONE) {
+    if (*written != platform::Intruder::NONE) {
         // Never opened, so nothing blocked and nothing was written through it.
         report_->note(cli::fillIn(trRavik("%s was %s, not a level file: it is replaced by the level file"),
-                                  {target, learners::describeIntruder(written.replaced)}));
+                                  {target, learners::describeIntruder(*written)}));
     }
     unsaved.reset();
     learners::settleJournal(folder_, levelFileName(kind));

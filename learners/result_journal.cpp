@@ -107,13 +107,13 @@ std::optional<PendingResult> parseJournal(std::string_view text) {
 
 platform::Result<void> writeJournal(const std::filesystem::path& folder, const PendingResult& result) {
     const auto file = folder / RESULT_JOURNAL_NAME;
-    const platform::FileWrite written =
+    const platform::OwnFileWrite written =
         platform::replaceOwnFile(folder, RESULT_JOURNAL_NAME, journalText(result));
     if (!written) {
         return platform::fail(
             cli::fillIn(trRavik("cannot write %s"), {file.string()}) + ": " +
                 platform::describeFailure(written, trRavik("the file could not be replaced")),
-            written.error);
+            written.failure().errorNumber);
     }
     return {};
 }
@@ -155,7 +155,7 @@ JournalRecovery completeJournal(const std::filesystem::path& folder) {
             recovery.appendedRecord = true;
         }
         const auto levelFile = folder / pending->levelFile;
-        const platform::FileWrite written =
+        const platform::OwnFileWrite written =
             platform::replaceOwnFile(folder, pending->levelFile, std::to_string(pending->level));
         if (!written) {
             recovery.error =

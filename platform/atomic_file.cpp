@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 
 FileWrite failed(int error) {
-    return {false, error};
+    return writeFailure(error);
 }
 
 /// The descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N names, or -1.
@@ -56,7 +56,7 @@ FileWrite writeInPlace(int descriptor, std::string_view bytes) {
     if (!fd.close()) {
         return failed(errno);
     }
-    return {true, 0};
+    return {};
 }
 
 }  // namespace
@@ -105,8 +105,12 @@ FileWrite writeFileAtomically(const std::filesystem::path& target, std::string_v
         });
 }
 
-std::string describeFailure(const FileWrite& result, const char* unknown) {
-    return result.error != 0 ? std::strerror(result.error) : unknown;
+Failure<> writeFailure(int error) {
+    return fail(error != 0 ? std::strerror(error) : std::string(), error);
+}
+
+std::string describeFailure(const Failure<>& failure, const char* unknown) {
+    return failure.errorNumber != 0 ? std::strerror(failure.errorNumber) : unknown;
 }
 
 bool writeAll(int fd, std::string_view bytes) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace platform {
 
 /// Moves a finished temporary file over the target; true on success, with errno set otherwise.
@@ -18,14 +20,12 @@ using MoveFile = std::function<bool(const std::filesystem::path& from, const std
 
 bool renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
-/// How writing a file went.
-struct FileWrite {
-    bool written = false;
-    /// errno of the step that failed; 0 when written, or when a MoveFile failed without errno.
-    int error = 0;
+/// How writing a file went: written, or the failure with the errno of the step that failed (0
+/// when a MoveFile failed without one) and strerror of it as its message.
+using FileWrite = Result<void>;
 
-    explicit operator bool() const { return written; }
-};
+/// The failure of a write whose step failed with this errno.
+Failure<> writeFailure(int error);
 
 /// Writes `bytes` as the whole new content of `target`.
 ///
@@ -46,8 +46,13 @@ struct FileWrite {
 FileWrite writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                               const MoveFile& move = renameFile);
 
-/// The reason in the user's language: strerror of the error, or `unknown` when there is none.
-std::string describeFailure(const FileWrite& result, const char* unknown);
+/// The reason in the user's language: strerror of the failure's errno, or `unknown` (the caller's
+/// own word) when there is none.
+std::string describeFailure(const Failure<>& failure, const char* unknown);
+template <class T>
+std::string describeFailure(const Result<T>& result, const char* unknown) {
+    return result ? std::string(unknown) : describeFailure(result.failure(), unknown);
+}
 
 /// Writes every byte, going on after short writes and interruptions; false with errno set
 /// (ENOSPC where a write takes nothing and reports no error).

@@ -14,10 +14,8 @@ namespace platform {
 
 namespace {
 
-OwnFileWrite failed(int error) {
-    OwnFileWrite result;
-    result.error = error;
-    return result;
+Failure<> failed(int error) {
+    return writeFailure(error);
 }
 
 Intruder intruderOf(mode_t mode) {
@@ -94,11 +92,10 @@ OwnFileWrite replaceOwnFile(const std::filesystem::path& folder, std::string_vie
             }
             return moved;
         });
-    OwnFileWrite result{write};
-    if (write && exists && !regular) {
-        result.replaced = intruderOf(old.st_mode);
+    if (!write) {
+        return write.failure();
     }
-    return result;
+    return exists && !regular ? intruderOf(old.st_mode) : Intruder::NONE;
 }
 
 FileWrite createOwnFile(const std::filesystem::path& folder, std::string_view name, std::string_view bytes) {

@@ -20,16 +20,15 @@ int openFolderNoFollow(const std::filesystem::path& folder);
 /// What replaceOwnFile found standing where the file should be.
 enum class Intruder { NONE, SYMBOLIC_LINK, FIFO, DEVICE, SOCKET };
 
-struct OwnFileWrite : FileWrite {
-    /// Not a regular file stood there; it was replaced by the new file, never opened.
-    Intruder replaced = Intruder::NONE;
-};
+/// Written, with what stood there (NONE, or what was not a regular file and was replaced by the
+/// new file, never opened); or the failure, as FileWrite's.
+using OwnFileWrite = Result<Intruder>;
 
 /// Writes `bytes` as the whole new content of folder/name, as writeFileAtomically does for a
 /// regular file (temporary, fsync, rename, folder synced; permission bits kept). A symbolic
 /// link, a FIFO, a device or a socket in its place is replaced by the new file (the rename takes
-/// its name; it is never opened, so nothing blocks and no target is written) and said in
-/// `replaced`. A folder there: EISDIR. `move`, when given, does the rename (a test's).
+/// its name; it is never opened, so nothing blocks and no target is written) and said in the
+/// value. A folder there: EISDIR. `move`, when given, does the rename (a test's).
 OwnFileWrite replaceOwnFile(const std::filesystem::path& folder, std::string_view name,
                             std::string_view bytes, const MoveFile* move = nullptr);
 

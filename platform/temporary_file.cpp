@@ -59,7 +59,7 @@ FileWrite writeThroughTemporary(int folder, std::string_view base, std::string_v
     std::string temporary;
     FileDescriptor fd(createTemporary(folder, base, temporary));
     if (fd.get() < 0) {
-        return {false, errno};
+        return writeFailure(errno);
     }
     if (replaced != nullptr) {
         keepOwnerAndMode(fd.get(), *replaced);
@@ -74,12 +74,12 @@ FileWrite writeThroughTemporary(int folder, std::string_view base, std::string_v
     if (written && closed) {
         errno = 0;
         if (place(temporary)) {
-            return {true, 0};
+            return {};
         }
         error = errno;
     }
     ::unlinkat(folder, temporary.c_str(), 0);
-    return {false, error};
+    return writeFailure(error);
 }
 
 }  // namespace platform

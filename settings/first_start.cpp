@@ -44,7 +44,7 @@ platform::Result<void> keepFirstStartColours(const std::filesystem::path& file, 
         platform::writeFileAtomically(file, firstStartChoicesText(colours), linkWithoutReplacing);
     if (!written) {
         return platform::fail(file.string() + ": " + platform::describeFailure(written, tr("unknown error")),
-                              written.error);
+                              written.failure().errorNumber);
     }
     return {};
 }

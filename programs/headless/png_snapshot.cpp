@@ -63,7 +63,8 @@ platform::Result<void> writeEncoded(const std::optional<std::string>& bytes, con
     }
     const platform::FileWrite written = platform::writeFileAtomically(path, *bytes);
     if (!written) {
-        return platform::fail(platform::describeFailure(written, tr("unknown error")), written.error);
+        return platform::fail(platform::describeFailure(written, tr("unknown error")),
+                              written.failure().errorNumber);
     }
     return {};
 }

@@ -141,7 +141,7 @@ std::vector<std::string> seedDataFolder(const fs::path& shipped, const fs::path&
         // Written whole under a temporary name and moved in without replacing: a file made
         // meanwhile is kept, and a killed launcher leaves the name free, never a part of a file.
         const platform::FileWrite written = platform::createOwnFile(folder, file.filename().string(), *bytes);
-        if (!written && written.error != EEXIST) {
+        if (!written && written.failure().errorNumber != EEXIST) {
             problems.push_back(cli::fillIn(
                 tr("cannot copy %s into %s: %s"),
                 {file.filename().string(), folder.string(), platform::describeFailure(written, "?")}));

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/result_assertions.h"
 #include "tests/support/scratch_directory.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(AtomicFile, WhenTheLastStepFailsTheOldFileStaysAndTheTemporaryGoes) {
                 return false;
             });
         EXPECT_FALSE(result);
-        EXPECT_EQ(result.error, c.errorSet);
+        EXPECT_EQ(test_support::errorNumberOf(result), c.errorSet);
         EXPECT_EQ(platform::describeFailure(result, "no reason given"), c.reason);
         EXPECT_TRUE(movedFrom.starts_with("kept.txt.") && movedFrom.ends_with(".tmp")) << movedFrom;
         EXPECT_EQ(readFile("kept.txt"), "old bytes");
@@ -86,8 +87,8 @@ TEST(AtomicFile, WhenTheLastStepFailsTheOldFileStaysAndTheTemporaryGoes) {
     }
     // Nothing is created where the file cannot be.
     fs::create_directory("folder");
-    EXPECT_EQ(writeFileAtomically("folder", "x").error, EISDIR);
-    EXPECT_EQ(writeFileAtomically("missing/file.txt", "x").error, ENOENT);
+    EXPECT_EQ(test_support::errorNumberOf(writeFileAtomically("folder", "x")), EISDIR);
+    EXPECT_EQ(test_support::errorNumberOf(writeFileAtomically("missing/file.txt", "x")), ENOENT);
     EXPECT_TRUE(fs::is_empty("folder"));
     EXPECT_EQ(test_support::namesIn("."), (std::set<std::string>{"folder", "kept.txt"}));
 }
@@ -106,7 +107,7 @@ TEST(AtomicFile, AFileThatMayNotBeWrittenIsNotReplacedThoughItsFolderMayBe) {
             ::_exit(2);
         }
         const platform::FileWrite result = writeFileAtomically("theirs.txt", "replaced");
-        ::_exit(!result && result.error == EACCES ? 0 : 1);
+        ::_exit(!result && result.failure().errorNumber == EACCES ? 0 : 1);
     }
     int status = -1;
     ::waitpid(child, &status, 0);
@@ -124,7 +125,7 @@ TEST(AtomicFile, FifosDevicesAndDescriptorsAreWrittenStraightThrough) {
     std::thread reader([&piped] { piped = readFile("pipe").value_or(""); });
     const platform::FileWrite toPipe = writeFileAtomically("pipe", "down the pipe");
     reader.join();
-    EXPECT_TRUE(toPipe) << std::strerror(toPipe.error);
+    EXPECT_TRUE(toPipe) << std::strerror(test_support::errorNumberOf(toPipe));
     EXPECT_EQ(piped, "down the pipe");
     EXPECT_TRUE(fs::is_fifo("pipe"));
 
@@ -139,7 +140,8 @@ TEST(AtomicFile, FifosDevicesAndDescriptorsAreWrittenStraightThrough) {
     }
     ::close(appending);
     EXPECT_EQ(readFile("log.txt"), "first line\n/dev/fd/\n/proc/self/fd/\n");
-    EXPECT_EQ(writeFileAtomically("/dev/fd/" + std::to_string(appending), "x").error, EBADF);
+    EXPECT_EQ(test_support::errorNumberOf(writeFileAtomically("/dev/fd/" + std::to_string(appending), "x")),
+              EBADF);
     EXPECT_EQ(test_support::namesIn("."), (std::set<std::string>{"log.txt", "pipe"}));
 }
 

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/result_assertions.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/unprivileged.h"
 
@@ -25,14 +26,14 @@ TEST(OwnFile, AReplacedFileKeepsItsModeAndACreatedOneNeverReplaces) {
     ::chmod("ravika.lvl", 0604);
     const platform::OwnFileWrite replaced = platform::replaceOwnFile(".", "ravika.lvl", "2");
     ASSERT_TRUE(replaced);
-    EXPECT_EQ(replaced.replaced, platform::Intruder::NONE);
+    EXPECT_EQ(replaced.value_or(platform::Intruder::SOCKET), platform::Intruder::NONE);
     EXPECT_EQ(readFile("ravika.lvl"), "2");
     EXPECT_EQ(test_support::permissionBits("ravika.lvl"), 0604u);
 
     ASSERT_TRUE(platform::createOwnFile(".", "journal", "first"));
     const platform::FileWrite again = platform::createOwnFile(".", "journal", "second");
     EXPECT_FALSE(again);
-    EXPECT_EQ(again.error, EEXIST);
+    EXPECT_EQ(test_support::errorNumberOf(again), EEXIST);
     EXPECT_EQ(readFile("journal"), "first");
     EXPECT_EQ(test_support::namesIn("."), (std::set<std::string>{"journal", "ravika.lvl"}));
 }
@@ -44,7 +45,7 @@ TEST(OwnFile, AFileThatMayNotBeWrittenIsRefusedAndKept) {
     test_support::runUnprivileged(directory.path(), [] {
         const platform::OwnFileWrite refused = platform::replaceOwnFile(".", "ravika.lvl", "4");
         EXPECT_FALSE(refused);
-        EXPECT_EQ(refused.error, EACCES);
+        EXPECT_EQ(test_support::errorNumberOf(refused), EACCES);
         EXPECT_EQ(readFile("ravika.lvl"), "3");
         EXPECT_EQ(test_support::namesIn("."), (std::set<std::string>{"ravika.lvl"}));
     });

@@ -17,4 +17,10 @@ testing::AssertionResult succeeded(const platform::Result<T, Cause>& result) {
            << "failed: " << result.failure().message << " (errno " << result.failure().errorNumber << ")";
 }
 
+/// The errno a call failed with; 0 when it succeeded (or failed without one).
+template <class T, class Cause>
+int errorNumberOf(const platform::Result<T, Cause>& result) {
+    return result ? 0 : result.failure().errorNumber;
+}
+
 }  // namespace test_support
