@@ -8,6 +8,7 @@
 #include "reading/reading_converter.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,41 @@ class AnnounceTest : public AppTest {
         hardware.keys.pressKey(key, status);
         hardware.log.clear();
         return announcer.announceKey(expected);
+    }
+
+    /// In each lock state a learner can be in, every key that enters the key buffer is announced
+    /// and what is said for it is rendered (as read aloud, as brailled); no two keys of a state
+    /// may render alike, and none as nothing.
+    void expectNoTwoKeysAlike(const char* as,
+                              const std::function<std::string(const std::string& sjis)>& render) {
+        const struct {
+            const char* name;
+            std::uint8_t status;
+        } states[] = {
+            {"normal", 0},
+            {"SHIFT", SHIFT_STATUS_SHIFT},
+            {"CAPS", SHIFT_STATUS_CAPS},
+            {"カナ", SHIFT_STATUS_KANA},
+            {"カナ+SHIFT", SHIFT_STATUS_KANA | SHIFT_STATUS_SHIFT},
+            {"CTRL", SHIFT_STATUS_CTRL},
+            {"GRPH", platform::SHIFT_STATUS_GRPH},
+        };
+        for (const auto& state : states) {
+            std::map<std::string, std::string_view> rendered;  // rendering → key
+            for (const pc98::KeyInfo& key : pc98::allKeys()) {
+                if (!pc98::entersKeyBuffer(key.keyCode)) {
+                    continue;
+                }
+                announce(key.keyCode, state.status, std::nullopt);
+                const std::vector<std::string> speech = spoken();
+                ASSERT_FALSE(speech.empty()) << state.name << " " << key.label;
+                const std::string form = render(speech.back());
+                EXPECT_FALSE(form.empty()) << state.name << ": " << key.label << " is not " << as;
+                const auto [other, added] = rendered.emplace(form, key.label);
+                EXPECT_TRUE(added) << state.name << ": " << key.label << " and " << other->second
+                                   << " are both " << as << " as " << form;
+            }
+        }
     }
 
     platform::Machine machine = hardware.machine();
@@ -167,34 +203,8 @@ TEST_F(AnnounceTest, NoTwoKeysSoundAlikeInAnyLockState) {
     if (reader == nullptr) {
         GTEST_SKIP() << "the MeCab IPA dictionary is not installed at " << reading::IPADIC_UTF8_DIRECTORY;
     }
-    const struct {
-        const char* name;
-        std::uint8_t status;
-    } states[] = {
-        {"normal", 0},
-        {"SHIFT", SHIFT_STATUS_SHIFT},
-        {"CAPS", SHIFT_STATUS_CAPS},
-        {"カナ", SHIFT_STATUS_KANA},
-        {"カナ+SHIFT", SHIFT_STATUS_KANA | SHIFT_STATUS_SHIFT},
-        {"CTRL", SHIFT_STATUS_CTRL},
-        {"GRPH", platform::SHIFT_STATUS_GRPH},
-    };
-    for (const auto& state : states) {
-        std::map<std::string, std::string_view> heard;  // reading → key
-        for (const pc98::KeyInfo& key : pc98::allKeys()) {
-            if (!pc98::entersKeyBuffer(key.keyCode)) {
-                continue;
-            }
-            announce(key.keyCode, state.status, std::nullopt);
-            const std::vector<std::string> speech = spoken();
-            ASSERT_FALSE(speech.empty()) << state.name << " " << key.label;
-            const std::string kana = reader->toKana(speech.back(), reading::Encoding::ShiftJis);
-            EXPECT_FALSE(kana.empty()) << state.name << ": " << key.label << " is not heard";
-            const auto [other, added] = heard.emplace(kana, key.label);
-            EXPECT_TRUE(added) << state.name << ": " << key.label << " and " << other->second
-                               << " are both heard as " << kana;
-        }
-    }
+    expectNoTwoKeysAlike(
+        "heard", [&](const std::string& sjis) { return reader->toKana(sjis, reading::Encoding::ShiftJis); });
 }
 
 // The same for the braille line: each key's name is written so that no two keys of a lock
@@ -206,34 +216,8 @@ TEST_F(AnnounceTest, NoTwoKeysLookAlikeInAnyLockState) {
     }
     auto translator = platform::makeKanaBrailleTranslator();
     ASSERT_NE(translator, nullptr);
-    const struct {
-        const char* name;
-        std::uint8_t status;
-    } states[] = {
-        {"normal", 0},
-        {"SHIFT", SHIFT_STATUS_SHIFT},
-        {"CAPS", SHIFT_STATUS_CAPS},
-        {"カナ", SHIFT_STATUS_KANA},
-        {"カナ+SHIFT", SHIFT_STATUS_KANA | SHIFT_STATUS_SHIFT},
-        {"CTRL", SHIFT_STATUS_CTRL},
-        {"GRPH", platform::SHIFT_STATUS_GRPH},
-    };
-    for (const auto& state : states) {
-        std::map<std::string, std::string_view> shown;  // cells → key
-        for (const pc98::KeyInfo& key : pc98::allKeys()) {
-            if (!pc98::entersKeyBuffer(key.keyCode)) {
-                continue;
-            }
-            announce(key.keyCode, state.status, std::nullopt);
-            const std::vector<std::string> speech = spoken();
-            ASSERT_FALSE(speech.empty()) << state.name << " " << key.label;
-            const std::string cells = reading::dotsText(translator->translateSjis(speech.back()));
-            EXPECT_FALSE(cells.empty()) << state.name << ": " << key.label << " is not shown";
-            const auto [other, added] = shown.emplace(cells, key.label);
-            EXPECT_TRUE(added) << state.name << ": " << key.label << " and " << other->second
-                               << " are both shown as " << cells;
-        }
-    }
+    expectNoTwoKeysAlike(
+        "shown", [&](const std::string& sjis) { return reading::dotsText(translator->translateSjis(sjis)); });
 }
 
 TEST_F(AnnounceTest, AbortNeedsTheEscapeNameNotTheEscapeKey) {
