@@ -251,6 +251,21 @@ class ContrastTest : public AppTest {
             result.insert(p.where);
         return result;
     }
+
+    /// Every text of the high-contrast set at 7:1 or more; the classic set the program's own, low
+    /// pairs included: red on lime in the title, yellow on magenta in the header, white on red for a
+    /// pass.
+    static void expectSevenToOneAndTheClassicPairsKept(const std::vector<Pair>& classic,
+                                                       const std::vector<Pair>& high) {
+        for (const Pair& p : high) {
+            EXPECT_GE(contrastRatio(p.text, p.fill), 7.0)
+                << "colour " << int{p.text} << " on " << int{p.fill} << " at " << p.where;
+        }
+        const auto classicPairs = distinct(classic);
+        EXPECT_TRUE(classicPairs.count({4, 2}));
+        EXPECT_TRUE(classicPairs.count({6, 5}));
+        EXPECT_TRUE(classicPairs.count({7, 4}));
+    }
 };
 
 TEST_F(ContrastTest, HighContrastGivesEveryTextSevenToOneAndTheClassicColoursStayAsTheyWere) {
@@ -263,17 +278,8 @@ TEST_F(ContrastTest, HighContrastGivesEveryTextSevenToOneAndTheClassicColoursSta
     EXPECT_EQ(places(classic), places(high));
     EXPECT_GE(places(high).size(), 20u);
 
-    for (const Pair& p : high) {
-        EXPECT_GE(contrastRatio(p.text, p.fill), 7.0)
-            << "colour " << int{p.text} << " on " << int{p.fill} << " at " << p.where;
-    }
-    // The classic set is the program's own, low pairs included: red on lime in the title, yellow
-    // on magenta in the header, white on red for a pass.
-    const auto classicPairs = distinct(classic);
-    EXPECT_TRUE(classicPairs.count({4, 2}));
-    EXPECT_TRUE(classicPairs.count({6, 5}));
-    EXPECT_TRUE(classicPairs.count({7, 4}));
-    for (const auto& [text, fill] : classicPairs) {
+    expectSevenToOneAndTheClassicPairsKept(classic, high);
+    for (const auto& [text, fill] : distinct(classic)) {
         std::printf("classic: colour %d on %d, %.2f:1\n", text, fill, contrastRatio(text, fill));
     }
     for (const auto& [text, fill] : distinct(high)) {
@@ -300,17 +306,10 @@ TEST_F(ContrastTest, WithOutlineGlyphsEveryCharacterDrawnMeetsTheSameFigures) {
         return p.where.find("コントラスト") != std::string::npos;
     });
     ASSERT_NE(question, high.end()) << "the first-start question was not measured";
-    for (const Pair& p : high) {
-        EXPECT_GE(contrastRatio(p.text, p.fill), 7.0)
-            << "colour " << int{p.text} << " on " << int{p.fill} << " at " << p.where;
-    }
-    const auto classicPairs = distinct(classic);
-    EXPECT_TRUE(classicPairs.count({4, 2}));
-    EXPECT_TRUE(classicPairs.count({6, 5}));
-    EXPECT_TRUE(classicPairs.count({7, 4}));
+    expectSevenToOneAndTheClassicPairsKept(classic, high);
     // Outline text shows the same colour pairs as the bitmap text of the same lessons.
     const auto bitmapPairs = distinct(allPanels(settings::ColourSet::Classic, {nullptr, true, pc98::KEY_A}));
-    EXPECT_EQ(classicPairs, bitmapPairs);
+    EXPECT_EQ(distinct(classic), bitmapPairs);
 }
 
 }  // namespace
