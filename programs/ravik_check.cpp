@@ -22,6 +22,7 @@
 #include "app/lesson_check_messages.h"
 #include "cli/standard_options.h"
 #include "learners/question_file_name.h"
+#include "platform/ascii_case.h"
 #include "platform/translation.h"
 #include "platform/visible_text.h"
 #include "programs/ravik/data_folder.h"
@@ -55,20 +56,6 @@ cli::Program program() {
                "See ravik-check(1).\n")};
 }
 
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        const char a = text[text.size() - suffix.size() + i];
-        const char b = suffix[i];
-        if ((a | 0x20) != (b | 0x20)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 /// Checks one named file; false when it is no data file RAVIK reads.
 bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> kind,
                const keyboard::KeyboardProfile& keyboard, lesson_check::Report& report,
@@ -80,13 +67,13 @@ bool checkFile(const std::filesystem::path& file, std::optional<ChallengeKind> k
         lesson_check::checkKeyNames(file, table, report, keyboard);
         return true;
     }
-    if (endsWithIgnoringCase(name, ".def")) {
+    if (platform::endsWithIgnoringAsciiCase(name, ".def")) {
         lesson_check::checkDefinitionFile(file, report);
         return true;
     }
     // With --kind any file is a question file (a lesson drafted as lesson.txt); without it only
     // the names RAVIK gives question files tell their kind.
-    if (!kind && !endsWithIgnoringCase(name, ".MON")) {
+    if (!kind && !platform::endsWithIgnoringAsciiCase(name, ".MON")) {
         return false;
     }
     if (!kind) {

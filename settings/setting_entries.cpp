@@ -7,18 +7,12 @@
 #include <optional>
 
 #include "learners/learner_name.h"
+#include "platform/ascii_case.h"
 #include "platform/translation.h"
 
 namespace settings {
 
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::optional<int> wholeNumber(std::string_view text, int lowest, int highest) {
     if (!text.empty() && text.front() == '+') {
@@ -35,12 +29,12 @@ std::optional<int> wholeNumber(std::string_view text, int lowest, int highest) {
 
 std::optional<bool> onOff(std::string_view text) {
     for (const std::string_view yes : {"on", "yes", "true", "1"}) {
-        if (equalsIgnoringCase(text, yes)) {
+        if (platform::equalsIgnoringAsciiCase(text, yes)) {
             return true;
         }
     }
     for (const std::string_view no : {"off", "no", "false", "0"}) {
-        if (equalsIgnoringCase(text, no)) {
+        if (platform::equalsIgnoringAsciiCase(text, no)) {
             return false;
         }
     }
@@ -49,7 +43,7 @@ std::optional<bool> onOff(std::string_view text) {
 
 /// A rate or volume that may also be left to the voice: "default" unsets it.
 bool assignOptionalNumber(std::optional<int>& field, std::string_view text, int lowest, int highest) {
-    if (equalsIgnoringCase(text, "default")) {
+    if (platform::equalsIgnoringAsciiCase(text, "default")) {
         field.reset();
         return true;
     }
@@ -64,7 +58,7 @@ template <typename Enum, std::size_t N>
 bool assignNamed(Enum& field, std::string_view text,
                  const std::array<std::pair<std::string_view, Enum>, N>& names) {
     for (const auto& [name, value] : names) {
-        if (equalsIgnoringCase(text, name)) {
+        if (platform::equalsIgnoringAsciiCase(text, name)) {
             field = value;
             return true;
         }
@@ -210,14 +204,15 @@ const SettingEntry* findSettingByOption(std::string_view option) {
 
 const SettingEntry* findSettingByKey(std::string_view section, std::string_view key) {
     const auto found = std::find_if(ENTRIES.begin(), ENTRIES.end(), [&](const SettingEntry& entry) {
-        return equalsIgnoringCase(entry.section, section) && equalsIgnoringCase(entry.key, key);
+        return platform::equalsIgnoringAsciiCase(entry.section, section) &&
+               platform::equalsIgnoringAsciiCase(entry.key, key);
     });
     return found == ENTRIES.end() ? nullptr : &*found;
 }
 
 bool isSettingsSection(std::string_view section) {
     return std::any_of(ENTRIES.begin(), ENTRIES.end(), [section](const SettingEntry& entry) {
-        return equalsIgnoringCase(entry.section, section);
+        return platform::equalsIgnoringAsciiCase(entry.section, section);
     });
 }
 

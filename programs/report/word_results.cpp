@@ -3,20 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ascii_case.h"
 #include "platform/pc98_keyboard.h"
 #include "platform/unicode_text.h"
 
 namespace report {
-
-namespace {
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return (x >= 'a' && x <= 'z' ? x - 32 : x) == (y >= 'a' && y <= 'z' ? y - 32 : y);
-           });
-}
-
-}  // namespace
 
 std::string wrongKeyName(const WrongKey& key, platform::KeyboardKind keyboard) {
     const auto info = platform::keyboardLayout(keyboard).keyInfo(static_cast<std::uint8_t>(key.code));
@@ -24,7 +15,7 @@ std::string wrongKeyName(const WrongKey& key, platform::KeyboardKind keyboard) {
         return key.typed.empty() ? "?" : key.typed;
     }
     std::string name(info->label);
-    if (!key.typed.empty() && !sameIgnoringCase(key.typed, name)) {
+    if (!key.typed.empty() && !platform::equalsIgnoringAsciiCase(key.typed, name)) {
         name += " (" + key.typed + ")";
     }
     return name;
