@@ -115,19 +115,30 @@ void WordResults::add(const learners::ChallengeRecord& record) {
 }
 
 std::vector<WordTeaching> WordResults::words() const {
-    std::vector<WordTeaching> result;
-    result.reserve(words_.size());
+    // Each word's order keys worked out once: a median copies and partly sorts every typing of the
+    // word, too much to do again at every comparison of a long history's words.
+    struct Ranked {
+        double wrongPerTyping;
+        double medianPerKana;
+        const WordTeaching* word;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(words_.size());
     for (const auto& [shown, word] : words_) {
-        result.push_back(word);
+        ranked.push_back(
+            {word.wrongKeysPerTyping().value_or(0), word.medianSecondsPerKana().value_or(0), &word});
     }
-    std::stable_sort(result.begin(), result.end(), [](const WordTeaching& a, const WordTeaching& b) {
-        const double aWrong = a.wrongKeysPerTyping().value_or(0);
-        const double bWrong = b.wrongKeysPerTyping().value_or(0);
-        if (aWrong != bWrong) {
-            return aWrong > bWrong;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.wrongPerTyping != b.wrongPerTyping) {
+            return a.wrongPerTyping > b.wrongPerTyping;
         }
-        return a.medianSecondsPerKana().value_or(0) > b.medianSecondsPerKana().value_or(0);
+        return a.medianPerKana > b.medianPerKana;
     });
+    std::vector<WordTeaching> result;
+    result.reserve(ranked.size());
+    for (const Ranked& entry : ranked) {
+        result.push_back(*entry.word);
+    }
     return result;
 }
 
