@@ -10,25 +10,20 @@
 
 Ravik::Ravik(platform::Machine& machine, const settings::Settings& settings,
              platform::Diagnostics& diagnostics, const ProgramListeners& listeners)
-    : saveFailures_(&diagnostics),
+    : keyboard_(keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))),
+      saveFailures_(&diagnostics),
       console_(machine.keys, &machine.events, listeners.input),
-      panels_(console_, settings.colours, settings.magnifiedKey,
-              keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))),
-      announcer_(machine.keys, panels_, keyNames_,
-                 keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard)),
-                 listeners.input),
+      panels_(console_, settings.colours, settings.magnifiedKey, keyboard_),
+      announcer_(machine.keys, panels_, keyNames_, keyboard_, listeners.input),
       lockAnnouncer_(announcer_),
       recorder_(machine.clock, announcer_, saveFailures_, diagnostics),
       learner_(settings.learner, diagnostics),
       romaji_(reading::loadShippedRomajiTable().value_or(reading::RomajiTable{})),
-      wordTyper_(machine.keys, panels_, panels_, keyNames_, romaji_,
-                 keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard)),
-                 listeners.input),
+      wordTyper_(machine.keys, panels_, panels_, keyNames_, romaji_, keyboard_, listeners.input),
       challenge_(panels_, announcer_, levels_, machine.clock, diagnostics, &recorder_, listeners.answers),
       drill_(panels_, challenge_, levels_, recorder_, machine.clock),
       clock_(machine.clock),
-      diagnostics_(diagnostics),
-      keyboard_(keyboard::KeyboardProfile::of(keyboard::keyboardNamedBy(settings.keyboard))) {
+      diagnostics_(diagnostics) {
     levels_.reportFailuresTo(saveFailures_);
     challenge_.setWordAsker(&wordTyper_);
     machine.keys.setLockListener(&lockAnnouncer_);

@@ -54,6 +54,8 @@ class Ravik {
   private:
     void speakProgressSummary();
 
+    /// The learner's keyboard, first: the panels, the announcer and the word typer are built on it.
+    const keyboard::KeyboardProfile& keyboard_;
     SaveFailureReport saveFailures_;
     Console console_;
     Panels panels_;
@@ -71,5 +73,4 @@ class Ravik {
     platform::Diagnostics& diagnostics_;
     std::function<void(settings::ColourSet)> keepColours_;
     platform::KeyBuffer* keys_ = nullptr;
-    const keyboard::KeyboardProfile& keyboard_;
 };
